@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Q5 needs (only those missing), then configures and builds into
+# build/. Sourced by ./run and ./test.
+set -euo pipefail
+
+Q5_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+Q5_BUILD="${Q5_BUILD:-$Q5_ROOT/build}"
+
+q5_packages=(
+  cmake g++ make pkg-config
+  qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6svg6 libgl-dev
+  libsimpleini-dev
+  fonts-noto-cjk
+)
+
+q5_install_packages() {
+  local missing=()
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+      missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"
+}
+
+q5_build() {
+  cmake -S "$Q5_ROOT" -B "$Q5_BUILD" "$@" >/dev/null
+  cmake --build "$Q5_BUILD" --parallel "$(nproc)"
+}

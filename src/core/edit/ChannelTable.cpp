@@ -1,0 +1,72 @@
+#include "edit/ChannelTable.h"
+
+#include <utility>
+
+namespace q5 {
+
+ChannelTable::ChannelTable(QObject* parent) : QAbstractTableModel(parent) {}
+
+bool ChannelTable::inRange(int column, int row) {
+  return column >= 0 && column < kColumns && row >= 0 && row < kRows;
+}
+
+QString ChannelTable::cell(int column, int row) const {
+  return inRange(column, row) ? cells_[row][column] : QString();
+}
+
+void ChannelTable::setCell(int column, int row, const QString& text) {
+  if (!inRange(column, row) || cells_[row][column] == text) return;
+  cells_[row][column] = text;
+  if (row == 0 && column > 0 && column < kDisplayedColumns) {
+    emit headerDataChanged(Qt::Horizontal, column - 1, column - 1);
+  } else if (column == 0 && row > 0) {
+    emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+  } else if (row > 0 && column < kDisplayedColumns) {
+    const QModelIndex shown = indexOfCell(column, row);
+    emit dataChanged(shown, shown, {Qt::DisplayRole});
+  }
+  emit cellChanged(column, row);
+}
+
+void ChannelTable::clearColumns(int row, int first, int last) {
+  for (int column = first; column <= last; ++column) clearCell(column, row);
+}
+
+void ChannelTable::swapRows(int rowA, int rowB) {
+  if (rowA < 1 || rowB < 1 || rowA >= kRows || rowB >= kRows || rowA == rowB) return;
+  for (int column = 1; column < kColumns; ++column) {
+    const QString a = cells_[rowA][column];
+    setCell(column, rowA, cells_[rowB][column]);
+    setCell(column, rowB, a);
+  }
+}
+
+bool ChannelTable::channelExists(int row) const { return !cell(RxFrequencyColumn, row).isEmpty(); }
+
+int ChannelTable::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kChannels;
+}
+
+int ChannelTable::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kDisplayedColumns - 1;
+}
+
+QVariant ChannelTable::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  if (role == Qt::DisplayRole) return cell(columnOf(index), rowOf(index));
+  if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+  return {};
+}
+
+QVariant ChannelTable::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+  if (role != Qt::DisplayRole) return {};
+  return orientation == Qt::Horizontal ? cell(section + 1, 0) : cell(0, section + 1);
+}
+
+QModelIndex ChannelTable::indexOfCell(int column, int row) const {
+  if (column < 1 || column >= kDisplayedColumns || row < 1 || row >= kRows) return {};
+  return index(row - 1, column - 1);
+}
+
+}  // namespace q5

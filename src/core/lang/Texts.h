@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace q5 {
+
+// The nine words with which the channel grid shows its on/off, power, bandwidth and
+// compander/scrambler values. Cells compare equal to a word only by exact text.
+struct DisplayWords {
+  QString off;         // 34
+  QString on;          // 35
+  QString high;        // 36
+  QString mid;         // 24
+  QString low;         // 37
+  QString wide;        // 74
+  QString narrow;      // 75
+  QString compander;   // 78
+  QString scrambler;   // 79
+};
+
+// The texts of the warnings and questions that other parts of the program show.
+struct MessageTexts {
+  QString caption;      // 58
+  QString portFailed;   // 59
+  QString linkFailed;   // 60
+  QString newCaption;   // 62
+  QString newQuestion;  // 64
+};
+
+}  // namespace q5

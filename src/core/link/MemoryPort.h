@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QPointer>
+
+#include "link/SerialPortDevice.h"
+
+namespace q5 {
+
+// One end of an in-memory cable. Bytes written on one end arrive at the other end through the
+// event loop, as bytes from a real port do, so that waits and arrival handling run as on a
+// real line. Bytes that arrive while an end is closed are lost, as on a real port.
+class MemoryPort : public SerialPortDevice {
+  Q_OBJECT
+ public:
+  explicit MemoryPort(QString name, QObject* parent = nullptr);
+
+  // Joins two ends into a cable.
+  static void connectPair(MemoryPort& a, MemoryPort& b);
+
+  bool open() override;
+  void close() override;
+  bool isOpen() const override { return open_; }
+  bool write(const QByteArray& bytes) override;
+  QByteArray readAll() override;
+  QString errorString() const override { return error_; }
+  QString deviceName() const override { return name_; }
+
+  // Makes the next open() fail with this reason (empty to let it succeed again).
+  void setOpenFailure(const QString& reason) { openFailure_ = reason; }
+  // Chops the next deliveries into pieces of at most this many bytes (0 for whole frames).
+  void setDeliveryChunk(int bytes) { chunk_ = bytes; }
+  // Keeps the end open regardless of open/close calls, as the radio's side of a cable is.
+  void setAlwaysOpen(bool alwaysOpen);
+
+ private:
+  void receive(const QByteArray& bytes);
+
+  QString name_;
+  QPointer<MemoryPort> peer_;
+  QByteArray pending_;
+  QString error_;
+  QString openFailure_;
+  bool open_ = false;
+  bool alwaysOpen_ = false;
+  int chunk_ = 0;
+};
+
+}  // namespace q5

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+namespace q5 {
+
+// One serial port as the link uses it: 9600 baud, 8 data bits, no parity, one stop bit, raw
+// bytes. Implemented on QSerialPort for real cables and by an in-memory pair for tests.
+class SerialPortDevice : public QObject {
+  Q_OBJECT
+ public:
+  using QObject::QObject;
+  ~SerialPortDevice() override = default;
+
+  // Opens the port exclusively. On failure errorString() holds the system's reason.
+  virtual bool open() = 0;
+  virtual void close() = 0;
+  virtual bool isOpen() const = 0;
+  // Writes the whole frame in one output operation.
+  virtual bool write(const QByteArray& bytes) = 0;
+  // Every byte waiting.
+  virtual QByteArray readAll() = 0;
+  virtual QString errorString() const = 0;
+  // The device this port talks to, for messages and traces ("/dev/ttyUSB0", "COM3").
+  virtual QString deviceName() const = 0;
+
+ signals:
+  // Raised as soon as at least one byte is waiting; delivered through the event loop.
+  void readyRead();
+};
+
+}  // namespace q5
