@@ -1,0 +1,34 @@
+#include "ChildWindow.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+
+namespace q5 {
+
+ChildWindow::ChildWindow(QWidget* content, QWidget* parent) : QMdiSubWindow(parent) {
+  setWidget(content);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setWindowTitle(content->windowTitle());
+  setWindowIcon(QIcon(QStringLiteral(":/q5/q5.svg")));
+  connect(content, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
+  connect(this, &QMdiSubWindow::windowStateChanged, this,
+          [this](Qt::WindowStates before, Qt::WindowStates now) {
+            if ((before & Qt::WindowActive) && !(now & Qt::WindowActive)) emit deactivated();
+          });
+}
+
+void ChildWindow::showInFront() {
+  showNormal();
+  show();
+  raise();
+  if (mdiArea()) mdiArea()->setActiveSubWindow(this);
+  if (widget()) widget()->setFocus();
+}
+
+void ChildWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  showMinimized();
+  hide();
+}
+
+}  // namespace q5
