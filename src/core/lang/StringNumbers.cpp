@@ -1,0 +1,71 @@
+#include "lang/StringNumbers.h"
+
+#include <algorithm>
+
+namespace q5 {
+
+namespace {
+
+QList<int> collectUsedNumbers() {
+  QList<int> numbers;
+  // Display words: off, on, high, mid, low, wide, narrow, compander, scrambler.
+  numbers += {34, 35, 36, 24, 37, 74, 75, 78, 79};
+  // Message texts: caption, port failed, link failed, New caption, New question.
+  numbers += {58, 59, 60, 62, 64};
+
+  // About box: caption, OK button, the four lines.
+  numbers += {1, 2, 3, 4, 5, 6};
+
+  // Main window: the four menus, the band label, the File, Program and Tools commands, the
+  // Language menu and its Chinese and English items, the device information command and the
+  // hidden model label.
+  numbers += {9, 10, 11, 12, 158, 13, 14, 15, 16, 17, 18, 19, 20, 22, 23, 56, 57, 145, 157};
+  // The read/write dialog's start button when reading (53) and writing (54); the status bar
+  // of the main window and of the read/write dialog.
+  numbers += {53, 54, 61};
+
+  // Channel editor: caption and the grid's header row (column 11 "PTT ID" is fixed).
+  numbers += {19, 25, 26, 27, 28, 29, 30, 73, 31, 32, 76, 33, 77};
+  // Channel editor: delete all, move up, move down, delete channel.
+  numbers += {96, 65, 66, 67};
+
+  // Function settings, left panel: caption, power-off, squelch, scan resume, time-out, voice
+  // prompt, battery save, DTMF timing, end-of-transmission code.
+  numbers += {20, 81, 38, 43, 40, 44, 39, 108, 119};
+  // Function settings, middle panel check boxes.
+  numbers += {153, 154, 227, 231, 155, 87, 42};
+  // Function settings, VOX group.
+  numbers += {45, 46, 47};
+  // Function settings, password group.
+  numbers += {201, 202, 203, 204};
+  // Function settings, side keys: group, long and short press, top key, long-press time.
+  numbers += {100, 162, 163, 248, 152};
+  // Function settings, rental group: group, days, hours, minutes, rental function.
+  numbers += {195, 199, 200, 48, 196};
+  // Entries of the voice prompt list and of the side-key function lists (which also use the
+  // channel options 31 and 33 and the power header 30).
+  numbers += {51, 52, 165, 166, 170};
+
+  // Port dialog: caption and group, OK button, single-port check box.
+  numbers += {22, 2, 142};
+
+  // Device information: caption and group, OK button, user, production date, write user,
+  // model, band, administrator, sale date.
+  numbers += {145, 2, 241, 242, 246, 157, 158, 159, 160};
+
+  // Read/write dialog: caption when reading or writing, exit button, status bar.
+  numbers += {17, 18, 2, 61};
+
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  return numbers;
+}
+
+}  // namespace
+
+const QList<int>& usedStringNumbers() {
+  static const QList<int> numbers = collectUsedNumbers();
+  return numbers;
+}
+
+}  // namespace q5

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+
+namespace q5 {
+
+namespace text {
+
+// The numbers of the texts that the program keeps in its own variables.
+enum Number : int {
+  // Display words of the channel grid. The mid-power word is 24, outside the run 34..37.
+  Mid = 24,
+  Off = 34,
+  On = 35,
+  High = 36,
+  Low = 37,
+  Wide = 74,
+  Narrow = 75,
+  Compander = 78,
+  Scrambler = 79,
+
+  // Message texts.
+  MsgCaption = 58,
+  MsgPortFailed = 59,
+  MsgLinkFailed = 60,
+  MsgNewCaption = 62,
+  MsgNewQuestion = 64,
+};
+
+}  // namespace text
+
+// Every text number that a window, list, message or the display words use, in ascending order,
+// each once. The language files must hold a text for each of them.
+const QList<int>& usedStringNumbers();
+
+}  // namespace q5
