@@ -5,6 +5,7 @@
 
 #include "link/HexText.h"
 #include "link/MemoryPort.h"
+#include "link/PortFactory.h"
 #include "link/SerialLink.h"
 
 using q5::MemoryPort;
@@ -173,6 +174,18 @@ class SerialLinkTest : public QObject {
     QCOMPARE(link->EchoHexLength(), 0);
     QCoreApplication::processEvents();
     QCOMPARE(radio->heard, QByteArray());
+  }
+
+  void adoptedPortFromTheFactoryTalksToItsFarEnd() {
+    q5::MemoryPortFactory ports;
+    ports.addDevice("COM3", &radio->port);
+    SerialLink other;
+    other.adoptPort(ports.create("COM3"));
+    QVERIFY(other.openPort());
+    radio->replies << QByteArray("\x06", 1);
+    QVERIFY(other.SendRequest("646F", 2, LongLimit));
+    QCOMPARE(radio->heard, QByteArray("do"));
+    QCOMPARE(other.RxHex(), QString("06"));
   }
 
   void closedPortSendsNothing() {
