@@ -16,9 +16,11 @@ void MemoryPort::connectPair(MemoryPort& a, MemoryPort& b) {
 bool MemoryPort::open() {
   if (!openFailure_.isEmpty()) {
     error_ = openFailure_;
+    failure_ = openFailureKind_;
     return false;
   }
   error_.clear();
+  failure_ = PortFailure::None;
   open_ = true;
   return true;
 }
@@ -57,6 +59,8 @@ void MemoryPort::receive(const QByteArray& bytes) {
   emit readyRead();
 }
 
-QByteArray MemoryPort::readAll() { return std::exchange(pending_, QByteArray()); }
+QByteArray MemoryPort::readAll() {
+  return std::exchange(pending_, QByteArray());
+}
 
 }  // namespace q5

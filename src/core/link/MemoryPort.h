@@ -23,10 +23,14 @@ class MemoryPort : public SerialPortDevice {
   bool write(const QByteArray& bytes) override;
   QByteArray readAll() override;
   QString errorString() const override { return error_; }
+  PortFailure failure() const override { return failure_; }
   QString deviceName() const override { return name_; }
 
   // Makes the next open() fail with this reason (empty to let it succeed again).
-  void setOpenFailure(const QString& reason) { openFailure_ = reason; }
+  void setOpenFailure(const QString& reason, PortFailure kind = PortFailure::Other) {
+    openFailure_ = reason;
+    openFailureKind_ = kind;
+  }
   // Chops the next deliveries into pieces of at most this many bytes (0 for whole frames).
   void setDeliveryChunk(int bytes) { chunk_ = bytes; }
   // Keeps the end open regardless of open/close calls, as the radio's side of a cable is.
@@ -40,6 +44,8 @@ class MemoryPort : public SerialPortDevice {
   QByteArray pending_;
   QString error_;
   QString openFailure_;
+  PortFailure openFailureKind_ = PortFailure::Other;
+  PortFailure failure_ = PortFailure::None;
   bool open_ = false;
   bool alwaysOpen_ = false;
   int chunk_ = 0;

@@ -6,6 +6,15 @@
 
 namespace q5 {
 
+// Why opening a port failed, so that the user can be told what to do about it.
+enum class PortFailure {
+  None,          // the last open() succeeded, or none was tried
+  Missing,       // no such device: the cable is unplugged or the name is wrong
+  AccessDenied,  // the user may not open the device
+  InUse,         // another program holds the device
+  Other,
+};
+
 // One serial port as the link uses it: 9600 baud, 8 data bits, no parity, one stop bit, raw
 // bytes. Implemented on QSerialPort for real cables and by an in-memory pair for tests.
 class SerialPortDevice : public QObject {
@@ -23,6 +32,8 @@ class SerialPortDevice : public QObject {
   // Every byte waiting.
   virtual QByteArray readAll() = 0;
   virtual QString errorString() const = 0;
+  // Why the last open() failed; meaningful after open() returned false.
+  virtual PortFailure failure() const { return PortFailure::Other; }
   // The device this port talks to, for messages and traces ("/dev/ttyUSB0", "COM3").
   virtual QString deviceName() const = 0;
 

@@ -1,0 +1,179 @@
+#include "link/SerialLink.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QTimer>
+#include <utility>
+
+#include "link/HexText.h"
+
+namespace q5 {
+
+Q_LOGGING_CATEGORY(lcLink, "q5.link", QtInfoMsg)
+
+namespace {
+
+// The command, address and count at the head of a block request or reply; the data follows.
+constexpr qsizetype VisibleHeadLength = 8;
+
+}  // namespace
+
+QString maskedFrame(const QString& hex, Secrecy secrecy) {
+  if (secrecy == Secrecy::Plain || hex.size() <= VisibleHeadLength) return hex;
+  return hex.left(VisibleHeadLength) + QString(hex.size() - VisibleHeadLength, u'*');
+}
+
+SerialLink::SerialLink(QObject* parent) : QObject(parent) {
+  sinceCreation_.start();
+}
+
+SerialLink::~SerialLink() = default;
+
+void SerialLink::attachPort(SerialPortDevice* port) {
+  if (port_) disconnect(port_, nullptr, this, nullptr);
+  // The previous owned port is destroyed on leaving, unless it is the one attached again.
+  std::unique_ptr<SerialPortDevice> previous = std::move(ownedPort_);
+  if (previous.get() == port) ownedPort_ = std::move(previous);
+  port_ = port;
+  if (port_) connect(port_, &SerialPortDevice::readyRead, this, &SerialLink::MSComm1Comm);
+}
+
+void SerialLink::adoptPort(std::unique_ptr<SerialPortDevice> port) {
+  attachPort(port.get());
+  ownedPort_ = std::move(port);
+}
+
+bool SerialLink::openPort(QString* error) {
+  if (!port_) {
+    lastError_ = QStringLiteral("no serial port is attached to the link");
+  } else if (port_->isOpen() || port_->open()) {
+    trace(u'-', QStringLiteral("open %1").arg(port_->deviceName()));
+    return true;
+  } else {
+    lastError_ = port_->errorString();
+  }
+  trace(u'!', lastError_);
+  if (error) *error = lastError_;
+  return false;
+}
+
+void SerialLink::closePort() {
+  if (!port_ || !port_->isOpen()) return;
+  port_->close();
+  trace(u'-', QStringLiteral("close %1").arg(port_->deviceName()));
+}
+
+bool SerialLink::isPortOpen() const {
+  return port_ && port_->isOpen();
+}
+
+bool SerialLink::SendFrame(const QString& hex, Secrecy secrecy) {
+  EchoHexLength_ = 0;
+  maskArrivals_ = secrecy == Secrecy::MaskData;
+  arrivedSinceSecret_ = 0;
+
+  bool ok = false;
+  const QByteArray bytes = HexToBytes(hex, &ok);
+  if (!ok) {
+    // Frames are composed by the program itself: one that is not hex text is a fault in the
+    // code that built it, and sending it would put garbage on the radio's line.
+    const qsizetype at = firstBadHexPair(hex);
+    lastError_ = QStringLiteral("frame %1 not sent: characters %2 and %3 are not hex digits")
+                     .arg(maskedFrame(hex, secrecy))
+                     .arg(at + 1)
+                     .arg(at + 2);
+    qCritical("%s", qUtf8Printable(lastError_));
+    trace(u'!', lastError_);
+    return false;
+  }
+  if (!isPortOpen()) {
+    lastError_ =
+        QStringLiteral("frame %1 not sent: the port %2 is not open")
+            .arg(maskedFrame(hex, secrecy), port_ ? port_->deviceName() : QStringLiteral("(none)"));
+    trace(u'!', lastError_);
+    return false;
+  }
+
+  // The echo is of the bytes sent: a trailing odd digit never goes on the line.
+  if (SinglePortMode_) EchoHexLength_ = int(bytes.size() * 2);
+  trace(u'>', maskedFrame(hex, secrecy));
+  if (!port_->write(bytes)) {
+    EchoHexLength_ = 0;
+    lastError_ = QStringLiteral("frame %1 not sent: %2")
+                     .arg(maskedFrame(hex, secrecy), port_->errorString());
+    trace(u'!', lastError_);
+    return false;
+  }
+  return true;
+}
+
+void SerialLink::WaitReply(int count, int limitMs) {
+  QElapsedTimer clock;  // monotonic: a clock that wraps or is set back cannot stretch the wait
+  clock.start();
+  if (limitMs <= 0) return;
+
+  QEventLoop loop;
+  QTimer limit;
+  limit.setSingleShot(true);
+  limit.setTimerType(Qt::PreciseTimer);
+  connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+  QEventLoop* const outer = std::exchange(waitLoop_, &loop);
+
+  // One pass over what is already waiting, even when RxHex already holds enough: pauses that
+  // run with an old reply still in RxHex still let the windows breathe.
+  QCoreApplication::processEvents();
+  for (;;) {
+    if (EchoHexLength_ == 0 && RxHex_.size() >= count) break;
+    const qint64 left = limitMs - clock.elapsed();
+    if (left <= 0) break;
+    limit.start(int(left));
+    loop.exec();  // woken by an arrival or by the limit; window events run meanwhile
+  }
+  waitLoop_ = outer;
+}
+
+bool SerialLink::SendRequest(const QString& hex, int count, int limitMs, Secrecy secrecy) {
+  RxHex_.clear();
+  if (!SendFrame(hex, secrecy)) return false;
+  WaitReply(count, limitMs);
+  return true;
+}
+
+void SerialLink::MSComm1Comm() {
+  if (!port_) return;
+  const QByteArray bytes = port_->readAll();
+  if (bytes.isEmpty()) return;
+  const QString hex = BytesToHex(bytes);
+  RxHex_ += hex;
+  trace(u'<', maskedArrival(hex));
+
+  // Echo removal trusts that RxHex was empty when the request went out. While RxHex holds the
+  // echo and nothing more, the echo stays pending: the reply has not begun.
+  if (EchoHexLength_ != 0 && SinglePortMode_ && RxHex_.size() > EchoHexLength_) {
+    RxHex_.remove(0, EchoHexLength_);
+    EchoHexLength_ = 0;
+  }
+  if (waitLoop_) waitLoop_->quit();
+}
+
+QString SerialLink::maskedArrival(const QString& hex) {
+  if (!maskArrivals_) return hex;
+  QString shown = hex;
+  for (qsizetype i = 0; i < shown.size(); ++i) {
+    if (arrivedSinceSecret_ + i >= VisibleHeadLength) shown[i] = u'*';
+  }
+  arrivedSinceSecret_ += hex.size();
+  return shown;
+}
+
+void SerialLink::trace(QChar direction, const QString& text) {
+  if (!traceSink_ && !lcLink().isDebugEnabled()) return;
+  const double ms = double(sinceCreation_.nsecsElapsed()) / 1e6;
+  const QString line =
+      QStringLiteral("%1 ms %2 %3").arg(QStringLiteral("%1").arg(ms, 8, 'f', 3), direction, text);
+  if (traceSink_) traceSink_(line);
+  qCDebug(lcLink).noquote() << line;
+}
+
+}  // namespace q5

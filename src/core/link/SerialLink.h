@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "link/SerialPortDevice.h"
+
+class QEventLoop;
+
+namespace q5 {
+
+// Whether a request carries a secret (the communication password travels in the requests and
+// replies of the password block). A secret request and everything that arrives until the next
+// request are traced with their data masked.
+enum class Secrecy { Plain, MaskData };
+
+// The program's one link to the radio. Every request is composed as hex text, sent as bytes,
+// and followed by a timed wait during which events keep being processed; every byte that
+// arrives is appended as hex text to RxHex, where the caller reads the reply by position.
+//
+// Some cables put the radio's transmit and receive lines on one wire, so that each byte sent
+// comes back first (single-port mode); the link then strips the echo of the last request from
+// the front of RxHex before the caller looks at it.
+//
+// Everything runs on the one user-interface thread: arrivals are handled only while a wait
+// runs the event loop or while the program is idle, so RxHex needs no lock.
+class SerialLink : public QObject {
+  Q_OBJECT
+ public:
+  using TraceSink = std::function<void(const QString& line)>;
+
+  explicit SerialLink(QObject* parent = nullptr);
+  ~SerialLink() override;
+
+  // The port the link talks through. attachPort leaves ownership with the caller (the link
+  // lets go of a port that is destroyed); adoptPort hands it to the link. Either replaces the
+  // previous port, which is left as it is (an adopted one is destroyed, which closes it).
+  void attachPort(SerialPortDevice* port);
+  void adoptPort(std::unique_ptr<SerialPortDevice> port);
+  SerialPortDevice* port() const { return port_; }
+
+  // Opens the attached port (an open port stays as it is). On failure *error holds why.
+  bool openPort(QString* error = nullptr);
+  void closePort();
+  bool isPortOpen() const;
+
+  // The hex text of every byte received since the last request cleared it.
+  const QString& RxHex() const { return RxHex_; }
+  void clearRxHex() { RxHex_.clear(); }
+  // Hex characters of the last request still to be stripped from the front of RxHex.
+  int EchoHexLength() const { return EchoHexLength_; }
+  // The cable echoes what is sent; read afresh at every send and every arrival.
+  bool SinglePortMode() const { return SinglePortMode_; }
+  void setSinglePortMode(bool on) { SinglePortMode_ = on; }
+
+  // Sends one request frame in one write. Nothing is read or waited for. A frame that holds a
+  // pair that is not two hex digits is not sent at all; neither is a frame for a closed port:
+  // both return false and leave the reason in lastError().
+  bool SendFrame(const QString& hex, Secrecy secrecy = Secrecy::Plain);
+  // Returns when RxHex holds at least count characters and no echo is pending, or when limitMs
+  // milliseconds have passed, processing events meanwhile. A limit of 0 returns at once
+  // without processing any event.
+  void WaitReply(int count, int limitMs);
+  // One step of an exchange: clears RxHex, sends the frame and waits for the reply. Returns
+  // false, without waiting, when the frame could not be sent.
+  bool SendRequest(const QString& hex, int count, int limitMs, Secrecy secrecy = Secrecy::Plain);
+
+  // Why the last frame was not sent or the port not opened.
+  QString lastError() const { return lastError_; }
+
+  // Receives one line per frame sent and per arrival ("  12.345 ms > 52406008"), timed from
+  // the link's creation; secret data is masked. Lines also go to the logging category
+  // "q5.link" at debug level.
+  void setTraceSink(TraceSink sink) { traceSink_ = std::move(sink); }
+
+ private slots:
+  // Bytes have arrived from the port.
+  void MSComm1Comm();
+
+ private:
+  void connectPort();
+  void trace(QChar direction, const QString& text);
+  QString maskedArrival(const QString& hex);
+
+  QPointer<SerialPortDevice> port_;
+  std::unique_ptr<SerialPortDevice> ownedPort_;
+  QString RxHex_;
+  int EchoHexLength_ = 0;
+  bool SinglePortMode_ = false;
+  QString lastError_;
+
+  QElapsedTimer sinceCreation_;
+  TraceSink traceSink_;
+  // After a secret request: how many hex characters have arrived since it was sent.
+  bool maskArrivals_ = false;
+  qsizetype arrivedSinceSecret_ = 0;
+
+  // The nested loop of the running wait, woken by each arrival.
+  QEventLoop* waitLoop_ = nullptr;
+};
+
+// A frame as the trace may show it: in full, or its first eight hex characters (the command,
+// address and count of a block request) followed by one '*' per remaining character.
+QString maskedFrame(const QString& hex, Secrecy secrecy);
+
+}  // namespace q5

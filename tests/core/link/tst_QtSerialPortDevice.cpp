@@ -1,0 +1,114 @@
+#include <termios.h>
+
+#include <QElapsedTimer>
+#include <QtTest>
+#include <memory>
+
+#include "PseudoTerminal.h"
+#include "link/HexText.h"
+#include "link/QtSerialPortDevice.h"
+#include "link/SerialLink.h"
+
+using q5::PortFailure;
+using q5::QtSerialPortDevice;
+using q5::SerialLink;
+using q5::test::PseudoTerminal;
+
+namespace {
+
+constexpr int LongLimit = 5000;  // never reached when all is well
+
+QByteArray everyByteValue() {
+  QByteArray bytes;
+  for (int value = 0; value < 256; ++value) bytes.append(char(value));
+  return bytes;
+}
+
+}  // namespace
+
+class QtSerialPortDeviceTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    cable = std::make_unique<PseudoTerminal>();
+    if (!cable->isValid()) QSKIP("no pseudo-terminals on this system");
+    link = std::make_unique<SerialLink>();
+    link->adoptPort(std::make_unique<QtSerialPortDevice>(cable->slave()));
+    QString error;
+    QVERIFY2(link->openPort(&error), qPrintable(error));
+  }
+  void cleanup() {
+    link.reset();
+    cable.reset();
+  }
+
+  // The line as the radio needs it: 9600 baud, 8N1, no flow control, no character handling.
+  void opensTheLineRawAt9600Baud() {
+    termios line{};
+    QCOMPARE(::tcgetattr(cable->master(), &line), 0);
+    QCOMPARE(::cfgetospeed(&line), speed_t(B9600));
+    QCOMPARE(::cfgetispeed(&line), speed_t(B9600));
+    QCOMPARE(line.c_cflag & CSIZE, tcflag_t(CS8));
+    QCOMPARE(line.c_cflag & (PARENB | CSTOPB | CRTSCTS), tcflag_t(0));
+    QCOMPARE(line.c_iflag & (IXON | IXOFF | ICRNL | INLCR | ISTRIP), tcflag_t(0));
+    QCOMPARE(line.c_lflag & (ICANON | ECHO | ISIG), tcflag_t(0));
+    QCOMPARE(line.c_oflag & OPOST, tcflag_t(0));
+  }
+
+  void frameReachesTheFarEnd() {
+    QVERIFY(link->SendFrame("52406008"));
+    QCOMPARE(cable->read(4, LongLimit), QByteArray("\x52\x40\x60\x08", 4));
+  }
+
+  void everyByteValueGoesOutUnchanged() {
+    QVERIFY(link->SendFrame(q5::BytesToHex(everyByteValue())));
+    QCOMPARE(cable->read(256, LongLimit), everyByteValue());
+  }
+
+  void everyByteValueArrivesUnchanged() {
+    link->clearRxHex();
+    QVERIFY(cable->write(everyByteValue()));
+    QElapsedTimer clock;
+    clock.start();
+    link->WaitReply(512, LongLimit);
+    QVERIFY(clock.elapsed() < LongLimit);
+    QCOMPARE(link->RxHex(), q5::BytesToHex(everyByteValue()));
+  }
+
+  void replyArrivesInRxHex() {
+    QVERIFY(link->SendFrame("52406008"));
+    QCOMPARE(cable->read(4, LongLimit).size(), 4);
+    link->clearRxHex();
+    QVERIFY(cable->write(QByteArray("\x57\x40\x60\x08", 4)));
+    link->WaitReply(8, LongLimit);
+    QCOMPARE(link->RxHex(), QString("57406008"));
+  }
+
+  void frameWrittenJustBeforeCloseStillGoesOut() {
+    QVERIFY(link->SendFrame("646F"));
+    link->closePort();
+    QCOMPARE(cable->read(2, LongLimit), QByteArray("do"));
+  }
+
+  void secondOpenOfTheSameDeviceIsRefusedAsInUse() {
+    QtSerialPortDevice other(cable->slave());
+    QVERIFY(!other.open());
+    QCOMPARE(other.failure(), PortFailure::InUse);
+    QVERIFY(other.errorString().startsWith(cable->slave() + ": "));
+  }
+
+  void missingDeviceNamesItsPath() {
+    const QString path = QStringLiteral("/dev/q5-no-such-port");
+    QtSerialPortDevice missing(path);
+    QVERIFY(!missing.open());
+    QCOMPARE(missing.failure(), PortFailure::Missing);
+    QVERIFY2(missing.errorString().startsWith(path + ": "), qPrintable(missing.errorString()));
+  }
+
+ private:
+  std::unique_ptr<PseudoTerminal> cable;
+  std::unique_ptr<SerialLink> link;
+};
+
+QTEST_GUILESS_MAIN(QtSerialPortDeviceTest)
+#include "tst_QtSerialPortDevice.moc"

@@ -1,0 +1,273 @@
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QtTest>
+#include <memory>
+
+#include "link/HexText.h"
+#include "link/MemoryPort.h"
+#include "link/PortFactory.h"
+#include "link/SerialLink.h"
+
+using q5::MemoryPort;
+using q5::Secrecy;
+using q5::SerialLink;
+
+namespace {
+
+// The radio's end of the cable: keeps what it hears, echoes it when the cable is a single-port
+// one, and answers each arrival with the next scripted reply.
+class FarEnd : public QObject {
+ public:
+  FarEnd() {
+    port.setAlwaysOpen(true);
+    connect(&port, &MemoryPort::readyRead, this, [this] {
+      const QByteArray bytes = port.readAll();
+      heard += bytes;
+      if (echo) port.write(bytes);
+      if (!replies.isEmpty()) port.write(replies.takeFirst());
+    });
+  }
+
+  MemoryPort port{QStringLiteral("radio")};
+  QByteArray heard;
+  bool echo = false;
+  QList<QByteArray> replies;
+};
+
+constexpr int LongLimit = 5000;  // a wait that should end early; never reached when all is well
+constexpr int ShortLimit = 40;   // a wait that should run to its end
+
+// The trace line without its time stamp: "> 52406008".
+QString untimed(const QString& line) {
+  static const QRegularExpression stamp(QStringLiteral("^ *\\d+\\.\\d{3} ms "));
+  const auto match = stamp.match(line);
+  return match.hasMatch() ? line.mid(match.capturedLength()) : QStringLiteral("(no stamp) ") + line;
+}
+
+}  // namespace
+
+class SerialLinkTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    radio = std::make_unique<FarEnd>();
+    cable = std::make_unique<MemoryPort>(QStringLiteral("cable"));
+    MemoryPort::connectPair(*cable, radio->port);
+    link = std::make_unique<SerialLink>();
+    link->attachPort(cable.get());
+    QVERIFY(link->openPort());
+    trace.clear();
+    link->setTraceSink([this](const QString& line) { trace << untimed(line); });
+  }
+  void cleanup() {
+    link.reset();
+    cable.reset();
+    radio.reset();
+  }
+
+  void replyAndEcho_data() {
+    QTest::addColumn<bool>("singlePort");
+    QTest::addColumn<bool>("echo");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("rxHex");
+    QTest::addColumn<int>("echoPending");
+    QTest::addColumn<bool>("runsToLimit");
+    // The request is 8 bytes, so its echo is 16 hex characters.
+    QTest::newRow("plain cable") << false << false << QByteArray("\x06", 1) << "06" << 0 << false;
+    QTest::newRow("echo then reply") << true << true << QByteArray("\x06", 1) << "06" << 0 << false;
+    QTest::newRow("echo then block")
+        << true << true << QByteArray("W@`\x08\x01\x02\x03\x04\x05\x06\x07\x08", 12)
+        << "574060080102030405060708" << 0 << false;
+    QTest::newRow("echo alone stays pending")
+        << true << true << QByteArray() << "5740600801020304" << 16 << true;
+    QTest::newRow("reply shorter than the missing echo")
+        << true << false << QByteArray("\x06", 1) << "06" << 16 << true;
+  }
+  void replyAndEcho() {
+    QFETCH(bool, singlePort);
+    QFETCH(bool, echo);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, rxHex);
+    QFETCH(int, echoPending);
+    QFETCH(bool, runsToLimit);
+    link->setSinglePortMode(singlePort);
+    radio->echo = echo;
+    if (!reply.isEmpty()) radio->replies << reply;
+
+    const int limit = runsToLimit ? ShortLimit : LongLimit;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(link->SendRequest("5740600801020304", 2, limit));
+    const qint64 waited = clock.elapsed();
+
+    QCOMPARE(radio->heard, QByteArray("\x57\x40\x60\x08\x01\x02\x03\x04", 8));
+    QCOMPARE(link->RxHex(), rxHex);
+    QCOMPARE(link->EchoHexLength(), echoPending);
+    if (runsToLimit)
+      QVERIFY2(waited >= limit, qPrintable(QString::number(waited)));
+    else
+      QVERIFY2(waited < limit, qPrintable(QString::number(waited)));
+  }
+
+  void arrivalsInPiecesAreJoined_data() {
+    QTest::addColumn<bool>("singlePort");
+    QTest::newRow("plain cable") << false;
+    QTest::newRow("single-port cable") << true;
+  }
+  void arrivalsInPiecesAreJoined() {
+    QFETCH(bool, singlePort);
+    link->setSinglePortMode(singlePort);
+    radio->echo = singlePort;
+    radio->port.setDeliveryChunk(1);
+    radio->replies << QByteArray("\x57\x40", 2);
+    QVERIFY(link->SendRequest("646F", 4, LongLimit));
+    QCOMPARE(link->RxHex(), QString("5740"));
+    const QStringList arrivals = trace.filter(QRegularExpression("^<"));
+    QCOMPARE(arrivals.mid(arrivals.size() - 2), QStringList({"< 57", "< 40"}));
+  }
+
+  void zeroLimitProcessesNothing() {
+    radio->replies << QByteArray("\x06", 1);
+    bool otherEventRan = false;
+    QTimer::singleShot(0, this, [&] { otherEventRan = true; });
+    QVERIFY(link->SendRequest("646F", 2, 0));
+    QVERIFY(!otherEventRan);
+    QCOMPARE(link->RxHex(), QString());
+    QTRY_COMPARE(link->RxHex(), QString("06"));  // the reply still comes, later
+  }
+
+  // Old reply text still in RxHex ends a wait after one pass of events, as pauses rely on.
+  void fullBufferReturnsAfterOnePass() {
+    radio->replies << QByteArray("\x06\x06", 2);
+    QVERIFY(link->SendRequest("646F", 4, LongLimit));
+    QCOMPARE(link->RxHex(), QString("0606"));
+
+    bool otherEventRan = false;
+    QTimer::singleShot(0, this, [&] { otherEventRan = true; });
+    QElapsedTimer clock;
+    clock.start();
+    link->WaitReply(4, LongLimit);
+    QVERIFY(clock.elapsed() < LongLimit);
+    QVERIFY(otherEventRan);
+  }
+
+  void requestClearsWhatEarlierRepliesLeft() {
+    radio->replies << QByteArray("\x06\x06\x06", 3) << QByteArray("\x15", 1);
+    QVERIFY(link->SendRequest("646F", 2, LongLimit));
+    QCOMPARE(link->RxHex(), QString("060606"));
+    QVERIFY(link->SendRequest("646F", 2, LongLimit));
+    QCOMPARE(link->RxHex(), QString("15"));
+  }
+
+  void nonHexFrameIsNeverSent_data() {
+    QTest::addColumn<QString>("frame");
+    QTest::newRow("letter past F") << "5240G008";
+    QTest::newRow("space") << "52 06008";
+    QTest::newRow("full-width digit") << QString::fromUtf8("5240６008");
+  }
+  void nonHexFrameIsNeverSent() {
+    QFETCH(QString, frame);
+    link->setSinglePortMode(true);
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("not sent"));
+    QVERIFY(!link->SendRequest(frame, 2, LongLimit));
+    QVERIFY(link->lastError().contains(frame));
+    QCOMPARE(link->EchoHexLength(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(radio->heard, QByteArray());
+  }
+
+  void adoptedPortFromTheFactoryTalksToItsFarEnd() {
+    q5::MemoryPortFactory ports;
+    ports.addDevice("COM3", &radio->port);
+    SerialLink other;
+    other.adoptPort(ports.create("COM3"));
+    QVERIFY(other.openPort());
+    radio->replies << QByteArray("\x06", 1);
+    QVERIFY(other.SendRequest("646F", 2, LongLimit));
+    QCOMPARE(radio->heard, QByteArray("do"));
+    QCOMPARE(other.RxHex(), QString("06"));
+  }
+
+  void closedPortSendsNothing() {
+    link->closePort();
+    QVERIFY(!link->isPortOpen());
+    QVERIFY(!link->SendFrame("646F"));
+    QVERIFY(link->lastError().contains("not open"));
+    QCoreApplication::processEvents();
+    QCOMPARE(radio->heard, QByteArray());
+  }
+
+  void portThatCannotOpenSaysWhy() {
+    link->closePort();
+    cable->setOpenFailure("cable: No such file or directory", q5::PortFailure::Missing);
+    QString error;
+    QVERIFY(!link->openPort(&error));
+    QCOMPARE(error, QString("cable: No such file or directory"));
+  }
+
+  void traceMasksSecretRequestsAndTheirReplies_data() {
+    QTest::addColumn<bool>("singlePort");
+    QTest::addColumn<int>("chunk");
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QStringList>("lines");
+    const QByteArray passwordBlock("\x57\x40\x50\x08\x12\x34\xFF\xFF\xFF\xFF\xFF\xF4", 12);
+    QTest::newRow("read of the password block")
+        << false << 0 << "52405008" << passwordBlock
+        << QStringList{"> 52405008", "< 57405008****************"};
+    QTest::newRow("reply in pieces")
+        << false << 5 << "52405008" << passwordBlock
+        << QStringList{"> 52405008", "< 57405008**", "< **********", "< ****"};
+    QTest::newRow("write with echo")
+        << true << 0 << "574050081234FFFFFFFFFFF4" << QByteArray("\x06", 1)
+        << QStringList{"> 57405008****************", "< 57405008****************", "< **"};
+  }
+  void traceMasksSecretRequestsAndTheirReplies() {
+    QFETCH(bool, singlePort);
+    QFETCH(int, chunk);
+    QFETCH(QString, request);
+    QFETCH(QByteArray, reply);
+    QFETCH(QStringList, lines);
+    link->setSinglePortMode(singlePort);
+    radio->echo = singlePort;
+    radio->port.setDeliveryChunk(chunk);
+    radio->replies << reply;
+
+    QVERIFY(link->SendRequest(request, int(reply.size() * 2), LongLimit, Secrecy::MaskData));
+    QCOMPARE(trace, lines);
+    QCOMPARE(link->RxHex(), q5::BytesToHex(reply));  // only the trace is masked
+
+    // The next plain request is traced in full again.
+    trace.clear();
+    radio->replies << QByteArray("\x06", 1);
+    QVERIFY(link->SendRequest("646F", 2, LongLimit));
+    QCOMPARE(trace.first(), QString("> 646F"));
+    QVERIFY(trace.contains("< 06"));
+  }
+
+  void refusedSecretFrameKeepsItsDataOutOfTheMessage() {
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("not sent"));
+    QVERIFY(!link->SendFrame("574050081234FFFFFFFFFFG4", Secrecy::MaskData));
+    QVERIFY(!link->lastError().contains("1234"));
+    QVERIFY(!trace.join('\n').contains("1234"));
+  }
+
+  void traceLinesCarryMilliseconds() {
+    QStringList raw;
+    link->setTraceSink([&raw](const QString& line) { raw << line; });
+    radio->replies << QByteArray("\x06", 1);
+    QVERIFY(link->SendRequest("646F", 2, LongLimit));
+    QCOMPARE(raw.size(), 2);
+    QVERIFY2(QRegularExpression("^ *\\d+\\.\\d{3} ms > 646F$").match(raw[0]).hasMatch(),
+             qPrintable(raw[0]));
+  }
+
+ private:
+  std::unique_ptr<FarEnd> radio;
+  std::unique_ptr<MemoryPort> cable;
+  std::unique_ptr<SerialLink> link;
+  QStringList trace;
+};
+
+QTEST_GUILESS_MAIN(SerialLinkTest)
+#include "tst_SerialLink.moc"
