@@ -1,3 +1,4 @@
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include "radio/IdentityBlocks.h"
@@ -226,6 +227,23 @@ class IdentityBlocksTest : public QObject {
   void unknownModel() {
     QFETCH(QString, block);
     QCOMPARE(modelIndexFromBlock(block), -1);
+  }
+
+  void anyReplyIsReadWithoutFault() {
+    QRandomGenerator random(77);
+    const QString characters = QStringLiteral("0123456789ABCDEFabcdefZ -ÿ");
+    for (int i = 0; i < 2000; ++i) {
+      QString block;
+      const int length = random.bounded(20);
+      for (int c = 0; c < length; ++c) block += characters.at(random.bounded(characters.size()));
+      QVERIFY(nameFromBlock(block).size() <= NameMaxLength);
+      QVERIFY(nameBlock(nameFromBlock(block)).ok());
+      QVERIFY(dateFromBlock(block).size() <= 20);
+      QVERIFY(bandTextFromBlock(block).endsWith("MHz"));
+      const int model = modelIndexFromBlock(block);
+      QVERIFY(model >= -1 && model <= 1);
+      passwordMatches(block, "1234");
+    }
   }
 
   void noModelHasNoIdentifier() {

@@ -151,6 +151,22 @@ class RentalBlockTest : public QObject {
     QCOMPARE(HexToDTMF(hex, int(digits.size())), digits);
   }
 
+  void anyReplyGivesValuesInsideTheControls() {
+    QRandomGenerator random(5);
+    const QString characters = QStringLiteral("0123456789ABCDEFZ");
+    for (int i = 0; i < 2000; ++i) {
+      QString block;
+      const int length = random.bounded(20);
+      for (int c = 0; c < length; ++c) block += characters.at(random.bounded(characters.size()));
+      const RentalDtmfValues v = decodeRentalDtmf(block);
+      QVERIFY(v.dtmfTiming >= -1 && v.dtmfTiming < DtmfTimingEntries);
+      QVERIFY(v.dtmfCode.size() <= DtmfCodeMaxLength);
+      QVERIFY(v.hours >= 0 && v.hours < 24);
+      QVERIFY(v.minutes >= 0 && v.minutes <= 50 && v.minutes % 10 == 0);
+      QVERIFY(encodeRentalDtmf(v).ok());
+    }
+  }
+
   void radioBlockSurvivesReadAndWrite() {
     QRandomGenerator random(1990);
     for (int i = 0; i < 500; ++i) {
