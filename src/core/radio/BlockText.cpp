@@ -1,0 +1,48 @@
+#include "radio/BlockText.h"
+
+namespace q5::blocktext {
+
+int digitValue(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= u'0' && u <= u'9') return u - u'0';
+  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+  if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+  return -1;
+}
+
+int nibbleAt(const QString& hex, int position) {
+  if (position < 0 || position >= hex.size()) return -1;
+  return digitValue(hex.at(position));
+}
+
+int byteAt(const QString& hex, int byteIndex) {
+  const int high = nibbleAt(hex, 2 * byteIndex);
+  const int low = nibbleAt(hex, 2 * byteIndex + 1);
+  return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+QString byteText(int value) {
+  return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QString nibbleText(int value) {
+  return QString::number(value & 0xF, 16).toUpper();
+}
+
+bool isHex(const QString& text, int length) {
+  if (text.size() != length) return false;
+  for (QChar c : text) {
+    if (digitValue(c) < 0) return false;
+  }
+  return true;
+}
+
+bool isDecimal(const QString& text) {
+  if (text.isEmpty()) return false;
+  for (QChar c : text) {
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  }
+  return true;
+}
+
+}  // namespace q5::blocktext

@@ -1,0 +1,183 @@
+#include "radio/ChannelRecord.h"
+
+#include "edit/TextForms.h"
+#include "radio/BlockText.h"
+#include "radio/MemoryMap.h"
+#include "radio/ToneCode.h"
+
+namespace q5 {
+
+namespace {
+
+using namespace channelflags;
+
+constexpr int FrequencyHexLength = 8;
+constexpr int RxFrequencyPosition = 0;
+constexpr int TxFrequencyPosition = 8;
+constexpr int RxTonePosition = 16;
+constexpr int TxTonePosition = 20;
+constexpr int ToneHexLength = 4;
+
+// The on/off columns between the bandwidth column and the PTT ID column.
+constexpr int OptionColumn7 = 7;
+constexpr int OptionColumn8 = 8;
+constexpr int OptionColumn9 = 9;
+constexpr int OptionColumn10 = 10;
+
+const QString ErasedFrequency = QStringLiteral("FFFFFFFF");
+const QString Filler = QStringLiteral("FFF");
+
+QString columnName(int column) {
+  switch (column) {
+    case ChannelTable::RxFrequencyColumn:
+      return QStringLiteral("receive frequency");
+    case ChannelTable::RxToneColumn:
+      return QStringLiteral("receive tone");
+    case ChannelTable::TxFrequencyColumn:
+      return QStringLiteral("transmit frequency");
+    case ChannelTable::TxToneColumn:
+      return QStringLiteral("transmit tone");
+    default:
+      return QString();
+  }
+}
+
+Encoded refusedCell(int channel, int column, const QString& problem) {
+  return Encoded::refused(QStringLiteral("Channel %1, column %2 (%3): %4")
+                              .arg(channel, 2, 10, QLatin1Char('0'))
+                              .arg(column)
+                              .arg(columnName(column), problem));
+}
+
+// A flag nibble; a character that is not a hex digit reads as erased memory.
+int flagNibble(const QString& record, int position) {
+  const int nibble = blocktext::nibbleAt(record, position);
+  return nibble < 0 ? 0xF : nibble;
+}
+
+QString onOff(bool on, const DisplayWords& words) {
+  return on ? words.on : words.off;
+}
+
+QString orderByte(const QString& rx, const QString& tx) {
+  const int order = QString::compare(rx, tx, Qt::CaseSensitive);
+  if (order == 0) return OrderEqual;
+  return order > 0 ? OrderReceiveAfter : OrderReceiveBefore;
+}
+
+}  // namespace
+
+QString frequencyFromField(const QString& fieldHex, QChar separator) {
+  if (fieldHex.size() != FrequencyHexLength || !blocktext::isDecimal(fieldHex)) return QString();
+  return formatFrequency(fieldHex.toLongLong(), separator);
+}
+
+Encoded frequencyField(const QString& cellText) {
+  if (cellText.isEmpty()) return Encoded::of(ErasedFrequency);
+  constexpr int Decimals = 5;
+  const int separatorAt = cellText.size() - Decimals - 1;
+  const QString whole = cellText.left(separatorAt);
+  const QString decimals = cellText.right(Decimals);
+  const bool wellFormed = separatorAt >= 1 && separatorAt <= 3 && blocktext::isDecimal(whole) &&
+                          !cellText.at(separatorAt).isLetterOrNumber() &&
+                          blocktext::isDecimal(decimals);
+  if (!wellFormed) {
+    return Encoded::refused(QStringLiteral("\"%1\" is not a frequency (up to three digits, the "
+                                           "decimal separator and five decimals, as 435.12500)")
+                                .arg(cellText));
+  }
+  return Encoded::of(whole.rightJustified(3, QLatin1Char('0')) + decimals);
+}
+
+ChannelCells decodeChannel(const QString& recordHex, const DisplayWords& words, QChar separator) {
+  // A short reply is decoded as far as it goes; what is missing reads as erased memory.
+  const QString record =
+      recordHex.left(memorymap::RecordHexLength).leftJustified(memorymap::RecordHexLength, 'F');
+  ChannelCells cells;
+
+  cells[ChannelTable::RxFrequencyColumn] =
+      frequencyFromField(record.mid(RxFrequencyPosition, FrequencyHexLength), separator);
+  if (cells[ChannelTable::RxFrequencyColumn].isEmpty()) return cells;
+
+  cells[ChannelTable::TxFrequencyColumn] =
+      frequencyFromField(record.mid(TxFrequencyPosition, FrequencyHexLength), separator);
+  cells[ChannelTable::RxToneColumn] =
+      readcode(record.mid(RxTonePosition, ToneHexLength), words.off, separator);
+  cells[ChannelTable::TxToneColumn] =
+      readcode(record.mid(TxTonePosition, ToneHexLength), words.off, separator);
+
+  const int flagsA = flagNibble(record, FlagsAPosition);
+  const int flagsB = flagNibble(record, FlagsBPosition);
+  const int flagsC = flagNibble(record, FlagsCPosition);
+
+  cells[OptionColumn7] = onOff(!(flagsA & Column7Off), words);
+  cells[OptionColumn10] = onOff(!(flagsA & Column10Off), words);
+  cells[ChannelTable::PttIdColumn] = onOff(flagsA & PttIdOn, words);
+  cells[OptionColumn8] = onOff(!(flagsB & Column8Off), words);
+
+  const int power = (flagsB & PowerMask) >> PowerShift;
+  cells[ChannelTable::PowerColumn] = power >= PowerHigh  ? words.high
+                                     : power == PowerMid ? words.mid
+                                                         : words.low;
+  cells[OptionColumn9] = onOff(flagsC & Column9On, words);
+  cells[ChannelTable::BandwidthColumn] = (flagsC & Wide) ? words.wide : words.narrow;
+  return cells;
+}
+
+Encoded encodeChannel(int channel, const ChannelCells& cells, const DisplayWords& words) {
+  const QString& rxText = cells[ChannelTable::RxFrequencyColumn];
+  const QString& txText = cells[ChannelTable::TxFrequencyColumn];
+  if (rxText.isEmpty()) return Encoded::of(QString(memorymap::RecordHexLength, QLatin1Char('F')));
+
+  QString record;
+  for (int column : {int(ChannelTable::RxFrequencyColumn), int(ChannelTable::TxFrequencyColumn)}) {
+    const Encoded field = frequencyField(cells[column]);
+    if (!field.ok()) return refusedCell(channel, column, field.problem);
+    record += field.hex;
+  }
+  for (int column : {int(ChannelTable::RxToneColumn), int(ChannelTable::TxToneColumn)}) {
+    const Encoded word = writecode(cells[column], words.off);
+    if (!word.ok()) return refusedCell(channel, column, word.problem);
+    record += word.hex;
+  }
+
+  int flagsA = AlwaysSetA;
+  if (cells[OptionColumn7] == words.off) flagsA |= Column7Off;
+  if (cells[OptionColumn10] == words.off) flagsA |= Column10Off;
+  if (cells[ChannelTable::PttIdColumn] == words.on) flagsA |= PttIdOn;
+
+  int flagsB = AlwaysSetB;
+  const QString& power = cells[ChannelTable::PowerColumn];
+  if (power == words.high) {
+    flagsB |= PowerHigh << PowerShift;
+  } else if (power == words.mid) {
+    flagsB |= PowerMid << PowerShift;
+  }
+  if (cells[OptionColumn8] == words.off) flagsB |= Column8Off;
+
+  int flagsC = AlwaysSetC;
+  if (cells[OptionColumn9] != words.off) flagsC |= Column9On;
+  if (cells[ChannelTable::BandwidthColumn] == words.wide) flagsC |= Wide;
+
+  record += Filler + blocktext::nibbleText(flagsA) + blocktext::nibbleText(flagsB) +
+            blocktext::nibbleText(flagsC) + orderByte(rxText, txText);
+  return Encoded::of(record);
+}
+
+ChannelCells rowCells(const ChannelTable& table, int row) {
+  ChannelCells cells;
+  for (int column = 0; column < ChannelTable::kColumns; ++column) {
+    cells[column] = table.cell(column, row);
+  }
+  return cells;
+}
+
+void showChannel(ChannelTable& table, int row, const ChannelCells& cells) {
+  for (int column = ChannelTable::RxFrequencyColumn; column < ChannelTable::CompanderColumn;
+       ++column) {
+    table.setCell(column, row, cells[column]);
+  }
+  table.clearCell(ChannelTable::CompanderColumn, row);
+}
+
+}  // namespace q5

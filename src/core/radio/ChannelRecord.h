@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <array>
+
+#include "edit/ChannelTable.h"
+#include "lang/Texts.h"
+#include "radio/Encoded.h"
+
+namespace q5 {
+
+// The texts of one grid row, indexed by the channel table's columns (0..12). The radio's record
+// fills columns 1 to 11; columns 0 and 12 hold nothing of the radio's memory.
+using ChannelCells = std::array<QString, ChannelTable::kColumns>;
+
+// A frequency field: eight decimal digits, one per nibble, in units of 10 Hz. Eight digits give
+// the "%.5f" megahertz text with the separator; anything else (an erased FFFFFFFF) the empty text.
+QString frequencyFromField(const QString& fieldHex, QChar separator);
+// The field of a frequency cell: empty gives FFFFFFFF; otherwise the text must be up to three
+// digits, one separator character and five decimals ("435.12500", "435,12500").
+Encoded frequencyField(const QString& cellText);
+
+// The grid texts of a 16-byte channel record (32 hex characters). An empty or erased receive
+// frequency leaves the whole row empty. Missing or non-hex characters read as erased memory.
+ChannelCells decodeChannel(const QString& recordHex, const DisplayWords& words, QChar separator);
+
+// The 32 hex characters of channel n's record from its row texts. An empty column 1 gives the
+// erased record whatever the other cells hold. A frequency or tone text that has no encoding
+// refuses the row with a message naming the channel, the column and the text.
+Encoded encodeChannel(int channel, const ChannelCells& cells, const DisplayWords& words);
+
+// The texts of a grid row, and the shown row of a decoded record (columns 1 to 12; column 12,
+// which the radio does not hold, is emptied as a read does).
+ChannelCells rowCells(const ChannelTable& table, int row);
+void showChannel(ChannelTable& table, int row, const ChannelCells& cells);
+
+}  // namespace q5

@@ -1,0 +1,106 @@
+#include "radio/RentalBlock.h"
+
+#include "radio/BlockText.h"
+#include "radio/SettingsRecord.h"
+
+namespace q5 {
+
+namespace {
+
+// The rental time counts 10-minute units.
+constexpr int UnitsPerHour = 6;
+constexpr int HoursPerDay = 24;
+constexpr int UnitsPerDay = UnitsPerHour * HoursPerDay;
+constexpr int MinutesPerUnit = 10;
+constexpr int MaxRentalCount = 0xFFFF;
+
+// The DTMF timing byte counts 2.5 ms units: entry * 4 + 20, so 50 ms is 20.
+constexpr int TimingBase = 20;
+constexpr int TimingStep = 4;
+
+constexpr int RentalPosition = 0;  // hex characters 1-4
+constexpr int TimingByte = 2;
+constexpr int CountByte = 3;
+constexpr int FirstDigitByte = 4;
+
+const QString DtmfDigits = QStringLiteral("0123456789ABCD*#");
+
+}  // namespace
+
+bool RentalDtmfValues::operator==(const RentalDtmfValues& o) const {
+  return days == o.days && hours == o.hours && minutes == o.minutes && dtmfTiming == o.dtmfTiming &&
+         dtmfCode == o.dtmfCode;
+}
+
+std::optional<QString> DTMFToHex(const QString& digits) {
+  QString hex;
+  for (QChar digit : digits) {
+    const int code = DtmfDigits.indexOf(digit.toUpper());
+    if (code < 0) return std::nullopt;
+    hex += blocktext::byteText(code);
+  }
+  return hex;
+}
+
+QString HexToDTMF(const QString& hex, int count) {
+  QString digits;
+  for (int i = 0; i < count; ++i) {
+    const int code = blocktext::nibbleAt(hex, 2 * i + 1);
+    if (code >= 0) digits += DtmfDigits.at(code);
+  }
+  return digits;
+}
+
+RentalDtmfValues decodeRentalDtmf(const QString& blockHex, int timingEntries) {
+  const auto byte = [&blockHex](int index) {
+    const int value = blocktext::byteAt(blockHex, index);
+    return value < 0 ? 0xFF : value;
+  };
+  RentalDtmfValues v;
+
+  const int rental = byte(RentalPosition) * 256 + byte(RentalPosition + 1);
+  v.minutes = rental % UnitsPerHour * MinutesPerUnit;
+  v.hours = rental / UnitsPerHour % HoursPerDay;
+  v.days = rental / UnitsPerHour / HoursPerDay;
+
+  // Truncated toward zero, as the radio's own software does: bytes 17 to 19 still give entry 0.
+  const int timing = (byte(TimingByte) - TimingBase) / TimingStep;
+  v.dtmfTiming = timing >= 0 && timing < timingEntries ? timing : -1;
+
+  const int count = byte(CountByte) & 0xF;
+  v.dtmfCode = count <= DtmfCodeMaxLength
+                   ? HexToDTMF(blockHex.mid(2 * FirstDigitByte, 2 * count), count)
+                   : QString();
+  return v;
+}
+
+Encoded encodeRentalDtmf(const RentalDtmfValues& v) {
+  const int rental = v.days * UnitsPerDay + v.hours * UnitsPerHour + v.minutes / MinutesPerUnit;
+  if (rental < 0 || rental > MaxRentalCount) {
+    return Encoded::refused(
+        QStringLiteral("The rental time of %1 days, %2 hours and %3 minutes is more than the "
+                       "radio can count")
+            .arg(v.days)
+            .arg(v.hours)
+            .arg(v.minutes));
+  }
+  const int timing = v.dtmfTiming < 0 ? newselection::DtmfTiming : v.dtmfTiming;
+  const int timingByte = timing * TimingStep + TimingBase;
+  if (timingByte > 0xFF) {
+    return Encoded::refused(
+        QStringLiteral("The DTMF timing entry %1 cannot be stored in the radio").arg(timing));
+  }
+  const std::optional<QString> digits = DTMFToHex(v.dtmfCode);
+  if (!digits || v.dtmfCode.size() > DtmfCodeMaxLength) {
+    return Encoded::refused(
+        QStringLiteral("The DTMF code \"%1\" is not up to four of the digits 0-9, A-D, * and #")
+            .arg(v.dtmfCode));
+  }
+  const int count = int(v.dtmfCode.size());
+  QString block = QStringLiteral("%1").arg(rental, 4, 16, QLatin1Char('0')).toUpper() +
+                  blocktext::byteText(timingByte) + blocktext::byteText(count) + *digits;
+  for (int i = count; i < DtmfCodeMaxLength; ++i) block += QStringLiteral("00");
+  return Encoded::of(block);
+}
+
+}  // namespace q5
