@@ -427,6 +427,7 @@ void ChannelEditor::setCurrentTone(const QString& tone) {
 }
 
 void ChannelEditor::Edit3DblClick() {
+  if (!Edit3.isVisible()) return;
   // Edit3 only ever lies over the grid's selected cell.
   setCurrentCell(Edit3.column(), Edit3.row());
   if (!isToneColumn(currentCol_) || !isChannelRow(currentRow_) ||
