@@ -1,0 +1,523 @@
+#include "edit/ChannelEditor.h"
+
+#include <Qt>
+#include <utility>
+
+#include "edit/ChannelTable.h"
+#include "edit/FrequencySnap.h"
+#include "edit/TextForms.h"
+#include "edit/ToneList.h"
+
+namespace q5 {
+
+namespace {
+
+using Column = ChannelTable::Column;
+
+constexpr int kLastDisplayedColumn = ChannelTable::kDisplayedColumns - 1;
+// The Delete key empties the displayed columns only; column 12 keeps its text.
+constexpr int kLastKeyClearedColumn = kLastDisplayedColumn;
+
+// CTCSS tones the tone editor accepts, in tenths of a hertz.
+constexpr int kLowestCtcss = 550;
+constexpr int kHighestCtcss = 2550;
+
+bool isFrequencyColumn(int column) {
+  return column == Column::RxFrequencyColumn || column == Column::TxFrequencyColumn;
+}
+
+bool isToneColumn(int column) {
+  return column == Column::RxToneColumn || column == Column::TxToneColumn;
+}
+
+bool isChannelRow(int row) {
+  return row >= 1 && row <= ChannelTable::kChannels;
+}
+
+bool isEnter(QChar key) {
+  return key == ChannelEditor::kEnter || key == QLatin1Char('\n');
+}
+
+bool isDigit(QChar key) {
+  return key >= QLatin1Char('0') && key <= QLatin1Char('9');
+}
+
+bool isSeparatorKey(QChar key) {
+  return key == QLatin1Char('.') || key == QLatin1Char(',');
+}
+
+bool holdsSeparator(const QString& text) {
+  return text.contains(QLatin1Char('.')) || text.contains(QLatin1Char(','));
+}
+
+bool startsDcs(const QString& text) {
+  return text.startsWith(QLatin1Char('D'));
+}
+
+KeyVerdict passes(QChar character) {
+  return {true, character};
+}
+
+KeyVerdict dropped() {
+  return {};
+}
+
+QString columnName(int column) {
+  switch (column) {
+    case Column::RxFrequencyColumn:
+      return QStringLiteral("receive frequency");
+    case Column::TxFrequencyColumn:
+      return QStringLiteral("transmit frequency");
+    case Column::RxToneColumn:
+      return QStringLiteral("receive tone");
+    case Column::TxToneColumn:
+      return QStringLiteral("transmit tone");
+    default:
+      return QStringLiteral("column %1").arg(column);
+  }
+}
+
+}  // namespace
+
+QString EditorMessage::englishText() const {
+  switch (id) {
+    case Id::NoBandSelected:
+      return QStringLiteral(
+                 "No band is selected: the %1 of channel %2 was put on the channel raster (%3) "
+                 "without being checked against a band.")
+          .arg(columnName(column))
+          .arg(row)
+          .arg(text);
+    case Id::UnreadableFrequency:
+      return QStringLiteral("Channel %1: the %2 \"%3\" is not a number, so it was left as it was.")
+          .arg(row)
+          .arg(columnName(column), text);
+    case Id::UnreadableTone:
+      return QStringLiteral(
+                 "Channel %1: the %2 \"%3\" is neither a CTCSS value nor a DCS code, so the tone "
+                 "was switched off.")
+          .arg(row)
+          .arg(columnName(column), text);
+  }
+  return {};
+}
+
+ChannelEditor::ChannelEditor(ChannelTable& table, QObject* parent)
+    : QObject(parent),
+      ComboBox2({designOffWord(), QStringLiteral("压扩"), QStringLiteral("扰频")}),
+      table_(table) {
+  ComboBox2.setObjectName(QStringLiteral("ComboBox2"));
+  ComboBox1.setEntries(toneChooserEntries(separator_, designOffWord()));
+}
+
+void ChannelEditor::setDisplayWords(const DisplayWords& words) {
+  words_ = words;
+  refillLists();
+}
+
+void ChannelEditor::setDecimalSeparator(QChar separator) {
+  separator_ = separator;
+  refillLists();
+}
+
+void ChannelEditor::refillLists() {
+  ComboBox1.setEntries(toneChooserEntries(separator_, words_.off));
+  ComboBox2.setEntries({words_.off, words_.compander, words_.scrambler});
+}
+
+void ChannelEditor::setBandTextSource(std::function<QString()> source) {
+  bandText_ = std::move(source);
+}
+
+void ChannelEditor::setBandText(const QString& bandText) {
+  setBandTextSource([bandText] { return bandText; });
+}
+
+QString ChannelEditor::bandText() const {
+  return bandText_ ? bandText_() : QString();
+}
+
+void ChannelEditor::setCurrentCell(int column, int row) {
+  if (column == currentCol_ && row == currentRow_) return;
+  currentCol_ = column;
+  currentRow_ = row;
+  emit currentCellChanged(currentCol_, currentRow_);
+}
+
+// --- Snapping and commit -------------------------------------------------------------------
+
+bool ChannelEditor::sendcell(int column, int row) {
+  const QString text = table_.cell(column, row);
+  const SnappedFrequency snapped = snapFrequency(text, separator_, bandEdgesOf(bandText()));
+  switch (snapped.outcome) {
+    case SnappedFrequency::Outcome::NotANumber:
+      emit messageRaised({EditorMessage::Id::UnreadableFrequency, column, row, text});
+      return false;
+    case SnappedFrequency::Outcome::SnappedWithoutBand:
+      emit messageRaised({EditorMessage::Id::NoBandSelected, column, row, snapped.text});
+      break;
+    case SnappedFrequency::Outcome::Snapped:
+      break;
+  }
+  table_.setCell(column, row, snapped.text);
+  return true;
+}
+
+void ChannelEditor::sendallcell() {
+  const int column = currentCol_;
+  const int row = currentRow_;
+  if (!isChannelRow(row)) return;
+  if (table_.channelExists(row) && table_.cell(Column::RxToneColumn, row).isEmpty()) {
+    // A receive frequency has just been typed into an empty channel. A text that is not a
+    // frequency stops the commit here, before the channel gets values built on it.
+    if (!sendcell(Column::RxFrequencyColumn, row)) return;
+    table_.setCell(Column::TxFrequencyColumn, row, table_.cell(Column::RxFrequencyColumn, row));
+    giveNewChannelValues(row);
+  } else if (!table_.cell(column, row).isEmpty() && isFrequencyColumn(column)) {
+    sendcell(column, row);
+  } else if (!table_.channelExists(row)) {
+    table_.clearColumns(row, Column::RxToneColumn, ChannelTable::kLastColumn);
+  }
+}
+
+void ChannelEditor::giveNewChannelValues(int row) {
+  constexpr int kOptions = Column::FirstOptionColumn;
+  const std::pair<int, QString> values[] = {
+      {Column::RxToneColumn, words_.off},
+      {Column::TxToneColumn, words_.off},
+      {Column::PowerColumn, words_.high},
+      {Column::BandwidthColumn, words_.wide},
+      {kOptions, words_.on},
+      {kOptions + 1, words_.off},
+      {kOptions + 2, words_.on},
+      {kOptions + 3, words_.off},
+      {Column::PttIdColumn, words_.off},
+      {Column::CompanderColumn, words_.off},
+  };
+  for (const auto& [column, text] : values) table_.setCell(column, row, text);
+}
+
+// --- The grid -------------------------------------------------------------------------------
+
+void ChannelEditor::StringGrid1SelectCell() {
+  sendallcell();
+}
+
+void ChannelEditor::StringGrid1Click(int column, int row) {
+  hideEditors();
+  setCurrentCell(column, row);
+  if (!isChannelRow(row)) return;
+  const bool exists = table_.channelExists(row);
+  if (column == Column::RxFrequencyColumn) {
+    showOverCurrentCell(Edit1);
+  } else if (!exists) {
+    return;
+  } else if (column == Column::TxFrequencyColumn) {
+    showOverCurrentCell(Edit1);
+  } else if (isToneColumn(column)) {
+    showOverCurrentCell(Edit3);
+  } else if (column >= Column::PowerColumn && column <= kLastDisplayedColumn) {
+    toggleCurrentCell();
+  }
+}
+
+void ChannelEditor::toggleCurrentCell() {
+  if (suppressToggle_) {
+    suppressToggle_ = false;
+    return;
+  }
+  const QString now = table_.cell(currentCol_, currentRow_);
+  QString next;
+  if (currentCol_ == Column::PowerColumn) {
+    next = now == words_.high ? words_.mid : now == words_.mid ? words_.low : words_.high;
+  } else if (currentCol_ == Column::BandwidthColumn) {
+    next = now == words_.wide ? words_.narrow : words_.wide;
+  } else {
+    next = now == words_.off ? words_.on : words_.off;
+  }
+  table_.setCell(currentCol_, currentRow_, next);
+}
+
+void ChannelEditor::StringGrid1KeyDown(int key) {
+  switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+      suppressToggle_ = true;
+      break;
+    case Qt::Key_Delete:
+      if (!isChannelRow(currentRow_)) break;
+      hideEditors();
+      table_.clearColumns(currentRow_, Column::RxFrequencyColumn, kLastKeyClearedColumn);
+      break;
+    case Qt::Key_Backspace:
+      if (isFrequencyColumn(currentCol_) && isChannelRow(currentRow_) &&
+          table_.cell(currentCol_, currentRow_).size() == kFrequencyEditorLength) {
+        table_.clearCell(currentCol_, currentRow_);
+        Edit1.setText(QString());
+        Edit1.requestCursorPosition(1);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void ChannelEditor::StringGrid1KeyPress(QChar key) {
+  if (!isChannelRow(currentRow_)) return;
+  const bool exists = table_.channelExists(currentRow_);
+  if (currentCol_ != Column::RxFrequencyColumn &&
+      !(currentCol_ == Column::TxFrequencyColumn && exists)) {
+    return;
+  }
+  if (isEnter(key)) {
+    if (!exists) {
+      table_.clearColumns(currentRow_, Column::RxFrequencyColumn, kLastDisplayedColumn);
+    } else if (Edit1.isVisible()) {
+      Edit1.requestFocus();
+    } else {
+      showOverCurrentCell(Edit1);
+    }
+  } else if (isDigit(key)) {
+    // A typed digit starts a new value in the frequency editor.
+    if (!Edit1.isVisible()) Edit1.showOver(currentCol_, currentRow_);
+    Edit1.setText(QString(key));
+    Edit1.requestFocus();
+    Edit1.requestCursorPosition(1);
+    // The key goes up in Edit1, which now has the focus.
+    Edit1KeyUp();
+  }
+}
+
+void ChannelEditor::StringGrid1MouseWheel() {
+  if (currentCol_ > Column::TxToneColumn) suppressToggle_ = true;
+}
+
+void ChannelEditor::gridScrolled() {
+  hideEditors();
+}
+
+// --- The editors ----------------------------------------------------------------------------
+
+void ChannelEditor::showOverCurrentCell(InPlaceEditor& editor) {
+  editor.setText(table_.cell(currentCol_, currentRow_));
+  editor.showOver(currentCol_, currentRow_);
+}
+
+void ChannelEditor::hideEditors() {
+  Edit1.hide();
+  Edit3.hide();
+  ComboBox1.hide();
+}
+
+void ChannelEditor::hideEditorsAwayFromCurrentCell() {
+  for (InPlaceEditor* editor : {&Edit1, &Edit3, &ComboBox1}) {
+    if (editor->isVisible() && !editor->isShownOver(currentCol_, currentRow_)) editor->hide();
+  }
+}
+
+void ChannelEditor::mirrorIntoCurrentCell(const InPlaceEditor& editor) {
+  if (!isChannelRow(currentRow_) || currentCol_ < Column::RxFrequencyColumn ||
+      currentCol_ > kLastDisplayedColumn) {
+    return;
+  }
+  table_.setCell(currentCol_, currentRow_, editor.text());
+}
+
+KeyVerdict ChannelEditor::Edit1KeyPress(QChar key) {
+  if (isDigit(key) || key == kBackspace) return passes(key);
+  if (isEnter(key)) {
+    Edit1.hide();
+    emit gridFocusRequested();
+    sendallcell();
+    return dropped();
+  }
+  // The separator may follow the whole megahertz, never earlier and only once.
+  const QString& text = Edit1.text();
+  if (key == separator_ && text.size() >= 3 && !holdsSeparator(text)) return passes(key);
+  return dropped();
+}
+
+void ChannelEditor::Edit1KeyUp() {
+  mirrorIntoCurrentCell(Edit1);
+}
+
+KeyVerdict ChannelEditor::Edit3KeyPress(QChar key) {
+  const QString text = Edit3.text();
+  const bool dcs = startsDcs(text);
+  if (key == kBackspace) {
+    if (text == words_.off) Edit3.setText(QString());
+    return passes(key);
+  }
+  if (isEnter(key)) {
+    // The focus goes to the grid, and leaving checks the tone.
+    checkTone();
+    Edit3.hide();
+    emit gridFocusRequested();
+    return passes(key);
+  }
+  if (isSeparatorKey(key)) {
+    if (key != separator_ || text.size() < 2 || dcs || holdsSeparator(text)) return dropped();
+    // Exactly one decimal digit may follow.
+    Edit3.setMaxLength(int(text.size()) + 2);
+    return passes(key);
+  }
+  if (key >= QLatin1Char('0') && key <= QLatin1Char('7')) {
+    // A DCS code has three octal digits after the "D".
+    return dcs && text.size() > 3 ? dropped() : passes(key);
+  }
+  if (key == QLatin1Char('8') || key == QLatin1Char('9')) return dcs ? dropped() : passes(key);
+  if (key == QLatin1Char('D') || key == QLatin1Char('d')) {
+    Edit3.setText(QString());
+    return passes(QLatin1Char('D'));
+  }
+  const QChar upper = key.toUpper();
+  if (upper == QLatin1Char('N') || upper == QLatin1Char('I')) {
+    if (!dcs || text.size() != 4) return dropped();
+    Edit3.setMaxLength(kToneEditorLength);
+    return passes(upper);
+  }
+  return dropped();
+}
+
+void ChannelEditor::Edit3KeyUp() {
+  mirrorIntoCurrentCell(Edit3);
+}
+
+void ChannelEditor::Edit3Exit() {
+  // A hidden editor was hidden without committing (or already checked by Enter).
+  if (Edit3.isVisible()) checkTone();
+}
+
+void ChannelEditor::checkTone() {
+  if (!isToneColumn(currentCol_) || !isChannelRow(currentRow_)) return;
+  const QString text = Edit3.text();
+  if (text.isEmpty() || text == words_.off) {
+    setCurrentTone(words_.off);
+    return;
+  }
+  if (startsDcs(text)) {
+    setCurrentTone(text.size() < kToneEditorLength ? words_.off : text);
+    return;
+  }
+  const std::optional<DecimalText> number = readDecimalText(text, separator_);
+  if (!number) {
+    emit messageRaised({EditorMessage::Id::UnreadableTone, currentCol_, currentRow_, text});
+    setCurrentTone(words_.off);
+    return;
+  }
+  const qint64 tenths = number->truncatedUnits(1);
+  const bool exact = !number->hasDigitsBeyond(1);
+  if (number->negative || tenths < kLowestCtcss) {
+    Edit3.setText(QStringLiteral("55"));
+    setCurrentTone(formatCtcss(kLowestCtcss, separator_));
+  } else if (tenths > kHighestCtcss || (tenths == kHighestCtcss && !exact)) {
+    Edit3.setText(QStringLiteral("255"));
+    setCurrentTone(formatCtcss(kHighestCtcss, separator_));
+  } else {
+    const bool roundUp = number->fraction.size() > 1 && number->fraction.at(1) >= QLatin1Char('5');
+    setCurrentTone(formatCtcss(int(tenths) + (roundUp ? 1 : 0), separator_));
+  }
+}
+
+void ChannelEditor::setCurrentTone(const QString& tone) {
+  if (!isToneColumn(currentCol_) || !isChannelRow(currentRow_)) return;
+  table_.setCell(currentCol_, currentRow_, tone);
+}
+
+void ChannelEditor::Edit3DblClick() {
+  if (!Edit3.isVisible()) return;
+  // Edit3 only ever lies over the grid's selected cell.
+  setCurrentCell(Edit3.column(), Edit3.row());
+  if (!isToneColumn(currentCol_) || !isChannelRow(currentRow_) ||
+      !table_.channelExists(currentRow_)) {
+    return;
+  }
+  ComboBox1.showOver(currentCol_, currentRow_);
+  const QString tone = table_.cell(currentCol_, currentRow_);
+  if (ComboBox1.entries().contains(tone)) ComboBox1.setText(tone);
+}
+
+void ChannelEditor::ComboBox1Change() {
+  const QString offEntry = ComboBox1.entries().value(0);
+  if (ComboBox1.text().isEmpty()) ComboBox1.setText(offEntry);
+  // Until the typed text matches an entry, the cell shows the off word.
+  const QString text = ComboBox1.text();
+  setCurrentTone(ComboBox1.entries().contains(text) ? text : offEntry);
+}
+
+KeyVerdict ChannelEditor::ComboBox1KeyPress(QChar key) {
+  if (key == kBackspace) {
+    if (ComboBox1.text() == words_.off) ComboBox1.setText(QString());
+    return passes(key);
+  }
+  if (isEnter(key)) {
+    ComboBox1.hide();
+    return passes(key);
+  }
+  const QChar upper = key.toUpper();
+  if (upper == QLatin1Char('D') || upper == QLatin1Char('N') || upper == QLatin1Char('I')) {
+    return passes(upper);
+  }
+  // The list's CTCSS entries may be typed with a point only, whatever the system's separator.
+  if (isDigit(key) || key == QLatin1Char('.')) return passes(key);
+  return dropped();
+}
+
+void ChannelEditor::ComboBox1Exit() {
+  ComboBox1.hide();
+}
+
+void ChannelEditor::ComboBox2Change() {
+  if (!ComboBox2.hasSelection() || !isChannelRow(currentRow_)) return;
+  table_.setCell(Column::CompanderColumn, currentRow_, ComboBox2.text());
+}
+
+void ChannelEditor::FormDeactivate() {
+  hideEditors();
+}
+
+// --- Row operations -------------------------------------------------------------------------
+
+void ChannelEditor::deleteAll() {
+  hideEditors();
+  for (int row = 1; row <= ChannelTable::kChannels; ++row) {
+    table_.clearColumns(row, Column::RxFrequencyColumn, ChannelTable::kLastColumn);
+  }
+}
+
+void ChannelEditor::deleteChannel() {
+  if (!isChannelRow(currentRow_)) return;
+  table_.clearColumns(currentRow_, Column::RxFrequencyColumn, ChannelTable::kLastColumn);
+  hideEditors();
+}
+
+void ChannelEditor::moveChannelUp() {
+  sendallcell();
+  if (currentCol_ > 0 && !table_.cell(currentCol_, currentRow_).isEmpty() && currentRow_ > 1 &&
+      isChannelRow(currentRow_)) {
+    table_.swapRows(currentRow_, currentRow_ - 1);
+    setCurrentCell(currentCol_, currentRow_ - 1);
+  }
+  if (currentRow_ == 0) setCurrentCell(currentCol_, 1);
+  afterMove();
+}
+
+void ChannelEditor::moveChannelDown() {
+  sendallcell();
+  if (currentCol_ > 0 && !table_.cell(currentCol_, currentRow_).isEmpty() && currentRow_ > 0 &&
+      currentRow_ < ChannelTable::kChannels) {
+    table_.swapRows(currentRow_, currentRow_ + 1);
+    setCurrentCell(currentCol_, currentRow_ + 1);
+  }
+  afterMove();
+}
+
+void ChannelEditor::afterMove() {
+  if (isFrequencyColumn(currentCol_)) Edit1.setText(table_.cell(currentCol_, currentRow_));
+  // The grid's selection stays where it was, and an editor left over another cell goes.
+  hideEditorsAwayFromCurrentCell();
+}
+
+}  // namespace q5

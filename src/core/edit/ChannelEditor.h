@@ -1,0 +1,164 @@
+#pragma once
+
+#include <QChar>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "app/ControlState.h"
+#include "edit/InPlaceEditor.h"
+#include "lang/Texts.h"
+
+namespace q5 {
+
+class ChannelTable;
+
+// Something the channel editor tells the user. The id and the cell let the window word it in
+// the current language; englishText() words it in English.
+struct EditorMessage {
+  enum class Id {
+    // Status: a frequency was put on the channel raster, but no band is selected to check it
+    // against. text is the snapped frequency.
+    NoBandSelected,
+    // Error: a frequency cell (only a loaded file can hold one) is not a number and was left as
+    // it was. text is the cell's text.
+    UnreadableFrequency,
+    // Error: the tone editor held neither a CTCSS value nor a DCS code when it was left; the tone
+    // was switched off. text is the editor's text.
+    UnreadableTone,
+  };
+  Id id = Id::NoBandSelected;
+  int column = 0;
+  int row = 0;  // the channel number
+  QString text;
+
+  bool isError() const { return id != Id::NoBandSelected; }
+  QString englishText() const;
+};
+
+// A key filter's decision: whether the key reaches the editor, and the character it enters
+// there (a typed "d" enters "D").
+struct KeyVerdict {
+  bool passes = false;
+  QChar character;
+};
+
+// The editing logic of the channel editor window (Tchannel) over the channel table: the current
+// cell, the three in-place editors of the grid, their key filters and checks, the commit that
+// snaps frequencies and gives a new channel its values, and the row operations.
+//
+// The window forwards each event of the grid, the editors and its buttons to the method named
+// after it, mirrors the editors' states (InPlaceEditor) with its widgets, and shows the messages.
+// Keys reach the key-press handlers as characters; Enter as kEnter and Backspace as kBackspace.
+class ChannelEditor : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr QChar kEnter{u'\r'};
+  static constexpr QChar kBackspace{u'\b'};
+  static constexpr int kFrequencyEditorLength = 9;  // "435.12500"
+  static constexpr int kToneEditorLength = 5;       // "D023N", "254.1"
+
+  explicit ChannelEditor(ChannelTable& table, QObject* parent = nullptr);
+
+  // The words of the current language. Also rebuilds the tone chooser and the compander list,
+  // whose first entry is the off word.
+  void setDisplayWords(const DisplayWords& words);
+  const DisplayWords& displayWords() const { return words_; }
+  // The system's decimal separator, in which frequency and CTCSS texts are written and typed.
+  void setDecimalSeparator(QChar separator);
+  QChar decimalSeparator() const { return separator_; }
+  // Where the text of the band selected in the main window comes from; empty when none is.
+  void setBandTextSource(std::function<QString()> source);
+  void setBandText(const QString& bandText);
+  QString bandText() const;
+
+  // The cell that the editors and the row operations work on; (1, 1) at start.
+  int CurrentCol() const { return currentCol_; }
+  int CurrentRow() const { return currentRow_; }
+  void setCurrentCell(int column, int row);
+  // Set by arrow keys and the mouse wheel so that the click the grid runs after moving its
+  // selection does not toggle the cell it lands on.
+  bool SuppressToggle() const { return suppressToggle_; }
+
+  InPlaceEditor Edit1{QStringLiteral("Edit1"), kFrequencyEditorLength};     // frequency columns
+  InPlaceEditor Edit3{QStringLiteral("Edit3"), kToneEditorLength};          // tone columns, typed
+  InPlaceEditor ComboBox1{QStringLiteral("ComboBox1"), kToneEditorLength};  // tone chooser
+  // The compander/scrambler choice of column 12. The grid never shows that column, so no action
+  // shows this list.
+  ListSetting ComboBox2;
+
+  // Snaps the frequency text of one cell into the band and onto the channel raster. Returns
+  // false, leaving the cell unchanged, when its text is not a number.
+  bool sendcell(int column, int row);
+  // Commits the current cell: a frequency just typed into an empty channel is snapped and the
+  // channel gets the new-channel values; an edited frequency is snapped; a channel whose receive
+  // frequency was deleted is emptied.
+  void sendallcell();
+
+  // The grid is about to select a cell (also the one already selected).
+  void StringGrid1SelectCell();
+  // The grid has selected (column, row), by mouse, keyboard or wheel.
+  void StringGrid1Click(int column, int row);
+  // A key went down in the grid; key is a Qt::Key.
+  void StringGrid1KeyDown(int key);
+  void StringGrid1KeyPress(QChar key);
+  void StringGrid1MouseWheel();
+  // The grid scrolled: the editors' widgets no longer lie over their cells.
+  void gridScrolled();
+
+  KeyVerdict Edit1KeyPress(QChar key);
+  // The key went up in the editor: its text is mirrored into the current cell.
+  void Edit1KeyUp();
+  KeyVerdict Edit3KeyPress(QChar key);
+  void Edit3KeyUp();
+  // The focus moved from Edit3 to another control of the window: the tone check. Not for the
+  // window losing activation, which leaves the typed text unchecked.
+  void Edit3Exit();
+  void Edit3DblClick();
+  // The user typed into or chose from the tone chooser.
+  void ComboBox1Change();
+  KeyVerdict ComboBox1KeyPress(QChar key);
+  void ComboBox1Exit();
+  void ComboBox2Change();
+  // Hides every editor without committing: a typed frequency stays in its cell as typed.
+  void FormDeactivate();
+
+  // Empties every channel; run once the user has confirmed it (Button2).
+  void deleteAll();
+  // Empties the current channel, column 12 included (Button5).
+  void deleteChannel();
+  // Exchange the current channel with the one above or below it (Button3, Button4).
+  // CurrentRow follows the channel, the grid's selection does not.
+  void moveChannelUp();
+  void moveChannelDown();
+
+ signals:
+  void currentCellChanged(int column, int row);
+  void gridFocusRequested();
+  void messageRaised(const q5::EditorMessage& message);
+
+ private:
+  void showOverCurrentCell(InPlaceEditor& editor);
+  void hideEditors();
+  void hideEditorsAwayFromCurrentCell();
+  void mirrorIntoCurrentCell(const InPlaceEditor& editor);
+  void toggleCurrentCell();
+  void checkTone();
+  void setCurrentTone(const QString& tone);
+  void giveNewChannelValues(int row);
+  void afterMove();
+  void refillLists();
+
+  ChannelTable& table_;
+  DisplayWords words_;
+  QChar separator_ = QLatin1Char('.');
+  std::function<QString()> bandText_;
+  int currentCol_ = 1;
+  int currentRow_ = 1;
+  bool suppressToggle_ = false;
+};
+
+}  // namespace q5
+
+Q_DECLARE_METATYPE(q5::EditorMessage)

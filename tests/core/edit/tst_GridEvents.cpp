@@ -1,0 +1,272 @@
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "ChannelEditorBench.h"
+
+using namespace q5;
+using q5::test::ChannelEditorBench;
+
+class GridEventsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void clickOpensTheColumnsEditor_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("editor");  // the editor shown over the cell, if any
+    QTest::newRow("receive frequency") << 1 << true << "Edit1";
+    QTest::newRow("receive frequency, empty row") << 1 << false << "Edit1";
+    QTest::newRow("transmit frequency") << 3 << true << "Edit1";
+    QTest::newRow("transmit frequency, empty row") << 3 << false << "";
+    QTest::newRow("receive tone") << 2 << true << "Edit3";
+    QTest::newRow("receive tone, empty row") << 2 << false << "";
+    QTest::newRow("transmit tone") << 4 << true << "Edit3";
+    QTest::newRow("transmit tone, empty row") << 4 << false << "";
+    QTest::newRow("power, empty row") << 5 << false << "";
+    QTest::newRow("bandwidth, empty row") << 6 << false << "";
+    QTest::newRow("PTT ID, empty row") << 11 << false << "";
+  }
+  void clickOpensTheColumnsEditor() {
+    QFETCH(int, column);
+    QFETCH(bool, exists);
+    QFETCH(QString, editor);
+    ChannelEditorBench bench;
+    if (exists) {
+      bench.putChannel(4, "440.00000");
+    } else if (column > 1) {
+      bench.table.setCell(column, 4, "Off");  // a text left behind in an empty row
+    }
+    const QStringList before = bench.rowTexts(4);
+    QSignalSpy current(&bench.editor, &ChannelEditor::currentCellChanged);
+    bench.click(column, 4);
+    QCOMPARE(bench.editor.CurrentCol(), column);
+    QCOMPARE(bench.editor.CurrentRow(), 4);
+    QCOMPARE(current.count(), 1);
+    QCOMPARE(bench.editor.Edit1.isShownOver(column, 4), editor == "Edit1");
+    QCOMPARE(bench.editor.Edit3.isShownOver(column, 4), editor == "Edit3");
+    QVERIFY(!bench.editor.ComboBox1.isVisible());
+    if (editor == "Edit1") QCOMPARE(bench.editor.Edit1.text(), before.at(column - 1));
+    if (editor == "Edit3") QCOMPARE(bench.editor.Edit3.text(), before.at(column - 1));
+    QCOMPARE(bench.rowTexts(4), before);
+  }
+
+  void clickHidesTheEditorsOfTheLastCell() {
+    ChannelEditorBench bench;
+    bench.putChannel(2);
+    bench.click(2, 2);
+    bench.editor.Edit3DblClick();
+    QVERIFY(bench.editor.Edit3.isVisible() && bench.editor.ComboBox1.isVisible());
+    bench.click(7, 2);
+    QVERIFY(!bench.editor.Edit1.isVisible());
+    QVERIFY(!bench.editor.Edit3.isVisible());
+    QVERIFY(!bench.editor.ComboBox1.isVisible());
+  }
+
+  void selectingAnotherCellCommitsTheLastOne() {
+    ChannelEditorBench bench;
+    bench.click(1, 1);
+    bench.type(bench.editor.Edit1, "435.1");
+    QCOMPARE(bench.table.cell(3, 1), QString());
+    bench.click(1, 2);
+    QCOMPARE(bench.table.cell(1, 1), QString("435.10000"));
+    QCOMPARE(bench.table.cell(3, 1), QString("435.10000"));
+    QCOMPARE(bench.table.cell(5, 1), QString("High"));
+  }
+
+  void clicksCycleTheCellsWord_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("afterEachClick");
+    QTest::newRow("power") << 5 << "High" << QStringList{"Mid", "Low", "High"};
+    QTest::newRow("power, other word") << 5 << "Max" << QStringList{"High", "Mid", "Low"};
+    QTest::newRow("bandwidth") << 6 << "Wide" << QStringList{"Narrow", "Wide", "Narrow"};
+    QTest::newRow("bandwidth, empty") << 6 << "" << QStringList{"Wide", "Narrow", "Wide"};
+    QTest::newRow("first option") << 7 << "On" << QStringList{"Off", "On", "Off"};
+    QTest::newRow("option, other word") << 9 << "Aus" << QStringList{"Off", "On", "Off"};
+    QTest::newRow("PTT ID") << 11 << "Off" << QStringList{"On", "Off", "On"};
+  }
+  void clicksCycleTheCellsWord() {
+    QFETCH(int, column);
+    QFETCH(QString, start);
+    QFETCH(QStringList, afterEachClick);
+    ChannelEditorBench bench;
+    bench.putChannel(9);
+    bench.table.setCell(column, 9, start);
+    for (const QString& expected : afterEachClick) {
+      bench.click(column, 9);
+      QCOMPARE(bench.table.cell(column, 9), expected);
+    }
+  }
+
+  void movingTheSelectionByKeyOrWheelDoesNotToggle_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("key");  // 0: the mouse wheel
+    QTest::addColumn<QStringList>("afterEachClick");
+    QTest::newRow("up") << 5 << int(Qt::Key_Up) << QStringList{"High", "Mid"};
+    QTest::newRow("down") << 5 << int(Qt::Key_Down) << QStringList{"High", "Mid"};
+    QTest::newRow("left") << 7 << int(Qt::Key_Left) << QStringList{"On", "Off"};
+    QTest::newRow("right") << 7 << int(Qt::Key_Right) << QStringList{"On", "Off"};
+    QTest::newRow("wheel") << 6 << 0 << QStringList{"Wide", "Narrow"};
+  }
+  void movingTheSelectionByKeyOrWheelDoesNotToggle() {
+    QFETCH(int, column);
+    QFETCH(int, key);
+    QFETCH(QStringList, afterEachClick);
+    ChannelEditorBench bench;
+    bench.putChannel(3);
+    bench.editor.setCurrentCell(column, 3);
+    key ? bench.editor.StringGrid1KeyDown(key) : bench.editor.StringGrid1MouseWheel();
+    QVERIFY(bench.editor.SuppressToggle());
+    for (const QString& expected : afterEachClick) {
+      bench.click(column, 3);
+      QCOMPARE(bench.table.cell(column, 3), expected);
+      QVERIFY(!bench.editor.SuppressToggle());
+    }
+  }
+
+  void wheelOverTheFirstColumnsKeepsToggling() {
+    ChannelEditorBench bench;
+    bench.putChannel(3);
+    bench.editor.setCurrentCell(4, 3);
+    bench.editor.StringGrid1MouseWheel();
+    QVERIFY(!bench.editor.SuppressToggle());
+  }
+
+  // Only a toggle cell of an existing channel takes the suppression away.
+  void suppressionOutlastsCellsThatDoNotToggle() {
+    ChannelEditorBench bench;
+    bench.putChannel(1);
+    bench.table.setCell(5, 2, "High");  // left behind in the empty row 2
+    bench.editor.StringGrid1KeyDown(Qt::Key_Down);
+    bench.click(5, 2);
+    QCOMPARE(bench.table.cell(5, 2), QString("High"));
+    bench.click(1, 1);
+    QVERIFY(bench.editor.SuppressToggle());
+    bench.click(5, 1);
+    QCOMPARE(bench.table.cell(5, 1), QString("High"));
+    QVERIFY(!bench.editor.SuppressToggle());
+  }
+
+  void backspaceClearsOnlyACompleteFrequency_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("receive, complete") << 1 << "435.12500" << true;
+    QTest::newRow("transmit, complete") << 3 << "435,12500" << true;
+    QTest::newRow("receive, typed") << 1 << "435.125" << false;
+    QTest::newRow("tone") << 4 << "D023N" << false;
+  }
+  void backspaceClearsOnlyACompleteFrequency() {
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(bool, cleared);
+    ChannelEditorBench bench;
+    bench.putChannel(5);
+    bench.table.setCell(column, 5, text);
+    bench.editor.setCurrentCell(column, 5);
+    bench.editor.Edit1.setText("435");
+    QSignalSpy caret(&bench.editor.Edit1, &InPlaceEditor::cursorPositionRequested);
+    bench.editor.StringGrid1KeyDown(Qt::Key_Backspace);
+    QCOMPARE(bench.table.cell(column, 5), cleared ? QString() : text);
+    QCOMPARE(bench.editor.Edit1.text(), cleared ? QString() : QString("435"));
+    QCOMPARE(caret.count(), cleared ? 1 : 0);
+  }
+
+  void digitInTheGridStartsANewFrequency() {
+    ChannelEditorBench bench;
+    bench.putChannel(6);
+    bench.editor.setCurrentCell(3, 6);
+    QSignalSpy focus(&bench.editor.Edit1, &InPlaceEditor::focusRequested);
+    QSignalSpy caret(&bench.editor.Edit1, &InPlaceEditor::cursorPositionRequested);
+    bench.editor.StringGrid1KeyPress('4');
+    QVERIFY(bench.editor.Edit1.isShownOver(3, 6));
+    QCOMPARE(bench.editor.Edit1.text(), QString("4"));
+    QCOMPARE(bench.table.cell(3, 6), QString("4"));
+    QCOMPARE(focus.count(), 1);
+    QCOMPARE(caret.count(), 1);
+    QCOMPARE(caret.at(0).at(0).toInt(), 1);
+  }
+
+  void digitInTheGridOpensNothingElsewhere_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("row");
+    QTest::newRow("transmit frequency, empty row") << 3 << 2;
+    QTest::newRow("tone") << 2 << 1;
+    QTest::newRow("power") << 5 << 1;
+  }
+  void digitInTheGridOpensNothingElsewhere() {
+    QFETCH(int, column);
+    QFETCH(int, row);
+    ChannelEditorBench bench;
+    bench.putChannel(1);
+    const QStringList before = bench.rowTexts(row);
+    bench.editor.setCurrentCell(column, row);
+    bench.editor.StringGrid1KeyPress('4');
+    bench.editor.StringGrid1KeyPress(ChannelEditor::kEnter);
+    QVERIFY(!bench.editor.Edit1.isVisible());
+    QCOMPARE(bench.rowTexts(row), before);
+  }
+
+  void enterInTheGridOpensThenFocusesTheFrequencyEditor() {
+    ChannelEditorBench bench;
+    bench.putChannel(2, "440.00000");
+    bench.editor.setCurrentCell(1, 2);
+    QSignalSpy focus(&bench.editor.Edit1, &InPlaceEditor::focusRequested);
+    bench.editor.StringGrid1KeyPress(ChannelEditor::kEnter);
+    QVERIFY(bench.editor.Edit1.isShownOver(1, 2));
+    QCOMPARE(bench.editor.Edit1.text(), QString("440.00000"));
+    QCOMPARE(focus.count(), 0);
+    bench.editor.StringGrid1KeyPress(ChannelEditor::kEnter);
+    QCOMPARE(focus.count(), 1);
+  }
+
+  void enterOnAnEmptyRowClearsWhatWasLeftBehind() {
+    ChannelEditorBench bench;
+    bench.putChannel(2);
+    bench.table.setCell(1, 2, "");
+    bench.editor.setCurrentCell(1, 2);
+    bench.editor.StringGrid1KeyPress(ChannelEditor::kEnter);
+    QStringList expected(12, QString());
+    expected[11] = "Off";  // column 12 is not the grid's
+    QCOMPARE(bench.rowTexts(2), expected);
+  }
+
+  void deactivationHidesWithoutCommitting() {
+    ChannelEditorBench bench;
+    bench.putChannel(1);
+    bench.click(2, 1);
+    bench.type(bench.editor.Edit3, "\b5");
+    bench.editor.FormDeactivate();
+    bench.editor.Edit3Exit();
+    QVERIFY(!bench.editor.Edit3.isVisible());
+    QCOMPARE(bench.table.cell(2, 1), QString("5"));
+
+    bench.click(1, 2);
+    bench.type(bench.editor.Edit1, "435.1");
+    bench.editor.FormDeactivate();
+    QVERIFY(!bench.editor.Edit1.isVisible());
+    QCOMPARE(bench.rowTexts(2), QStringList({"435.1", "", "", "", "", "", "", "", "", "", "", ""}));
+  }
+
+  void scrollingHidesTheEditors() {
+    ChannelEditorBench bench;
+    bench.putChannel(1);
+    bench.click(2, 1);
+    bench.editor.Edit3DblClick();
+    bench.editor.gridScrolled();
+    QVERIFY(!bench.editor.Edit3.isVisible());
+    QVERIFY(!bench.editor.ComboBox1.isVisible());
+  }
+
+  void compandersListSetsColumn12() {
+    ChannelEditorBench bench;
+    bench.putChannel(4);
+    bench.editor.setCurrentCell(1, 4);
+    QCOMPARE(bench.editor.ComboBox2.entries(), QStringList({"Off", "Compander", "Scrambler"}));
+    bench.editor.ComboBox2.setIndex(2);
+    bench.editor.ComboBox2Change();
+    QCOMPARE(bench.table.cell(12, 4), QString("Scrambler"));
+  }
+};
+
+QTEST_GUILESS_MAIN(GridEventsTest)
+#include "tst_GridEvents.moc"
