@@ -1,0 +1,326 @@
+#include "ChannelForm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "edit/ChannelEditor.h"
+#include "edit/ChannelTable.h"
+
+namespace q5 {
+
+namespace {
+
+// Design widths of the displayed columns 0..11; wider where the texts need it.
+constexpr int kDesignColumnWidths[ChannelTable::kDisplayedColumns] = {30, 70, 69, 70, 70, 63,
+                                                                      62, 65, 63, 66, 68, 63};
+constexpr int kDesignRowHeight = 20;
+
+QChar keyCharacter(const QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return ChannelEditor::kEnter;
+    case Qt::Key_Backspace:
+      return ChannelEditor::kBackspace;
+    default:
+      return event->text().isEmpty() ? QChar() : event->text().front();
+  }
+}
+
+}  // namespace
+
+ChannelGrid::ChannelGrid(ChannelEditor& editor, QWidget* parent)
+    : QTableView(parent), editor_(editor) {}
+
+void ChannelGrid::clickCurrentCell() {
+  const QModelIndex index = currentIndex();
+  if (index.isValid())
+    editor_.StringGrid1Click(ChannelTable::columnOf(index), ChannelTable::rowOf(index));
+}
+
+void ChannelGrid::mousePressEvent(QMouseEvent* event) {
+  if (!indexAt(event->position().toPoint()).isValid()) return QTableView::mousePressEvent(event);
+  editor_.StringGrid1SelectCell();
+  mouseSelecting_ = true;
+  QTableView::mousePressEvent(event);
+  mouseSelecting_ = false;
+  clickCurrentCell();
+}
+
+void ChannelGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if (!mouseSelecting_ && current.isValid()) clickCurrentCell();
+}
+
+void ChannelGrid::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+      editor_.StringGrid1KeyDown(key);
+      editor_.StringGrid1SelectCell();
+      return QTableView::keyPressEvent(event);
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+      editor_.StringGrid1KeyDown(key);
+      return event->accept();
+    default:
+      break;
+  }
+  const QChar character = keyCharacter(event);
+  if (!character.isNull()) {
+    editor_.StringGrid1KeyPress(character);
+    return event->accept();
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void ChannelGrid::wheelEvent(QWheelEvent* event) {
+  const int steps = event->angleDelta().y();
+  const QModelIndex current = currentIndex();
+  if (steps == 0 || !current.isValid()) return event->accept();
+  editor_.StringGrid1MouseWheel();
+  editor_.StringGrid1SelectCell();
+  const int row = std::clamp(current.row() + (steps > 0 ? -1 : 1), 0, model()->rowCount() - 1);
+  setCurrentIndex(model()->index(row, current.column()));
+  event->accept();
+}
+
+Tchannel::Tchannel(ChannelTable& table, ChannelEditor& editor, QWidget* parent)
+    : QWidget(parent), table_(table), editor_(editor) {
+  setObjectName(QStringLiteral("Tchannel"));
+  setWindowTitle(QStringLiteral("信道编辑"));
+  buildGrid(table);
+  buildEditors();
+  buildButtons();
+  connect(&editor_, &ChannelEditor::messageRaised, this, &Tchannel::showMessage);
+  connect(&editor_, &ChannelEditor::gridFocusRequested, StringGrid1,
+          [this] { StringGrid1->setFocus(); });
+}
+
+void Tchannel::buildGrid(ChannelTable& table) {
+  StringGrid1 = new ChannelGrid(editor_, this);
+  StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+  StringGrid1->setModel(&table);
+  StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+  StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  StringGrid1->setWordWrap(false);
+  StringGrid1->setTextElideMode(Qt::ElideNone);
+  StringGrid1->setCornerButtonEnabled(false);
+  StringGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  StringGrid1->horizontalHeader()->setSectionsClickable(false);
+  StringGrid1->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  StringGrid1->verticalHeader()->setSectionsClickable(false);
+  StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  const int rowHeight = std::max(kDesignRowHeight, fontMetrics().height() + 6);
+  StringGrid1->verticalHeader()->setDefaultSectionSize(rowHeight);
+  StringGrid1->verticalHeader()->setMinimumWidth(kDesignColumnWidths[0]);
+
+  // The grid shows the header text of the number column in its corner.
+  corner_ = new QLabel(StringGrid1);
+  corner_->setAlignment(Qt::AlignCenter);
+  corner_->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+  auto fitColumns = [this] {
+    for (int column = 1; column < ChannelTable::kDisplayedColumns; ++column) {
+      const int shown = column - 1;
+      int needed = StringGrid1->horizontalHeader()->fontMetrics().horizontalAdvance(
+          table_.cell(column, 0));
+      for (int row = 1; row <= ChannelTable::kChannels; ++row)
+        needed = std::max(needed, StringGrid1->fontMetrics().horizontalAdvance(table_.cell(column, row)));
+      StringGrid1->setColumnWidth(shown, std::max(kDesignColumnWidths[column], needed + 12));
+    }
+    updateCorner();
+  };
+  fitColumns();
+  connect(&table, &QAbstractItemModel::headerDataChanged, this, fitColumns);
+  connect(&table, &QAbstractItemModel::dataChanged, this, fitColumns);
+  connect(StringGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, &editor_,
+          &ChannelEditor::gridScrolled);
+  connect(StringGrid1->verticalScrollBar(), &QScrollBar::valueChanged, &editor_,
+          &ChannelEditor::gridScrolled);
+  StringGrid1->setCurrentIndex(table.indexOfCell(1, 1));
+}
+
+void Tchannel::updateCorner() {
+  corner_->setText(table_.cell(ChannelTable::NumberColumn, 0));
+  const int frame = StringGrid1->frameWidth();
+  corner_->setGeometry(frame, frame, StringGrid1->verticalHeader()->width(),
+                       StringGrid1->horizontalHeader()->height());
+  corner_->raise();
+}
+
+void Tchannel::buildEditors() {
+  QWidget* viewport = StringGrid1->viewport();
+  Edit1 = new QLineEdit(viewport);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit3 = new QLineEdit(viewport);
+  Edit3->setObjectName(QStringLiteral("Edit3"));
+  ComboBox1 = new QComboBox(viewport);
+  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  ComboBox1->setEditable(true);
+  ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+  ComboBox1->setMaxVisibleItems(16);
+  for (QLineEdit* edit : {Edit1, Edit3, ComboBox1->lineEdit()}) {
+    edit->setAlignment(Qt::AlignCenter);
+    edit->installEventFilter(this);
+  }
+  mirror(Edit1, editor_.Edit1);
+  mirror(Edit3, editor_.Edit3);
+  mirror(ComboBox1, editor_.ComboBox1);
+
+  connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
+    editor_.Edit1.setText(text);
+  });
+  connect(Edit3, &QLineEdit::textEdited, this, [this](const QString& text) {
+    editor_.Edit3.setText(text);
+  });
+  auto chooseTone = [this](const QString& text) {
+    editor_.ComboBox1.setText(text);
+    editor_.ComboBox1Change();
+  };
+  connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, chooseTone);
+  connect(ComboBox1, &QComboBox::textActivated, this, chooseTone);
+}
+
+void Tchannel::mirror(QWidget* widget, InPlaceEditor& state) {
+  widget->setVisible(state.isVisible());
+  auto* lineEdit = qobject_cast<QLineEdit*>(widget);
+  auto* combo = qobject_cast<QComboBox*>(widget);
+  if (combo) lineEdit = combo->lineEdit();
+  connect(&state, &InPlaceEditor::visibilityChanged, widget, &QWidget::setVisible);
+  connect(&state, &InPlaceEditor::placed, widget,
+          [this, widget](int column, int row) { place(widget, column, row); });
+  connect(&state, &InPlaceEditor::focusRequested, widget, [widget] { widget->setFocus(); });
+  connect(&state, &InPlaceEditor::cursorPositionRequested, lineEdit,
+          [lineEdit](int position) { lineEdit->setCursorPosition(position); });
+  connect(&state, &InPlaceEditor::textChanged, widget, [lineEdit, combo](const QString& text) {
+    if (lineEdit->text() == text) return;
+    const QSignalBlocker blocker(combo ? static_cast<QObject*>(combo) : lineEdit);
+    lineEdit->setText(text);
+  });
+  if (combo) {
+    auto fill = [combo, &state](const QStringList& entries) {
+      const QSignalBlocker blocker(combo);
+      combo->clear();
+      combo->addItems(entries);
+      combo->setEditText(state.text());
+    };
+    fill(state.entries());
+    connect(&state, &InPlaceEditor::entriesChanged, combo, fill);
+  }
+}
+
+void Tchannel::place(QWidget* widget, int column, int row) {
+  const QRect cell = StringGrid1->visualRect(table_.indexOfCell(column, row));
+  widget->setGeometry(cell);
+  widget->raise();
+}
+
+bool Tchannel::eventFilter(QObject* watched, QEvent* event) {
+  const bool isEdit1 = watched == Edit1;
+  const bool isEdit3 = watched == Edit3;
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      return filterKey(watched, static_cast<QKeyEvent*>(event));
+    case QEvent::KeyRelease:
+      if (isEdit1) editor_.Edit1KeyUp();
+      if (isEdit3) editor_.Edit3KeyUp();
+      return false;
+    case QEvent::FocusOut: {
+      const auto reason = static_cast<QFocusEvent*>(event)->reason();
+      // Losing activation or opening the chooser's list is not leaving the editor.
+      if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+      if (isEdit3) editor_.Edit3Exit();
+      if (watched == ComboBox1->lineEdit() && !ComboBox1->view()->isVisible())
+        editor_.ComboBox1Exit();
+      return false;
+    }
+    case QEvent::MouseButtonDblClick:
+      if (isEdit3) editor_.Edit3DblClick();
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool Tchannel::filterKey(QObject* watched, QKeyEvent* event) {
+  const QChar character = keyCharacter(event);
+  if (character.isNull()) return false;  // navigation keys reach the editor unfiltered
+  auto* lineEdit = static_cast<QLineEdit*>(watched);
+  InPlaceEditor& state = watched == Edit1   ? editor_.Edit1
+                         : watched == Edit3 ? editor_.Edit3
+                                            : editor_.ComboBox1;
+  const KeyVerdict verdict = watched == Edit1   ? editor_.Edit1KeyPress(character)
+                             : watched == Edit3 ? editor_.Edit3KeyPress(character)
+                                                : editor_.ComboBox1KeyPress(character);
+  if (!verdict.passes || character == ChannelEditor::kEnter) return true;
+  if (character == ChannelEditor::kBackspace) return false;
+  const int kept = int(lineEdit->text().size() - lineEdit->selectedText().size());
+  if (kept >= state.maxLength()) return true;
+  lineEdit->insert(QString(verdict.character));
+  state.setText(lineEdit->text());
+  if (watched == ComboBox1->lineEdit()) editor_.ComboBox1Change();
+  return true;
+}
+
+void Tchannel::buildButtons() {
+  auto makeButton = [this](const char* name, const QString& caption) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QLatin1String(name));
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+  };
+  Button2 = makeButton("Button2", QStringLiteral("全部删除"));
+  Button3 = makeButton("Button3", QStringLiteral("信道上移"));
+  Button4 = makeButton("Button4", QStringLiteral("信道下移"));
+  Button5 = makeButton("Button5", QStringLiteral("信道删除"));
+  connect(Button2, &QPushButton::clicked, this, &Tchannel::confirmDeleteAll);
+  connect(Button3, &QPushButton::clicked, &editor_, &ChannelEditor::moveChannelUp);
+  connect(Button4, &QPushButton::clicked, &editor_, &ChannelEditor::moveChannelDown);
+  connect(Button5, &QPushButton::clicked, &editor_, &ChannelEditor::deleteChannel);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  for (QPushButton* button : {Button2, Button3, Button4, Button5}) buttons->addWidget(button);
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 8, 8, 8);
+  layout->addWidget(StringGrid1, 1);
+  layout->addLayout(buttons);
+}
+
+void Tchannel::confirmDeleteAll() {
+  const auto answer =
+      QMessageBox::warning(this, QStringLiteral("警告"), QStringLiteral("删除所有信道!"),
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  if (answer == QMessageBox::Yes) editor_.deleteAll();
+}
+
+void Tchannel::FormDeactivate() { editor_.FormDeactivate(); }
+
+void Tchannel::showMessage(const EditorMessage& message) {
+  if (!message.isError()) return emit statusMessage(message.englishText());
+  QMessageBox::warning(this, QStringLiteral("Q5"), message.englishText());
+}
+
+}  // namespace q5
