@@ -1,0 +1,39 @@
+#include "ImageFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "RadioMemory.h"
+
+namespace q5::sim {
+
+bool loadImage(const QString& path, QByteArray& image, QString& error) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    error = QStringLiteral("image %1: cannot be read: %2").arg(path, file.errorString());
+    return false;
+  }
+  // Read one byte more than an image holds, to tell a long file from a good one.
+  const QByteArray bytes = file.read(ImageSize + 1);
+  if (bytes.size() != ImageSize) {
+    error = QStringLiteral("image %1: holds %2 bytes, a memory image must hold exactly %3")
+                .arg(path)
+                .arg(bytes.size() > ImageSize ? QStringLiteral("more than %1").arg(ImageSize)
+                                              : QString::number(bytes.size()))
+                .arg(ImageSize);
+    return false;
+  }
+  image = bytes;
+  return true;
+}
+
+bool saveImage(const QString& path, const QByteArray& image, QString& error) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit()) {
+    error = QStringLiteral("image %1: cannot be saved: %2").arg(path, file.errorString());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace q5::sim
