@@ -183,6 +183,24 @@ class RadiosimTest : public QObject {
     QCOMPARE(QFileInfo(serviceImage).size(), 0x10000);
   }
 
+  void serviceOptionsReachTheRadio() {
+    QTemporaryDir dir;
+    const QString serviceImage = dir.filePath("service.img");
+    RunningSim sim;
+    QVERIFY(sim.start({"--busy", "1", "--supply", "1,2,3,4", "--service-image", serviceImage}));
+    QCOMPARE(sim.exchange("0206544152564F53", 9), QString("0606746172766F730D"));
+    QCOMPARE(sim.exchange("0600", 3), QString("090009"));
+    QCOMPARE(sim.exchange("0600", 3), QString("060006"));
+    QCOMPARE(sim.exchange("5503079010", 20),
+             QString("54010203040000000000000000000000000000") + "50");
+    QCOMPARE(sim.exchange("570301BE61", 3), QString("060006"));
+    QFile file(serviceImage);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(hexText(file.readAll().mid(0x01B0, 16)), QString("28303840485058645A5064463C326100"));
+    QCOMPARE(sim.exchange("64016F", 1, 200), QString());
+    QVERIFY(sim.stop());
+  }
+
   void optionsApplyToAKeptImage() {
     QTemporaryDir dir;
     const QString image = dir.filePath("radio.img");
