@@ -38,7 +38,7 @@ class IniFile {
   // Writes the file atomically: readers see the old file or the new one, never half of one.
   FileStatus save(const QString& path) const;
 
-  // The file last loaded or saved, for messages; empty for contents set directly.
+  // The file last loaded, for messages; empty when the contents were set directly.
   const QString& path() const { return path_; }
   // Lines of the loaded file that are not settings and will not be written back, each with its
   // line number, and a note when the text is not UTF-8.
