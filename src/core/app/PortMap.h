@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+namespace q5 {
+
+// The serial device behind each port number of the port dialog (COM1..COM16).
+//
+// Three layers, the first that has an entry wins: devices given on the command line for this
+// run only, devices kept in the settings file's "ports" section, and the fixed defaults.
+class PortMap {
+ public:
+  static constexpr int kFirstPort = 1;
+  static constexpr int kLastPort = 16;
+
+  static bool isPortNumber(int port) { return port >= kFirstPort && port <= kLastPort; }
+  // COM1-4 -> /dev/ttyUSB0-3, COM5-8 -> /dev/ttyACM0-3, COM9-16 -> /dev/ttyS0-7; on Windows the
+  // port's own name "COMn". Empty for a number outside 1..16.
+  static QString defaultDevice(int port);
+
+  // The device to open for port; empty for a number outside 1..16.
+  QString device(int port) const;
+
+  // A device the user chose for port, kept in the settings file. An empty path or a number
+  // outside 1..16 changes nothing.
+  void setSavedDevice(int port, const QString& path);
+  // Replaces every device kept in the settings file, as when the file is read at start-up.
+  void setSavedDevices(const QMap<int, QString>& devices);
+  // A device for port for this run only (q5 --port-device); never written to the settings file.
+  void setRunDevice(int port, const QString& path);
+
+  // The devices to write to the settings file's "ports" section.
+  const QMap<int, QString>& savedDevices() const { return saved_; }
+  const QMap<int, QString>& runDevices() const { return run_; }
+
+ private:
+  QMap<int, QString> saved_;
+  QMap<int, QString> run_;
+};
+
+// One value of q5's --port-device option, "N=PATH".
+struct PortDeviceArgument {
+  bool ok = false;
+  int port = 0;
+  QString device;
+  // Why the value was refused, naming the value.
+  QString message;
+};
+
+PortDeviceArgument parsePortDeviceArgument(const QString& text);
+
+// The "ports" key of a port number ("com3") and back; 0 for a key that names no port 1..16.
+QString portKey(int port);
+int portFromKey(const QString& key);
+
+}  // namespace q5

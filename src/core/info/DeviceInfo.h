@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QChar>
+#include <QObject>
+#include <QString>
+
+#include "app/ControlState.h"
+
+namespace q5 {
+
+// What the radio reports about itself, as the device information window's boxes, and the user
+// name that the next write stores in the radio. Reading the radio fills the boxes block by block;
+// they keep the last values read.
+class DeviceInfo : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int kUserNameLength = 7;
+
+  explicit DeviceInfo(QObject* parent = nullptr);
+
+  TextSetting Edit1;  // model
+  TextSetting Edit2;  // band
+  TextSetting Edit3;  // administrator stored in the radio
+  TextSetting Edit4;  // sale date and time (never shown)
+  TextSetting Edit5;  // production date and time
+  TextSetting Edit9;  // user name stored in the radio
+  // The user name to write: at most 7 characters, each with a code from 0 to 127.
+  TextSetting Edit8;
+  // Write Edit8's user name with the next write.
+  CheckSetting CheckBox2;
+
+  const QString& statusText() const { return statusText_; }
+  // The status line: two blanks, the administrator label's caption, a full-width colon and the
+  // administrator name.
+  void setStatusLine(const QString& administratorCaption, const QString& administratorName);
+
+ signals:
+  void statusTextChanged(const QString& text);
+
+ private:
+  QString statusText_;
+};
+
+// A key typed into the user name box Edit8: the key, or a null QChar when its code is above 127.
+QChar userNameKey(QChar key);
+
+}  // namespace q5
