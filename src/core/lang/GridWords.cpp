@@ -1,0 +1,51 @@
+#include "lang/GridWords.h"
+
+#include <QStringList>
+
+#include "edit/ChannelTable.h"
+#include "lang/Texts.h"
+
+namespace q5 {
+
+namespace {
+
+struct WordRule {
+  int firstColumn;
+  int lastColumn;
+  QStringList recognised;
+  QString DisplayWords::*replacement;
+};
+
+// The words of all three languages, as the language files hold them.
+const QList<WordRule>& wordRules() {
+  static const QList<WordRule> rules = {
+      {2, 2, {"禁用", "OFF"}, &DisplayWords::off},
+      {4, 4, {"禁用", "OFF"}, &DisplayWords::off},
+      {5, 5, {"高功率", "High"}, &DisplayWords::high},
+      {5, 5, {"中功率", "Mid"}, &DisplayWords::mid},
+      {5, 5, {"低功率", "Low"}, &DisplayWords::low},
+      {6, 6, {"窄带", "Narrow", "窄帶"}, &DisplayWords::narrow},
+      {6, 6, {"宽带", "Wide", "寬帶"}, &DisplayWords::wide},
+      {7, 11, {"禁用", "OFF"}, &DisplayWords::off},
+      {7, 11, {"启用", "ON", "啟用"}, &DisplayWords::on},
+      {12, 12, {"禁用", "OFF"}, &DisplayWords::off},
+      {12, 12, {"压扩", "Comp", "壓擴"}, &DisplayWords::compander},
+      {12, 12, {"扰频", "scrambler", "擾頻"}, &DisplayWords::scrambler},
+  };
+  return rules;
+}
+
+}  // namespace
+
+void convertGridWords(ChannelTable& table, const DisplayWords& words) {
+  for (int row = 1; row <= ChannelTable::kChannels; ++row) {
+    for (const WordRule& rule : wordRules()) {
+      for (int column = rule.firstColumn; column <= rule.lastColumn; ++column) {
+        if (rule.recognised.contains(table.cell(column, row)))
+          table.setCell(column, row, words.*rule.replacement);
+      }
+    }
+  }
+}
+
+}  // namespace q5

@@ -1,0 +1,138 @@
+#include <QtTest>
+
+#include "TestPaths.h"
+#include "app/Session.h"
+#include "app/ShellSettings.h"
+#include "app/SystemLocale.h"
+#include "lang/CaptionTable.h"
+
+using namespace q5;
+
+namespace {
+
+std::unique_ptr<Session> makeSession(const SystemLocale& locale, bool withLanguageFiles = true) {
+  auto session = std::make_unique<Session>(locale, std::make_unique<MemoryPortFactory>());
+  session->setLanguageDirs(withLanguageFiles ? QStringList{test::sourceDir() + "/lang"}
+                                             : QStringList{QStringLiteral("/nonexistent")});
+  return session;
+}
+
+void fillChineseRow(ChannelTable& table, int row) {
+  const QStringList cells = {"435.12500", "禁用", "435.12500", "67.0", "高功率", "窄带",
+                             "启用",      "禁用", "启用",      "禁用", "禁用",   "压扩"};
+  for (int column = 1; column <= 12; ++column) table.setCell(column, row, cells.at(column - 1));
+}
+
+QStringList rowCells(const ChannelTable& table, int row) {
+  QStringList cells;
+  for (int column = 1; column <= 12; ++column) cells << table.cell(column, row);
+  return cells;
+}
+
+}  // namespace
+
+class LanguageSwitchTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void switchingConvertsTheGridWordsAndLeavesFrequencies() {
+    FixedLocale locale('.', true);
+    auto session = makeSession(locale);
+    QVERIFY(session->LoadLanguage(1));
+    fillChineseRow(session->channels, 3);
+    const QStringList chinese = rowCells(session->channels, 3);
+
+    session->switchLanguage(2);
+    QCOMPARE(rowCells(session->channels, 3),
+             QStringList({"435.12500", "OFF", "435.12500", "67.0", "High", "Narrow", "ON", "OFF",
+                          "ON", "OFF", "OFF", "Comp"}));
+    session->switchLanguage(3);
+    QCOMPARE(session->channels.cell(7, 3), QString("啟用"));
+    QCOMPARE(session->channels.cell(12, 3), QString("壓擴"));
+    QCOMPARE(session->channels.cell(6, 3), QString("窄帶"));
+
+    session->switchLanguage(2);
+    session->switchLanguage(1);
+    QCOMPARE(rowCells(session->channels, 3), chinese);
+  }
+
+  void loadingTwiceChangesNothingFurther() {
+    FixedLocale locale('.', false);
+    auto session = makeSession(locale);
+    session->LoadLanguage(2);
+    fillChineseRow(session->channels, 1);
+    session->LoadLanguage(2);
+    const QStringList once = rowCells(session->channels, 1);
+    const QStringList entries = session->functions.ComboBox1.entries();
+    session->LoadLanguage(2);
+    QCOMPARE(rowCells(session->channels, 1), once);
+    QCOMPARE(session->functions.ComboBox1.entries(), entries);
+  }
+
+  void aSideKeyListKeepsItsPositionAcrossSwitches() {
+    FixedLocale locale('.', true);
+    auto session = makeSession(locale);
+    session->LoadLanguage(1);
+    session->functions.ComboBox27.setIndex(5);
+    session->switchLanguage(2);
+    QCOMPARE(session->functions.ComboBox27.index(), 5);
+    QCOMPARE(session->functions.ComboBox27.count(), 8);
+    session->switchLanguage(3);
+    QCOMPARE(session->functions.ComboBox27.index(), 5);
+  }
+
+  void listsKeepTheirDesignedEntriesOnlyWhileNoFileWasLoaded() {
+    FixedLocale locale('.', true);
+    auto missing = makeSession(locale, false);
+    QVERIFY(!missing->LoadLanguage(2));
+    QCOMPARE(missing->functions.ComboBox13.count(), 25);
+    QCOMPARE(missing->functions.ComboBox27.count(), 22);
+    QCOMPARE(missing->functions.ComboBox5.entries(), designedTransmitTimeoutEntries());
+    QVERIFY(missing->channels.cell(1, 0).isEmpty());
+
+    auto loaded = makeSession(locale);
+    loaded->LoadLanguage(1);
+    loaded->setLanguageDirs({QStringLiteral("/nonexistent")});
+    QVERIFY(!loaded->LoadLanguage(2));
+    QCOMPARE(loaded->functions.ComboBox27.count(), 8);
+    QCOMPARE(loaded->words().off, QString("禁用"));
+  }
+
+  void theLanguageNumberChangesEvenWhenTheFileIsMissing() {
+    FixedLocale locale('.', true);
+    auto session = makeSession(locale, false);
+    session->switchLanguage(3);
+    QCOMPARE(session->shell.languageNumber(), 3);
+  }
+
+  void aCommaLocaleFillsTheToneChooserWithCommaEntries() {
+    FixedLocale locale(',', false);
+    auto session = makeSession(locale);
+    session->LoadLanguage(2);
+    const QStringList entries = session->channelEditor.ComboBox1.entries();
+    QCOMPARE(entries.size(), 273);
+    QCOMPARE(entries.at(0), QString("OFF"));
+    QVERIFY(entries.contains("67,0"));
+    QVERIFY(!entries.contains("67.0"));
+  }
+
+  void startUpFollowsTheSettingsAndNumbersTheRows() {
+    FixedLocale locale('.', false);
+    auto session = makeSession(locale);
+    ShellSettings settings;
+    settings.language = 2;
+    settings.bands = {"400-470MHz", "400-430MHz"};
+    settings.bandIndex = 1;
+    session->startUp(settings);
+    QCOMPARE(session->channels.cell(0, 1), QString("01"));
+    QCOMPARE(session->channels.cell(0, 16), QString("16"));
+    QCOMPARE(session->shell.bandText(), QString("400-430MHz"));
+    QCOMPARE(session->shell.caption(), QString("SKIF"));
+    QCOMPARE(session->functions.Edit1.text(), QString("1.5"));
+    QCOMPARE(session->words().off, QString("OFF"));
+    QVERIFY(session->deviceInfo.statusText().endsWith(QString("：user")));
+    QVERIFY(!session->shell.ModelIdHex().isEmpty());
+  }
+};
+
+QTEST_GUILESS_MAIN(LanguageSwitchTest)
+#include "tst_LanguageSwitch.moc"
