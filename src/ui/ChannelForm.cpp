@@ -48,6 +48,20 @@ void ChannelGrid::clickCurrentCell() {
     editor_.StringGrid1Click(ChannelTable::columnOf(index), ChannelTable::rowOf(index));
 }
 
+void ChannelGrid::selectQuietly(const QModelIndex& index) {
+  mouseSelecting_ = true;
+  setCurrentIndex(index);
+  mouseSelecting_ = false;
+}
+
+QSize ChannelGrid::sizeHint() const {
+  int width = 2 * frameWidth() + verticalHeader()->width();
+  for (int column = 0; column < model()->columnCount(); ++column) width += columnWidth(column);
+  int height = 2 * frameWidth() + horizontalHeader()->height();
+  for (int row = 0; row < model()->rowCount(); ++row) height += rowHeight(row);
+  return {width, height};
+}
+
 void ChannelGrid::mousePressEvent(QMouseEvent* event) {
   if (!indexAt(event->position().toPoint()).isValid()) return QTableView::mousePressEvent(event);
   editor_.StringGrid1SelectCell();
@@ -150,6 +164,7 @@ void Tchannel::buildGrid(ChannelTable& table) {
       StringGrid1->setColumnWidth(shown, std::max(kDesignColumnWidths[column], needed + 12));
     }
     updateCorner();
+    StringGrid1->updateGeometry();
   };
   fitColumns();
   connect(&table, &QAbstractItemModel::headerDataChanged, this, fitColumns);
@@ -158,7 +173,7 @@ void Tchannel::buildGrid(ChannelTable& table) {
           &ChannelEditor::gridScrolled);
   connect(StringGrid1->verticalScrollBar(), &QScrollBar::valueChanged, &editor_,
           &ChannelEditor::gridScrolled);
-  StringGrid1->setCurrentIndex(table.indexOfCell(1, 1));
+  StringGrid1->selectQuietly(table.indexOfCell(1, 1));
 }
 
 void Tchannel::updateCorner() {

@@ -22,6 +22,11 @@ class ChannelGrid : public QTableView {
  public:
   ChannelGrid(ChannelEditor& editor, QWidget* parent = nullptr);
 
+  // Selects a cell the way start-up does: no click action runs.
+  void selectQuietly(const QModelIndex& index);
+  // Room for every column and all 16 rows.
+  QSize sizeHint() const override;
+
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
