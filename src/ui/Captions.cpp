@@ -32,7 +32,9 @@ bool belongsToAnotherWindow(const QObject* target, const QWidget* window) {
 
 }  // namespace
 
-void markAsWindow(QWidget* window) { window->setProperty(kWindowProperty, true); }
+void markAsWindow(QWidget* window) {
+  window->setProperty(kWindowProperty, true);
+}
 
 void applyCaptions(QWidget* window, const QHash<QString, QString>& captions) {
   const QString prefix = window->objectName() + QLatin1Char('/');

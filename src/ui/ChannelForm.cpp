@@ -157,10 +157,11 @@ void Tchannel::buildGrid(ChannelTable& table) {
   auto fitColumns = [this] {
     for (int column = 1; column < ChannelTable::kDisplayedColumns; ++column) {
       const int shown = column - 1;
-      int needed = StringGrid1->horizontalHeader()->fontMetrics().horizontalAdvance(
-          table_.cell(column, 0));
+      int needed =
+          StringGrid1->horizontalHeader()->fontMetrics().horizontalAdvance(table_.cell(column, 0));
       for (int row = 1; row <= ChannelTable::kChannels; ++row)
-        needed = std::max(needed, StringGrid1->fontMetrics().horizontalAdvance(table_.cell(column, row)));
+        needed = std::max(needed,
+                          StringGrid1->fontMetrics().horizontalAdvance(table_.cell(column, row)));
       StringGrid1->setColumnWidth(shown, std::max(kDesignColumnWidths[column], needed + 12));
     }
     updateCorner();
@@ -203,12 +204,10 @@ void Tchannel::buildEditors() {
   mirror(Edit3, editor_.Edit3);
   mirror(ComboBox1, editor_.ComboBox1);
 
-  connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
-    editor_.Edit1.setText(text);
-  });
-  connect(Edit3, &QLineEdit::textEdited, this, [this](const QString& text) {
-    editor_.Edit3.setText(text);
-  });
+  connect(Edit1, &QLineEdit::textEdited, this,
+          [this](const QString& text) { editor_.Edit1.setText(text); });
+  connect(Edit3, &QLineEdit::textEdited, this,
+          [this](const QString& text) { editor_.Edit3.setText(text); });
   auto chooseTone = [this](const QString& text) {
     editor_.ComboBox1.setText(text);
     editor_.ComboBox1Change();
@@ -331,7 +330,9 @@ void Tchannel::confirmDeleteAll() {
   if (answer == QMessageBox::Yes) editor_.deleteAll();
 }
 
-void Tchannel::FormDeactivate() { editor_.FormDeactivate(); }
+void Tchannel::FormDeactivate() {
+  editor_.FormDeactivate();
+}
 
 void Tchannel::showMessage(const EditorMessage& message) {
   if (!message.isError()) return emit statusMessage(message.englishText());

@@ -9,9 +9,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QMessageBox>
 #include <QToolButton>
 
 #include "AboutBox.h"
@@ -87,8 +87,7 @@ void TMainForm::bindShell() {
   ShellState& shell = session_.shell;
   bindList(ComboBand, shell.ComboBand);
   bindList(ComboBox11, shell.ComboBox11);
-  connect(ComboBox11, qOverload<int>(&QComboBox::activated), &shell,
-          &ShellState::ComboBox11Change);
+  connect(ComboBox11, qOverload<int>(&QComboBox::activated), &shell, &ShellState::ComboBox11Change);
   connect(&shell, &ShellState::captionChanged, this, &QWidget::setWindowTitle);
   connect(&shell, &ShellState::statusTextChanged, StatusText, &QLabel::setText);
   connect(&shell, &ShellState::languageNumberChanged, this, &TMainForm::showLanguageChecks);
@@ -145,8 +144,8 @@ void TMainForm::commitFrequencyEditor() {
 bool TMainForm::probePort() {
   const ProbeResult probe = ProbePort(session_.shell.portDevice(), session_.ports());
   if (probe.ok) return true;
-  QMessageBox box(QMessageBox::Warning, session_.messages().caption,
-                  session_.messages().portFailed, QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::Warning, session_.messages().caption, session_.messages().portFailed,
+                  QMessageBox::Ok, this);
   box.setInformativeText(probe.reason);
   box.exec();
   return false;
@@ -211,7 +210,8 @@ void TMainForm::createMenus() {
 
   Window1 = menuBar()->addMenu(QStringLiteral("工具"));
   Window1->setObjectName(QStringLiteral("Window1"));
-  WindowCascadeItem = addMenuAction(Window1, "WindowCascadeItem", QStringLiteral("通信端口"), "port");
+  WindowCascadeItem =
+      addMenuAction(Window1, "WindowCascadeItem", QStringLiteral("通信端口"), "port");
   N2 = Window1->addMenu(QStringLiteral("语言"));
   N2->setObjectName(QStringLiteral("N2"));
   N5 = addMenuAction(N2, "N5", QStringLiteral("中文"));

@@ -2,7 +2,9 @@
 
 #include <QtGlobal>
 
-static void registerQ5Resources() { Q_INIT_RESOURCE(q5); }
+static void registerQ5Resources() {
+  Q_INIT_RESOURCE(q5);
+}
 
 namespace q5 {
 
