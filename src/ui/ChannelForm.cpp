@@ -24,6 +24,8 @@ namespace {
 constexpr int kDesignColumnWidths[ChannelTable::kDisplayedColumns] = {30, 70, 69, 70, 70, 63,
                                                                       62, 65, 63, 66, 68, 63};
 constexpr int kDesignRowHeight = 20;
+// The language texts of the editor's messages, in the order of EditorMessage::Id.
+constexpr int kFirstEditorMessageText = 300;
 
 QChar keyCharacter(const QKeyEvent* event) {
   switch (event->key()) {
@@ -334,9 +336,20 @@ void Tchannel::FormDeactivate() {
   editor_.FormDeactivate();
 }
 
+void Tchannel::setMessageTexts(const LanguageTable& texts) { messageTexts_ = texts; }
+
+// The message in the current language: the channel, the column's header and the text fill the
+// language's wording; without a language file it is worded in English.
+QString Tchannel::messageText(const EditorMessage& message) const {
+  const int number = kFirstEditorMessageText + int(message.id);
+  const QString wording = messageTexts_.text(number);
+  if (wording.isEmpty()) return message.englishText();
+  return wording.arg(message.row).arg(table_.cell(message.column, 0), message.text);
+}
+
 void Tchannel::showMessage(const EditorMessage& message) {
-  if (!message.isError()) return emit statusMessage(message.englishText());
-  QMessageBox::warning(this, QStringLiteral("Q5"), message.englishText());
+  if (!message.isError()) return emit statusMessage(messageText(message));
+  QMessageBox::warning(this, windowTitle(), messageText(message));
 }
 
 }  // namespace q5

@@ -122,6 +122,7 @@ void TMainForm::applyLanguage() {
   applyCaptions(this, captions);
   applyCaptions(AboutBox, captions);
   applyCaptions(channel, captions);
+  channel->setMessageTexts(session_.texts());
   fitChildWindows();
 }
 
