@@ -143,13 +143,13 @@ std::optional<ChannelFileError> noControlCharacters(int line, const QString& wha
 
 std::optional<ChannelFileError> readSettingLine(int number, const QString& text, bool present,
                                                 int settingIndex, SettingValue& value) {
-  const SettingLine& spec = kSettingLines[size_t(settingIndex)];
+  const SettingLine& setting = kSettingLines[size_t(settingIndex)];
   const QString name = settingName(settingIndex);
   if (!present) {
     return ChannelFileError{
         number, QStringLiteral("the file ends before this line, which should hold %1").arg(name)};
   }
-  switch (spec.form) {
+  switch (setting.form) {
     case SettingForm::Index: {
       QString field = text.left(2);
       field.remove(QLatin1Char(' '));
