@@ -336,7 +336,9 @@ void Tchannel::FormDeactivate() {
   editor_.FormDeactivate();
 }
 
-void Tchannel::setMessageTexts(const LanguageTable& texts) { messageTexts_ = texts; }
+void Tchannel::setMessageTexts(const LanguageTable& texts) {
+  messageTexts_ = texts;
+}
 
 // The message in the current language: the channel, the column's header and the text fill the
 // language's wording; without a language file it is worded in English.

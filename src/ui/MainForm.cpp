@@ -2,8 +2,11 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
@@ -22,6 +25,8 @@
 #include "Resources.h"
 #include "app/Session.h"
 #include "app/ShellSettings.h"
+#include "file/ChannelFile.h"
+#include "file/ChannelFileCommands.h"
 #include "link/PortProbe.h"
 
 namespace q5 {
@@ -96,17 +101,20 @@ void TMainForm::bindShell() {
 }
 
 void TMainForm::connectCommands() {
+  connect(FileNewItem, &QAction::triggered, this, &TMainForm::FileNew);
+  connect(FileOpenItem, &QAction::triggered, this, &TMainForm::FileOpen);
+  connect(FileCloseItem, &QAction::triggered, this, &TMainForm::FileSave);
   connect(ChannelInformation1, &QAction::triggered, channelWindow, &ChildWindow::showInFront);
   connect(About1, &QAction::triggered, AboutBox, &QDialog::exec);
   connect(N5, &QAction::triggered, this, [this] { session_.switchLanguage(1); });
   connect(N6, &QAction::triggered, this, [this] { session_.switchLanguage(2); });
   connect(N7, &QAction::triggered, this, [this] { session_.switchLanguage(3); });
   connect(CutItem, &QAction::triggered, this, [this] {
-    commitFrequencyEditor();
+    commitFrequencyEditor(session_);
     probePort();
   });
   connect(CopyItem, &QAction::triggered, this, [this] {
-    commitFrequencyEditor();
+    commitFrequencyEditor(session_);
     probePort();
   });
 }
@@ -134,10 +142,35 @@ void TMainForm::fitChildWindows() {
   }
 }
 
-void TMainForm::commitFrequencyEditor() {
-  ChannelEditor& editor = session_.channelEditor;
-  if (editor.Edit1.isVisible()) editor.sendallcell();
-  editor.Edit1.hide();
+void TMainForm::FileNew() {
+  const QMessageBox::StandardButton answer =
+      QMessageBox::warning(this, session_.messages().newCaption, session_.messages().newQuestion,
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  if (answer == QMessageBox::Yes) newChannelData(session_);
+}
+
+void TMainForm::FileOpen() {
+  commitFrequencyEditor(session_);
+  const QString path = QFileDialog::getOpenFileName(this, FileOpenItem->text(), lastFolder_,
+                                                    QString::fromUtf8(kChannelFileFilter));
+  if (path.isEmpty()) return;
+  lastFolder_ = QFileInfo(path).absolutePath();
+  showFileResult(openChannelFile(session_, path));
+}
+
+void TMainForm::FileSave() {
+  commitFrequencyEditor(session_);
+  QString path = QFileDialog::getSaveFileName(this, FileCloseItem->text(), lastFolder_,
+                                              QString::fromUtf8(kChannelFileFilter));
+  if (path.isEmpty()) return;
+  path = withChannelFileExtension(path);
+  lastFolder_ = QFileInfo(path).absolutePath();
+  showFileResult(saveChannelFile(session_, path));
+}
+
+void TMainForm::showFileResult(const ChannelFileResult& result) {
+  if (result.status != ChannelFileResult::Status::Failed) return;
+  QMessageBox::warning(this, QApplication::applicationName(), result.message);
 }
 
 // Opens the chosen port exclusively and closes it at once, so that a missing port or one held

@@ -13,6 +13,7 @@ class QToolButton;
 namespace q5 {
 
 class ChildWindow;
+struct ChannelFileResult;
 class Session;
 class TAboutBox;
 class Tchannel;
@@ -98,7 +99,10 @@ class TMainForm : public QMainWindow {
   void fitChildWindows();
   void showLanguageChecks(int languageNumber);
   bool probePort();
-  void commitFrequencyEditor();
+  void FileNew();
+  void FileOpen();
+  void FileSave();
+  void showFileResult(const ChannelFileResult& result);
 
   void createMenus();
   void createToolBar();
@@ -108,6 +112,7 @@ class TMainForm : public QMainWindow {
 
   Session& session_;
   QString settingsPath_;
+  QString lastFolder_;
   bool shown_ = false;
   bool settingsWritten_ = false;
 };
