@@ -14,10 +14,13 @@ struct TypedText {
   int cursor = 0;
 };
 
-// Text that reaches a box by other ways than single keys (pasted, dropped, composed by an input
-// method) goes through the box's key filter one character at a time, as if each had been typed:
-// a dropped character leaves the text and the cursor moves back over it. Backspace is an
-// editing key, not a character a box holds, so it is always dropped here.
-TypedText filterTypedText(const QString& text, int cursor, KeyFilter filter);
+// What a box holds after the user changed its text from `before` to `after` (typing, pasting,
+// dropping or composing with an input method), with the cursor after the change. Each character
+// the change added passes the box's key filter as if it had been typed; the characters the box
+// held before stay as they are, whatever they are. When the box would then be longer than
+// maxLength (0 for no limit) the added text is cut to fit, as a box cuts a paste. Backspace is
+// an editing key, not a character a box holds: it never enters the text.
+TypedText filterEdit(const QString& before, const QString& after, int cursor, KeyFilter filter,
+                     int maxLength);
 
 }  // namespace q5
