@@ -12,6 +12,8 @@ namespace q5 {
 namespace {
 
 const QString kDevicePrefix = QStringLiteral("/dev/");
+// The most characters of a device name that a port button shows.
+constexpr qsizetype kShownDeviceLength = 16;
 
 // The families of serial devices under /dev that the dialog offers.
 const QStringList& scannedDeviceNames() {
@@ -56,8 +58,12 @@ QList<PortState> probeAllPorts(const PortMap& ports, PortFactory& factory) {
 QString portButtonText(int port, const QString& device) {
   const QString name = QStringLiteral("COM%1").arg(port);
   if (device.isEmpty() || device.compare(name, Qt::CaseInsensitive) == 0) return name;
-  const QString shown =
-      device.startsWith(kDevicePrefix) ? device.mid(kDevicePrefix.size()) : device;
+  QString shown = device.startsWith(kDevicePrefix) ? device.mid(kDevicePrefix.size()) : device;
+  if (shown.size() > kShownDeviceLength) {
+    const qsizetype head = (kShownDeviceLength - 1) / 2;
+    const qsizetype tail = kShownDeviceLength - 1 - head;
+    shown = shown.left(head) + QChar(0x2026) + shown.right(tail);
+  }
   return name + QStringLiteral("  ") + shown;
 }
 

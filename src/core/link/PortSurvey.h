@@ -25,7 +25,9 @@ struct PortState {
 QList<PortState> probeAllPorts(const PortMap& ports, PortFactory& factory);
 
 // The caption of a port's radio button: "COM1", followed by its device where port numbers stand
-// for device names ("COM1  ttyUSB0", "COM2  pts/3").
+// for device names ("COM1  ttyUSB0", "COM2  pts/3"). A long device name is shortened in its
+// middle ("serial/…00-port0") so that four buttons in a row still fit a screen; the tooltip
+// gives it in full.
 QString portButtonText(int port, const QString& device);
 // The tooltip of a port's radio button: the device's full name and, for a port that cannot be
 // opened, why not.

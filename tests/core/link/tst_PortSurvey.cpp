@@ -43,6 +43,9 @@ class PortSurveyTest : public QObject {
                                      << "COM2  pts/3";
     QTest::newRow("outside /dev") << 4 << "/home/ann/cable"
                                   << "COM4  /home/ann/cable";
+    QTest::newRow("long name shortened in the middle")
+        << 6 << "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"
+        << "COM6  serial/…00-port0";
     QTest::newRow("the port's own name") << 3 << "COM3"
                                          << "COM3";
     QTest::newRow("no device") << 7 << ""
