@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "app/PortMap.h"
 #include "app/ShellState.h"
@@ -21,6 +22,13 @@ namespace {
 
 constexpr int kPortsPerRow = 4;
 constexpr int kListedDevicesShown = 4;
+
+QRadioButton* Tcommuny::*const kPortButtons[] = {
+    &Tcommuny::com1,  &Tcommuny::com2,  &Tcommuny::com3,  &Tcommuny::com4,
+    &Tcommuny::com5,  &Tcommuny::com6,  &Tcommuny::com7,  &Tcommuny::com8,
+    &Tcommuny::com9,  &Tcommuny::com10, &Tcommuny::com11, &Tcommuny::com12,
+    &Tcommuny::com13, &Tcommuny::com14, &Tcommuny::com15, &Tcommuny::com16};
+static_assert(std::size(kPortButtons) == PortMap::kLastPort);
 
 template <typename Widget>
 Widget* named(Widget* widget, const QString& name) {
@@ -48,6 +56,7 @@ Tcommuny::Tcommuny(ShellState& shell, PortFactory& factory, QWidget* parent)
                          QStringLiteral("com%1").arg(port));
     ports_->addButton(button, port);
     grid->addWidget(button, (port - 1) / kPortsPerRow, (port - 1) % kPortsPerRow);
+    this->*kPortButtons[port - PortMap::kFirstPort] = button;
     comButtons.append(button);
   }
   connect(ports_, &QButtonGroup::idClicked, &shell_, &ShellState::setPortNumber);

@@ -39,7 +39,24 @@ class Tcommuny : public QDialog {
   void refresh();
 
   QGroupBox* GroupBox1;
-  QList<QRadioButton*> comButtons;  // com1 .. com16
+  QRadioButton* com1;
+  QRadioButton* com2;
+  QRadioButton* com3;
+  QRadioButton* com4;
+  QRadioButton* com5;
+  QRadioButton* com6;
+  QRadioButton* com7;
+  QRadioButton* com8;
+  QRadioButton* com9;
+  QRadioButton* com10;
+  QRadioButton* com11;
+  QRadioButton* com12;
+  QRadioButton* com13;
+  QRadioButton* com14;
+  QRadioButton* com15;
+  QRadioButton* com16;
+  // The same sixteen buttons in port order, com1 first.
+  QList<QRadioButton*> comButtons;
   QCheckBox* CheckBox1;
   QLabel* Label1;
   QListWidget* ListBox1;

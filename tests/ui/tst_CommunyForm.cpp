@@ -94,6 +94,8 @@ class CommunyFormTest : public QObject {
       QVERIFY(button);
       QCOMPARE(button, dialog->comButtons.at(port - 1));
     }
+    QCOMPARE(dialog->com1, dialog->comButtons.first());
+    QCOMPARE(dialog->com16, dialog->comButtons.last());
   }
 
   void onlyThePortsThatOpenAreEnabled() {
