@@ -18,10 +18,14 @@
 #include <QToolButton>
 
 #include "AboutBox.h"
+#include "AddMessageForm.h"
 #include "Bindings.h"
 #include "Captions.h"
 #include "ChannelForm.h"
 #include "ChildWindow.h"
+#include "CommunyForm.h"
+#include "FuncForm.h"
+#include "RWForm.h"
 #include "Resources.h"
 #include "app/Session.h"
 #include "app/ShellSettings.h"
@@ -82,10 +86,23 @@ ChildWindow* TMainForm::addChild(QWidget* content) {
 void TMainForm::createWindows() {
   AboutBox = new TAboutBox(this);
   markAsWindow(AboutBox);
+  RWForm = new TRWForm(this);
+  markAsWindow(RWForm);
+  func = new Tfunc(session_.functions);
+  funcWindow = addChild(func);
+  connect(funcWindow, &ChildWindow::deactivated, func, &Tfunc::FormDeactivate);
   channel = new Tchannel(session_.channels, session_.channelEditor);
   channelWindow = addChild(channel);
   connect(channelWindow, &ChildWindow::deactivated, channel, &Tchannel::FormDeactivate);
   connect(channel, &Tchannel::statusMessage, StatusText, &QLabel::setText);
+  communy = new Tcommuny(session_.shell, session_.ports(), this);
+  markAsWindow(communy);
+  addmessage = new Taddmessage(session_.deviceInfo);
+  addmessageWindow = addChild(addmessage);
+}
+
+QList<QWidget*> TMainForm::windows() const {
+  return {this->window(), AboutBox, RWForm, func, channel, communy, addmessage};
 }
 
 void TMainForm::bindShell() {
@@ -105,6 +122,9 @@ void TMainForm::connectCommands() {
   connect(FileOpenItem, &QAction::triggered, this, &TMainForm::FileOpen);
   connect(FileCloseItem, &QAction::triggered, this, &TMainForm::FileSave);
   connect(ChannelInformation1, &QAction::triggered, channelWindow, &ChildWindow::showInFront);
+  connect(OptionalFeatures1, &QAction::triggered, funcWindow, &ChildWindow::showInFront);
+  connect(N4, &QAction::triggered, addmessageWindow, &ChildWindow::showInFront);
+  connect(WindowCascadeItem, &QAction::triggered, communy, &QDialog::exec);
   connect(About1, &QAction::triggered, AboutBox, &QDialog::exec);
   connect(N5, &QAction::triggered, this, [this] { session_.switchLanguage(1); });
   connect(N6, &QAction::triggered, this, [this] { session_.switchLanguage(2); });
@@ -127,9 +147,7 @@ void TMainForm::showLanguageChecks(int languageNumber) {
 
 void TMainForm::applyLanguage() {
   const QHash<QString, QString>& captions = session_.captions();
-  applyCaptions(this, captions);
-  applyCaptions(AboutBox, captions);
-  applyCaptions(channel, captions);
+  for (QWidget* window : windows()) applyCaptions(window, captions);
   channel->setMessageTexts(session_.texts());
   fitChildWindows();
 }
@@ -138,6 +156,7 @@ void TMainForm::applyLanguage() {
 void TMainForm::fitChildWindows() {
   for (QMdiSubWindow* window : mdiArea->subWindowList()) {
     if (window->isMaximized() || window->isMinimized()) continue;
+    window->widget()->adjustSize();
     window->resize(window->size().expandedTo(window->sizeHint()));
   }
 }
@@ -189,7 +208,8 @@ void TMainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  FormShow();
+  // Start-up runs once the first showing is complete, so that it can hide child windows.
+  QMetaObject::invokeMethod(this, &TMainForm::FormShow, Qt::QueuedConnection);
 }
 
 void TMainForm::FormShow() {
@@ -197,6 +217,16 @@ void TMainForm::FormShow() {
   for (const QString& problem : read.problems) qWarning("%s", qPrintable(problem));
   session_.startUp(read.settings);
   setToolButtonVisible(ToolButton12, session_.shell.factoryEnabled());
+  arrangeStartWindows();
+}
+
+// The function settings at the top left and the channel editor in front, beside it where the
+// frame is wide enough.
+void TMainForm::arrangeStartWindows() {
+  funcWindow->move(0, 0);
+  funcWindow->show();
+  const int room = mdiArea->viewport()->width() - channelWindow->width();
+  channelWindow->move(std::max(0, std::min(funcWindow->width(), room)), 0);
   channelWindow->showInFront();
 }
 

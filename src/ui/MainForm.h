@@ -16,7 +16,11 @@ class ChildWindow;
 struct ChannelFileResult;
 class Session;
 class TAboutBox;
+class Taddmessage;
 class Tchannel;
+class Tcommuny;
+class Tfunc;
+class TRWForm;
 
 // The main window: a multiple-document frame with the menu, the toolbar with the band
 // selector, and a one-text status bar. Commands are actions shared by menu and toolbar.
@@ -74,11 +78,19 @@ class TMainForm : public QMainWindow {
 
   // The other windows, created once after the main window, in this order, never destroyed.
   TAboutBox* AboutBox = nullptr;
+  TRWForm* RWForm = nullptr;
+  Tfunc* func = nullptr;
+  ChildWindow* funcWindow = nullptr;
   Tchannel* channel = nullptr;
   ChildWindow* channelWindow = nullptr;
+  Tcommuny* communy = nullptr;
+  Taddmessage* addmessage = nullptr;
+  ChildWindow* addmessageWindow = nullptr;
 
   // Writes the settings file as shutdown does; runs once, whichever way the program ends.
   void writeSettings();
+  // Every window of the program, in the order they were created.
+  QList<QWidget*> windows() const;
   static void setToolButtonVisible(QToolButton* button, bool visible);
 
  signals:
@@ -95,6 +107,7 @@ class TMainForm : public QMainWindow {
   void bindShell();
   void connectCommands();
   void FormShow();
+  void arrangeStartWindows();
   void applyLanguage();
   void fitChildWindows();
   void showLanguageChecks(int languageNumber);

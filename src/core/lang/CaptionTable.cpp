@@ -109,6 +109,7 @@ QList<CaptionTarget> buildTargets() {
       {"Tcommuny", "GroupBox1", {s(22)}},
       {"Tcommuny", "button1", {s(2)}},
       {"Tcommuny", "CheckBox1", {s(142)}},
+      {"Tcommuny", "Label1", {s(303)}},
 
       {"Taddmessage", "", {s(145)}},
       {"Taddmessage", "GroupBox1", {s(145)}},
