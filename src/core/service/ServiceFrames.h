@@ -50,7 +50,8 @@ int supplyCalibrationValue(const SupplyReadings& readings);
 constexpr int MinSupplyValue = 64;
 constexpr int MaxSupplyValue = 112;
 bool supplyValueAccepted(int value);
-// Stores the supply calibration byte at 01BE of the service address space.
+// Stores the supply calibration byte at 01BE of the service address space. That is the byte
+// Modify reads as the duty block's marker d14: the radio expects both as they are.
 constexpr quint16 SupplyCalibrationAddress = 0x01BE;
 QString supplyCalibrationWrite(int value);
 

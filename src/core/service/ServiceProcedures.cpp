@@ -80,7 +80,7 @@ Failure requestWhileBusy(SerialLink& link, const QString& step, const QString& f
     reply = link.RxHex();
     if (reply != BusyReply) return {};
     if (busy == MaxBusyReplies) {
-      return QStringLiteral("%1: the radio was still busy after %2 busy replies")
+      return QStringLiteral("%1: the radio was still busy after the frame was sent again %2 times")
           .arg(step)
           .arg(MaxBusyReplies);
     }
