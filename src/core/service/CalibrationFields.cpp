@@ -1,0 +1,266 @@
+#include "service/CalibrationFields.h"
+
+#include <QStringList>
+#include <algorithm>
+
+#include "radio/BlockText.h"
+#include "radio/MemoryMap.h"
+
+namespace q5 {
+
+namespace {
+
+using memorymap::CalibrationBlockA;
+using memorymap::CalibrationBlockB;
+using memorymap::CalibrationBlockC;
+
+constexpr int MaxByte = 0xFF;
+constexpr int FineTuneScale = 10;
+
+// The bytes of a block that no field holds, as the radio expects them to be written.
+struct FixedByte {
+  quint16 block;
+  int offset;
+  const char* hex;
+};
+constexpr FixedByte FixedBytes[] = {
+    {CalibrationBlockB, 0, "00"},
+    {CalibrationBlockB, 3, "FF"},
+    {CalibrationBlockB, 7, "FF"},
+    {CalibrationBlockC, 3, "FF"},
+};
+
+CalibrationField powerField(int number, const char* caption, int offset, int upDownMaximum) {
+  CalibrationField field;
+  field.number = number;
+  field.caption = QString::fromUtf8(caption);
+  field.block = CalibrationBlockA;
+  field.byteOffset = offset;
+  field.initialText = QStringLiteral("0");
+  field.maxLength = 3;
+  field.digitsOnly = true;
+  field.keyReleaseLimit = 63;
+  field.hasUpDown = true;
+  field.upDownMaximum = upDownMaximum;
+  return field;
+}
+
+CalibrationField deviationField(int number, const char* caption, int offset) {
+  CalibrationField field;
+  field.number = number;
+  field.caption = QString::fromUtf8(caption);
+  field.block = CalibrationBlockB;
+  field.byteOffset = offset;
+  field.initialText = QStringLiteral("0");
+  field.maxLength = 3;
+  field.digitsOnly = true;
+  field.keyReleaseLimit = MaxByte;
+  field.hasUpDown = true;
+  field.upDownMaximum = MaxByte;
+  return field;
+}
+
+// The three fields of the "1846 MOD" group, named for the outside radio chip family they tune.
+CalibrationField modulationField(int number, const char* caption, int offset, int start) {
+  CalibrationField field;
+  field.number = number;
+  field.caption = QString::fromUtf8(caption);
+  field.block = CalibrationBlockC;
+  field.byteOffset = offset;
+  field.initialText = QString::number(start);
+  field.maxLength = 5;
+  field.digitsOnly = true;
+  field.hasUpDown = true;
+  field.upDownMaximum = MaxByte;
+  field.upDownStart = start;
+  return field;
+}
+
+CalibrationField levelField(int number, const char* caption, int offset, const char* initial) {
+  CalibrationField field;
+  field.number = number;
+  field.caption = QString::fromUtf8(caption);
+  field.block = CalibrationBlockC;
+  field.byteOffset = offset;
+  field.encoding = FieldEncoding::Level;
+  field.initialText = QString::fromLatin1(initial);
+  return field;
+}
+
+QList<CalibrationField> buildFields() {
+  CalibrationField fineTune;
+  fineTune.number = 413;
+  fineTune.caption = QStringLiteral("频率调整 / 微调");
+  fineTune.block = CalibrationBlockA;
+  fineTune.byteOffset = 0;
+  fineTune.encoding = FieldEncoding::FineTune;
+  fineTune.initialText = QStringLiteral("0");
+  fineTune.maxLength = 5;
+  fineTune.hasUpDown = true;
+  fineTune.upDownMaximum = 4095;
+
+  // The high-power up-downs run to 200 although a typed value above 63 is cut to 63.
+  return {
+      fineTune,
+      powerField(401, "高功率 / 低段", 2, 200),
+      powerField(414, "中功率 / 低段", 3, 63),
+      powerField(402, "高功率 / 高段", 4, 200),
+      powerField(403, "低功率 / 低段", 5, 63),
+      powerField(415, "中功率 / 高段", 6, 63),
+      powerField(404, "低功率 / 高段", 7, 63),
+      deviationField(407, "CTC频偏", 1),
+      deviationField(408, "DCS频偏", 2),
+      deviationField(409, "窄带频偏", 4),
+      deviationField(410, "窄带CTC频偏", 5),
+      deviationField(411, "窄带DCS频偏", 6),
+      modulationField(405, "1846 MOD / 基本 / 频偏", 0, 45),
+      modulationField(406, "1846 MOD / 特", 1, 62),
+      modulationField(412, "1846 MOD / 特 / 频偏", 2, 51),
+      levelField(201, "低电压提示电平", 4, "00"),
+      levelField(202, "低电压自动关机", 5, "0D"),
+      levelField(203, "高温电平", 6, "87"),
+      levelField(204, "低温电平", 7, "60"),
+  };
+}
+
+bool isCalibrationBlock(quint16 address) {
+  return address == CalibrationBlockA || address == CalibrationBlockB ||
+         address == CalibrationBlockC;
+}
+
+int byteCount(FieldEncoding encoding) {
+  return encoding == FieldEncoding::FineTune ? 2 : 1;
+}
+
+QString blockName(quint16 address) {
+  return QString::number(address, 16).toUpper();
+}
+
+}  // namespace
+
+const QList<CalibrationField>& calibrationFields() {
+  static const QList<CalibrationField> fields = buildFields();
+  return fields;
+}
+
+const CalibrationField* calibrationField(int number) {
+  const auto& fields = calibrationFields();
+  const auto found =
+      std::find_if(fields.cbegin(), fields.cend(),
+                   [number](const CalibrationField& f) { return f.number == number; });
+  return found == fields.cend() ? nullptr : &*found;
+}
+
+QList<int> serviceFileFieldOrder() {
+  QList<int> order;
+  for (int number = 201; number <= 204; ++number) order.append(number);
+  for (int number = 401; number <= 415; ++number) order.append(number);
+  return order;
+}
+
+QString fieldName(const CalibrationField& field) {
+  return QStringLiteral("Edit%1 (%2)").arg(field.number).arg(field.caption);
+}
+
+QString fineTuneText(quint16 word) {
+  return QString::number(word / FineTuneScale);
+}
+
+Encoded fineTuneWord(const QString& text) {
+  if (text.isEmpty()) return Encoded::refused(QStringLiteral("is empty"));
+  bool ok = false;
+  const qlonglong value = text.toLongLong(&ok);
+  if (!blocktext::isDecimal(text) || !ok) {
+    return Encoded::refused(QStringLiteral("holds \"%1\", which is not a whole number from 0 to %2")
+                                .arg(text)
+                                .arg(MaxFineTune));
+  }
+  if (value > MaxFineTune) {
+    return Encoded::refused(
+        QStringLiteral("holds %1; the radio stores at most %2").arg(text).arg(MaxFineTune));
+  }
+  return Encoded::of(
+      QStringLiteral("%1").arg(value * FineTuneScale, 4, 16, QLatin1Char('0')).toUpper());
+}
+
+QString decimalFieldText(int byte) {
+  return QString::number(byte);
+}
+
+Encoded decimalFieldByte(const QString& text) {
+  if (text.isEmpty()) return Encoded::refused(QStringLiteral("is empty"));
+  bool ok = false;
+  const qlonglong value = text.toLongLong(&ok);
+  if (!blocktext::isDecimal(text) || !ok || value > MaxByte) {
+    return Encoded::refused(
+        QStringLiteral("holds \"%1\", which is not a whole number from 0 to 255").arg(text));
+  }
+  return Encoded::of(blocktext::byteText(int(value)));
+}
+
+Encoded levelFieldByte(const QString& text) {
+  if (text.isEmpty()) return Encoded::refused(QStringLiteral("is empty"));
+  if (!blocktext::isHex(text, 2)) {
+    return Encoded::refused(
+        QStringLiteral("holds \"%1\", which is not exactly two hexadecimal digits").arg(text));
+  }
+  return Encoded::of(text.toUpper());
+}
+
+std::optional<CalibrationTexts> decodeCalibrationBlock(quint16 address, const QString& dataHex) {
+  if (!isCalibrationBlock(address) || !blocktext::isHex(dataHex, memorymap::BlockHexLength))
+    return std::nullopt;
+  CalibrationTexts texts;
+  for (const CalibrationField& field : calibrationFields()) {
+    if (field.block != address) continue;
+    const int at = field.byteOffset;
+    switch (field.encoding) {
+      case FieldEncoding::FineTune: {
+        const int word = (blocktext::byteAt(dataHex, at) << 8) | blocktext::byteAt(dataHex, at + 1);
+        texts.insert(field.number, fineTuneText(quint16(word)));
+        break;
+      }
+      case FieldEncoding::Decimal:
+        texts.insert(field.number, decimalFieldText(blocktext::byteAt(dataHex, at)));
+        break;
+      case FieldEncoding::Level:
+        texts.insert(field.number, dataHex.mid(2 * at, 2).toUpper());
+        break;
+    }
+  }
+  return texts;
+}
+
+Encoded encodeCalibrationBlock(quint16 address, const CalibrationTexts& texts) {
+  if (!isCalibrationBlock(address)) {
+    return Encoded::refused(
+        QStringLiteral("%1 is not a calibration block").arg(blockName(address)));
+  }
+  QStringList bytes(memorymap::BlockSize);
+  for (const FixedByte& fixed : FixedBytes) {
+    if (fixed.block == address) bytes[fixed.offset] = QString::fromLatin1(fixed.hex);
+  }
+  for (const CalibrationField& field : calibrationFields()) {
+    if (field.block != address) continue;
+    const auto text = texts.constFind(field.number);
+    Encoded encoded;
+    if (text == texts.cend()) {
+      encoded = Encoded::refused(QStringLiteral("has no value"));
+    } else if (field.encoding == FieldEncoding::FineTune) {
+      encoded = fineTuneWord(*text);
+    } else if (field.encoding == FieldEncoding::Decimal) {
+      encoded = decimalFieldByte(*text);
+    } else {
+      encoded = levelFieldByte(*text);
+    }
+    if (!encoded.ok()) {
+      return Encoded::refused(
+          QStringLiteral("The field %1 %2.").arg(fieldName(field), encoded.problem));
+    }
+    for (int i = 0; i < byteCount(field.encoding); ++i)
+      bytes[field.byteOffset + i] = encoded.hex.mid(2 * i, 2);
+  }
+  return Encoded::of(bytes.join(QString()));
+}
+
+}  // namespace q5

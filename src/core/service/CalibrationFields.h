@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <optional>
+
+#include "radio/Encoded.h"
+
+namespace q5 {
+
+// The radio's calibration values, as the factory adjustment window shows them. Each value is one
+// field of the window, named by the number of its text box (401 for Edit401), and lives in one
+// byte (the fine tune: one 16-bit word) of three 8-byte blocks of the programming address space.
+
+// The texts of calibration fields by field number. A read, the service file and the window
+// exchange these; a field that is not named is left as it is.
+using CalibrationTexts = QMap<int, QString>;
+
+enum class FieldEncoding {
+  Decimal,   // one byte, written in decimal digits
+  FineTune,  // a 16-bit word, high byte first, shown divided by 10 with the fraction dropped
+  Level,     // one byte, kept as the two hex digits it arrived in and sent back as they stand
+};
+
+// What the window and the radio know about one field.
+struct CalibrationField {
+  int number = 0;      // 401 for Edit401
+  QString caption;     // where the field stands in the window: its row (and column)
+  quint16 block = 0;   // CalibrationBlockA, B or C
+  int byteOffset = 0;  // the first byte in the block
+  FieldEncoding encoding = FieldEncoding::Decimal;
+  QString initialText;
+  int maxLength = 0;  // characters the text box takes; 0 for no limit
+  bool digitsOnly = false;
+  std::optional<int> keyReleaseLimit;  // a larger typed value is replaced by it
+  bool hasUpDown = false;
+  int upDownMinimum = 0;
+  int upDownMaximum = 0;
+  int upDownStart = 0;
+};
+
+// Every calibration field, block by block in byte order.
+const QList<CalibrationField>& calibrationFields();
+// The field of a number, or null for a number that names none.
+const CalibrationField* calibrationField(int number);
+// The field numbers in the order the service file keeps them: 201 to 204, then 401 to 415.
+QList<int> serviceFileFieldOrder();
+// "Edit401 (高功率 / 低段)", for messages.
+QString fieldName(const CalibrationField& field);
+
+// Field encodings. Each encoder takes the field's text and gives its bytes as hex text, or
+// refuses a text that does not fit them and says why.
+constexpr int MaxFineTune = 6553;  // 65530, the largest multiple of 10 that fits the word
+QString fineTuneText(quint16 word);
+Encoded fineTuneWord(const QString& text);
+QString decimalFieldText(int byte);
+Encoded decimalFieldByte(const QString& text);
+// The level text must be exactly two hex digits; lower case is sent in upper case.
+Encoded levelFieldByte(const QString& text);
+
+// The texts of the fields of the block at `address` (one of the three calibration blocks), from
+// the block's 16 hex digits. Nothing when the data are not 16 hex digits.
+std::optional<CalibrationTexts> decodeCalibrationBlock(quint16 address, const QString& dataHex);
+// The block's 16 hex digits from the fields' texts, its fixed bytes filled in. Refused, with the
+// field named, when a text is missing or does not fit its bytes.
+Encoded encodeCalibrationBlock(quint16 address, const CalibrationTexts& texts);
+
+}  // namespace q5

@@ -1,0 +1,219 @@
+#include "service/ServiceFile.h"
+
+#include <QByteArrayList>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace q5 {
+
+namespace {
+
+using servicefile::FirstFieldLine;
+using servicefile::LineCount;
+using servicefile::MaxLineLength;
+
+const QByteArray LineEnd = QByteArrayLiteral("\r\n");
+// A service file is about 100 bytes; anything far beyond the longest file that could be read is
+// not one, and is not read into memory.
+constexpr qint64 MaxFileSize = qint64(LineCount) * (MaxLineLength + 2) * 4;
+
+QString codePageName(int codePage) {
+  const QString codec = codecNameForCodePage(codePage);
+  return codec.isEmpty() ? QStringLiteral("code page %1").arg(codePage)
+                         : QStringLiteral("code page %1 (%2)").arg(codePage).arg(codec);
+}
+
+// The file's lines: each ends at CR LF, LF or a lone CR. A last line without an end counts.
+QByteArrayList splitLines(const QByteArray& bytes) {
+  QByteArrayList lines;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const char c = bytes.at(i);
+    if (c != '\r' && c != '\n') continue;
+    lines.append(bytes.mid(start, i - start));
+    if (c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < bytes.size()) lines.append(bytes.mid(start));
+  return lines;
+}
+
+// The line (from 1) that holds the byte at `index`.
+int lineOfByte(const QByteArray& bytes, qsizetype index) {
+  int line = 1;
+  for (qsizetype i = 0; i < index; ++i) {
+    const char c = bytes.at(i);
+    if (c == '\n' || (c == '\r' && (i + 1 >= bytes.size() || bytes.at(i + 1) != '\n'))) ++line;
+  }
+  return line;
+}
+
+// The line's text; nothing when its bytes are not text in the code page. Each line is decoded on
+// its own, so a character cut off at the end of a line is an error too.
+std::optional<QString> decodeLine(const QByteArray& line, const QString& codec) {
+  QStringDecoder decoder(codec.toLatin1().constData(), QStringConverter::Flag::Stateless);
+  QString text = decoder.decode(line);
+  if (decoder.hasError()) return std::nullopt;
+  return text;
+}
+
+// The bytes of a text; nothing when the code page has no byte for one of its characters.
+std::optional<QByteArray> encodeText(const QString& text, const QString& codec) {
+  QStringEncoder encoder(codec.toLatin1().constData(), QStringConverter::Flag::Stateless);
+  QByteArray bytes = encoder.encode(text);
+  if (encoder.hasError()) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+QString codecNameForCodePage(int codePage) {
+  QString name;
+  if (codePage == 65001) {
+    name = QStringLiteral("UTF-8");
+  } else if (codePage == 936) {
+    name = QStringLiteral("GBK");
+  } else if (codePage == 950) {
+    name = QStringLiteral("Big5");
+  } else if (codePage == 932) {
+    name = QStringLiteral("Shift_JIS");
+  } else if (codePage == 949 || codePage == 874 || (codePage >= 1250 && codePage <= 1258)) {
+    name = QStringLiteral("windows-%1").arg(codePage);
+  } else if (codePage >= 28591 && codePage <= 28599) {
+    name = QStringLiteral("ISO-8859-%1").arg(codePage - 28590);
+  } else if (codePage == 20127) {
+    name = QStringLiteral("US-ASCII");
+  }
+  if (name.isEmpty() || !QStringEncoder(name.toLatin1().constData()).isValid()) return QString();
+  return name;
+}
+
+QByteArray composeServiceFile(const CalibrationTexts& texts, int codePage, QString* error) {
+  const QString codec = codecNameForCodePage(codePage);
+  if (codec.isEmpty()) {
+    if (error)
+      *error = QStringLiteral("Files cannot be written in %1.").arg(codePageName(codePage));
+    return QByteArray();
+  }
+
+  QStringList lines{servicefile::FirstLine, QString()};
+  QList<int> fieldOfLine{0, 0};
+  for (const int number : serviceFileFieldOrder()) {
+    lines.append(texts.value(number));
+    fieldOfLine.append(number);
+  }
+  lines.append(QString());
+  fieldOfLine.append(0);
+
+  QByteArray bytes;
+  for (int i = 0; i < lines.size(); ++i) {
+    const auto line = encodeText(lines.at(i), codec);
+    if (!line) {
+      if (error) {
+        *error = QStringLiteral("The field %1 holds \"%2\", which cannot be written in %3.")
+                     .arg(fieldName(*calibrationField(fieldOfLine.at(i))), lines.at(i),
+                          codePageName(codePage));
+      }
+      return QByteArray();
+    }
+    bytes += *line + LineEnd;
+  }
+  return bytes;
+}
+
+ServiceFileResult parseServiceFile(const QByteArray& bytes, int codePage) {
+  ServiceFileResult result;
+  const QString codec = codecNameForCodePage(codePage);
+  if (codec.isEmpty()) {
+    result.error = QStringLiteral("Files cannot be read in %1.").arg(codePageName(codePage));
+    return result;
+  }
+  const qsizetype nul = bytes.indexOf('\0');
+  if (nul >= 0) {
+    result.error = QStringLiteral("This is not a text file: line %1 holds a NUL byte.")
+                       .arg(lineOfByte(bytes, nul));
+    return result;
+  }
+
+  const QByteArrayList rawLines = splitLines(bytes);
+  QStringList lines;
+  for (int i = 0; i < rawLines.size(); ++i) {
+    const auto line = decodeLine(rawLines.at(i), codec);
+    if (!line) {
+      result.error = QStringLiteral("This is not a text file in %1: line %2 cannot be read in it.")
+                         .arg(codePageName(codePage))
+                         .arg(i + 1);
+      return result;
+    }
+    if (line->size() > MaxLineLength) {
+      result.error = QStringLiteral(
+                         "Line %1 is longer than %2 characters: this is not a service "
+                         "file.")
+                         .arg(i + 1)
+                         .arg(MaxLineLength);
+      return result;
+    }
+    lines.append(*line);
+  }
+
+  const QList<int> order = serviceFileFieldOrder();
+  for (int i = 0; i < order.size(); ++i) {
+    const int lineNumber = FirstFieldLine + i;
+    const QString text = lines.value(lineNumber - 1);
+    const CalibrationField& field = *calibrationField(order.at(i));
+    if (field.maxLength > 0 && text.size() > field.maxLength) {
+      result.error = QStringLiteral(
+                         "Line %1 holds \"%2\" for the field %3, which takes at most %4 "
+                         "characters.")
+                         .arg(lineNumber)
+                         .arg(text, fieldName(field))
+                         .arg(field.maxLength);
+      result.texts.clear();
+      return result;
+    }
+    result.texts.insert(field.number, text);
+  }
+  return result;
+}
+
+QString saveServiceFile(const QString& path, const CalibrationTexts& texts, int codePage) {
+  QString error;
+  const QByteArray bytes = composeServiceFile(texts, codePage, &error);
+  if (bytes.isEmpty()) return error;
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    return QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString());
+  }
+  file.write(bytes);
+  if (!file.commit()) {
+    return QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString());
+  }
+  return QString();
+}
+
+ServiceFileResult loadServiceFile(const QString& path, int codePage) {
+  ServiceFileResult result;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    result.error = QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());
+    return result;
+  }
+  if (file.size() > MaxFileSize) {
+    result.error = QStringLiteral("%1 is %2 bytes long: far too long for a service file.")
+                       .arg(path)
+                       .arg(file.size());
+    return result;
+  }
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    result.error = QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());
+    return result;
+  }
+  result = parseServiceFile(bytes, codePage);
+  if (!result.ok()) result.error = QStringLiteral("%1: %2").arg(path, result.error);
+  return result;
+}
+
+}  // namespace q5

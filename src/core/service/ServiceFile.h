@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "service/CalibrationFields.h"
+
+namespace q5 {
+
+// The service adjustment file (*.r17): 22 text lines, each ended by CR LF, in the configured
+// code page.
+//   1      "VR-300"
+//   2      empty
+//   3-6    the texts of Edit201 to Edit204
+//   7-21   the texts of Edit401 to Edit415, in numeric order
+//   22     empty
+namespace servicefile {
+
+inline const QString FirstLine = QStringLiteral("VR-300");
+inline const QString DialogFilter = QStringLiteral("QMR-204  文件 (*.r17)");
+inline const QString DefaultSuffix = QStringLiteral("r17");
+constexpr int LineCount = 22;
+constexpr int FirstFieldLine = 3;
+// Longer lines mean the file is not a service file at all.
+constexpr int MaxLineLength = 1000;
+
+}  // namespace servicefile
+
+// The codec name of a Windows code page number ("GBK" for 936, "windows-1252" for 1252, "UTF-8"
+// for 65001); empty for a code page the program cannot read or write files in.
+QString codecNameForCodePage(int codePage);
+
+struct ServiceFileResult {
+  CalibrationTexts texts;
+  // What was wrong and where; empty when the file could be read.
+  QString error;
+  bool ok() const { return error.isEmpty(); }
+};
+
+// The file's bytes for the fields' texts. Empty, with the reason in *error, when a text has a
+// character that the code page cannot hold.
+QByteArray composeServiceFile(const CalibrationTexts& texts, int codePage, QString* error);
+
+// The fields' texts from a file's bytes. Lines 1 and 2 are not checked; lines missing at the end
+// give empty texts. A file that is not text (a NUL byte, bytes the code page cannot decode), that
+// has a line over 1,000 characters, or whose text is longer than its field takes, is refused with
+// the line named.
+ServiceFileResult parseServiceFile(const QByteArray& bytes, int codePage);
+
+// Writes the file in one piece: the file on disk is either the old one or the new one. Returns
+// the system's reason when it cannot, or an empty text.
+QString saveServiceFile(const QString& path, const CalibrationTexts& texts, int codePage);
+// Reads and parses the file; a file that cannot be read gives the system's reason.
+ServiceFileResult loadServiceFile(const QString& path, int codePage);
+
+}  // namespace q5
