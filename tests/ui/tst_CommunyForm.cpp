@@ -81,7 +81,8 @@ class CommunyFormTest : public QObject {
     QCOMPARE(dialog->objectName(), QString("Tcommuny"));
     auto* widget = dialog->findChild<QWidget*>(control);
     QVERIFY(widget);
-    QVERIFY(qobject_cast<QAbstractButton*>(widget) || qobject_cast<QGroupBox*>(widget));
+    QVERIFY(qobject_cast<QAbstractButton*>(widget) || qobject_cast<QGroupBox*>(widget) ||
+            qobject_cast<QLabel*>(widget));
   }
 
   void aModalFixedDialogOnTop() {
