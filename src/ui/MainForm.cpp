@@ -13,6 +13,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -27,11 +29,14 @@
 #include "FuncForm.h"
 #include "RWForm.h"
 #include "Resources.h"
+#include "TestForm.h"
 #include "app/Session.h"
 #include "app/ShellSettings.h"
 #include "file/ChannelFile.h"
 #include "file/ChannelFileCommands.h"
 #include "link/PortProbe.h"
+#include "service/ServiceFrames.h"
+#include "service/ServiceProcedures.h"
 
 namespace q5 {
 
@@ -99,6 +104,8 @@ void TMainForm::createWindows() {
   markAsWindow(communy);
   addmessage = new Taddmessage(session_.deviceInfo);
   addmessageWindow = addChild(addmessage);
+  TestForm = new TTestForm(session_.calibration, session_.service(), session_.shell);
+  testWindow = addChild(TestForm);
 }
 
 QList<QWidget*> TMainForm::windows() const {
@@ -125,6 +132,10 @@ void TMainForm::connectCommands() {
   connect(OptionalFeatures1, &QAction::triggered, funcWindow, &ChildWindow::showInFront);
   connect(N4, &QAction::triggered, addmessageWindow, &ChildWindow::showInFront);
   connect(WindowCascadeItem, &QAction::triggered, communy, &QDialog::exec);
+  connect(factoryWindowAction, &QAction::triggered, testWindow, &ChildWindow::showInFront);
+  RWForm->ComboBox1->addItems(serviceframes::dutyClasses());
+  RWForm->ComboBox1->setCurrentIndex(0);
+  connect(RWForm->Button5, &QPushButton::clicked, this, &TMainForm::runModify);
   connect(About1, &QAction::triggered, AboutBox, &QDialog::exec);
   connect(N5, &QAction::triggered, this, [this] { session_.switchLanguage(1); });
   connect(N6, &QAction::triggered, this, [this] { session_.switchLanguage(2); });
@@ -137,6 +148,21 @@ void TMainForm::connectCommands() {
     commitFrequencyEditor(session_);
     probePort();
   });
+}
+
+// Modify on the port the read/write dialog holds open; a class typed into the list that is
+// none of its entries is refused by the procedure.
+void TMainForm::runModify() {
+  const int classIndex = serviceframes::dutyClasses().indexOf(RWForm->ComboBox1->currentText());
+  RWForm->setRunning(true);
+  RWForm->ProgressBar1->setValue(0);
+  const ServiceResult result = session_.service().modify(classIndex);
+  RWForm->setRunning(false);
+  if (result.ok()) return RWForm->ProgressBar1->setValue(RWForm->ProgressBar1->maximum());
+  QMessageBox box(QMessageBox::Warning, session_.messages().caption, session_.messages().linkFailed,
+                  QMessageBox::Ok, RWForm);
+  box.setInformativeText(result.detail);
+  box.exec();
 }
 
 void TMainForm::showLanguageChecks(int languageNumber) {

@@ -21,6 +21,7 @@ class Tchannel;
 class Tcommuny;
 class Tfunc;
 class TRWForm;
+class TTestForm;
 
 // The main window: a multiple-document frame with the menu, the toolbar with the band
 // selector, and a one-text status bar. Commands are actions shared by menu and toolbar.
@@ -86,6 +87,8 @@ class TMainForm : public QMainWindow {
   Tcommuny* communy = nullptr;
   Taddmessage* addmessage = nullptr;
   ChildWindow* addmessageWindow = nullptr;
+  TTestForm* TestForm = nullptr;
+  ChildWindow* testWindow = nullptr;
 
   // Writes the settings file as shutdown does; runs once, whichever way the program ends.
   void writeSettings();
@@ -112,6 +115,7 @@ class TMainForm : public QMainWindow {
   void fitChildWindows();
   void showLanguageChecks(int languageNumber);
   bool probePort();
+  void runModify();
   void FileNew();
   void FileOpen();
   void FileSave();

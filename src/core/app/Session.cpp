@@ -4,6 +4,7 @@
 #include "app/SystemLocale.h"
 #include "lang/CaptionTable.h"
 #include "lang/GridWords.h"
+#include "service/ServiceProcedures.h"
 
 namespace q5 {
 
@@ -19,9 +20,11 @@ Session::Session(const SystemLocale& locale, std::unique_ptr<PortFactory> ports,
     : QObject(parent),
       channelEditor(channels),
       functions(locale),
+      writeFactoryDate(calibration.CheckBox3),
       locale_(locale),
       ports_(std::move(ports)),
       languageDirs_(languageSearchDirs()) {
+  service_ = std::make_unique<ServiceProcedures>(link, *ports_, shell, deviceInfo, calibration);
   channelEditor.setDecimalSeparator(locale.decimalSeparator());
   channelEditor.setBandTextSource([this] { return shell.bandText(); });
   link.setSinglePortMode(shell.SinglePortMode());

@@ -15,9 +15,11 @@
 #include "lang/Texts.h"
 #include "link/PortFactory.h"
 #include "link/SerialLink.h"
+#include "service/CalibrationValues.h"
 
 namespace q5 {
 
+class ServiceProcedures;
 class SystemLocale;
 struct ShellSettings;
 
@@ -40,8 +42,12 @@ class Session : public QObject {
   FunctionSettings functions;
   DeviceInfo deviceInfo;
   SerialLink link;
+  // The factory window's calibration values.
+  CalibrationValues calibration;
   // "写入出厂日期" of the factory window: the radio write also records the production date.
-  CheckSetting writeFactoryDate;
+  CheckSetting& writeFactoryDate;
+  // The factory procedures and Modify, on the same link and ports; one runs at a time.
+  ServiceProcedures& service() { return *service_; }
 
   // The texts of the language last loaded; empty until a language file has been loaded.
   const DisplayWords& words() const { return words_; }
@@ -75,6 +81,7 @@ class Session : public QObject {
 
   const SystemLocale& locale_;
   std::unique_ptr<PortFactory> ports_;
+  std::unique_ptr<ServiceProcedures> service_;
   DisplayWords words_;
   MessageTexts messages_;
   LanguageTable texts_;
