@@ -28,7 +28,14 @@ q5_install_packages() {
     "${missing[@]}"
 }
 
+# Configures (extra arguments go to CMake) and builds everything.
 q5_build() {
   cmake -S "$Q5_ROOT" -B "$Q5_BUILD" "$@" >/dev/null
   cmake --build "$Q5_BUILD" --parallel "$(nproc)"
+}
+
+# Configures and builds only the programs, the language files and the default settings.
+q5_build_programs() {
+  cmake -S "$Q5_ROOT" -B "$Q5_BUILD" >/dev/null
+  cmake --build "$Q5_BUILD" --parallel "$(nproc)" --target q5 radiosim q5_data
 }

@@ -46,8 +46,9 @@ void bindText(QLineEdit* edit, TextSetting& setting) {
     const QSignalBlocker blocker(edit);
     edit->setText(text);
   });
-  QObject::connect(&setting, &TextSetting::maxLengthChanged, edit,
-                   [edit](int maxLength) { edit->setMaxLength(maxLength > 0 ? maxLength : 32767); });
+  QObject::connect(&setting, &TextSetting::maxLengthChanged, edit, [edit](int maxLength) {
+    edit->setMaxLength(maxLength > 0 ? maxLength : 32767);
+  });
   QObject::connect(edit, &QLineEdit::textChanged, &setting,
                    [&setting](const QString& text) { setting.setText(text); });
 }

@@ -24,6 +24,8 @@ namespace {
 constexpr int kDesignColumnWidths[ChannelTable::kDisplayedColumns] = {30, 70, 69, 70, 70, 63,
                                                                       62, 65, 63, 66, 68, 63};
 constexpr int kDesignRowHeight = 20;
+// The language texts of the editor's messages, in the order of EditorMessage::Id.
+constexpr int kFirstEditorMessageText = 300;
 
 QChar keyCharacter(const QKeyEvent* event) {
   switch (event->key()) {
@@ -46,6 +48,20 @@ void ChannelGrid::clickCurrentCell() {
   const QModelIndex index = currentIndex();
   if (index.isValid())
     editor_.StringGrid1Click(ChannelTable::columnOf(index), ChannelTable::rowOf(index));
+}
+
+void ChannelGrid::selectQuietly(const QModelIndex& index) {
+  mouseSelecting_ = true;
+  setCurrentIndex(index);
+  mouseSelecting_ = false;
+}
+
+QSize ChannelGrid::sizeHint() const {
+  int width = 2 * frameWidth() + verticalHeader()->width();
+  for (int column = 0; column < model()->columnCount(); ++column) width += columnWidth(column);
+  int height = 2 * frameWidth() + horizontalHeader()->height();
+  for (int row = 0; row < model()->rowCount(); ++row) height += rowHeight(row);
+  return {width, height};
 }
 
 void ChannelGrid::mousePressEvent(QMouseEvent* event) {
@@ -143,13 +159,15 @@ void Tchannel::buildGrid(ChannelTable& table) {
   auto fitColumns = [this] {
     for (int column = 1; column < ChannelTable::kDisplayedColumns; ++column) {
       const int shown = column - 1;
-      int needed = StringGrid1->horizontalHeader()->fontMetrics().horizontalAdvance(
-          table_.cell(column, 0));
+      int needed =
+          StringGrid1->horizontalHeader()->fontMetrics().horizontalAdvance(table_.cell(column, 0));
       for (int row = 1; row <= ChannelTable::kChannels; ++row)
-        needed = std::max(needed, StringGrid1->fontMetrics().horizontalAdvance(table_.cell(column, row)));
+        needed = std::max(needed,
+                          StringGrid1->fontMetrics().horizontalAdvance(table_.cell(column, row)));
       StringGrid1->setColumnWidth(shown, std::max(kDesignColumnWidths[column], needed + 12));
     }
     updateCorner();
+    StringGrid1->updateGeometry();
   };
   fitColumns();
   connect(&table, &QAbstractItemModel::headerDataChanged, this, fitColumns);
@@ -158,7 +176,7 @@ void Tchannel::buildGrid(ChannelTable& table) {
           &ChannelEditor::gridScrolled);
   connect(StringGrid1->verticalScrollBar(), &QScrollBar::valueChanged, &editor_,
           &ChannelEditor::gridScrolled);
-  StringGrid1->setCurrentIndex(table.indexOfCell(1, 1));
+  StringGrid1->selectQuietly(table.indexOfCell(1, 1));
 }
 
 void Tchannel::updateCorner() {
@@ -188,12 +206,10 @@ void Tchannel::buildEditors() {
   mirror(Edit3, editor_.Edit3);
   mirror(ComboBox1, editor_.ComboBox1);
 
-  connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
-    editor_.Edit1.setText(text);
-  });
-  connect(Edit3, &QLineEdit::textEdited, this, [this](const QString& text) {
-    editor_.Edit3.setText(text);
-  });
+  connect(Edit1, &QLineEdit::textEdited, this,
+          [this](const QString& text) { editor_.Edit1.setText(text); });
+  connect(Edit3, &QLineEdit::textEdited, this,
+          [this](const QString& text) { editor_.Edit3.setText(text); });
   auto chooseTone = [this](const QString& text) {
     editor_.ComboBox1.setText(text);
     editor_.ComboBox1Change();
@@ -316,11 +332,26 @@ void Tchannel::confirmDeleteAll() {
   if (answer == QMessageBox::Yes) editor_.deleteAll();
 }
 
-void Tchannel::FormDeactivate() { editor_.FormDeactivate(); }
+void Tchannel::FormDeactivate() {
+  editor_.FormDeactivate();
+}
+
+void Tchannel::setMessageTexts(const LanguageTable& texts) {
+  messageTexts_ = texts;
+}
+
+// The message in the current language: the channel, the column's header and the text fill the
+// language's wording; without a language file it is worded in English.
+QString Tchannel::messageText(const EditorMessage& message) const {
+  const int number = kFirstEditorMessageText + int(message.id);
+  const QString wording = messageTexts_.text(number);
+  if (wording.isEmpty()) return message.englishText();
+  return wording.arg(message.row).arg(table_.cell(message.column, 0), message.text);
+}
 
 void Tchannel::showMessage(const EditorMessage& message) {
-  if (!message.isError()) return emit statusMessage(message.englishText());
-  QMessageBox::warning(this, QStringLiteral("Q5"), message.englishText());
+  if (!message.isError()) return emit statusMessage(messageText(message));
+  QMessageBox::warning(this, windowTitle(), messageText(message));
 }
 
 }  // namespace q5

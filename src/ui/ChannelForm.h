@@ -3,6 +3,8 @@
 #include <QTableView>
 #include <QWidget>
 
+#include "lang/LanguageFile.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -21,6 +23,11 @@ class ChannelGrid : public QTableView {
   Q_OBJECT
  public:
   ChannelGrid(ChannelEditor& editor, QWidget* parent = nullptr);
+
+  // Selects a cell the way start-up does: no click action runs.
+  void selectQuietly(const QModelIndex& index);
+  // Room for every column and all 16 rows.
+  QSize sizeHint() const override;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -53,6 +60,8 @@ class Tchannel : public QWidget {
 
   // The window lost activation: editors are hidden without committing.
   void FormDeactivate();
+  // The language whose wording the editor's messages take.
+  void setMessageTexts(const LanguageTable& texts);
 
  signals:
   void statusMessage(const QString& text);
@@ -68,12 +77,14 @@ class Tchannel : public QWidget {
   void place(QWidget* widget, int column, int row);
   bool filterKey(QObject* watched, QKeyEvent* event);
   void showMessage(const EditorMessage& message);
+  QString messageText(const EditorMessage& message) const;
   void confirmDeleteAll();
   void updateCorner();
 
   ChannelTable& table_;
   ChannelEditor& editor_;
   QLabel* corner_ = nullptr;
+  LanguageTable messageTexts_;
 };
 
 }  // namespace q5

@@ -2,15 +2,32 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+
+#include "AboutBox.h"
+#include "Bindings.h"
+#include "Captions.h"
+#include "ChannelForm.h"
+#include "ChildWindow.h"
+#include "Resources.h"
+#include "app/Session.h"
+#include "app/ShellSettings.h"
+#include "file/ChannelFile.h"
+#include "file/ChannelFileCommands.h"
+#include "link/PortProbe.h"
 
 namespace q5 {
 
@@ -25,8 +42,11 @@ QIcon toolIcon(const QString& ownName, const QString& themeName) {
 
 }  // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+TMainForm::TMainForm(Session& session, QString settingsPath, QWidget* parent)
+    : QMainWindow(parent), session_(session), settingsPath_(std::move(settingsPath)) {
+  loadResources();
   setObjectName(QStringLiteral("TMainForm"));
+  markAsWindow(this);
   setWindowTitle(QStringLiteral("Q5_TS"));
   setWindowIcon(QIcon(QStringLiteral(":/q5/q5.svg")));
 
@@ -42,6 +62,149 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   StatusText = new QLabel(this);
   StatusText->setObjectName(QStringLiteral("StatusText"));
   statusBar()->addWidget(StatusText, 1);
+
+  createWindows();
+  bindShell();
+  connectCommands();
+  connect(&session_, &Session::languageApplied, this, &TMainForm::applyLanguage);
+}
+
+TMainForm::~TMainForm() = default;
+
+ChildWindow* TMainForm::addChild(QWidget* content) {
+  markAsWindow(content);
+  auto* window = new ChildWindow(content);
+  mdiArea->addSubWindow(window);
+  window->resize(window->sizeHint());
+  return window;
+}
+
+void TMainForm::createWindows() {
+  AboutBox = new TAboutBox(this);
+  markAsWindow(AboutBox);
+  channel = new Tchannel(session_.channels, session_.channelEditor);
+  channelWindow = addChild(channel);
+  connect(channelWindow, &ChildWindow::deactivated, channel, &Tchannel::FormDeactivate);
+  connect(channel, &Tchannel::statusMessage, StatusText, &QLabel::setText);
+}
+
+void TMainForm::bindShell() {
+  ShellState& shell = session_.shell;
+  bindList(ComboBand, shell.ComboBand);
+  bindList(ComboBox11, shell.ComboBox11);
+  connect(ComboBox11, qOverload<int>(&QComboBox::activated), &shell, &ShellState::ComboBox11Change);
+  connect(&shell, &ShellState::captionChanged, this, &QWidget::setWindowTitle);
+  connect(&shell, &ShellState::statusTextChanged, StatusText, &QLabel::setText);
+  connect(&shell, &ShellState::languageNumberChanged, this, &TMainForm::showLanguageChecks);
+  StatusText->setText(shell.statusText());
+  showLanguageChecks(shell.languageNumber());
+}
+
+void TMainForm::connectCommands() {
+  connect(FileNewItem, &QAction::triggered, this, &TMainForm::FileNew);
+  connect(FileOpenItem, &QAction::triggered, this, &TMainForm::FileOpen);
+  connect(FileCloseItem, &QAction::triggered, this, &TMainForm::FileSave);
+  connect(ChannelInformation1, &QAction::triggered, channelWindow, &ChildWindow::showInFront);
+  connect(About1, &QAction::triggered, AboutBox, &QDialog::exec);
+  connect(N5, &QAction::triggered, this, [this] { session_.switchLanguage(1); });
+  connect(N6, &QAction::triggered, this, [this] { session_.switchLanguage(2); });
+  connect(N7, &QAction::triggered, this, [this] { session_.switchLanguage(3); });
+  connect(CutItem, &QAction::triggered, this, [this] {
+    commitFrequencyEditor(session_);
+    probePort();
+  });
+  connect(CopyItem, &QAction::triggered, this, [this] {
+    commitFrequencyEditor(session_);
+    probePort();
+  });
+}
+
+void TMainForm::showLanguageChecks(int languageNumber) {
+  N5->setChecked(languageNumber == 1);
+  N6->setChecked(languageNumber == 2);
+  N7->setChecked(languageNumber == 3);
+}
+
+void TMainForm::applyLanguage() {
+  const QHash<QString, QString>& captions = session_.captions();
+  applyCaptions(this, captions);
+  applyCaptions(AboutBox, captions);
+  applyCaptions(channel, captions);
+  channel->setMessageTexts(session_.texts());
+  fitChildWindows();
+}
+
+// Longer texts of another language widen the controls: child windows grow to show them whole.
+void TMainForm::fitChildWindows() {
+  for (QMdiSubWindow* window : mdiArea->subWindowList()) {
+    if (window->isMaximized() || window->isMinimized()) continue;
+    window->resize(window->size().expandedTo(window->sizeHint()));
+  }
+}
+
+void TMainForm::FileNew() {
+  const QMessageBox::StandardButton answer =
+      QMessageBox::warning(this, session_.messages().newCaption, session_.messages().newQuestion,
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  if (answer == QMessageBox::Yes) newChannelData(session_);
+}
+
+void TMainForm::FileOpen() {
+  commitFrequencyEditor(session_);
+  const QString path = QFileDialog::getOpenFileName(this, FileOpenItem->text(), lastFolder_,
+                                                    QString::fromUtf8(kChannelFileFilter));
+  if (path.isEmpty()) return;
+  lastFolder_ = QFileInfo(path).absolutePath();
+  showFileResult(openChannelFile(session_, path));
+}
+
+void TMainForm::FileSave() {
+  commitFrequencyEditor(session_);
+  QString path = QFileDialog::getSaveFileName(this, FileCloseItem->text(), lastFolder_,
+                                              QString::fromUtf8(kChannelFileFilter));
+  if (path.isEmpty()) return;
+  path = withChannelFileExtension(path);
+  lastFolder_ = QFileInfo(path).absolutePath();
+  showFileResult(saveChannelFile(session_, path));
+}
+
+void TMainForm::showFileResult(const ChannelFileResult& result) {
+  if (result.status != ChannelFileResult::Status::Failed) return;
+  QMessageBox::warning(this, QApplication::applicationName(), result.message);
+}
+
+// Opens the chosen port exclusively and closes it at once, so that a missing port or one held
+// by another program is reported before any exchange starts.
+bool TMainForm::probePort() {
+  const ProbeResult probe = ProbePort(session_.shell.portDevice(), session_.ports());
+  if (probe.ok) return true;
+  QMessageBox box(QMessageBox::Warning, session_.messages().caption, session_.messages().portFailed,
+                  QMessageBox::Ok, this);
+  box.setInformativeText(probe.reason);
+  box.exec();
+  return false;
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  FormShow();
+}
+
+void TMainForm::FormShow() {
+  const SettingsRead read = loadShellSettings(settingsPath_, session_.locale());
+  for (const QString& problem : read.problems) qWarning("%s", qPrintable(problem));
+  session_.startUp(read.settings);
+  setToolButtonVisible(ToolButton12, session_.shell.factoryEnabled());
+  channelWindow->showInFront();
+}
+
+void TMainForm::writeSettings() {
+  if (settingsWritten_) return;
+  settingsWritten_ = true;
+  const FileStatus saved = saveShellSettings(settingsPath_, session_.shell.collectSettings());
+  if (!saved.ok) qWarning("%s", qPrintable(saved.message));
 }
 
 QAction* TMainForm::addMenuAction(QMenu* menu, const char* name, const QString& caption,
@@ -81,7 +244,8 @@ void TMainForm::createMenus() {
 
   Window1 = menuBar()->addMenu(QStringLiteral("工具"));
   Window1->setObjectName(QStringLiteral("Window1"));
-  WindowCascadeItem = addMenuAction(Window1, "WindowCascadeItem", QStringLiteral("通信端口"), "port");
+  WindowCascadeItem =
+      addMenuAction(Window1, "WindowCascadeItem", QStringLiteral("通信端口"), "port");
   N2 = Window1->addMenu(QStringLiteral("语言"));
   N2->setObjectName(QStringLiteral("N2"));
   N5 = addMenuAction(N2, "N5", QStringLiteral("中文"));
@@ -108,8 +272,16 @@ QToolButton* TMainForm::addToolButton(const char* name, QAction* action) {
   button->setDefaultAction(action);
   button->setToolButtonStyle(Qt::ToolButtonIconOnly);
   button->setAutoRaise(true);
-  ToolBar1->addWidget(button);
+  // The toolbar shows or hides the button through the action that holds it.
+  QAction* holder = ToolBar1->addWidget(button);
+  connect(button, &QObject::destroyed, holder, &QObject::deleteLater);
+  button->setProperty("toolbarAction", QVariant::fromValue(static_cast<QObject*>(holder)));
   return button;
+}
+
+void TMainForm::setToolButtonVisible(QToolButton* button, bool visible) {
+  if (auto* holder = qobject_cast<QAction*>(button->property("toolbarAction").value<QObject*>()))
+    holder->setVisible(visible);
 }
 
 void TMainForm::createToolBar() {
@@ -130,7 +302,7 @@ void TMainForm::createToolBar() {
   ToolButton11 = addToolButton("ToolButton11", N4);
   ToolBar1->addSeparator();
   ToolButton12 = addToolButton("ToolButton12", factoryWindowAction);
-  ToolButton12->setVisible(false);
+  setToolButtonVisible(ToolButton12, false);
   ToolBar1->addSeparator();
 
   auto* panel = new QWidget(ToolBar1);
@@ -158,6 +330,7 @@ void TMainForm::createToolBar() {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   emit closing();
+  writeSettings();
   event->accept();
 }
 

@@ -12,12 +12,22 @@ class QToolButton;
 
 namespace q5 {
 
+class ChildWindow;
+struct ChannelFileResult;
+class Session;
+class TAboutBox;
+class Tchannel;
+
 // The main window: a multiple-document frame with the menu, the toolbar with the band
 // selector, and a one-text status bar. Commands are actions shared by menu and toolbar.
 class TMainForm : public QMainWindow {
   Q_OBJECT
  public:
-  explicit TMainForm(QWidget* parent = nullptr);
+  // settingsPath is the sysini.ini that start-up reads and shutdown writes.
+  TMainForm(Session& session, QString settingsPath, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  Session& session() { return session_; }
 
   QMdiArea* mdiArea;
 
@@ -62,19 +72,49 @@ class TMainForm : public QMainWindow {
   QComboBox* ComboBox11;
   QLabel* StatusText;
 
+  // The other windows, created once after the main window, in this order, never destroyed.
+  TAboutBox* AboutBox = nullptr;
+  Tchannel* channel = nullptr;
+  ChildWindow* channelWindow = nullptr;
+
+  // Writes the settings file as shutdown does; runs once, whichever way the program ends.
+  void writeSettings();
+  static void setToolButtonVisible(QToolButton* button, bool visible);
+
  signals:
   // Raised when the window is about to close, while every window still exists.
   void closing();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  void createWindows();
+  ChildWindow* addChild(QWidget* content);
+  void bindShell();
+  void connectCommands();
+  void FormShow();
+  void applyLanguage();
+  void fitChildWindows();
+  void showLanguageChecks(int languageNumber);
+  bool probePort();
+  void FileNew();
+  void FileOpen();
+  void FileSave();
+  void showFileResult(const ChannelFileResult& result);
+
   void createMenus();
   void createToolBar();
   QAction* addMenuAction(QMenu* menu, const char* name, const QString& caption,
                          const QString& iconName = {}, const QString& themeIcon = {});
   QToolButton* addToolButton(const char* name, QAction* action);
+
+  Session& session_;
+  QString settingsPath_;
+  QString lastFolder_;
+  bool shown_ = false;
+  bool settingsWritten_ = false;
 };
 
 }  // namespace q5

@@ -1,11 +1,90 @@
 #include <QApplication>
-#include <QMainWindow>
+#include <QCommandLineParser>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <csignal>
+#include <cstdio>
+
+#include "MainForm.h"
+#include "app/Session.h"
+#include "app/SettingsLocation.h"
+#include "app/SystemLocale.h"
+#include "link/QtSerialPortDevice.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef Q_OS_UNIX
+int signalPipe[2] = {-1, -1};
+
+void forwardSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = ::write(signalPipe[0], &byte, 1);
+}
+
+// SIGINT and SIGTERM close the main window as the user would, so the settings are written.
+void closeOnTerminationSignals(q5::TMainForm& window) {
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
+  auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, &window);
+  QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+    char byte;
+    [[maybe_unused]] const ssize_t got = ::read(signalPipe[1], &byte, 1);
+    window.close();
+  });
+  struct sigaction action = {};
+  action.sa_handler = forwardSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+#else
+void closeOnTerminationSignals(q5::TMainForm&) {}
+#endif
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Q5"));
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("Q5"));
+  QApplication::setApplicationVersion(QStringLiteral("1.0"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/q5/q5.svg")));
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Programming software for the radio"));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  const QCommandLineOption portDevice(
+      QStringLiteral("port-device"),
+      QStringLiteral("Use PATH as port N for this run only (repeatable), e.g. 1=/dev/pts/3."),
+      QStringLiteral("N=PATH"));
+  parser.addOption(portDevice);
+  parser.process(app);
+
+  q5::HostLocale locale;
+  q5::Session session(locale, std::make_unique<q5::QtSerialPortFactory>());
+  for (const QString& value : parser.values(portDevice)) {
+    const q5::PortDeviceArgument argument = q5::parsePortDeviceArgument(value);
+    if (!argument.ok) {
+      std::fprintf(stderr, "q5: %s\n", qPrintable(argument.message));
+      return 2;
+    }
+    session.shell.portMap().setRunDevice(argument.port, argument.device);
+  }
+
+  const q5::SettingsLocation settings = q5::locateSettings();
+  if (!settings.message.isEmpty()) std::fprintf(stderr, "q5: %s\n", qPrintable(settings.message));
+
+  q5::TMainForm window(session, settings.filePath);
+  closeOnTerminationSignals(window);
+  // The desktop session may end the program without closing its window.
+  QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, &q5::TMainForm::writeSettings);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    window.setGeometry(screen->availableGeometry());
   window.showMaximized();
   return app.exec();
 }

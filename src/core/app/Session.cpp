@@ -38,7 +38,8 @@ QString Session::caption(const QString& window, const QString& control) const {
 
 void Session::numberRows() {
   for (int row = 1; row <= ChannelTable::kChannels; ++row)
-    channels.setCell(ChannelTable::NumberColumn, row, QStringLiteral("%1").arg(row, 2, 10, QLatin1Char('0')));
+    channels.setCell(ChannelTable::NumberColumn, row,
+                     QStringLiteral("%1").arg(row, 2, 10, QLatin1Char('0')));
 }
 
 bool Session::LoadLanguage(int languageNumber) {
@@ -52,7 +53,8 @@ bool Session::LoadLanguage(int languageNumber) {
   captions_ = composeAllCaptions(texts_);
 
   for (int column = 0; column < ChannelTable::kColumns; ++column)
-    channels.setCell(column, 0, caption(QStringLiteral("Tchannel"), QStringLiteral("header:%1").arg(column)));
+    channels.setCell(column, 0,
+                     caption(QStringLiteral("Tchannel"), QStringLiteral("header:%1").arg(column)));
   shell.setStatusText(caption(QStringLiteral("TMainForm"), QLatin1String(kStatusBarName)));
 
   functions.rebuildLanguageLists({autoPowerOffEntries(words_), transmitTimeoutEntries(words_),
@@ -72,8 +74,9 @@ void Session::switchLanguage(int languageNumber) {
 void Session::startUp(const ShellSettings& settings) {
   shell.applySettings(settings);
   LoadLanguage(shell.languageNumber());
-  const QString administratorLabel = languageLoaded_ ? texts_.text(kAdministratorLabelText)
-                                                    : QString::fromUtf8(kAdministratorLabelDesignText);
+  const QString administratorLabel = languageLoaded_
+                                         ? texts_.text(kAdministratorLabelText)
+                                         : QString::fromUtf8(kAdministratorLabelDesignText);
   deviceInfo.setStatusLine(administratorLabel, shell.AdministratorName());
   shell.ComboBox11Change();
   channelEditor.setCurrentCell(1, 1);

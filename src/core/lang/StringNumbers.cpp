@@ -56,6 +56,9 @@ QList<int> collectUsedNumbers() {
   // Read/write dialog: caption when reading or writing, exit button, status bar.
   numbers += {17, 18, 2, 61};
 
+  // Channel editor messages: no band selected, a frequency or a tone that cannot be read.
+  numbers += {300, 301, 302};
+
   std::sort(numbers.begin(), numbers.end());
   numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
   return numbers;

@@ -1,0 +1,452 @@
+#include "file/ChannelFile.h"
+
+#include <QList>
+#include <optional>
+
+#include "file/CodePage.h"
+#include "radio/RentalBlock.h"
+
+namespace q5 {
+
+namespace {
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+const QByteArray kLineEnd("\r\n");
+constexpr char kChannelLinePrefix[] = "CH";
+const QString kCellSeparator = QStringLiteral(" | ");
+// Where the receive frequency starts in a channel line: after "CH001 | ".
+constexpr int kFirstCellPosition = 8;
+constexpr int kMaxIndexPosition = 99;  // two characters hold the position
+constexpr int kMaxModelPosition = 9;   // one character holds it
+
+QString quoted(const QString& text) {
+  return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString settingName(int settingIndex) {
+  const SettingLine& line = kSettingLines[size_t(settingIndex)];
+  return QStringLiteral("the %1 (%2)")
+      .arg(QLatin1String(line.meaning), QLatin1String(line.control));
+}
+
+// The encoding in which the file's bytes are text, or why there is none. Only encodings that
+// write the header and the line end as ASCII qualify: lines are found by their line-feed bytes.
+struct FileEncoding {
+  QByteArray name;
+  QString error;
+};
+
+FileEncoding encodingOfCodePage(int codePage) {
+  const QByteArray name = codePageName(codePage);
+  if (name.isEmpty()) {
+    return {{},
+            QStringLiteral("code page %1 (the \"codepage\" setting) cannot be converted on "
+                           "this system")
+                .arg(codePage)};
+  }
+  const QString probe = QLatin1String(kChannelFileHeader) + QLatin1String(kLineEnd);
+  if (encodeExactly(probe, name) != probe.toLatin1()) {
+    return {{},
+            QStringLiteral("code page %1 (%2) does not write plain text lines")
+                .arg(codePage)
+                .arg(QString::fromLatin1(name))};
+  }
+  return {name, {}};
+}
+
+// The first control character of a text (anything below a blank, and DEL), if any.
+std::optional<QChar> controlCharacter(const QString& text) {
+  for (const QChar c : text) {
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) return c;
+  }
+  return std::nullopt;
+}
+
+QString describeCharacter(QChar c) {
+  return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// An optional sign and decimal digits, nothing else.
+std::optional<int> decimalNumber(const QString& text) {
+  if (text.isEmpty()) return std::nullopt;
+  int start = (text.front() == QLatin1Char('-') || text.front() == QLatin1Char('+')) ? 1 : 0;
+  if (start == text.size()) return std::nullopt;
+  for (int i = start; i < text.size(); ++i) {
+    if (!text.at(i).isDigit() || text.at(i).unicode() > 0x7F) return std::nullopt;
+  }
+  return text.toInt();
+}
+
+std::optional<int> digitValue(QChar c) {
+  if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+  return c.unicode() - '0';
+}
+
+// The file's lines as they stand in the bytes, without their line ends, and the text of each
+// line as it is needed.
+class LineSource {
+ public:
+  LineSource(const QByteArray& bytes, QByteArray encodingName, int codePage)
+      : encodingName_(std::move(encodingName)), codePage_(codePage) {
+    qsizetype start = 0;
+    while (start < bytes.size() && lines_.size() < kChannelFileLineCount) {
+      qsizetype end = bytes.indexOf('\n', start);
+      if (end < 0) end = bytes.size();
+      QByteArray line = bytes.mid(start, end - start);
+      if (line.endsWith('\r')) line.chop(1);
+      lines_.append(line);
+      start = end + 1;
+    }
+  }
+
+  int count() const { return int(lines_.size()); }
+  bool exists(int number) const { return number >= 1 && number <= count(); }
+
+  // The text of line `number` (counted from 1); a line past the end reads as empty. Nothing,
+  // with error set, when the line is too long or is no text in the file's encoding.
+  std::optional<QString> text(int number, ChannelFileError& error) const {
+    if (!exists(number)) return QString();
+    const QByteArray& bytes = lines_.at(number - 1);
+    if (bytes.size() > kMaxChannelFileLineBytes) {
+      error = {number, QStringLiteral("the line is %1 bytes long; no line of a channel file is "
+                                      "longer than %2")
+                           .arg(bytes.size())
+                           .arg(kMaxChannelFileLineBytes)};
+      return std::nullopt;
+    }
+    std::optional<QString> text = decodeExactly(bytes, encodingName_);
+    if (!text) {
+      error = {number, encodingName_ == "UTF-8"
+                           ? QStringLiteral("the line is not UTF-8 text")
+                           : QStringLiteral("the line holds bytes that are not text in code "
+                                            "page %1 (%2)")
+                                 .arg(codePage_)
+                                 .arg(QString::fromLatin1(encodingName_))};
+    }
+    return text;
+  }
+
+ private:
+  QList<QByteArray> lines_;
+  QByteArray encodingName_;
+  int codePage_;
+};
+
+std::optional<ChannelFileError> noControlCharacters(int line, const QString& what,
+                                                    const QString& text) {
+  if (const std::optional<QChar> c = controlCharacter(text)) {
+    return ChannelFileError{
+        line, QStringLiteral("%1 holds the control character %2").arg(what, describeCharacter(*c))};
+  }
+  return std::nullopt;
+}
+
+std::optional<ChannelFileError> readSettingLine(int number, const QString& text, bool present,
+                                                int settingIndex, SettingValue& value) {
+  const SettingLine& setting = kSettingLines[size_t(settingIndex)];
+  const QString name = settingName(settingIndex);
+  if (!present) {
+    return ChannelFileError{
+        number, QStringLiteral("the file ends before this line, which should hold %1").arg(name)};
+  }
+  switch (setting.form) {
+    case SettingForm::Index: {
+      QString field = text.left(2);
+      field.remove(QLatin1Char(' '));
+      const std::optional<int> position = decimalNumber(field);
+      if (!position) {
+        return ChannelFileError{number,
+                                QStringLiteral("%1 should begin with its list position, not %2")
+                                    .arg(name, quoted(text.left(2)))};
+      }
+      value = {*position, QString()};
+      return std::nullopt;
+    }
+    case SettingForm::Flag: {
+      const std::optional<int> flag = text.isEmpty() ? std::nullopt : digitValue(text.front());
+      if (!flag) {
+        return ChannelFileError{number,
+                                QStringLiteral("%1 should begin with 1 (on) or 0 (off), not %2")
+                                    .arg(name, quoted(text.left(1)))};
+      }
+      value = {*flag == 1 ? 1 : 0, QString()};
+      return std::nullopt;
+    }
+    case SettingForm::Length: {
+      const std::optional<int> length = text.isEmpty() ? std::nullopt : digitValue(text.front());
+      if (!length) {
+        return ChannelFileError{
+            number, QStringLiteral("%1 should begin with the length of its text, not %2")
+                        .arg(name, quoted(text.left(1)))};
+      }
+      if (*length > DtmfCodeMaxLength) {
+        return ChannelFileError{number, QStringLiteral("%1 has %2 characters; it holds at most %3")
+                                            .arg(name)
+                                            .arg(*length)
+                                            .arg(DtmfCodeMaxLength)};
+      }
+      if (text.size() - 1 < *length) {
+        return ChannelFileError{number, QStringLiteral("%1 should have %2 characters, but the line "
+                                                       "ends after %3")
+                                            .arg(name)
+                                            .arg(*length)
+                                            .arg(text.size() - 1)};
+      }
+      const QString code = text.mid(1, *length);
+      if (!DTMFToHex(code)) {
+        return ChannelFileError{
+            number, QStringLiteral("%1 %2 holds a character that is no DTMF digit (0-9, A-D, *, #)")
+                        .arg(name, quoted(code))};
+      }
+      value = {*length, code};
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+// A channel line's cells: the text from the 9th character to the last but one, cut at each
+// "|" into the cell before " |" and the rest after "| ". Cells after the last "|" are empty.
+ChannelCells channelCells(const QString& line) {
+  ChannelCells cells;
+  if (line.size() <= kFirstCellPosition || line.at(kFirstCellPosition) == QLatin1Char(' ')) {
+    return cells;  // an empty channel
+  }
+  QString rest = line.mid(kFirstCellPosition, line.size() - kFirstCellPosition - 1);
+  for (QString& cell : cells) {
+    const qsizetype bar = rest.indexOf(QLatin1Char('|'));
+    if (bar < 0) break;
+    cell = rest.left(qMax<qsizetype>(0, bar - 1));
+    rest = rest.mid(bar + 2);
+  }
+  return cells;
+}
+
+ChannelFileRead malformed(ChannelFileRead read, ChannelFileError error) {
+  read.status = ChannelFileRead::Status::Malformed;
+  read.error = std::move(error);
+  return read;
+}
+
+}  // namespace
+
+ChannelFileRead readChannelFile(const QByteArray& bytes, int codePage) {
+  ChannelFileRead read;
+  if (bytes.size() > kMaxChannelFileBytes) {
+    return malformed(read, {0, QStringLiteral("the file is larger than %1 KiB; a channel file "
+                                              "holds a few kilobytes")
+                                   .arg(kMaxChannelFileBytes / 1024)});
+  }
+
+  FileEncoding encoding{QByteArrayLiteral("UTF-8"), {}};
+  QByteArray body = bytes.startsWith(kUtf8Bom) ? bytes.mid(kUtf8Bom.size()) : bytes;
+  if (!isUtf8(body)) {
+    encoding = encodingOfCodePage(codePage);
+    if (!encoding.error.isEmpty()) return malformed(read, {0, encoding.error});
+    body = bytes;
+  }
+  const LineSource lines(body, encoding.name, codePage);
+  ChannelFileError error;
+
+  const std::optional<QString> header = lines.text(kHeaderLine, error);
+  if (!header || *header != QLatin1String(kChannelFileHeader)) {
+    read.status = ChannelFileRead::Status::NotChannelFile;
+    return read;
+  }
+
+  // "TYPE0 SKIF": the position is the 5th character alone, the model text starts at the 7th.
+  const std::optional<QString> model = lines.text(kModelLine, error);
+  if (!model) return malformed(read, error);
+  const std::optional<int> modelIndex =
+      model->size() >= 5 ? digitValue(model->at(4)) : std::nullopt;
+  if (!modelIndex) {
+    return malformed(read, {kModelLine, lines.exists(kModelLine)
+                                            ? QStringLiteral("the model position should be one "
+                                                             "digit after \"TYPE\", not %1")
+                                                  .arg(quoted(model->mid(4, 1)))
+                                            : QStringLiteral("the file ends before the model "
+                                                             "line")});
+  }
+  read.contents.modelIndex = *modelIndex;
+  read.contents.modelText = model->mid(6);
+  if (auto bad = noControlCharacters(kModelLine, QStringLiteral("the model text"),
+                                     read.contents.modelText)) {
+    return malformed(read, *bad);
+  }
+
+  // "BAND 400-470MHz": the band text is the 6th character and at most 9 after it.
+  const std::optional<QString> band = lines.text(kBandLine, error);
+  if (!band) return malformed(read, error);
+  read.contents.bandText = band->mid(5, kBandTextLength);
+  if (auto bad =
+          noControlCharacters(kBandLine, QStringLiteral("the band text"), read.contents.bandText)) {
+    return malformed(read, *bad);
+  }
+
+  for (int i = 0; i < kSettingLineCount; ++i) {
+    const int number = kFirstSettingLine + i;
+    const std::optional<QString> text = lines.text(number, error);
+    if (!text) return malformed(read, error);
+    if (auto bad = readSettingLine(number, *text, lines.exists(number), i,
+                                   read.contents.settings[size_t(i)])) {
+      return malformed(read, *bad);
+    }
+  }
+
+  // Rows are filled in the order of the lines, as far as the file goes; the channel number in
+  // a line is not read.
+  for (int row = 0; row < kChannelRowCount; ++row) {
+    const int number = kFirstChannelLine + row;
+    if (!lines.exists(number)) break;
+    const std::optional<QString> text = lines.text(number, error);
+    if (!text) return malformed(read, error);
+    if (auto bad = noControlCharacters(number, QStringLiteral("the channel line"), *text)) {
+      return malformed(read, *bad);
+    }
+    read.contents.channels[size_t(row)] = channelCells(*text);
+  }
+  return read;
+}
+
+QStringList channelFileLines(const ChannelFileContents& contents) {
+  QStringList lines{QLatin1String(kChannelFileHeader), QString(), QString()};
+  lines << QStringLiteral("TYPE%1 %2").arg(contents.modelIndex).arg(contents.modelText);
+  lines << QStringLiteral("BAND ") + contents.bandText;
+  for (int i = 0; i < kSettingLineCount; ++i) {
+    const SettingValue& value = contents.settings[size_t(i)];
+    switch (kSettingLines[size_t(i)].form) {
+      case SettingForm::Index:
+      case SettingForm::Flag: {
+        // The text after the number is for the reader of the file only; a line break in it
+        // would split the line.
+        QString text = value.text;
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
+        lines << QStringLiteral("%1 %2").arg(value.number).arg(text);
+        break;
+      }
+      case SettingForm::Length:
+        lines << QString::number(value.text.size()) + value.text;
+        break;
+    }
+  }
+  for (int row = 0; row < kChannelRowCount; ++row) {
+    QString line = QLatin1String(kChannelLinePrefix) +
+                   QStringLiteral("%1").arg(row + 1, 3, 10, QLatin1Char('0')) + kCellSeparator;
+    for (const QString& cell : contents.channels[size_t(row)]) line += cell + kCellSeparator;
+    lines << line;
+  }
+  return lines;
+}
+
+namespace {
+
+// Why a value would not come back as it was from the file, if it would not.
+std::optional<QString> unkeptValue(const ChannelFileContents& contents) {
+  if (contents.modelIndex < -1 || contents.modelIndex > kMaxModelPosition) {
+    return QStringLiteral("the model position %1 does not fit the model line")
+        .arg(contents.modelIndex);
+  }
+  if (contents.bandText.size() > kBandTextLength) {
+    return QStringLiteral("the band text %1 is longer than the %2 characters the file keeps")
+        .arg(quoted(contents.bandText), QString::number(kBandTextLength));
+  }
+  for (const auto& [what, text] : {std::pair{QStringLiteral("the model text"), contents.modelText},
+                                   std::pair{QStringLiteral("the band text"), contents.bandText}}) {
+    if (controlCharacter(text))
+      return QStringLiteral("%1 holds a line break or control character").arg(what);
+  }
+  for (int i = 0; i < kSettingLineCount; ++i) {
+    const SettingValue& value = contents.settings[size_t(i)];
+    switch (kSettingLines[size_t(i)].form) {
+      case SettingForm::Index:
+        if (value.number < -1 || value.number > kMaxIndexPosition) {
+          return QStringLiteral("%1 has the position %2, which does not fit its line")
+              .arg(settingName(i))
+              .arg(value.number);
+        }
+        break;
+      case SettingForm::Flag:
+        if (value.number != 0 && value.number != 1) {
+          return QStringLiteral("%1 is neither on nor off").arg(settingName(i));
+        }
+        break;
+      case SettingForm::Length:
+        if (value.text.size() > DtmfCodeMaxLength || !DTMFToHex(value.text)) {
+          return QStringLiteral("%1 %2 is no code the file can keep")
+              .arg(settingName(i), quoted(value.text));
+        }
+        break;
+    }
+  }
+  for (int row = 0; row < kChannelRowCount; ++row) {
+    const ChannelCells& cells = contents.channels[size_t(row)];
+    if (cells.front().startsWith(QLatin1Char(' '))) {
+      return QStringLiteral("channel %1: the receive frequency %2 starts with a blank")
+          .arg(row + 1)
+          .arg(quoted(cells.front()));
+    }
+    for (int column = 0; column < kChannelCellCount; ++column) {
+      const QString& cell = cells[size_t(column)];
+      if (cell.contains(QLatin1Char('|')) || controlCharacter(cell)) {
+        return QStringLiteral(
+                   "channel %1, column %2: the cell %3 holds \"|\" or a control "
+                   "character, which the file cannot keep")
+            .arg(row + 1)
+            .arg(column + 1)
+            .arg(quoted(cell));
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+namespace {
+
+// Whether a line's text after its number is there for people only: the list text of an index
+// form line, the caption of a flag form line. Reading never uses it.
+bool carriesOnlyANote(int lineNumber) {
+  const int setting = lineNumber - kFirstSettingLine;
+  return setting >= 0 && setting < kSettingLineCount &&
+         kSettingLines[size_t(setting)].form != SettingForm::Length;
+}
+
+// The bytes of a text with "?" for each character the encoding does not have.
+QByteArray encodeSubstituting(const QString& text, const QByteArray& encodingName) {
+  QByteArray bytes;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    const std::optional<QByteArray> character = encodeExactly(text.mid(i, length), encodingName);
+    bytes += character ? *character : QByteArray("?");
+    i += length - 1;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+ChannelFileBytes writeChannelFile(const ChannelFileContents& contents, int codePage) {
+  const FileEncoding encoding = encodingOfCodePage(codePage);
+  if (!encoding.error.isEmpty()) return {{}, encoding.error};
+  if (const std::optional<QString> unkept = unkeptValue(contents)) return {{}, *unkept};
+
+  QByteArray bytes;
+  const QStringList lines = channelFileLines(contents);
+  for (int i = 0; i < lines.size(); ++i) {
+    std::optional<QByteArray> line = encodeExactly(lines.at(i), encoding.name);
+    if (!line && carriesOnlyANote(i + 1)) line = encodeSubstituting(lines.at(i), encoding.name);
+    if (!line) {
+      return {{},
+              QStringLiteral("line %1 (%2) holds a character that code page %3 (%4) does "
+                             "not have")
+                  .arg(QString::number(i + 1), quoted(lines.at(i).trimmed()),
+                       QString::number(codePage), QString::fromLatin1(encoding.name))};
+    }
+    bytes += *line + kLineEnd;
+  }
+  return {bytes, {}};
+}
+
+}  // namespace q5

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace q5 {
+
+// The channel file (*.tr19): the model, the band, 25 function settings and the 16 rows of the
+// channel grid, as the texts and list positions of the controls that show them. Text lines
+// ending in CR LF, in the code page of the settings file:
+//
+//   1      "TARVOS MEMORY CHANNEL"
+//   2, 3   empty
+//   4      "TYPE" model position, a blank, model text      TYPE0 SKIF
+//   5      "BAND " band text                               BAND 400-470MHz
+//   6..30  one setting line per function setting, in kSettingLines' order
+//   31..46 one channel line per grid row: "CH001 | " then each cell of columns 1..12 and " | "
+//
+// Reading and writing here work on bytes and plain values only; applying a file to the
+// program's state is in ChannelFileCommands.
+
+inline constexpr char kChannelFileHeader[] = "TARVOS MEMORY CHANNEL";
+inline constexpr char kChannelFileSuffix[] = "tr19";
+// The filter of the open and save dialogs.
+inline constexpr char kChannelFileFilter[] = "TARVOS  文件 (*.tr19)";
+
+inline constexpr int kHeaderLine = 1;
+inline constexpr int kModelLine = 4;
+inline constexpr int kBandLine = 5;
+inline constexpr int kFirstSettingLine = 6;
+inline constexpr int kSettingLineCount = 25;
+inline constexpr int kFirstChannelLine = kFirstSettingLine + kSettingLineCount;  // 31
+inline constexpr int kChannelRowCount = 16;
+inline constexpr int kChannelCellCount = 12;  // grid columns 1..12
+inline constexpr int kChannelFileLineCount = kFirstChannelLine + kChannelRowCount - 1;  // 46
+
+// The band line keeps at most this many characters of the band text ("400-470MHz").
+inline constexpr int kBandTextLength = 10;
+// A channel file is a few kilobytes; anything much larger is not one and is not read.
+inline constexpr qsizetype kMaxChannelFileBytes = 1024 * 1024;
+// No line the program writes comes near this.
+inline constexpr qsizetype kMaxChannelFileLineBytes = 4096;
+
+// How a setting line holds its value.
+enum class SettingForm {
+  // The list position (-1 for none), a blank and the list's text. Read: the first two
+  // characters, blanks removed, as a number.
+  Index,
+  // "1" or "0", a blank and the check box's caption. Read: the first character; 1 checks.
+  Flag,
+  // The text's length as one digit, then the text. Read: that many characters after the digit.
+  Length,
+};
+
+struct SettingLine {
+  SettingForm form;
+  const char* control;  // the function settings control the line belongs to
+  const char* meaning;  // what the setting is, for messages
+};
+
+// Lines 6 to 30 in file order.
+inline constexpr std::array<SettingLine, kSettingLineCount> kSettingLines{{
+    {SettingForm::Index, "ComboBox1", "auto power-off"},
+    {SettingForm::Index, "ComboBox2", "squelch level"},
+    {SettingForm::Index, "ComboBox4", "scan resume mode"},
+    {SettingForm::Index, "ComboBox5", "transmit time-out"},
+    {SettingForm::Index, "ComboBox24", "voice prompt"},
+    {SettingForm::Index, "ComboBox15", "battery-save ratio"},
+    {SettingForm::Flag, "CheckBox1", "power-on tone"},
+    {SettingForm::Flag, "CheckBox2", "end tone"},
+    {SettingForm::Flag, "CheckBox5", "battery save"},
+    {SettingForm::Flag, "CheckBox21", "key tone"},
+    {SettingForm::Flag, "CheckBox23", "transmit inhibit"},
+    {SettingForm::Flag, "CheckBox33", "low-voltage tone"},
+    {SettingForm::Flag, "CheckBox3", "fan off on transmit"},
+    {SettingForm::Index, "ComboBox27", "P1 key long press"},
+    {SettingForm::Index, "ComboBox11", "P1 key short press"},
+    {SettingForm::Index, "ComboBox13", "top key long press"},
+    {SettingForm::Index, "ComboBox119", "top key short press"},
+    {SettingForm::Index, "ComboBox26", "P2 key long press"},
+    {SettingForm::Index, "ComboBox14", "P2 key short press"},
+    {SettingForm::Flag, "CheckBox15", "rental function"},
+    {SettingForm::Flag, "CheckBox4", "VOX inhibit on receive"},
+    {SettingForm::Index, "ComboBox6", "VOX sensitivity"},
+    {SettingForm::Index, "ComboBox7", "VOX delay"},
+    {SettingForm::Length, "Edit8", "end-of-transmission DTMF code"},
+    {SettingForm::Index, "ComboBox16", "DTMF timing"},
+}};
+
+// One setting line's value. Index form: number is the list position, text the list's text.
+// Flag form: number is 1 (checked) or 0, text the check box's caption. Length form: text is the
+// value and number its length. Reading fills in only what the program uses: the text of the
+// length form, the numbers of the others.
+struct SettingValue {
+  int number = 0;
+  QString text;
+};
+
+using ChannelCells = std::array<QString, kChannelCellCount>;  // grid columns 1..12
+
+// What a channel file holds, as plain values.
+struct ChannelFileContents {
+  int modelIndex = 0;  // -1 when no model was selected
+  QString modelText;
+  QString bandText;
+  std::array<SettingValue, kSettingLineCount> settings{};
+  std::array<ChannelCells, kChannelRowCount> channels{};  // grid rows 1..16
+};
+
+// What reading found wrong. Line 0 stands for the file as a whole.
+struct ChannelFileError {
+  int line = 0;
+  QString what;
+};
+
+struct ChannelFileRead {
+  enum class Status {
+    Read,
+    // The first line is not the channel file's: the file is no channel file and is left alone
+    // without a word, as the program has always done.
+    NotChannelFile,
+    // A line the program reads cannot be used; error says which and why.
+    Malformed,
+  };
+  Status status = Status::Read;
+  // Complete when Read; when Malformed, the lines before error.line are filled in (the model
+  // line among them once error.line is past it).
+  ChannelFileContents contents;
+  ChannelFileError error;
+};
+
+// Reads a channel file. Bytes that are UTF-8 throughout (after an optional byte-order mark) are
+// read as UTF-8, other bytes in the code page. Missing lines read as empty, as at the end of a
+// file cut short. Lines past the 16th channel line are not read. Nothing here touches the
+// program's state: the caller applies the contents only when the read is sound.
+ChannelFileRead readChannelFile(const QByteArray& bytes, int codePage);
+
+// The 46 lines of the file, without line ends.
+QStringList channelFileLines(const ChannelFileContents& contents);
+
+struct ChannelFileBytes {
+  QByteArray bytes;
+  QString error;  // why the file cannot be written; empty when bytes hold it
+  bool ok() const { return error.isEmpty(); }
+};
+
+// The file's bytes in the code page with CR LF line ends. Refused, with the reason, when Qt
+// cannot convert the code page, when a value that reading uses holds a character the code page
+// lacks, or when a value would not read back as it was (a cell holding "|" or a line break, a
+// receive frequency starting with a blank, a DTMF code that is not one). The list texts and
+// captions after a setting line's number, which reading skips, get "?" for such characters.
+ChannelFileBytes writeChannelFile(const ChannelFileContents& contents, int codePage);
+
+}  // namespace q5

@@ -1,0 +1,261 @@
+#include "file/ChannelFileCommands.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <string_view>
+#include <variant>
+
+#include "app/Session.h"
+
+namespace q5 {
+
+namespace {
+
+using SettingControl =
+    std::variant<ListSetting FunctionSettings::*, CheckSetting FunctionSettings::*,
+                 TextSetting FunctionSettings::*>;
+
+// The function settings control behind each setting line. A check box's line carries its
+// caption; the design caption stands in while no language file gives one.
+struct SettingBinding {
+  std::string_view control;
+  SettingControl member;
+  const char* designCaption;
+};
+
+constexpr std::array<SettingBinding, kSettingLineCount> kBindings{{
+    {"ComboBox1", &FunctionSettings::ComboBox1, ""},
+    {"ComboBox2", &FunctionSettings::ComboBox2, ""},
+    {"ComboBox4", &FunctionSettings::ComboBox4, ""},
+    {"ComboBox5", &FunctionSettings::ComboBox5, ""},
+    {"ComboBox24", &FunctionSettings::ComboBox24, ""},
+    {"ComboBox15", &FunctionSettings::ComboBox15, ""},
+    {"CheckBox1", &FunctionSettings::CheckBox1, "开机提示音"},
+    {"CheckBox2", &FunctionSettings::CheckBox2, "结束提示音"},
+    {"CheckBox5", &FunctionSettings::CheckBox5, "省电模式"},
+    {"CheckBox21", &FunctionSettings::CheckBox21, "按键提示音"},
+    {"CheckBox23", &FunctionSettings::CheckBox23, "发射禁止"},
+    {"CheckBox33", &FunctionSettings::CheckBox33, "低电压提示音"},
+    {"CheckBox3", &FunctionSettings::CheckBox3, "发射关风扇"},
+    {"ComboBox27", &FunctionSettings::ComboBox27, ""},
+    {"ComboBox11", &FunctionSettings::ComboBox11, ""},
+    {"ComboBox13", &FunctionSettings::ComboBox13, ""},
+    {"ComboBox119", &FunctionSettings::ComboBox119, ""},
+    {"ComboBox26", &FunctionSettings::ComboBox26, ""},
+    {"ComboBox14", &FunctionSettings::ComboBox14, ""},
+    {"CheckBox15", &FunctionSettings::CheckBox15, "租赁功能"},
+    {"CheckBox4", &FunctionSettings::CheckBox4, "接收禁止VOX"},
+    {"ComboBox6", &FunctionSettings::ComboBox6, ""},
+    {"ComboBox7", &FunctionSettings::ComboBox7, ""},
+    {"Edit8", &FunctionSettings::Edit8, ""},
+    {"ComboBox16", &FunctionSettings::ComboBox16, ""},
+}};
+
+constexpr SettingForm formOf(const SettingControl& member) {
+  switch (member.index()) {
+    case 0:
+      return SettingForm::Index;
+    case 1:
+      return SettingForm::Flag;
+    default:
+      return SettingForm::Length;
+  }
+}
+
+constexpr bool bindingsFollowTheFile() {
+  for (size_t i = 0; i < kSettingLineCount; ++i) {
+    if (kBindings[i].control != std::string_view(kSettingLines[i].control) ||
+        formOf(kBindings[i].member) != kSettingLines[i].form) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(bindingsFollowTheFile(), "each setting line must name its control, in file order");
+
+template <typename... Ts>
+struct Overloaded : Ts... {
+  using Ts::operator()...;
+};
+template <typename... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+QString quotedPath(const QString& path) {
+  return QLatin1Char('"') + path + QLatin1Char('"');
+}
+
+ChannelFileResult notOpened(const QString& path, const ChannelFileError& error) {
+  const QString head = QStringLiteral("The channel file %1 was not opened; nothing was changed")
+                           .arg(quotedPath(path));
+  if (error.line <= 0) {
+    return ChannelFileResult::failed(head + QStringLiteral(": %1.").arg(error.what));
+  }
+  return ChannelFileResult::failed(
+      head + QStringLiteral(". Line %1: %2.").arg(QString::number(error.line), error.what));
+}
+
+ChannelFileResult notSaved(const QString& path, const QString& why) {
+  return ChannelFileResult::failed(
+      QStringLiteral("The channel file %1 was not saved: %2.").arg(quotedPath(path), why));
+}
+
+bool modelMatches(const Session& session, const ChannelFileContents& contents) {
+  return session.shell.ComboBox11.entry(contents.modelIndex) == contents.modelText;
+}
+
+// The band of the file: the first equal entry of the band list, else a new last entry; an
+// empty band text selects nothing.
+void selectBand(ListSetting& bands, const QString& bandText) {
+  if (bandText.isEmpty()) {
+    bands.setIndex(-1);
+  } else if (!bands.selectText(bandText)) {
+    bands.setIndex(bands.append(bandText));
+  }
+}
+
+}  // namespace
+
+QString withChannelFileExtension(const QString& path) {
+  if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
+  const QString suffix = QLatin1String(kChannelFileSuffix);
+  return path.endsWith(QLatin1Char('.')) ? path + suffix : path + QLatin1Char('.') + suffix;
+}
+
+void commitFrequencyEditor(Session& session) {
+  ChannelEditor& editor = session.channelEditor;
+  if (editor.Edit1.isVisible()) editor.sendallcell();
+  editor.Edit1.hide();
+}
+
+ChannelFileContents collectChannelFile(const Session& session) {
+  ChannelFileContents contents;
+  contents.modelIndex = session.shell.ComboBox11.index();
+  contents.modelText = session.shell.ComboBox11.text();
+  contents.bandText = session.shell.bandText();
+
+  const FunctionSettings& functions = session.functions;
+  for (size_t i = 0; i < kBindings.size(); ++i) {
+    const SettingBinding& binding = kBindings[i];
+    SettingValue& value = contents.settings[i];
+    std::visit(Overloaded{
+                   [&](ListSetting FunctionSettings::*list) {
+                     value = {(functions.*list).index(), (functions.*list).text()};
+                   },
+                   [&](CheckSetting FunctionSettings::*check) {
+                     QString caption = session.caption(
+                         QStringLiteral("Tfunc"),
+                         QString::fromLatin1(binding.control.data(), binding.control.size()));
+                     if (caption.isEmpty()) caption = QString::fromUtf8(binding.designCaption);
+                     value = {(functions.*check).isChecked() ? 1 : 0, caption};
+                   },
+                   [&](TextSetting FunctionSettings::*text) {
+                     value = {int((functions.*text).text().size()), (functions.*text).text()};
+                   },
+               },
+               binding.member);
+  }
+
+  for (int row = 1; row <= kChannelRowCount; ++row) {
+    ChannelCells& cells = contents.channels[size_t(row - 1)];
+    for (int column = 1; column <= kChannelCellCount; ++column) {
+      cells[size_t(column - 1)] = session.channels.cell(column, row);
+    }
+  }
+  return contents;
+}
+
+ChannelFileResult saveChannelFile(Session& session, const QString& path) {
+  commitFrequencyEditor(session);
+  if (path.isEmpty()) return notSaved(path, QStringLiteral("no file name was given"));
+
+  const ChannelFileBytes file =
+      writeChannelFile(collectChannelFile(session), session.shell.codePage());
+  if (!file.ok()) return notSaved(path, file.error);
+
+  QSaveFile out(path);
+  if (!out.open(QIODevice::WriteOnly)) return notSaved(path, out.errorString());
+  if (out.write(file.bytes) != file.bytes.size()) {
+    const QString reason = out.errorString();
+    out.cancelWriting();
+    return notSaved(path, reason);
+  }
+  if (!out.commit()) return notSaved(path, out.errorString());
+  return ChannelFileResult::ok();
+}
+
+ChannelFileResult openChannelFile(Session& session, const QString& path) {
+  commitFrequencyEditor(session);
+
+  QFile in(path);
+  if (!in.open(QIODevice::ReadOnly)) return notOpened(path, {0, in.errorString()});
+  // Reading stops just past the largest channel file, which readChannelFile then refuses.
+  const QByteArray bytes = in.read(kMaxChannelFileBytes + 1);
+  if (in.error() != QFileDevice::NoError) return notOpened(path, {0, in.errorString()});
+
+  const ChannelFileRead read = readChannelFile(bytes, session.shell.codePage());
+  switch (read.status) {
+    case ChannelFileRead::Status::NotChannelFile:
+      return ChannelFileResult::ignored();
+    case ChannelFileRead::Status::Malformed:
+      // A file for a model this program does not have is left alone silently even when a
+      // later line is damaged; the model line is checked first.
+      if (read.error.line > kModelLine && !modelMatches(session, read.contents)) {
+        return ChannelFileResult::ignored();
+      }
+      return notOpened(path, read.error);
+    case ChannelFileRead::Status::Read:
+      break;
+  }
+  if (!applyChannelFile(session, read.contents)) return ChannelFileResult::ignored();
+  // The grid under the editors has been replaced.
+  session.channelEditor.FormDeactivate();
+  return ChannelFileResult::ok();
+}
+
+bool applyChannelFile(Session& session, const ChannelFileContents& contents) {
+  if (!modelMatches(session, contents)) return false;
+  ShellState& shell = session.shell;
+  shell.ComboBox11.setIndex(contents.modelIndex);
+  shell.ComboBox11Change();
+  selectBand(shell.ComboBand, contents.bandText);
+  shell.setFileCaption();
+
+  // The values are set as they are; none of the function settings' own handlers runs.
+  FunctionSettings& functions = session.functions;
+  for (size_t i = 0; i < kBindings.size(); ++i) {
+    const SettingValue& value = contents.settings[i];
+    std::visit(
+        Overloaded{
+            [&](ListSetting FunctionSettings::*list) { (functions.*list).setIndex(value.number); },
+            [&](CheckSetting FunctionSettings::*check) {
+              (functions.*check).setChecked(value.number == 1);
+            },
+            [&](TextSetting FunctionSettings::*text) { (functions.*text).setText(value.text); },
+        },
+        kBindings[i].member);
+  }
+
+  ChannelTable& table = session.channels;
+  for (int row = 1; row <= kChannelRowCount; ++row) {
+    table.clearColumns(row, 1, kChannelCellCount);
+    const ChannelCells& cells = contents.channels[size_t(row - 1)];
+    for (int column = 1; column <= kChannelCellCount; ++column) {
+      table.setCell(column, row, cells[size_t(column - 1)]);
+    }
+  }
+  return true;
+}
+
+void newChannelData(Session& session) {
+  // Every editor goes, not only the frequency editor: an editor left over an emptied channel
+  // would put its text back into it.
+  session.channelEditor.FormDeactivate();
+  for (int row = 1; row <= kChannelRowCount; ++row) {
+    session.channels.clearColumns(row, 1, kChannelCellCount);
+  }
+  session.functions.applyNewDefaults();
+  session.shell.ComboBox11Change();
+}
+
+}  // namespace q5

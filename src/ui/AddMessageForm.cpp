@@ -1,0 +1,128 @@
+#include "AddMessageForm.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "Bindings.h"
+#include "KeyFilterValidator.h"
+#include "info/DeviceInfo.h"
+
+namespace q5 {
+
+namespace {
+
+constexpr int kDesignWidth = 555;
+constexpr int kDesignHeight = 275;
+
+template <typename Widget>
+Widget* named(Widget* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+QLineEdit* makeReadOnly(const char* name, TextSetting& setting, QWidget* parent) {
+  auto* edit = named(new QLineEdit(parent), name);
+  edit->setReadOnly(true);
+  bindText(edit, setting);
+  return edit;
+}
+
+}  // namespace
+
+Taddmessage::Taddmessage(DeviceInfo& info, QWidget* parent) : QWidget(parent), info_(info) {
+  setObjectName(QStringLiteral("Taddmessage"));
+  setWindowTitle(QStringLiteral("本机信息"));
+
+  Button1 = named(new QPushButton(QStringLiteral("确定"), this), "Button1");
+  connect(Button1, &QPushButton::clicked, this, &Taddmessage::closeWindow);
+
+  StatusBar = named(new QStatusBar(this), "StatusBar");
+  StatusBar->setSizeGripEnabled(false);
+  StatusText = named(new QLabel(info_.statusText(), StatusBar), "StatusText");
+  StatusBar->addWidget(StatusText, 1);
+  connect(&info_, &DeviceInfo::statusTextChanged, StatusText, &QLabel::setText);
+
+  auto* lower = new QHBoxLayout;
+  lower->addWidget(buildUser(), 1);
+  lower->addWidget(Button1, 0, Qt::AlignBottom);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(buildInformation());
+  layout->addLayout(lower);
+  layout->addStretch();
+  layout->addWidget(StatusBar);
+  layout->setContentsMargins(layout->contentsMargins().left(), layout->contentsMargins().top(),
+                             layout->contentsMargins().right(), 0);
+  resize(kDesignWidth, kDesignHeight);
+}
+
+QGroupBox* Taddmessage::buildInformation() {
+  GroupBox1 = named(new QGroupBox(QStringLiteral("本机信息"), this), "GroupBox1");
+  Label1 = named(new QLabel(QStringLiteral("机型"), GroupBox1), "Label1");
+  Edit1 = makeReadOnly("Edit1", info_.Edit1, GroupBox1);
+  Label2 = named(new QLabel(QStringLiteral("频段"), GroupBox1), "Label2");
+  Edit2 = makeReadOnly("Edit2", info_.Edit2, GroupBox1);
+  Label3 = named(new QLabel(QStringLiteral("管理员"), GroupBox1), "Label3");
+  Edit3 = makeReadOnly("Edit3", info_.Edit3, GroupBox1);
+  Label5 = named(new QLabel(QStringLiteral("出厂日期"), GroupBox1), "Label5");
+  Edit5 = makeReadOnly("Edit5", info_.Edit5, GroupBox1);
+  Label9 = named(new QLabel(QStringLiteral("用户"), GroupBox1), "Label9");
+  Edit9 = makeReadOnly("Edit9", info_.Edit9, GroupBox1);
+  Label4 = named(new QLabel(QStringLiteral("销售日期"), GroupBox1), "Label4");
+  Edit4 = makeReadOnly("Edit4", info_.Edit4, GroupBox1);
+  Label4->hide();
+  Edit4->hide();
+
+  // Two columns of labelled boxes: the model, band and administrator on the left, the dates
+  // and the user on the right.
+  auto* grid = new QGridLayout(GroupBox1);
+  const struct {
+    QLabel* label;
+    QLineEdit* edit;
+    int row;
+    int column;
+  } boxes[] = {{Label1, Edit1, 0, 0}, {Label2, Edit2, 1, 0}, {Label3, Edit3, 2, 0},
+               {Label5, Edit5, 0, 2}, {Label9, Edit9, 1, 2}, {Label4, Edit4, 2, 2}};
+  for (const auto& box : boxes) {
+    box.label->setBuddy(box.edit);
+    grid->addWidget(box.label, box.row, box.column);
+    grid->addWidget(box.edit, box.row, box.column + 1);
+  }
+  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(3, 1);
+  return GroupBox1;
+}
+
+QGroupBox* Taddmessage::buildUser() {
+  GroupBox3 = named(new QGroupBox(QStringLiteral("用户"), this), "GroupBox3");
+  Edit8 = named(new QLineEdit(GroupBox3), "Edit8");
+  bindText(Edit8, info_.Edit8);
+  filterKeys(Edit8, userNameKey, info_.Edit8);
+  // The radio stores 7-bit characters only: an input method could compose nothing it keeps.
+  Edit8->setAttribute(Qt::WA_InputMethodEnabled, false);
+  CheckBox2 = named(new QCheckBox(QStringLiteral("写入用户"), GroupBox3), "CheckBox2");
+  bindCheck(CheckBox2, info_.CheckBox2);
+
+  auto* row = new QHBoxLayout(GroupBox3);
+  row->addWidget(Edit8, 1);
+  row->addWidget(CheckBox2);
+  return GroupBox3;
+}
+
+void Taddmessage::closeWindow() {
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    frame->close();
+  } else {
+    close();
+  }
+}
+
+}  // namespace q5

@@ -1,0 +1,261 @@
+#include "FuncForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "Bindings.h"
+#include "KeyFilterValidator.h"
+#include "edit/FunctionSettings.h"
+
+namespace q5 {
+
+namespace {
+
+// The design's width of the window and its height.
+constexpr int kDesignWidth = 770;
+constexpr int kDesignHeight = 510;
+// The rental number boxes hold up to three digits.
+constexpr int kRentalTextLength = 3;
+
+template <typename Widget>
+Widget* named(Widget* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+QLabel* makeLabel(const char* name, const QString& text, QWidget* parent) {
+  return named(new QLabel(text, parent), name);
+}
+
+QComboBox* makeList(const char* name, ListSetting& setting, QWidget* parent) {
+  auto* box = named(new QComboBox(parent), name);
+  box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  bindList(box, setting);
+  return box;
+}
+
+QCheckBox* makeCheck(const char* name, const QString& text, CheckSetting& setting,
+                     QWidget* parent) {
+  auto* box = named(new QCheckBox(text, parent), name);
+  bindCheck(box, setting);
+  return box;
+}
+
+// A masked password box: its characters show as "*" whatever the style's own mask is.
+QLineEdit* makePassword(const char* name, TextSetting& setting, QWidget* parent) {
+  auto* edit = named(new QLineEdit(parent), name);
+  edit->setEchoMode(QLineEdit::Password);
+  edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+  bindText(edit, setting);
+  filterKeys(edit, passwordKey, setting);
+  return edit;
+}
+
+// An up-down control with its number box; the box gets its own design name.
+QSpinBox* makeNumber(const char* name, const char* editName, UpDownSetting& setting,
+                     QWidget* parent) {
+  auto* spin = named(new QSpinBox(parent), name);
+  bindUpDown(spin, setting);
+  auto* edit = spin->findChild<QLineEdit*>();
+  named(edit, editName);
+  edit->setMaxLength(kRentalTextLength);
+  return spin;
+}
+
+QFrame* makePanel(const char* name, QWidget* parent) {
+  auto* panel = named(new QFrame(parent), name);
+  panel->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+  return panel;
+}
+
+}  // namespace
+
+Tfunc::Tfunc(FunctionSettings& settings, QWidget* parent) : QWidget(parent), settings_(settings) {
+  setObjectName(QStringLiteral("Tfunc"));
+  setWindowTitle(QStringLiteral("功能选项"));
+
+  auto* upper = new QHBoxLayout;
+  upper->addWidget(buildLeftPanel());
+  upper->addWidget(buildMiddlePanel());
+  upper->addWidget(buildSideKeys());
+
+  auto* lower = new QHBoxLayout;
+  lower->addWidget(buildVox());
+  lower->addWidget(buildPasswords());
+  lower->addWidget(buildRental());
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(upper, 1);
+  layout->addLayout(lower);
+  resize(kDesignWidth, kDesignHeight);
+}
+
+void Tfunc::FormDeactivate() {
+  settings_.FormDeactivate();
+}
+
+QFrame* Tfunc::buildLeftPanel() {
+  Panel1 = makePanel("Panel1", this);
+  Label1 = makeLabel("Label1", QStringLiteral("自动关机"), Panel1);
+  ComboBox1 = makeList("ComboBox1", settings_.ComboBox1, Panel1);
+  Label2 = makeLabel("Label2", QStringLiteral("静噪等级"), Panel1);
+  ComboBox2 = makeList("ComboBox2", settings_.ComboBox2, Panel1);
+  Label4 = makeLabel("Label4", QStringLiteral("扫描恢复模式"), Panel1);
+  ComboBox4 = makeList("ComboBox4", settings_.ComboBox4, Panel1);
+  Label5 = makeLabel("Label5", QStringLiteral("超时禁止发射"), Panel1);
+  ComboBox5 = makeList("ComboBox5", settings_.ComboBox5, Panel1);
+  Label56 = makeLabel("Label56", QStringLiteral("中英报号"), Panel1);
+  ComboBox24 = makeList("ComboBox24", settings_.ComboBox24, Panel1);
+  Label16 = makeLabel("Label16", QStringLiteral("省电模式"), Panel1);
+  ComboBox15 = makeList("ComboBox15", settings_.ComboBox15, Panel1);
+  Label17 = makeLabel("Label17", QStringLiteral("DTMF时间"), Panel1);
+  ComboBox16 = makeList("ComboBox16", settings_.ComboBox16, Panel1);
+  Label24 = makeLabel("Label24", QStringLiteral("发射结束"), Panel1);
+  Edit8 = named(new QLineEdit(Panel1), "Edit8");
+  bindText(Edit8, settings_.Edit8);
+  filterKeys(Edit8, dtmfCodeKey, settings_.Edit8);
+  // DTMF digits are single keys; an input method would only compose text the box drops.
+  Edit8->setAttribute(Qt::WA_InputMethodEnabled, false);
+
+  auto* form = new QFormLayout(Panel1);
+  form->addRow(Label1, ComboBox1);
+  form->addRow(Label2, ComboBox2);
+  form->addRow(Label4, ComboBox4);
+  form->addRow(Label5, ComboBox5);
+  form->addRow(Label56, ComboBox24);
+  form->addRow(Label16, ComboBox15);
+  form->addRow(Label17, ComboBox16);
+  form->addRow(Label24, Edit8);
+  return Panel1;
+}
+
+QFrame* Tfunc::buildMiddlePanel() {
+  Panel2 = makePanel("Panel2", this);
+  CheckBox1 = makeCheck("CheckBox1", QStringLiteral("开机提示音"), settings_.CheckBox1, Panel2);
+  CheckBox2 = makeCheck("CheckBox2", QStringLiteral("结束提示音"), settings_.CheckBox2, Panel2);
+  CheckBox5 = makeCheck("CheckBox5", QStringLiteral("省电模式"), settings_.CheckBox5, Panel2);
+  CheckBox21 = makeCheck("CheckBox21", QStringLiteral("按键提示音"), settings_.CheckBox21, Panel2);
+  CheckBox23 = makeCheck("CheckBox23", QStringLiteral("发射禁止"), settings_.CheckBox23, Panel2);
+  CheckBox33 =
+      makeCheck("CheckBox33", QStringLiteral("低电压提示音"), settings_.CheckBox33, Panel2);
+  CheckBox3 = makeCheck("CheckBox3", QStringLiteral("发射关风扇"), settings_.CheckBox3, Panel2);
+  CheckBox6 = makeCheck("CheckBox6", QStringLiteral("风扇开关"), settings_.CheckBox6, Panel2);
+
+  auto* column = new QVBoxLayout(Panel2);
+  for (QCheckBox* box :
+       {CheckBox1, CheckBox2, CheckBox5, CheckBox21, CheckBox23, CheckBox33, CheckBox3, CheckBox6})
+    column->addWidget(box);
+  column->addStretch();
+  return Panel2;
+}
+
+QGroupBox* Tfunc::buildSideKeys() {
+  GroupBox2 = named(new QGroupBox(QStringLiteral("侧键设定"), this), "GroupBox2");
+  Label14 = makeLabel("Label14", QStringLiteral("顶键长键"), GroupBox2);
+  ComboBox13 = makeList("ComboBox13", settings_.ComboBox13, GroupBox2);
+  Label15 = makeLabel("Label15", QStringLiteral("顶键短键"), GroupBox2);
+  ComboBox119 = makeList("ComboBox119", settings_.ComboBox119, GroupBox2);
+  Label8 = makeLabel("Label8", QStringLiteral("P1长键"), GroupBox2);
+  ComboBox27 = makeList("ComboBox27", settings_.ComboBox27, GroupBox2);
+  Label9 = makeLabel("Label9", QStringLiteral("P1短键"), GroupBox2);
+  ComboBox11 = makeList("ComboBox11", settings_.ComboBox11, GroupBox2);
+  Label12 = makeLabel("Label12", QStringLiteral("P2长键"), GroupBox2);
+  ComboBox26 = makeList("ComboBox26", settings_.ComboBox26, GroupBox2);
+  Label13 = makeLabel("Label13", QStringLiteral("P2短键"), GroupBox2);
+  ComboBox14 = makeList("ComboBox14", settings_.ComboBox14, GroupBox2);
+
+  Label10 = makeLabel("Label10", QStringLiteral("长键时间(秒)"), GroupBox2);
+  Edit1 = named(new QLineEdit(GroupBox2), "Edit1");
+  Edit1->setReadOnly(true);
+  bindText(Edit1, settings_.Edit1);
+  UpDown1 = named(new QSpinBox(GroupBox2), "UpDown1");
+  bindUpDown(UpDown1, settings_.UpDown1);
+  // Bound first, so that the position has reached the core before the text follows it.
+  connect(UpDown1, &QSpinBox::valueChanged, this, [this] { settings_.UpDown1Click(); });
+  for (QWidget* hidden : std::initializer_list<QWidget*>{Label10, Edit1, UpDown1}) hidden->hide();
+
+  auto* form = new QFormLayout(GroupBox2);
+  form->addRow(Label14, ComboBox13);
+  form->addRow(Label15, ComboBox119);
+  form->addRow(Label8, ComboBox27);
+  form->addRow(Label9, ComboBox11);
+  form->addRow(Label12, ComboBox26);
+  form->addRow(Label13, ComboBox14);
+  auto* longPress = new QHBoxLayout;
+  longPress->addWidget(Edit1);
+  longPress->addWidget(UpDown1);
+  form->addRow(Label10, longPress);
+  return GroupBox2;
+}
+
+QGroupBox* Tfunc::buildVox() {
+  GroupBox1 = named(new QGroupBox(QStringLiteral("VOX"), this), "GroupBox1");
+  Label6 = makeLabel("Label6", QStringLiteral("VOX S 灵敏度"), GroupBox1);
+  ComboBox6 = makeList("ComboBox6", settings_.ComboBox6, GroupBox1);
+  Label7 = makeLabel("Label7", QStringLiteral("VOX迟时"), GroupBox1);
+  ComboBox7 = makeList("ComboBox7", settings_.ComboBox7, GroupBox1);
+  CheckBox4 = makeCheck("CheckBox4", QStringLiteral("接收禁止VOX"), settings_.CheckBox4, GroupBox1);
+
+  auto* form = new QFormLayout(GroupBox1);
+  form->addRow(Label6, ComboBox6);
+  form->addRow(Label7, ComboBox7);
+  form->addRow(CheckBox4);
+  return GroupBox1;
+}
+
+QGroupBox* Tfunc::buildPasswords() {
+  GroupBox10 = named(new QGroupBox(QStringLiteral("通信密码"), this), "GroupBox10");
+  Label34 = makeLabel("Label34", QStringLiteral("通信密码"), GroupBox10);
+  Edit221 = makePassword("Edit221", settings_.Edit221, GroupBox10);
+  Label48 = makeLabel("Label48", QStringLiteral("新密码"), GroupBox10);
+  Edit20 = makePassword("Edit20", settings_.Edit20, GroupBox10);
+  CheckBox35 =
+      makeCheck("CheckBox35", QStringLiteral("写入新密码"), settings_.CheckBox35, GroupBox10);
+
+  auto* form = new QFormLayout(GroupBox10);
+  form->addRow(Label34, Edit221);
+  form->addRow(Label48, Edit20);
+  form->addRow(CheckBox35);
+  return GroupBox10;
+}
+
+QGroupBox* Tfunc::buildRental() {
+  GroupBox11 = named(new QGroupBox(QStringLiteral("租赁"), this), "GroupBox11");
+  UpDown8 = makeNumber("UpDown8", "Edit13", settings_.UpDown8, GroupBox11);
+  Edit13 = UpDown8->findChild<QLineEdit*>();
+  Label36 = makeLabel("Label36", QStringLiteral("天"), GroupBox11);
+  UpDown9 = makeNumber("UpDown9", "Edit14", settings_.UpDown9, GroupBox11);
+  Edit14 = UpDown9->findChild<QLineEdit*>();
+  Label37 = makeLabel("Label37", QStringLiteral("小时"), GroupBox11);
+  UpDown10 = makeNumber("UpDown10", "Edit15", settings_.UpDown10, GroupBox11);
+  Edit15 = UpDown10->findChild<QLineEdit*>();
+  // The minutes move in whole steps of ten: the arrows change them, typing does not.
+  Edit15->setReadOnly(true);
+  Label38 = makeLabel("Label38", QStringLiteral("分钟"), GroupBox11);
+  CheckBox15 =
+      makeCheck("CheckBox15", QStringLiteral("租赁功能"), settings_.CheckBox15, GroupBox11);
+
+  auto* grid = new QGridLayout(GroupBox11);
+  grid->addWidget(UpDown8, 0, 0);
+  grid->addWidget(Label36, 0, 1);
+  grid->addWidget(UpDown9, 1, 0);
+  grid->addWidget(Label37, 1, 1);
+  grid->addWidget(UpDown10, 2, 0);
+  grid->addWidget(Label38, 2, 1);
+  grid->addWidget(CheckBox15, 3, 0, 1, 2);
+  grid->setColumnStretch(1, 1);
+  for (auto [label, spin] : {std::pair{Label36, UpDown8}, {Label37, UpDown9}, {Label38, UpDown10}})
+    label->setBuddy(spin);
+  return GroupBox11;
+}
+
+}  // namespace q5

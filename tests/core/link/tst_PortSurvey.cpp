@@ -1,0 +1,150 @@
+#include <QtTest>
+
+#include "app/PortMap.h"
+#include "link/PortSurvey.h"
+
+using q5::MemoryPortFactory;
+using q5::PortFailure;
+using q5::PortMap;
+using q5::PortState;
+
+class PortSurveyTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void everyPortIsProbedThroughTheMap() {
+    PortMap map;
+    map.setRunDevice(2, "/dev/cable");
+    map.setSavedDevice(5, "/dev/busy");
+    MemoryPortFactory ports;
+    ports.addDevice("/dev/cable");
+    ports.addFailingDevice("/dev/busy", PortFailure::InUse, "/dev/busy: locked");
+
+    const QList<PortState> states = q5::probeAllPorts(map, ports);
+    QCOMPARE(states.size(), 16);
+    for (int port = 1; port <= 16; ++port) {
+      const PortState& state = states.at(port - 1);
+      QCOMPARE(state.port, port);
+      QCOMPARE(state.device, map.device(port));
+      QCOMPARE(state.ok, port == 2);
+      QCOMPARE(state.reason.isEmpty(), state.ok);
+    }
+    QVERIFY2(states.at(4).reason.contains("in use by another program"),
+             qPrintable(states.at(4).reason));
+    QVERIFY2(states.at(0).reason.contains("does not exist"), qPrintable(states.at(0).reason));
+  }
+
+  void buttonTextsNameTheDevice_data() {
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("USB cable") << 1 << "/dev/ttyUSB0"
+                               << "COM1  ttyUSB0";
+    QTest::newRow("pseudo-terminal") << 2 << "/dev/pts/3"
+                                     << "COM2  pts/3";
+    QTest::newRow("outside /dev") << 4 << "/home/ann/cable"
+                                  << "COM4  /home/ann/cable";
+    QTest::newRow("long name shortened in the middle")
+        << 6 << "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"
+        << "COM6  serial/…00-port0";
+    QTest::newRow("the port's own name") << 3 << "COM3"
+                                         << "COM3";
+    QTest::newRow("no device") << 7 << ""
+                               << "COM7";
+  }
+  void buttonTextsNameTheDevice() {
+    QFETCH(int, port);
+    QFETCH(QString, device);
+    QFETCH(QString, text);
+    QCOMPARE(q5::portButtonText(port, device), text);
+  }
+
+  void toolTipGivesThePathAndWhyNot_data() {
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("opens") << true << ""
+                           << "/dev/ttyUSB0";
+    QTest::newRow("busy") << false << "/dev/ttyUSB0 is in use"
+                          << "/dev/ttyUSB0\n/dev/ttyUSB0 is in use";
+  }
+  void toolTipGivesThePathAndWhyNot() {
+    QFETCH(bool, ok);
+    QFETCH(QString, reason);
+    QFETCH(QString, tip);
+    QCOMPARE(q5::portToolTip({1, "/dev/ttyUSB0", ok, reason}), tip);
+  }
+
+  void deviceNodesAreFoundByFamilyInNumberOrder() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const char* name : {"ttyS10", "ttyS2", "ttyUSB0", "ttyACM1", "tty1", "console", "ttyS0"}) {
+      QFile node(folder.filePath(name));
+      QVERIFY(node.open(QIODevice::WriteOnly));
+    }
+    const QStringList expected{folder.filePath("ttyACM1"), folder.filePath("ttyS0"),
+                               folder.filePath("ttyS2"), folder.filePath("ttyS10"),
+                               folder.filePath("ttyUSB0")};
+    QCOMPARE(q5::serialDeviceNodes(folder.path()), expected);
+  }
+
+  void onlyDevicesNoPortStandsForAreUnmapped() {
+    PortMap map;
+    map.setSavedDevice(3, "/dev/ttyUSB9");
+    map.setRunDevice(4, "/dev/pts/4");
+    const QStringList present{PortMap::defaultDevice(1), "/dev/ttyUSB9", "/dev/pts/4",
+                              "/dev/ttyUSB12",           "/dev/ttyS31",  "/dev/ttyUSB12"};
+    QCOMPARE(q5::unmappedDevices(map, present), (QStringList{"/dev/ttyUSB12", "/dev/ttyS31"}));
+  }
+
+  void aLinkToAMappedDeviceIsMapped() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString device = folder.filePath("ttyUSB5");
+    const QString link = folder.filePath("by-id-cable");
+    QFile node(device);
+    QVERIFY(node.open(QIODevice::WriteOnly));
+    QVERIFY(QFile::link(device, link));
+    PortMap map;
+    map.setSavedDevice(6, device);
+    QVERIFY(q5::unmappedDevices(map, {link}).isEmpty());
+  }
+
+  void aChosenDeviceIsKeptForThePort() {
+    PortMap map;
+    const auto choice = q5::choosePortDevice(map, 3, "/dev/ttyUSB7");
+    QVERIFY(choice.inEffect);
+    QVERIFY(choice.message.isEmpty());
+    QCOMPARE(map.device(3), QString("/dev/ttyUSB7"));
+    QCOMPARE(map.savedDevices().value(3), QString("/dev/ttyUSB7"));
+  }
+
+  void aRunDeviceStillStandsForThePortAndTheUserIsTold() {
+    PortMap map;
+    map.setRunDevice(3, "/dev/pts/8");
+    const auto choice = q5::choosePortDevice(map, 3, "/dev/ttyUSB7");
+    QVERIFY(!choice.inEffect);
+    QVERIFY2(choice.message.contains("/dev/pts/8") && choice.message.contains("/dev/ttyUSB7"),
+             qPrintable(choice.message));
+    QCOMPARE(map.device(3), QString("/dev/pts/8"));
+    QCOMPARE(map.savedDevices().value(3), QString("/dev/ttyUSB7"));
+  }
+
+  void aChoiceWithoutPortOrDeviceChangesNothing_data() {
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("device");
+    QTest::newRow("no port") << 0 << "/dev/ttyUSB7";
+    QTest::newRow("port 17") << 17 << "/dev/ttyUSB7";
+    QTest::newRow("no device") << 3 << "";
+  }
+  void aChoiceWithoutPortOrDeviceChangesNothing() {
+    QFETCH(int, port);
+    QFETCH(QString, device);
+    PortMap map;
+    const auto choice = q5::choosePortDevice(map, port, device);
+    QVERIFY(!choice.inEffect);
+    QVERIFY(map.savedDevices().isEmpty());
+  }
+};
+
+QTEST_GUILESS_MAIN(PortSurveyTest)
+#include "tst_PortSurvey.moc"
