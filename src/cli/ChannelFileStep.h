@@ -14,11 +14,11 @@ struct FileStepResult {
   QString message;
 };
 
-// Save of the main window: the channel file of what the session holds (model, band, function
-// settings and the 16 channel rows), in the settings file's code page with CR LF line ends.
+// Save of the main window: the channel file of what the session holds.
 FileStepResult saveChannelFile(Session& session, const QString& path);
-// Open of the main window: applies a channel file to the session. A file that the program would
-// not load is refused with the line that stops it.
+// Open of the main window. A file that the program leaves alone without a word (not a channel
+// file, or one for a model the program does not have) is refused here with the line that
+// stops it.
 FileStepResult openChannelFile(Session& session, const QString& path);
 
 }  // namespace cli

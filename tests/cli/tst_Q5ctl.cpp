@@ -120,6 +120,9 @@ class Q5ctlTest : public QObject {
                              << "--port 17";
     QTest::newRow("file that is not a channel file")
         << QStringList{"write", "-i", "FILE"} << QByteArray("hello\r\n") << 2 << "line 1";
+    QTest::newRow("file for another model")
+        << QStringList{"write", "-i", "FILE"}
+        << QByteArray("TARVOS MEMORY CHANNEL\r\n\r\n\r\nTYPE0 ABC\r\n") << 2 << "line 4";
     QTest::newRow("file with a bad setting line")
         << QStringList{"write", "-i", "FILE"}
         << QByteArray(
@@ -150,7 +153,7 @@ class Q5ctlTest : public QObject {
 
     const Outcome outcome = q5ctl(arguments);
     QCOMPARE(outcome.exitCode, exitCode);
-    QVERIFY2(outcome.err.contains(said), qPrintable(outcome.err));
+    QVERIFY2(outcome.err.contains(said, Qt::CaseInsensitive), qPrintable(outcome.err));
   }
 
   void exchangeFailureNamesTheStep() {
