@@ -156,6 +156,29 @@ class Q5ctlTest : public QObject {
     QVERIFY2(outcome.err.contains(said, Qt::CaseInsensitive), qPrintable(outcome.err));
   }
 
+  // A cable that echoes every byte works only when q5ctl is told so.
+  void singlePortCable_data() {
+    QTest::addColumn<bool>("singlePort");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("told") << true << 0;
+    QTest::newRow("not told") << false << 1;
+  }
+  void singlePortCable() {
+    QFETCH(bool, singlePort);
+    QFETCH(int, exitCode);
+    RunningSim sim;
+    QVERIFY(sim.start({"--pty", "--sample", "--echo"}));
+    QStringList arguments{"info", "--port", sim.device};
+    if (singlePort) arguments << "--single-port";
+    const Outcome outcome = q5ctl(arguments);
+    QCOMPARE(outcome.exitCode, exitCode);
+    if (singlePort) {
+      QVERIFY2(outcome.out.contains(QRegularExpression("User: +DEMO")), qPrintable(outcome.out));
+    } else {
+      QVERIFY2(outcome.err.contains("hand-shake"), qPrintable(outcome.err));
+    }
+  }
+
   void exchangeFailureNamesTheStep() {
     RunningSim sim;
     QVERIFY(sim.start({"--pty", "--sample", "--password", "4321"}));
