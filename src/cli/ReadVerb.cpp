@@ -1,0 +1,34 @@
+// q5ctl read: reads the radio and saves what it holds as a channel file.
+
+#include "ChannelFileStep.h"
+#include "VerbRun.h"
+#include "app/Session.h"
+
+namespace q5::cli {
+
+int runRead(const QStringList& arguments) {
+  VerbRun run(QStringLiteral("read"),
+              QStringLiteral("Reads the radio and saves its channels and settings to a channel "
+                             "file, as Save would. Prints the device information."));
+  const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                  QStringLiteral("The channel file to save (*.tr19)."),
+                                  QStringLiteral("FILE"));
+  run.addOption(output);
+  if (!run.parse(arguments)) return run.exitCode();
+  if (!run.parser().isSet(output)) {
+    run.badUsage(QStringLiteral("read needs the channel file to save: -o FILE.tr19"));
+    return run.exitCode();
+  }
+  if (!run.startSession() || !run.openPort() || !run.exchange(ExchangeKind::Read))
+    return run.exitCode();
+
+  printDeviceInfo(run.session());
+  const FileStepResult saved = saveChannelFile(run.session(), run.parser().value(output));
+  if (!saved.ok) {
+    run.badUsage(QStringLiteral("the radio was read but not saved: ") + saved.message);
+    return run.exitCode();
+  }
+  return ExitSuccess;
+}
+
+}  // namespace q5::cli

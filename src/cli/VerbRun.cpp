@@ -1,0 +1,229 @@
+#include "VerbRun.h"
+
+#include <unistd.h>
+#include <QFileInfo>
+#include <cstdio>
+
+#include "app/PortMap.h"
+#include "app/Session.h"
+#include "app/SettingsLocation.h"
+#include "app/ShellSettings.h"
+#include "edit/FunctionSettings.h"
+#include "lang/LanguageFile.h"
+#include "link/PortProbe.h"
+#include "link/QtSerialPortDevice.h"
+
+namespace q5::cli {
+
+namespace {
+
+constexpr int ProgressBarWidth = 40;
+constexpr int PasswordMaxLength = 12;
+
+void printLine(std::FILE* stream, const QString& text) {
+  std::fputs(qUtf8Printable(text), stream);
+  std::fputc('\n', stream);
+  std::fflush(stream);
+}
+
+// A progress bar redrawn in place on stderr, for a person watching a terminal.
+class ProgressBar {
+ public:
+  void show(int value, int maximum) {
+    if (maximum <= 0) return;
+    const int filled = qBound(0, value * ProgressBarWidth / maximum, ProgressBarWidth);
+    const int percent = qBound(0, value * 100 / maximum, 100);
+    std::fprintf(stderr, "\r[%s%s] %3d%%", QByteArray(filled, '#').constData(),
+                 QByteArray(ProgressBarWidth - filled, ' ').constData(), percent);
+    std::fflush(stderr);
+    shown_ = true;
+  }
+  void finish() {
+    if (shown_) std::fputc('\n', stderr);
+    shown_ = false;
+  }
+
+ private:
+  bool shown_ = false;
+};
+
+// Whether a text could have been typed into the password entry: at most twelve of the
+// characters its key filter lets through.
+bool isPasswordEntry(const QString& text) {
+  if (text.size() > PasswordMaxLength) return false;
+  for (const QChar c : text)
+    if (passwordKey(c) != c) return false;
+  return true;
+}
+
+}  // namespace
+
+void printError(const QString& message) {
+  printLine(stderr, QStringLiteral("q5ctl: ") + message);
+}
+
+void printWarning(const QString& message) {
+  printLine(stderr, QStringLiteral("q5ctl: warning: ") + message);
+}
+
+VerbRun::VerbRun(const QString& verb, const QString& description)
+    : verb_(verb),
+      portOption_(QStringLiteral("port"),
+                  QStringLiteral("The port: a number 1 to 16 as in the program's port dialog, or "
+                                 "a serial device. Default: the settings file's port."),
+                  QStringLiteral("N|DEVICE")),
+      singlePortOption_(QStringLiteral("single-port"),
+                        QStringLiteral("The cable echoes what is sent (single-port mode).")),
+      passwordOption_(QStringLiteral("password"),
+                      QStringLiteral("The radio's current communication password."),
+                      QStringLiteral("PW")),
+      languageOption_(QStringLiteral("lang"),
+                      QStringLiteral("Language of the channel file's words: 1 Simplified "
+                                     "Chinese, 2 English, 3 Traditional Chinese. Default: as the "
+                                     "program would start."),
+                      QStringLiteral("1|2|3")),
+      traceOption_(QStringLiteral("trace"),
+                   QStringLiteral("Print every frame sent and received on stderr, with "
+                                  "milliseconds; password data is masked.")),
+      settingsOption_(QStringLiteral("settings"),
+                      QStringLiteral("The settings file to read instead of the program's "
+                                     "sysini.ini. It is never written."),
+                      QStringLiteral("FILE")) {
+  parser_.setApplicationDescription(description);
+  parser_.addHelpOption();
+  parser_.addOptions({portOption_, singlePortOption_, passwordOption_, languageOption_,
+                      traceOption_, settingsOption_});
+}
+
+VerbRun::~VerbRun() = default;
+
+bool VerbRun::stop(int exitCode, const QString& message) {
+  exitCode_ = exitCode;
+  printError(message);
+  return false;
+}
+
+bool VerbRun::badUsage(const QString& message) {
+  return stop(ExitBadUsage, message);
+}
+
+bool VerbRun::parse(const QStringList& arguments) {
+  if (!parser_.parse(arguments)) return badUsage(parser_.errorText());
+  if (parser_.isSet(QStringLiteral("help"))) {
+    std::fputs(qUtf8Printable(parser_.helpText()), stdout);
+    exitCode_ = ExitSuccess;
+    return false;
+  }
+  if (!parser_.positionalArguments().isEmpty()) {
+    return badUsage(
+        QStringLiteral("unexpected argument \"%1\"").arg(parser_.positionalArguments().first()));
+  }
+  return true;
+}
+
+bool VerbRun::startSession() {
+  QString path;
+  if (parser_.isSet(settingsOption_)) {
+    path = parser_.value(settingsOption_);
+    if (!QFileInfo(path).isFile())
+      return badUsage(QStringLiteral("--settings: the file %1 does not exist").arg(path));
+  } else {
+    const SettingsLocation where = locateSettings();
+    if (!where.message.isEmpty()) printWarning(where.message);
+    path = where.filePath;
+  }
+  const SettingsRead read = loadShellSettings(path, locale_);
+  for (const QString& problem : read.problems) printWarning(problem);
+
+  ShellSettings settings = read.settings;
+  if (parser_.isSet(singlePortOption_)) settings.singlePortMode = true;
+  if (parser_.isSet(languageOption_)) {
+    bool isNumber = false;
+    const int language = parser_.value(languageOption_).toInt(&isNumber);
+    if (!isNumber || languageBaseName(language).isEmpty()) {
+      return badUsage(QStringLiteral("--lang %1: the language is 1, 2 or 3")
+                          .arg(parser_.value(languageOption_)));
+    }
+    settings.language = language;
+  }
+
+  QString password;
+  if (parser_.isSet(passwordOption_)) {
+    password = parser_.value(passwordOption_);
+    if (!isPasswordEntry(password)) {
+      return badUsage(QStringLiteral("--password: a password is up to %1 of the characters "
+                                     "0-9, * and #")
+                          .arg(PasswordMaxLength));
+    }
+  }
+
+  session_ = std::make_unique<Session>(locale_, std::make_unique<QtSerialPortFactory>());
+  session_->startUp(settings);
+  if (!session_->languageLoaded()) {
+    // Without the display words a read would save a channel file without its on/off words.
+    return badUsage(QStringLiteral("the language file %1.lng is in none of %2")
+                        .arg(languageBaseName(session_->shell.languageNumber()),
+                             languageSearchDirs().join(QStringLiteral(", "))));
+  }
+  session_->functions.Edit221.setText(password);
+  if (parser_.isSet(traceOption_)) {
+    session_->link.setTraceSink([](const QString& line) { printLine(stderr, line); });
+  }
+  return true;
+}
+
+bool VerbRun::openPort() {
+  ShellState& shell = session_->shell;
+  QString device = shell.portDevice();
+  if (parser_.isSet(portOption_)) {
+    const QString value = parser_.value(portOption_);
+    bool isNumber = false;
+    const int number = value.toInt(&isNumber);
+    if (isNumber && !PortMap::isPortNumber(number))
+      return badUsage(QStringLiteral("--port %1: a port number is 1 to 16").arg(value));
+    device = isNumber ? shell.portMap().device(number) : value;
+  }
+  if (device.isEmpty()) return badUsage(QStringLiteral("no port is chosen: give --port"));
+
+  std::unique_ptr<SerialPortDevice> port = session_->ports().create(device);
+  SerialPortDevice& opened = *port;
+  session_->link.adoptPort(std::move(port));
+  if (!session_->link.openPort()) {
+    return stop(ExitPortFailed,
+                QStringLiteral("cannot open the port: ") +
+                    portFailureReason(opened.failure(), device, opened.errorString()));
+  }
+  return true;
+}
+
+bool VerbRun::exchange(ExchangeKind kind) {
+  RadioExchange exchange(*session_);
+  ProgressBar bar;
+  if (::isatty(STDERR_FILENO) && !parser_.isSet(traceOption_)) {
+    QObject::connect(&exchange, &RadioExchange::progressChanged,
+                     [&bar](int value, int maximum) { bar.show(value, maximum); });
+  }
+  const ExchangeResult result = exchange.run(kind);
+  bar.finish();
+  for (const QString& note : result.notes) printWarning(note);
+  if (result.ok) return true;
+
+  int code = ExitExchangeFailed;
+  if (result.step == ExchangeStep::Refused) code = ExitBadUsage;
+  if (result.step == ExchangeStep::Port) code = ExitPortFailed;
+  return stop(code, QStringLiteral("%1 failed: %2").arg(verb_, result.message));
+}
+
+void printDeviceInfo(Session& session) {
+  const DeviceInfo& info = session.deviceInfo;
+  // The model is the one the radio's identifier selected; the band is shown once read.
+  const QList<std::pair<const char*, QString>> fields = {
+      {"Model", session.shell.ComboBox11.text()}, {"Band", info.Edit2.text()},
+      {"Administrator", info.Edit3.text()},       {"Sales date", info.Edit4.text()},
+      {"Factory date", info.Edit5.text()},        {"User", info.Edit9.text()},
+  };
+  for (const auto& [label, value] : fields)
+    printLine(stdout, QStringLiteral("%1 %2").arg(QLatin1String(label) + ':', -14).arg(value));
+}
+
+}  // namespace q5::cli

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "app/SystemLocale.h"
+#include "radio/RadioExchange.h"
+
+namespace q5 {
+
+class Session;
+
+namespace cli {
+
+enum ExitCode : int {
+  ExitSuccess = 0,
+  ExitExchangeFailed = 1,  // the radio did not go through the exchange; the step is named
+  ExitBadUsage = 2,        // a bad option or a bad file, named with its line
+  ExitPortFailed = 3,      // the port cannot be opened; the system's reason is given
+};
+
+// "q5ctl: <message>" on stderr.
+void printError(const QString& message);
+// "q5ctl: warning: <message>" on stderr.
+void printWarning(const QString& message);
+
+// One run of a verb: its options and those every verb takes, the settings file, the session
+// over them, the port and the exchange. Each step returns false when the run must stop;
+// exitCode() then says how, the reason having been printed.
+class VerbRun {
+ public:
+  VerbRun(const QString& verb, const QString& description);
+  ~VerbRun();
+
+  void addOption(const QCommandLineOption& option) { parser_.addOption(option); }
+  const QCommandLineParser& parser() const { return parser_; }
+
+  // Reads the verb's arguments (the verb itself first, as a program name). Prints the help and
+  // stops with success for --help.
+  bool parse(const QStringList& arguments);
+  // Reads the settings file and starts the session as the program starts, with the options
+  // that override the file: the single-port mode, the language and the radio's password.
+  bool startSession();
+  // Opens the port that --port names, or the settings file's port.
+  bool openPort();
+  // Runs the exchange with a progress bar on a terminal; a failure is reported.
+  bool exchange(ExchangeKind kind);
+
+  // Stops the run for bad usage or a bad file.
+  bool badUsage(const QString& message);
+
+  Session& session() { return *session_; }
+  int exitCode() const { return exitCode_; }
+
+ private:
+  bool stop(int exitCode, const QString& message);
+
+  QString verb_;
+  QCommandLineParser parser_;
+  QCommandLineOption portOption_;
+  QCommandLineOption singlePortOption_;
+  QCommandLineOption passwordOption_;
+  QCommandLineOption languageOption_;
+  QCommandLineOption traceOption_;
+  QCommandLineOption settingsOption_;
+  HostLocale locale_;
+  std::unique_ptr<Session> session_;
+  int exitCode_ = ExitSuccess;
+};
+
+// The device information on stdout: model, band, administrator, sales and factory dates, user.
+void printDeviceInfo(Session& session);
+
+int runRead(const QStringList& arguments);
+int runWrite(const QStringList& arguments);
+int runInfo(const QStringList& arguments);
+
+}  // namespace cli
+}  // namespace q5

@@ -1,0 +1,41 @@
+// q5ctl: reads and writes the radio from the command line, over the same core as the program.
+
+#include <QCoreApplication>
+#include <cstdio>
+
+#include "VerbRun.h"
+
+namespace {
+
+const char Usage[] =
+    "Usage: q5ctl VERB [options]\n"
+    "\n"
+    "Verbs:\n"
+    "  read  -o FILE.tr19   read the radio and save a channel file\n"
+    "  write -i FILE.tr19   write a channel file to the radio\n"
+    "  info                 print what the radio reports about itself\n"
+    "\n"
+    "q5ctl VERB --help lists the options of a verb.\n";
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("q5ctl"));
+
+  const QStringList arguments = QCoreApplication::arguments();
+  const QString verb = arguments.value(1);
+  // The verb stands in for the program's name, so that each verb parses its own options.
+  const QStringList verbArguments = arguments.mid(1);
+  if (verb == QLatin1String("read")) return q5::cli::runRead(verbArguments);
+  if (verb == QLatin1String("write")) return q5::cli::runWrite(verbArguments);
+  if (verb == QLatin1String("info")) return q5::cli::runInfo(verbArguments);
+  if (verb == QLatin1String("-h") || verb == QLatin1String("--help")) {
+    std::fputs(Usage, stdout);
+    return q5::cli::ExitSuccess;
+  }
+  q5::cli::printError(verb.isEmpty() ? QStringLiteral("no verb given")
+                                     : QStringLiteral("unknown verb \"%1\"").arg(verb));
+  std::fputs(Usage, stderr);
+  return q5::cli::ExitBadUsage;
+}

@@ -1,0 +1,217 @@
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+
+#include "ImageFile.h"
+#include "RadioMemory.h"
+#include "TestPaths.h"
+
+using namespace q5;
+
+namespace {
+
+const char Settings[] =
+    "[Open]\r\ncom=1\r\nlang=2\r\nhandshake=TARVOS\r\ncodepage=936\r\n"
+    "[list]\r\nlistcount=2\r\nlistnow=0\r\ncombo0=400-470MHz\r\ncombo1=400-430MHz\r\n";
+
+struct Outcome {
+  int exitCode = -1;
+  QString out;
+  QString err;
+};
+
+// radiosim serving a pseudo-terminal, keeping its memory in an image file.
+class RunningSim {
+ public:
+  ~RunningSim() {
+    if (process.state() == QProcess::NotRunning) return;
+    ::kill(pid_t(process.processId()), SIGTERM);
+    process.waitForFinished(5000);
+  }
+  bool start(const QStringList& arguments) {
+    process.start(test::binDir() + "/radiosim", arguments);
+    if (!process.waitForStarted(5000)) return false;
+    while (!process.canReadLine())
+      if (!process.waitForReadyRead(5000)) return false;
+    device = QString::fromLocal8Bit(process.readLine()).trimmed();
+    return true;
+  }
+  QProcess process;
+  QString device;
+};
+
+}  // namespace
+
+// q5ctl as a user runs it: verbs, options, files, exit codes and messages.
+class Q5ctlTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    QFile settings(dir_.filePath("sysini.ini"));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write(Settings);
+  }
+
+  void readToAFileThenWriteItBack() {
+    RunningSim sim;
+    const QString image = dir_.filePath("radio.img");
+    QVERIFY(sim.start({"--pty", "--sample", "--image", image}));
+    const QString file = dir_.filePath("radio.tr19");
+
+    const Outcome read = q5ctl({"read", "--port", sim.device, "-o", file});
+    QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+    QVERIFY2(read.out.contains(
+                 QRegularExpression("^Model: +SKIF$", QRegularExpression::MultilineOption)),
+             qPrintable(read.out));
+    for (const char* line :
+         {"Band: +400-470MHz", "Administrator: +user", "Sales date: +2016-05-10  12:30:45",
+          "Factory date: +2016-03-02  09:15:00", "User: +DEMO"})
+      QVERIFY2(read.out.contains(QRegularExpression(line)), line);
+
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromLatin1(saved.readAll()).split("\r\n");
+    QCOMPARE(lines.size(), 47);  // 46 lines, each ending in CR LF
+    QCOMPARE(lines.at(0), QString("TARVOS MEMORY CHANNEL"));
+    QCOMPARE(lines.at(3), QString("TYPE0 SKIF"));
+    QCOMPARE(lines.at(4), QString("BAND 400-470MHz"));
+    QCOMPARE(lines.at(28), QString("412A#"));
+    QCOMPARE(lines.at(30), QString("CH001 | 409.75000 | 67.0 | 409.75000 | 67.0 | High | Wide | "
+                                   "ON | OFF | ON | OFF | OFF |  | "));
+    saved.close();
+
+    // A channel changed in the file reaches the radio.
+    lines[38] =
+        "CH009 | 430.02500 | 67.0 | 430.02500 | 67.0 | High | Wide | ON | OFF | ON | "
+        "OFF | OFF |  | ";
+    QVERIFY(saved.open(QIODevice::WriteOnly));
+    saved.write(lines.join("\r\n").toLatin1());
+    saved.close();
+    const Outcome write = q5ctl({"write", "--port", sim.device, "-i", file});
+    QVERIFY2(write.exitCode == 0, qPrintable(write.err));
+
+    QByteArray memory;
+    QString error;
+    QVERIFY2(sim::loadImage(image, memory, error), qPrintable(error));
+    sim::ChannelRecord nine;
+    nine.rxTensOfHz = 43002500;
+    nine.txTensOfHz = 43002500;
+    nine.rxTone = nine.txTone = sim::ctcssWord(670);
+    QCOMPARE(sim::hexText(memory.mid(sim::channelAddress(9), 16)),
+             sim::hexText(sim::channelRecord(nine)));
+  }
+
+  void exitCodes_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("file");  // written to FILE, when given
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("unknown verb") << QStringList{"erase"} << QByteArray() << 2 << "erase";
+    QTest::newRow("unknown option")
+        << QStringList{"read", "--bogus", "-o", "x.tr19"} << QByteArray() << 2 << "bogus";
+    QTest::newRow("read without a file") << QStringList{"read"} << QByteArray() << 2 << "-o FILE";
+    QTest::newRow("language 7") << QStringList{"info", "--lang", "7"} << QByteArray() << 2
+                                << "--lang 7";
+    QTest::newRow("password with a letter")
+        << QStringList{"info", "--password", "12a"} << QByteArray() << 2 << "--password";
+    QTest::newRow("port 17") << QStringList{"info", "--port", "17"} << QByteArray() << 2
+                             << "--port 17";
+    QTest::newRow("file that is not a channel file")
+        << QStringList{"write", "-i", "FILE"} << QByteArray("hello\r\n") << 2 << "line 1";
+    QTest::newRow("file for another model")
+        << QStringList{"write", "-i", "FILE"}
+        << QByteArray("TARVOS MEMORY CHANNEL\r\n\r\n\r\nTYPE0 ABC\r\n") << 2 << "line 4";
+    QTest::newRow("file with a bad setting line")
+        << QStringList{"write", "-i", "FILE"}
+        << QByteArray(
+               "TARVOS MEMORY CHANNEL\r\n\r\n\r\nTYPE0 SKIF\r\nBAND 400-470MHz\r\n"
+               "0 OFF\r\nx5 5\r\n")
+        << 2 << "line 7";
+    QTest::newRow("file cut short")
+        << QStringList{"write", "-i", "FILE"}
+        << QByteArray("TARVOS MEMORY CHANNEL\r\n\r\n\r\nTYPE0 SKIF\r\nBAND 400-470MHz\r\n") << 2
+        << "line 6";
+    QTest::newRow("missing file") << QStringList{"write", "-i", "/nonexistent/a.tr19"}
+                                  << QByteArray() << 2 << "/nonexistent/a.tr19";
+    QTest::newRow("missing device") << QStringList{"info", "--port", "/dev/q5-no-such-port"}
+                                    << QByteArray() << 3 << "/dev/q5-no-such-port does not exist";
+  }
+  void exitCodes() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, file);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    const QString path = dir_.filePath("given.tr19");
+    if (!file.isEmpty()) {
+      QFile given(path);
+      QVERIFY(given.open(QIODevice::WriteOnly));
+      given.write(file);
+    }
+    arguments.replaceInStrings(QRegularExpression("^FILE$"), path);
+
+    const Outcome outcome = q5ctl(arguments);
+    QCOMPARE(outcome.exitCode, exitCode);
+    QVERIFY2(outcome.err.contains(said, Qt::CaseInsensitive), qPrintable(outcome.err));
+  }
+
+  // A cable that echoes every byte works only when q5ctl is told so.
+  void singlePortCable_data() {
+    QTest::addColumn<bool>("singlePort");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("told") << true << 0;
+    QTest::newRow("not told") << false << 1;
+  }
+  void singlePortCable() {
+    QFETCH(bool, singlePort);
+    QFETCH(int, exitCode);
+    RunningSim sim;
+    QVERIFY(sim.start({"--pty", "--sample", "--echo"}));
+    QStringList arguments{"info", "--port", sim.device};
+    if (singlePort) arguments << "--single-port";
+    const Outcome outcome = q5ctl(arguments);
+    QCOMPARE(outcome.exitCode, exitCode);
+    if (singlePort) {
+      QVERIFY2(outcome.out.contains(QRegularExpression("User: +DEMO")), qPrintable(outcome.out));
+    } else {
+      QVERIFY2(outcome.err.contains("hand-shake"), qPrintable(outcome.err));
+    }
+  }
+
+  void exchangeFailureNamesTheStep() {
+    RunningSim sim;
+    QVERIFY(sim.start({"--pty", "--sample", "--password", "4321"}));
+    const Outcome outcome = q5ctl({"info", "--port", sim.device, "--password", "1234"});
+    QCOMPARE(outcome.exitCode, 1);
+    QVERIFY2(outcome.err.contains("info failed: password:"), qPrintable(outcome.err));
+    QVERIFY(!outcome.err.contains("1234"));
+    QVERIFY(!outcome.err.contains("4321"));
+  }
+
+  void traceMasksThePassword() {
+    RunningSim sim;
+    QVERIFY(sim.start({"--pty", "--sample", "--password", "4321"}));
+    const Outcome outcome = q5ctl({"info", "--port", sim.device, "--password", "4321", "--trace"});
+    QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.err));
+    QVERIFY(outcome.err.contains(QRegularExpression(" ms > 52405008")));
+    QVERIFY(outcome.err.contains(QRegularExpression(" ms < [0-9A-F]*\\*+\n")));
+    QVERIFY(!outcome.err.contains("4321"));
+  }
+
+ private:
+  Outcome q5ctl(const QStringList& arguments) {
+    QProcess process;
+    process.start(test::binDir() + "/q5ctl",
+                  arguments + QStringList{"--settings", dir_.filePath("sysini.ini")});
+    if (!process.waitForFinished(15000)) return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+  }
+
+  QTemporaryDir dir_;
+};
+
+QTEST_GUILESS_MAIN(Q5ctlTest)
+#include "tst_Q5ctl.moc"
