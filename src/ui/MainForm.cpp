@@ -35,6 +35,7 @@
 #include "file/ChannelFile.h"
 #include "file/ChannelFileCommands.h"
 #include "link/PortProbe.h"
+#include "radio/RadioExchange.h"
 #include "service/ServiceFrames.h"
 #include "service/ServiceProcedures.h"
 
@@ -140,14 +141,18 @@ void TMainForm::connectCommands() {
   connect(N5, &QAction::triggered, this, [this] { session_.switchLanguage(1); });
   connect(N6, &QAction::triggered, this, [this] { session_.switchLanguage(2); });
   connect(N7, &QAction::triggered, this, [this] { session_.switchLanguage(3); });
-  connect(CutItem, &QAction::triggered, this, [this] {
-    commitFrequencyEditor(session_);
-    probePort();
+  connect(CutItem, &QAction::triggered, this, [this] { openReadWriteDialog(1); });
+  connect(CopyItem, &QAction::triggered, this, [this] { openReadWriteDialog(2); });
+
+  exchange_ = new RadioExchange(session_, this);
+  connect(exchange_, &RadioExchange::runningChanged, RWForm, &TRWForm::setRunning);
+  connect(exchange_, &RadioExchange::progressChanged, RWForm, [this](int value, int maximum) {
+    RWForm->ProgressBar1->setRange(0, maximum);
+    RWForm->ProgressBar1->setValue(value);
   });
-  connect(CopyItem, &QAction::triggered, this, [this] {
-    commitFrequencyEditor(session_);
-    probePort();
-  });
+  connect(RWForm->Button1, &QPushButton::clicked, this, &TMainForm::runExchange);
+  connect(RWForm, &TRWForm::shown, this, &TMainForm::openDialogPort);
+  connect(RWForm, &TRWForm::closed, this, [this] { session_.link.closePort(); });
 }
 
 // Modify on the port the read/write dialog holds open; a class typed into the list that is
@@ -162,6 +167,45 @@ void TMainForm::runModify() {
   QMessageBox box(QMessageBox::Warning, session_.messages().caption, session_.messages().linkFailed,
                   QMessageBox::Ok, RWForm);
   box.setInformativeText(result.detail);
+  box.exec();
+}
+
+void TMainForm::openReadWriteDialog(int tag) {
+  commitFrequencyEditor(session_);
+  if (!probePort()) return;
+  QAction* command = tag == 1 ? CutItem : CopyItem;
+  const QString startCaption = session_.caption(
+      objectName(), tag == 1 ? QStringLiteral("ToolButton4") : QStringLiteral("ToolButton6"));
+  RWForm->setWindowTitle(command->text());
+  RWForm->Button1->setText(startCaption.isEmpty() ? command->text() : startCaption);
+  RWForm->Tag = tag;
+  RWForm->ProgressBar1->setValue(0);
+  RWForm->StatusText->setText(session_.caption(RWForm->objectName(), QStringLiteral("StatusText")));
+  RWForm->exec();
+}
+
+// The dialog holds the port open while it is shown; the exchange closes and reopens it.
+void TMainForm::openDialogPort() {
+  session_.link.adoptPort(session_.ports().create(session_.shell.portDevice()));
+  QString error;
+  if (!session_.link.openPort(&error)) RWForm->StatusText->setText(error);
+}
+
+void TMainForm::runExchange() {
+  if (exchange_->running()) return;
+  commitFrequencyEditor(session_);
+  const ExchangeResult result =
+      exchange_->run(RWForm->Tag == 2 ? ExchangeKind::Write : ExchangeKind::Read);
+  if (!result.ok) showExchangeFailure(result);
+}
+
+// The one message of a failed exchange, with the step that failed under it and in the dialog's
+// status bar.
+void TMainForm::showExchangeFailure(const ExchangeResult& result) {
+  RWForm->StatusText->setText(result.message);
+  QMessageBox box(QMessageBox::Warning, session_.messages().caption, session_.messages().linkFailed,
+                  QMessageBox::Ok, RWForm);
+  box.setInformativeText(result.message);
   box.exec();
 }
 

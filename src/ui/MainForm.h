@@ -13,6 +13,8 @@ class QToolButton;
 namespace q5 {
 
 class ChildWindow;
+class RadioExchange;
+struct ExchangeResult;
 struct ChannelFileResult;
 class Session;
 class TAboutBox;
@@ -116,6 +118,12 @@ class TMainForm : public QMainWindow {
   void showLanguageChecks(int languageNumber);
   bool probePort();
   void runModify();
+  // The read (tag 1) and write (tag 2) commands: commit the frequency editor, probe the port
+  // and open the read/write dialog.
+  void openReadWriteDialog(int tag);
+  void openDialogPort();
+  void runExchange();
+  void showExchangeFailure(const ExchangeResult& result);
   void FileNew();
   void FileOpen();
   void FileSave();
@@ -129,6 +137,7 @@ class TMainForm : public QMainWindow {
 
   Session& session_;
   QString settingsPath_;
+  RadioExchange* exchange_ = nullptr;
   QString lastFolder_;
   bool shown_ = false;
   bool settingsWritten_ = false;

@@ -1,0 +1,109 @@
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "MainForm.h"
+#include "RWForm.h"
+#include "SimulatedRadio.h"
+#include "TestPaths.h"
+#include "app/Session.h"
+#include "app/SystemLocale.h"
+#include "link/MemoryPort.h"
+#include "link/PortFactory.h"
+
+using namespace q5;
+
+// The read and write commands of the main window, driven as a user does, against a simulated
+// radio on COM1's device.
+class ReadWriteDialogTest : public QObject {
+  Q_OBJECT
+ private:
+  QTemporaryDir dir_;
+  FixedLocale locale_{'.', false};
+  std::unique_ptr<MemoryPort> radioEnd_;
+  std::unique_ptr<SimulatedRadio> radio_;
+  std::unique_ptr<Session> session_;
+  std::unique_ptr<TMainForm> form_;
+
+  void startWith(const RadioOptions& options) {
+    radioEnd_ = std::make_unique<MemoryPort>("radio");
+    radioEnd_->setAlwaysOpen(true);
+    radio_ = std::make_unique<SimulatedRadio>(options);
+    radio_->attach(*radioEnd_);
+    auto ports = std::make_unique<MemoryPortFactory>();
+    ports->addDevice("/dev/ttyUSB0", radioEnd_.get());
+    session_ = std::make_unique<Session>(locale_, std::move(ports));
+    session_->setLanguageDirs({test::sourceDir() + "/lang"});
+    QFile settings(dir_.filePath("sysini.ini"));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[list]\nlistcount=1\ncombo0=400-470MHz\nlistnow=0\n");
+    settings.close();
+    form_ = std::make_unique<TMainForm>(*session_, dir_.filePath("sysini.ini"));
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QTRY_COMPARE(session_->channels.cell(0, 1), QString("01"));
+  }
+
+  // Runs the dialog of a command: presses its start button, lets the exchange run, tries to
+  // close the dialog while it runs, answers a failure message, and leaves.
+  void runDialog(QAction* command, bool* closedWhileRunning) {
+    TRWForm* dialog = form_->RWForm;
+    QTimer::singleShot(0, dialog, [this, dialog, closedWhileRunning] {
+      QTimer::singleShot(50, dialog, [dialog, closedWhileRunning] {
+        dialog->Button2->click();
+        *closedWhileRunning = !dialog->isVisible();
+      });
+      QTimer::singleShot(0, dialog, [dialog] { dialog->Button1->click(); });
+    });
+    // A failure message, if any, is answered; then the dialog is left.
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [dialog] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        box->accept();
+      } else if (!dialog->isRunning() && dialog->Button1->isEnabled() && dialog->isVisible()) {
+        dialog->Button2->click();
+      }
+    });
+    answer.start(400);
+    command->trigger();
+  }
+
+ private slots:
+  void cleanup() {
+    form_.reset();
+    session_.reset();
+    radio_.reset();
+    radioEnd_.reset();
+  }
+
+  void aReadFillsTheWindowsAndTheDialogRefusesToCloseMeanwhile() {
+    RadioOptions options;
+    options.sample = true;
+    startWith(options);
+    bool closedWhileRunning = true;
+    runDialog(form_->CutItem, &closedWhileRunning);
+    QVERIFY(!closedWhileRunning);
+    QVERIFY(!session_->channels.cell(1, 1).isEmpty());
+    QCOMPARE(session_->deviceInfo.Edit9.text(), QString("DEMO"));
+    QCOMPARE(form_->RWForm->ProgressBar1->value(), form_->RWForm->ProgressBar1->maximum());
+    QVERIFY(radio_->receivedFrames().last() == "646F");
+  }
+
+  void theStartButtonComesBackAfterAFailure() {
+    RadioOptions options;
+    options.handshakeWord = "OTHERS";
+    startWith(options);
+    bool closedWhileRunning = true;
+    runDialog(form_->CopyItem, &closedWhileRunning);
+    QVERIFY(!closedWhileRunning);
+    QVERIFY(form_->RWForm->Button1->isEnabled());
+    QVERIFY(!form_->RWForm->StatusText->text().isEmpty());
+    QCOMPARE(radio_->writeRequests().size(), 0);
+  }
+};
+
+QTEST_MAIN(ReadWriteDialogTest)
+#include "tst_ReadWriteDialog.moc"
