@@ -158,13 +158,14 @@ void Tchannel::buildGrid(ChannelTable& table) {
 
   auto fitColumns = [this] {
     for (int column = 1; column < ChannelTable::kDisplayedColumns; ++column) {
-      const int shown = column - 1;
       int needed =
           StringGrid1->horizontalHeader()->fontMetrics().horizontalAdvance(table_.cell(column, 0));
+      for (const QString& text : typicalTexts(column))
+        needed = std::max(needed, StringGrid1->fontMetrics().horizontalAdvance(text));
       for (int row = 1; row <= ChannelTable::kChannels; ++row)
         needed = std::max(needed,
                           StringGrid1->fontMetrics().horizontalAdvance(table_.cell(column, row)));
-      StringGrid1->setColumnWidth(shown, std::max(kDesignColumnWidths[column], needed + 12));
+      StringGrid1->setColumnWidth(column - 1, std::max(kDesignColumnWidths[column], needed + 12));
     }
     updateCorner();
     StringGrid1->updateGeometry();
@@ -177,6 +178,25 @@ void Tchannel::buildGrid(ChannelTable& table) {
   connect(StringGrid1->verticalScrollBar(), &QScrollBar::valueChanged, &editor_,
           &ChannelEditor::gridScrolled);
   StringGrid1->selectQuietly(table.indexOfCell(1, 1));
+}
+
+// What a column can hold in the current language, so that reading a radio does not widen it.
+QStringList Tchannel::typicalTexts(int column) const {
+  const DisplayWords& words = editor_.displayWords();
+  switch (column) {
+    case ChannelTable::RxFrequencyColumn:
+    case ChannelTable::TxFrequencyColumn:
+      return {QStringLiteral("888.88888")};
+    case ChannelTable::RxToneColumn:
+    case ChannelTable::TxToneColumn:
+      return {QStringLiteral("D888N"), QStringLiteral("888.8"), words.off};
+    case ChannelTable::PowerColumn:
+      return {words.high, words.mid, words.low};
+    case ChannelTable::BandwidthColumn:
+      return {words.wide, words.narrow};
+    default:
+      return {words.on, words.off};
+  }
 }
 
 void Tchannel::updateCorner() {

@@ -80,6 +80,7 @@ class Tchannel : public QWidget {
   QString messageText(const EditorMessage& message) const;
   void confirmDeleteAll();
   void updateCorner();
+  QStringList typicalTexts(int column) const;
 
   ChannelTable& table_;
   ChannelEditor& editor_;

@@ -27,7 +27,7 @@ void ChildWindow::showInFront() {
 
 void ChildWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
-  showMinimized();
+  setWindowState((windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
   hide();
 }
 

@@ -107,6 +107,9 @@ void TMainForm::createWindows() {
   addmessageWindow = addChild(addmessage);
   TestForm = new TTestForm(session_.calibration, session_.service(), session_.shell);
   testWindow = addChild(TestForm);
+  // Start-up closes these two; until then they must not appear with the main window.
+  addmessageWindow->hide();
+  testWindow->hide();
 }
 
 QList<QWidget*> TMainForm::windows() const {

@@ -58,6 +58,9 @@ TRWForm::TRWForm(QWidget* parent) : QDialog(parent) {
   StatusBar1->setSizeGripEnabled(false);
   StatusText = new QLabel(StatusBar1);
   StatusText->setObjectName(QStringLiteral("StatusText"));
+  // A failure's explanation can be long: it wraps within the dialog's width.
+  StatusText->setWordWrap(true);
+  StatusText->setMaximumWidth(Panel1->sizeHint().width());
   StatusBar1->addWidget(StatusText, 1);
 
   auto* layout = new QVBoxLayout(this);

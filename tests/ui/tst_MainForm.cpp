@@ -9,6 +9,7 @@
 #include "ChannelForm.h"
 #include "ChildWindow.h"
 #include "MainForm.h"
+#include "RWForm.h"
 #include "TestPaths.h"
 #include "app/IniFile.h"
 #include "app/Session.h"
@@ -60,6 +61,7 @@ class MainFormTest : public QObject {
     form_ = std::make_unique<TMainForm>(*session_, settingsPath());
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QTRY_COMPARE(table().cell(0, 1), QString("01"));
   }
   void cleanup() {
     form_.reset();
@@ -70,6 +72,10 @@ class MainFormTest : public QObject {
     QCOMPARE(table().cell(0, 1), QString("01"));
     QCOMPARE(table().cell(0, 16), QString("16"));
     QVERIFY(form_->channelWindow->isVisible());
+    QVERIFY(form_->funcWindow->isVisible());
+    QVERIFY(!form_->addmessageWindow->isVisible());
+    QVERIFY(!form_->testWindow->isVisible());
+    QVERIFY(!form_->RWForm->isVisible());
     QCOMPARE(session_->shell.PortNumber(), 3);
     QCOMPARE(form_->windowTitle(), QString("SKIF"));
     QVERIFY(form_->N5->isChecked());
