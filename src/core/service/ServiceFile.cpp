@@ -1,5 +1,7 @@
 #include "service/ServiceFile.h"
 
+#include "file/CodePage.h"
+
 #include <QByteArrayList>
 #include <QFile>
 #include <QSaveFile>
@@ -19,7 +21,7 @@ const QByteArray LineEnd = QByteArrayLiteral("\r\n");
 // not one, and is not read into memory.
 constexpr qint64 MaxFileSize = qint64(LineCount) * (MaxLineLength + 2) * 4;
 
-QString codePageName(int codePage) {
+QString codePageLabel(int codePage) {
   const QString codec = codecNameForCodePage(codePage);
   return codec.isEmpty() ? QStringLiteral("code page %1").arg(codePage)
                          : QStringLiteral("code page %1 (%2)").arg(codePage).arg(codec);
@@ -70,31 +72,14 @@ std::optional<QByteArray> encodeText(const QString& text, const QString& codec) 
 }  // namespace
 
 QString codecNameForCodePage(int codePage) {
-  QString name;
-  if (codePage == 65001) {
-    name = QStringLiteral("UTF-8");
-  } else if (codePage == 936) {
-    name = QStringLiteral("GBK");
-  } else if (codePage == 950) {
-    name = QStringLiteral("Big5");
-  } else if (codePage == 932) {
-    name = QStringLiteral("Shift_JIS");
-  } else if (codePage == 949 || codePage == 874 || (codePage >= 1250 && codePage <= 1258)) {
-    name = QStringLiteral("windows-%1").arg(codePage);
-  } else if (codePage >= 28591 && codePage <= 28599) {
-    name = QStringLiteral("ISO-8859-%1").arg(codePage - 28590);
-  } else if (codePage == 20127) {
-    name = QStringLiteral("US-ASCII");
-  }
-  if (name.isEmpty() || !QStringEncoder(name.toLatin1().constData()).isValid()) return QString();
-  return name;
+  return QString::fromLatin1(q5::codePageName(codePage));
 }
 
 QByteArray composeServiceFile(const CalibrationTexts& texts, int codePage, QString* error) {
   const QString codec = codecNameForCodePage(codePage);
   if (codec.isEmpty()) {
     if (error)
-      *error = QStringLiteral("Files cannot be written in %1.").arg(codePageName(codePage));
+      *error = QStringLiteral("Files cannot be written in %1.").arg(codePageLabel(codePage));
     return QByteArray();
   }
 
@@ -114,7 +99,7 @@ QByteArray composeServiceFile(const CalibrationTexts& texts, int codePage, QStri
       if (error) {
         *error = QStringLiteral("The field %1 holds \"%2\", which cannot be written in %3.")
                      .arg(fieldName(*calibrationField(fieldOfLine.at(i))), lines.at(i),
-                          codePageName(codePage));
+                          codePageLabel(codePage));
       }
       return QByteArray();
     }
@@ -127,7 +112,7 @@ ServiceFileResult parseServiceFile(const QByteArray& bytes, int codePage) {
   ServiceFileResult result;
   const QString codec = codecNameForCodePage(codePage);
   if (codec.isEmpty()) {
-    result.error = QStringLiteral("Files cannot be read in %1.").arg(codePageName(codePage));
+    result.error = QStringLiteral("Files cannot be read in %1.").arg(codePageLabel(codePage));
     return result;
   }
   const qsizetype nul = bytes.indexOf('\0');
@@ -143,7 +128,7 @@ ServiceFileResult parseServiceFile(const QByteArray& bytes, int codePage) {
     const auto line = decodeLine(rawLines.at(i), codec);
     if (!line) {
       result.error = QStringLiteral("This is not a text file in %1: line %2 cannot be read in it.")
-                         .arg(codePageName(codePage))
+                         .arg(codePageLabel(codePage))
                          .arg(i + 1);
       return result;
     }
