@@ -172,19 +172,29 @@ bool VerbRun::startSession() {
   return true;
 }
 
-bool VerbRun::openPort() {
+bool VerbRun::selectPort() {
   ShellState& shell = session_->shell;
-  QString device = shell.portDevice();
   if (parser_.isSet(portOption_)) {
     const QString value = parser_.value(portOption_);
+    if (value.isEmpty()) return badUsage(QStringLiteral("--port: no port is given"));
     bool isNumber = false;
     const int number = value.toInt(&isNumber);
     if (isNumber && !PortMap::isPortNumber(number))
       return badUsage(QStringLiteral("--port %1: a port number is 1 to 16").arg(value));
-    device = isNumber ? shell.portMap().device(number) : value;
+    // A device is given to the selected number for this run only, as q5 --port-device does.
+    if (isNumber)
+      shell.setPortNumber(number);
+    else
+      shell.portMap().setRunDevice(shell.PortNumber(), value);
   }
-  if (device.isEmpty()) return badUsage(QStringLiteral("no port is chosen: give --port"));
+  if (shell.portDevice().isEmpty())
+    return badUsage(QStringLiteral("no port is chosen: give --port"));
+  return true;
+}
 
+bool VerbRun::openPort() {
+  if (!selectPort()) return false;
+  const QString device = session_->shell.portDevice();
   std::unique_ptr<SerialPortDevice> port = session_->ports().create(device);
   SerialPortDevice& opened = *port;
   session_->link.adoptPort(std::move(port));

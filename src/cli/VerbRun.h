@@ -44,20 +44,24 @@ class VerbRun {
   // Reads the settings file and starts the session as the program starts, with the options
   // that override the file: the single-port mode, the language and the radio's password.
   bool startSession();
-  // Opens the port that --port names, or the settings file's port.
+  // Makes the port that --port names the session's selected port for this run, as the port
+  // dialog would; without --port the settings file's port stays selected. The factory
+  // procedures open the selected port themselves.
+  bool selectPort();
+  // Opens the selected port (see selectPort) on the session's link.
   bool openPort();
   // Runs the exchange with a progress bar on a terminal; a failure is reported.
   bool exchange(ExchangeKind kind);
 
   // Stops the run for bad usage or a bad file.
   bool badUsage(const QString& message);
+  // Stops the run with this exit code and message.
+  bool stop(int exitCode, const QString& message);
 
   Session& session() { return *session_; }
   int exitCode() const { return exitCode_; }
 
  private:
-  bool stop(int exitCode, const QString& message);
-
   QString verb_;
   QCommandLineParser parser_;
   QCommandLineOption portOption_;
@@ -77,6 +81,7 @@ void printDeviceInfo(Session& session);
 int runRead(const QStringList& arguments);
 int runWrite(const QStringList& arguments);
 int runInfo(const QStringList& arguments);
+int runService(const QStringList& arguments);
 
 }  // namespace cli
 }  // namespace q5

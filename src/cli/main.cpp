@@ -14,6 +14,8 @@ const char Usage[] =
     "  read  -o FILE.tr19   read the radio and save a channel file\n"
     "  write -i FILE.tr19   write a channel file to the radio\n"
     "  info                 print what the radio reports about itself\n"
+    "  service ACTION       the factory procedures: read, adjust, aging, supply, squelch,\n"
+    "                       modify (q5ctl service --help)\n"
     "\n"
     "q5ctl VERB --help lists the options of a verb.\n";
 
@@ -30,6 +32,7 @@ int main(int argc, char* argv[]) {
   if (verb == QLatin1String("read")) return q5::cli::runRead(verbArguments);
   if (verb == QLatin1String("write")) return q5::cli::runWrite(verbArguments);
   if (verb == QLatin1String("info")) return q5::cli::runInfo(verbArguments);
+  if (verb == QLatin1String("service")) return q5::cli::runService(verbArguments);
   if (verb == QLatin1String("-h") || verb == QLatin1String("--help")) {
     std::fputs(Usage, stdout);
     return q5::cli::ExitSuccess;

@@ -337,6 +337,7 @@ ServiceResult ServiceProcedures::adjustSupply() {
   const RunGuard guard(*this);
   if (!guard) return RunGuard::refusal();
   values_.Label25.setText(QString());
+  supplyValue_.reset();
   if (auto failed = openSelectedPort(link_, ports_, shell_)) return *failed;
   link_.WaitReply(ShortSettle.count, ShortSettle.ms);
 
@@ -351,6 +352,7 @@ ServiceResult ServiceProcedures::adjustSupply() {
   }
   if (failure.isEmpty()) {
     const auto readings = supplyReadings(reply);
+    if (readings) supplyValue_ = supplyCalibrationValue(*readings);
     if (!readings) {
       failure = QStringLiteral("supply measurement: the answer \"%1\" is not 54 and four readings")
                     .arg(reply);

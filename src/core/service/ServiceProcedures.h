@@ -69,6 +69,9 @@ class ServiceProcedures : public QObject {
   // Label25 shows "OK !" when it is stored and "Fail !" when the supply is out of the range the
   // radio can be calibrated for (which is not a failure of the procedure).
   ServiceResult adjustSupply();
+  // The calibration value the last power-supply adjustment computed from its readings, stored
+  // or not; nothing when it got no measurement.
+  std::optional<int> supplyValue() const { return supplyValue_; }
   // Squelch adjustment ("调整SQL"): enters and leaves service mode.
   ServiceResult adjustSquelch();
   // Modify of the read/write window, on the port the link holds (see runModify).
@@ -85,6 +88,7 @@ class ServiceProcedures : public QObject {
   ShellState& shell_;
   DeviceInfo& info_;
   CalibrationValues& values_;
+  std::optional<int> supplyValue_;
   bool running_ = false;
 };
 
