@@ -206,9 +206,13 @@ void TMainForm::runExchange() {
 // status bar.
 void TMainForm::showExchangeFailure(const ExchangeResult& result) {
   RWForm->StatusText->setText(result.message);
-  QMessageBox box(QMessageBox::Warning, session_.messages().caption, session_.messages().linkFailed,
-                  QMessageBox::Ok, RWForm);
-  box.setInformativeText(result.message);
+  // A write refused before anything was sent is no failure of the link: its reason is the
+  // message.
+  const bool refused = result.step == ExchangeStep::Refused;
+  QMessageBox box(QMessageBox::Warning, session_.messages().caption,
+                  refused ? result.message : session_.messages().linkFailed, QMessageBox::Ok,
+                  RWForm);
+  if (!refused) box.setInformativeText(result.message);
   box.exec();
 }
 
