@@ -118,19 +118,26 @@ void SerialLink::WaitReply(int count, int limitMs) {
   limit.setSingleShot(true);
   limit.setTimerType(Qt::PreciseTimer);
   connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-  QEventLoop* const outer = std::exchange(waitLoop_, &loop);
+  Wait wait{&loop, count};
+  Wait* const outer = std::exchange(wait_, &wait);
 
   // One pass over what is already waiting, even when RxHex already holds enough: pauses that
   // run with an old reply still in RxHex still let the windows breathe.
   QCoreApplication::processEvents();
   for (;;) {
-    if (EchoHexLength_ == 0 && RxHex_.size() >= count) break;
+    if (replyComplete(count)) break;
     const qint64 left = limitMs - clock.elapsed();
     if (left <= 0) break;
     limit.start(int(left));
-    loop.exec();  // woken by an arrival or by the limit; window events run meanwhile
+    loop.exec();  // woken by the arrival that completes the reply or by the limit
   }
-  waitLoop_ = outer;
+  wait_ = outer;
+  // What arrived during this wait may have completed the reply an enclosing wait expects.
+  if (wait_ && replyComplete(wait_->count)) wait_->loop->quit();
+}
+
+bool SerialLink::replyComplete(int count) const {
+  return EchoHexLength_ == 0 && RxHex_.size() >= count;
 }
 
 bool SerialLink::SendRequest(const QString& hex, int count, int limitMs, Secrecy secrecy) {
@@ -154,7 +161,9 @@ void SerialLink::MSComm1Comm() {
     RxHex_.remove(0, EchoHexLength_);
     EchoHexLength_ = 0;
   }
-  if (waitLoop_) waitLoop_->quit();
+  // Only the arrival that completes the reply ends the wait: waking it for every byte would
+  // cost a round through the event loop per byte for nothing.
+  if (wait_ && replyComplete(wait_->count)) wait_->loop->quit();
 }
 
 QString SerialLink::maskedArrival(const QString& hex) {

@@ -83,6 +83,8 @@ class SerialLink : public QObject {
 
  private:
   void connectPort();
+  // RxHex holds count characters and no echo is pending.
+  bool replyComplete(int count) const;
   void trace(QChar direction, const QString& text);
   QString maskedArrival(const QString& hex);
 
@@ -99,8 +101,13 @@ class SerialLink : public QObject {
   bool maskArrivals_ = false;
   qsizetype arrivedSinceSecret_ = 0;
 
-  // The nested loop of the running wait, woken by each arrival.
-  QEventLoop* waitLoop_ = nullptr;
+  // The running wait: its nested loop, ended by the arrival that completes the reply, and the
+  // count of characters it waits for.
+  struct Wait {
+    QEventLoop* loop;
+    int count;
+  };
+  Wait* wait_ = nullptr;
 };
 
 // A frame as the trace may show it: in full, or its first eight hex characters (the command,

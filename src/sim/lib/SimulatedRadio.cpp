@@ -13,10 +13,11 @@ using namespace q5::sim;
 
 namespace {
 
-// One byte on a 9600-baud line: a start bit, 8 data bits and a stop bit.
-constexpr qint64 ByteNs = 1041667;
-// Bytes due within this much of now go out together rather than waiting for another timer.
-constexpr qint64 DueToleranceNs = 100000;
+// A byte on the line is a start bit, 8 data bits and a stop bit, at 9600 baud.
+constexpr qint64 BitsPerByte = 10;
+constexpr qint64 Baud = 9600;
+constexpr qint64 NsPerSecond = 1000000000;
+constexpr qint64 NsPerMs = 1000000;
 constexpr int LateReplyMs = 500;
 
 // Frame bytes of both modes.
@@ -54,6 +55,12 @@ quint8 byteAt(const QByteArray& bytes, int i) {
 
 quint16 wordAt(const QByteArray& bytes, int i) {
   return quint16((byteAt(bytes, i) << 8) | byteAt(bytes, i + 1));
+}
+
+// How long the line takes to carry `bytes` bytes, rounded up to the nanosecond. Every byte's
+// due time is counted from the start of its burst with this, so no rounding adds up.
+qint64 lineTimeNs(qint64 bytes) {
+  return (bytes * BitsPerByte * NsPerSecond + Baud - 1) / Baud;
 }
 
 QByteArray bytesOf(std::initializer_list<quint8> values) {
@@ -116,12 +123,8 @@ SimulatedRadio::SimulatedRadio(const RadioOptions& options, QObject* parent)
   serviceMemory_ = defaultServiceImage();
 
   clock_.start();
-  for (QTimer* timer : {&rxTimer_, &txTimer_}) {
-    timer->setSingleShot(true);
-    timer->setTimerType(Qt::PreciseTimer);
-  }
-  connect(&rxTimer_, &QTimer::timeout, this, &SimulatedRadio::takeArrivedBytes);
-  connect(&txTimer_, &QTimer::timeout, this, &SimulatedRadio::flushDue);
+  connect(&rxTimer_, &DueTimer::timeout, this, &SimulatedRadio::takeArrivedBytes);
+  connect(&txTimer_, &DueTimer::timeout, this, &SimulatedRadio::flushDue);
 }
 
 void SimulatedRadio::attach(SerialPortDevice& port) {
@@ -193,35 +196,39 @@ void SimulatedRadio::clearLog() {
 void SimulatedRadio::receive(const QByteArray& bytes) {
   if (bytes.isEmpty()) return;
   if (!options_.pace) {
-    if (options_.echo) emit transmit(bytes);
-    input_ += bytes;
-    processInput();
+    lineNowNs_ = now();
+    take(bytes);
     return;
   }
-  // Each byte is taken only when the line would have delivered it, one byte time after the
-  // one before.
+  // Each byte is taken only when the line would have delivered it. A burst begins when bytes
+  // find the line idle; while it lasts, the bytes that come queue up behind it.
   const qint64 t = now();
-  for (const char byte : bytes) {
-    rxLineFreeNs_ = std::max(t, rxLineFreeNs_) + ByteNs;
-    arriving_.append({rxLineFreeNs_, byte});
+  if (t >= rxLineFreeNs_) {
+    rxBurstStartNs_ = t;
+    rxBurstBytes_ = 0;
   }
+  for (const char byte : bytes)
+    arriving_.append({rxBurstStartNs_ + lineTimeNs(++rxBurstBytes_), byte});
+  rxLineFreeNs_ = arriving_.last().dueNs;
   if (!rxTimer_.isActive()) takeArrivedBytes();
 }
 
 void SimulatedRadio::takeArrivedBytes() {
-  const qint64 t = now() + DueToleranceNs;
-  QByteArray arrived;
-  while (!arriving_.isEmpty() && arriving_.first().dueNs <= t)
-    arrived.append(arriving_.takeFirst().byte);
-  if (!arrived.isEmpty()) {
-    if (options_.echo) emit transmit(arrived);
-    input_ += arrived;
-    processInput();
+  const qint64 t = now();
+  while (!arriving_.isEmpty() && arriving_.first().dueNs <= t) {
+    // One byte at a time, each at its own moment on the line: a frame is answered from the
+    // moment its last byte arrived even when the radio woke late for several bytes.
+    const Arriving byte = arriving_.takeFirst();
+    lineNowNs_ = byte.dueNs;
+    take(QByteArray(1, byte.byte));
   }
-  if (!arriving_.isEmpty()) {
-    const qint64 waitNs = arriving_.first().dueNs - now();
-    rxTimer_.start(int(std::max<qint64>(0, (waitNs + 999999) / 1000000)));
-  }
+  if (!arriving_.isEmpty()) rxTimer_.start(arriving_.first().dueNs - now());
+}
+
+void SimulatedRadio::take(const QByteArray& bytes) {
+  if (options_.echo) emit transmit(bytes);
+  input_ += bytes;
+  processInput();
 }
 
 void SimulatedRadio::processInput() {
@@ -460,14 +467,14 @@ SimulatedRadio::Reply SimulatedRadio::answer(const QByteArray& frame, bool refus
 
 void SimulatedRadio::send(const QByteArray& reply, int turnaroundMs) {
   if (reply.isEmpty()) return;
-  const qint64 t = now();
-  qint64 start = t + qint64(turnaroundMs) * 1000000;
+  // The turnaround runs from the moment the request was complete on the line.
+  qint64 start = lineNowNs_ + qint64(turnaroundMs) * NsPerMs;
   if (options_.pace) {
-    // The reply's bytes leave one byte time apart, after whatever is still on the line.
+    // The reply's bytes follow each other at the line's pace, after whatever is still on it.
     start = std::max(start, txLineFreeNs_);
     for (int k = 0; k < reply.size(); ++k)
-      outgoing_.append({start + (k + 1) * ByteNs, reply.mid(k, 1)});
-    txLineFreeNs_ = start + reply.size() * ByteNs;
+      outgoing_.append({start + lineTimeNs(k + 1), reply.mid(k, 1)});
+    txLineFreeNs_ = outgoing_.last().dueNs;
   } else {
     // Replies keep their order: one held back (late) holds back those after it.
     if (!outgoing_.isEmpty()) start = std::max(start, outgoing_.last().dueNs);
@@ -481,13 +488,11 @@ void SimulatedRadio::send(const QByteArray& reply, int turnaroundMs) {
 }
 
 void SimulatedRadio::scheduleTransmit() {
-  if (outgoing_.isEmpty()) return;
-  const qint64 waitNs = outgoing_.first().dueNs - now();
-  txTimer_.start(int(std::max<qint64>(0, (waitNs + 999999) / 1000000)));
+  if (!outgoing_.isEmpty()) txTimer_.start(outgoing_.first().dueNs - now());
 }
 
 void SimulatedRadio::flushDue() {
-  const qint64 t = now() + DueToleranceNs;
+  const qint64 t = now();
   QByteArray due;
   while (!outgoing_.isEmpty() && outgoing_.first().dueNs <= t) due += outgoing_.takeFirst().bytes;
   if (!due.isEmpty()) emit transmit(due);

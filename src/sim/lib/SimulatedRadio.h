@@ -7,9 +7,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QTimer>
 #include <optional>
 
+#include "DueTimer.h"
 #include "RadioOptions.h"
 
 namespace q5 {
@@ -113,8 +113,8 @@ class SimulatedRadio : public QObject {
     quint16 address = 0;
   };
 
-  void arrive(const QByteArray& bytes);
   void takeArrivedBytes();
+  void take(const QByteArray& bytes);
   void processInput();
   int frameLength() const;
   int programmingFrameLength() const;
@@ -142,13 +142,19 @@ class SimulatedRadio : public QObject {
   QList<quint16> writes_;
   QList<quint16> serviceWrites_;
 
+  // The line's clock, in nanoseconds since the radio was made.
   QElapsedTimer clock_;
+  // The moment on the line of what the radio is taking now: the due time of a paced byte,
+  // the time of arrival otherwise. Replies are timed from it.
+  qint64 lineNowNs_ = 0;
   QList<Arriving> arriving_;
-  QList<Outgoing> outgoing_;
+  qint64 rxBurstStartNs_ = 0;
+  qint64 rxBurstBytes_ = 0;
   qint64 rxLineFreeNs_ = 0;
+  QList<Outgoing> outgoing_;
   qint64 txLineFreeNs_ = 0;
-  QTimer rxTimer_;
-  QTimer txTimer_;
+  DueTimer rxTimer_;
+  DueTimer txTimer_;
 
   QPointer<SerialPortDevice> port_;
   QMetaObject::Connection portIn_;
