@@ -57,9 +57,12 @@ void ChannelGrid::selectQuietly(const QModelIndex& index) {
 }
 
 QSize ChannelGrid::sizeHint() const {
-  int width = 2 * frameWidth() + verticalHeader()->width();
+  // The headers' hints follow their texts at once; their widths and heights only after layout.
+  int width =
+      2 * frameWidth() + std::max(verticalHeader()->sizeHint().width(), verticalHeader()->width());
   for (int column = 0; column < model()->columnCount(); ++column) width += columnWidth(column);
-  int height = 2 * frameWidth() + horizontalHeader()->height();
+  int height = 2 * frameWidth() +
+               std::max(horizontalHeader()->sizeHint().height(), horizontalHeader()->height());
   for (int row = 0; row < model()->rowCount(); ++row) height += rowHeight(row);
   return {width, height};
 }

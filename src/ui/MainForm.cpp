@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -226,7 +227,8 @@ void TMainForm::applyLanguage() {
   const QHash<QString, QString>& captions = session_.captions();
   for (QWidget* window : windows()) applyCaptions(window, captions);
   channel->setMessageTexts(session_.texts());
-  fitChildWindows();
+  // The headers take their new sizes when the event loop next lays them out.
+  QTimer::singleShot(0, this, &TMainForm::fitChildWindows);
 }
 
 // Longer texts of another language widen the controls: child windows grow to show them whole.
@@ -292,14 +294,18 @@ void TMainForm::showEvent(QShowEvent* event) {
 void TMainForm::FormShow() {
   const SettingsRead read = loadShellSettings(settingsPath_, session_.locale());
   for (const QString& problem : read.problems) qWarning("%s", qPrintable(problem));
+  testWindow->close();
   session_.startUp(read.settings);
+  addmessageWindow->close();
   setToolButtonVisible(ToolButton12, session_.shell.factoryEnabled());
-  arrangeStartWindows();
+  // The windows take their sizes for the loaded language once they have been laid out.
+  QTimer::singleShot(0, this, &TMainForm::arrangeStartWindows);
 }
 
 // The function settings at the top left and the channel editor in front, beside it where the
 // frame is wide enough.
 void TMainForm::arrangeStartWindows() {
+  fitChildWindows();
   funcWindow->move(0, 0);
   funcWindow->show();
   const int room = mdiArea->viewport()->width() - channelWindow->width();
