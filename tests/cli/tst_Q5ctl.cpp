@@ -4,44 +4,14 @@
 #include <csignal>
 
 #include "ImageFile.h"
+#include "Q5ctlBench.h"
 #include "RadioMemory.h"
 #include "TestPaths.h"
 
 using namespace q5;
 
-namespace {
-
-const char Settings[] =
-    "[Open]\r\ncom=1\r\nlang=2\r\nhandshake=TARVOS\r\ncodepage=936\r\n"
-    "[list]\r\nlistcount=2\r\nlistnow=0\r\ncombo0=400-470MHz\r\ncombo1=400-430MHz\r\n";
-
-struct Outcome {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
-
-// radiosim serving a pseudo-terminal, keeping its memory in an image file.
-class RunningSim {
- public:
-  ~RunningSim() {
-    if (process.state() == QProcess::NotRunning) return;
-    ::kill(pid_t(process.processId()), SIGTERM);
-    process.waitForFinished(5000);
-  }
-  bool start(const QStringList& arguments) {
-    process.start(test::binDir() + "/radiosim", arguments);
-    if (!process.waitForStarted(5000)) return false;
-    while (!process.canReadLine())
-      if (!process.waitForReadyRead(5000)) return false;
-    device = QString::fromLocal8Bit(process.readLine()).trimmed();
-    return true;
-  }
-  QProcess process;
-  QString device;
-};
-
-}  // namespace
+using Outcome = test::Q5ctlOutcome;
+using test::RunningSim;
 
 // q5ctl as a user runs it: verbs, options, files, exit codes and messages.
 class Q5ctlTest : public QObject {
@@ -51,7 +21,7 @@ class Q5ctlTest : public QObject {
     QVERIFY(dir_.isValid());
     QFile settings(dir_.filePath("sysini.ini"));
     QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write(Settings);
+    settings.write(test::Q5ctlSettings);
   }
 
   void readToAFileThenWriteItBack() {
@@ -202,13 +172,7 @@ class Q5ctlTest : public QObject {
 
  private:
   Outcome q5ctl(const QStringList& arguments) {
-    QProcess process;
-    process.start(test::binDir() + "/q5ctl",
-                  arguments + QStringList{"--settings", dir_.filePath("sysini.ini")});
-    if (!process.waitForFinished(15000)) return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return test::runQ5ctl(arguments, dir_.filePath("sysini.ini"));
   }
 
   QTemporaryDir dir_;
