@@ -8,7 +8,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "../core/link/PseudoTerminal.h"
+#include "PseudoTerminal.h"
 #include "CommunyForm.h"
 #include "app/ShellState.h"
 #include "lang/CaptionTable.h"
