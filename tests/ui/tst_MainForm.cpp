@@ -1,5 +1,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -142,6 +143,21 @@ class MainFormTest : public QObject {
     answerNextMessageBox(QMessageBox::Yes);
     form_->channel->Button2->click();
     QVERIFY(table().cell(1, 4).isEmpty());
+  }
+
+  void theLanguageMenuSwitchesEveryWindowAndItsCheckMarks() {
+    table().setCell(1, 5, "435.12500");
+    table().setCell(5, 5, "高功率");
+    form_->N6->trigger();
+    QVERIFY(form_->N6->isChecked());
+    QVERIFY(!form_->N5->isChecked());
+    QCOMPARE(session_->shell.languageNumber(), 2);
+    QCOMPARE(form_->File1->title(), QString("File"));
+    QCOMPARE(form_->channel->Button2->text(), QString("Delete all"));
+    QCOMPARE(table().cell(5, 5), QString("High"));
+    form_->N5->trigger();
+    QCOMPARE(form_->File1->title(), QString("文件"));
+    QCOMPARE(table().cell(5, 5), QString("高功率"));
   }
 
   void closingHidesAChildWindowAndItsCommandShowsItAgain() {
