@@ -20,7 +20,7 @@ QString reasonClause(const QString& reason) {
 IoResult writeFailed(const QString& reason) {
   return IoResult::failed(reasonClause(reason),
                           QStringLiteral("The old file, if there was one, is unchanged. Free some "
-                                         "space or choose another place, then save again."));
+                                         "space and try again."));
 }
 
 }  // namespace
@@ -37,7 +37,15 @@ IoResult saveFileSafely(const QString& path, const QByteArray& bytes) {
     return IoResult::failed(reasonClause(file.errorString()),
                             QStringLiteral("Choose a folder you may write to."));
   }
-  if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+  // A write the system takes only in part reports no error; the next one gives the reason (a
+  // full disk, a file size limit).
+  qint64 written = 0;
+  while (written < bytes.size()) {
+    const qint64 taken = file.write(bytes.constData() + written, bytes.size() - written);
+    if (taken <= 0) break;
+    written += taken;
+  }
+  if (written != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
     const QString reason = file.errorString();
     file.cancelWriting();
     return writeFailed(reason);
