@@ -33,6 +33,11 @@ QString whyIgnored(const Session& session, const QString& path) {
 
 }  // namespace
 
+FileStepResult checkChannelFileOutput(const Session& session, const QString& path) {
+  const ChannelFileResult result = checkChannelFileSave(session, path);
+  return {result.done(), result.message};
+}
+
 FileStepResult saveChannelFile(Session& session, const QString& path) {
   const ChannelFileResult result = q5::saveChannelFile(session, path);
   return {result.done(), result.message};

@@ -14,6 +14,9 @@ struct FileStepResult {
   QString message;
 };
 
+// What Save would refuse before writing: a path that cannot take a save, a code page that cannot
+// write a channel file.
+FileStepResult checkChannelFileOutput(const Session& session, const QString& path);
 // Save of the main window: the channel file of what the session holds.
 FileStepResult saveChannelFile(Session& session, const QString& path);
 // Open of the main window. A file that the program leaves alone without a word (not a channel

@@ -19,11 +19,18 @@ int runRead(const QStringList& arguments) {
     run.badUsage(QStringLiteral("read needs the channel file to save: -o FILE.tr19"));
     return run.exitCode();
   }
-  if (!run.startSession() || !run.openPort() || !run.exchange(ExchangeKind::Read))
+  if (!run.startSession()) return run.exitCode();
+  // A file that cannot be saved is refused before the radio is read, not after.
+  const QString path = run.parser().value(output);
+  const FileStepResult savable = checkChannelFileOutput(run.session(), path);
+  if (!savable.ok) {
+    run.badUsage(savable.message + QStringLiteral(" The radio was not read."));
     return run.exitCode();
+  }
+  if (!run.openPort() || !run.exchange(ExchangeKind::Read)) return run.exitCode();
 
   printDeviceInfo(run.session());
-  const FileStepResult saved = saveChannelFile(run.session(), run.parser().value(output));
+  const FileStepResult saved = saveChannelFile(run.session(), path);
   if (!saved.ok) {
     run.badUsage(QStringLiteral("the radio was read but not saved: ") + saved.message);
     return run.exitCode();

@@ -73,13 +73,21 @@ int runServiceRead(const QString& action, const QStringList& arguments) {
   if (!start(run, arguments)) return run.exitCode();
 
   Session& session = run.session();
+  // A file that cannot be saved is refused before the radio is read, not after.
+  const QString path = run.parser().value(output);
+  if (run.parser().isSet(output)) {
+    const QString error = checkServiceFileSave(path, session.shell.codePage());
+    if (!error.isEmpty()) {
+      run.badUsage(error + QStringLiteral(" The radio was not read."));
+      return run.exitCode();
+    }
+  }
   const ServiceResult result = session.service().readCalibration();
   if (!result.ok()) return report(run, action, result);
 
   const CalibrationTexts texts = session.calibration.texts();
   if (run.parser().isSet(output)) {
-    const QString error =
-        saveServiceFile(run.parser().value(output), texts, session.shell.codePage());
+    const QString error = saveServiceFile(path, texts, session.shell.codePage());
     if (!error.isEmpty()) {
       run.badUsage(QStringLiteral("the calibration values were read but not saved: ") + error);
       return run.exitCode();

@@ -1,7 +1,6 @@
 #include "VerbRun.h"
 
 #include <unistd.h>
-#include <QFileInfo>
 #include <cstdio>
 
 #include "app/PortMap.h"
@@ -9,6 +8,7 @@
 #include "app/SettingsLocation.h"
 #include "app/ShellSettings.h"
 #include "edit/FunctionSettings.h"
+#include "io/PathCheck.h"
 #include "lang/LanguageFile.h"
 #include "link/PortProbe.h"
 #include "link/QtSerialPortDevice.h"
@@ -125,8 +125,9 @@ bool VerbRun::startSession() {
   QString path;
   if (parser_.isSet(settingsOption_)) {
     path = parser_.value(settingsOption_);
-    if (!QFileInfo(path).isFile())
-      return badUsage(QStringLiteral("--settings: the file %1 does not exist").arg(path));
+    const IoResult readable = checkInputFile(path);
+    if (!readable.ok())
+      return badUsage(readable.message(QStringLiteral("--settings: %1 cannot be read").arg(path)));
   } else {
     const SettingsLocation where = locateSettings();
     if (!where.message.isEmpty()) printWarning(where.message);

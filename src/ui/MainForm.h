@@ -92,7 +92,8 @@ class TMainForm : public QMainWindow {
   TTestForm* TestForm = nullptr;
   ChildWindow* testWindow = nullptr;
 
-  // Writes the settings file as shutdown does; runs once, whichever way the program ends.
+  // Writes the settings file as shutdown does; runs once, whichever way the program ends. A
+  // failed save is shown in a message box.
   void writeSettings();
   // Every window of the program, in the order they were created.
   QList<QWidget*> windows() const;

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <csignal>
+#include <functional>
 
 #include "TestPaths.h"
 
@@ -23,9 +24,12 @@ struct Q5ctlOutcome {
   QString err;
 };
 
-// Runs q5ctl with the settings file given.
-inline Q5ctlOutcome runQ5ctl(const QStringList& arguments, const QString& settingsPath) {
+// Runs q5ctl with the settings file given; childSetup, when given, runs in the child process
+// before q5ctl starts (to limit its resources).
+inline Q5ctlOutcome runQ5ctl(const QStringList& arguments, const QString& settingsPath,
+                             const std::function<void()>& childSetup = {}) {
   QProcess process;
+  if (childSetup) process.setChildProcessModifier(childSetup);
   process.start(binDir() + QStringLiteral("/q5ctl"),
                 arguments + QStringList{QStringLiteral("--settings"), settingsPath});
   if (!process.waitForFinished(15000)) return {};

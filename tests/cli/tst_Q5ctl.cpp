@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -168,6 +170,100 @@ class Q5ctlTest : public QObject {
     QVERIFY(outcome.err.contains(QRegularExpression(" ms > 52405008")));
     QVERIFY(outcome.err.contains(QRegularExpression(" ms < [0-9A-F]*\\*+\n")));
     QVERIFY(!outcome.err.contains("4321"));
+  }
+
+  // A file that cannot serve as the output or the input is refused before the radio hears a
+  // frame, and a device or named pipe of that name stays what it was; a named pipe without a
+  // writer is never opened, so nothing waits on it.
+  void refusedBeforeAnyFrame_data() {
+    QTest::addColumn<QStringList>("arguments");  // PIPE, DIR and SHUT are made by the test
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QString>("said");
+    const QString pipe = "it is a named pipe (FIFO), not a regular file";
+    const QString device = "it is a device, not a regular file";
+    const QString utf16 = "code page 1200";
+    QTest::newRow("read to a device") << QStringList{"read", "-o", "/dev/full"} << 936 << device;
+    QTest::newRow("read to a named pipe") << QStringList{"read", "-o", "PIPE"} << 936 << pipe;
+    QTest::newRow("read to a folder")
+        << QStringList{"read", "-o", "DIR"} << 936 << "it is a folder, not a regular file";
+    QTest::newRow("read into a read-only folder")
+        << QStringList{"read", "-o", "SHUT/radio.tr19"} << 936 << "read-only";
+    QTest::newRow("read in UTF-16") << QStringList{"read", "-o", "DIR/radio.tr19"} << 1200 << utf16;
+    QTest::newRow("write from a named pipe") << QStringList{"write", "-i", "PIPE"} << 936 << pipe;
+    QTest::newRow("service read to a device")
+        << QStringList{"service", "read", "-o", "/dev/full"} << 936 << device;
+    QTest::newRow("service read to a named pipe")
+        << QStringList{"service", "read", "-o", "PIPE"} << 936 << pipe;
+    QTest::newRow("service read into a read-only folder")
+        << QStringList{"service", "read", "-o", "SHUT/radio.r17"} << 936 << "read-only";
+    QTest::newRow("service read in UTF-16")
+        << QStringList{"service", "read", "-o", "DIR/radio.r17"} << 1200 << utf16;
+    QTest::newRow("service adjust from a named pipe")
+        << QStringList{"service", "adjust", "-i", "PIPE"} << 936 << pipe;
+  }
+  void refusedBeforeAnyFrame() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, codePage);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("radio.fifo");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QVERIFY(QDir(dir.path()).mkdir("shut"));
+    QFile::setPermissions(dir.filePath("shut"), QFile::ReadOwner | QFile::ExeOwner);
+    if (arguments.last().startsWith("SHUT") && QFileInfo(dir.filePath("shut")).isWritable())
+      QSKIP("This user (root) may write to any folder.");
+    arguments.replaceInStrings("PIPE", pipe);
+    arguments.replaceInStrings("DIR", dir.path());
+    arguments.replaceInStrings("SHUT", dir.filePath("shut"));
+    const QString settings = dir.filePath("sysini.ini");
+    QFile file(settings);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(test::Q5ctlSettings)
+                   .replace("codepage=936", "codepage=" + QByteArray::number(codePage)));
+    file.close();
+
+    RunningSim sim;
+    QVERIFY(sim.start({"--pty", "--sample", "--log"}));
+    const Outcome outcome = test::runQ5ctl(arguments + QStringList{"--port", sim.device}, settings);
+    const QString log = sim.stop();
+    QFile::setPermissions(dir.filePath("shut"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(outcome.exitCode, 2);
+    QVERIFY2(outcome.err.contains(said), qPrintable(outcome.err));
+    QVERIFY2(outcome.err.contains(arguments.at(arguments.indexOf(QRegularExpression("-[oi]")) + 1)),
+             qPrintable(outcome.err));
+    QVERIFY2(!log.contains(QRegularExpression("#\\d+ ")), qPrintable(log));
+    QVERIFY(!QFileInfo(pipe).isFile());
+    QVERIFY(!QFileInfo("/dev/full").isFile());
+    QCOMPARE(QDir(dir.filePath("shut")).entryList(QDir::Files), QStringList());
+  }
+
+  // A disk that refuses the file part way (here a file size limit, as a full disk would) leaves
+  // the old file as it was, and the run fails with the system's reason. The limit lets the port's
+  // lock file through but not the channel file of the sample radio (about 1,300 bytes).
+  void aRefusedWriteKeepsTheOldFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("radio.tr19");
+    const QByteArray old = "the file as it was\r\n";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(old);
+    file.close();
+
+    RunningSim sim;
+    QVERIFY(sim.start({"--pty", "--sample"}));
+    const Outcome outcome =
+        test::runQ5ctl({"read", "--port", sim.device, "-o", path}, dir_.filePath("sysini.ini"), [] {
+          std::signal(SIGXFSZ, SIG_IGN);
+          const rlimit limit{1024, 1024};
+          ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    QCOMPARE(outcome.exitCode, 2);
+    QVERIFY2(outcome.err.contains("file too large", Qt::CaseInsensitive), qPrintable(outcome.err));
+    QVERIFY2(outcome.err.contains(path), qPrintable(outcome.err));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"radio.tr19"});
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
   }
 
  private:

@@ -1,3 +1,4 @@
+#include <sys/resource.h>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -6,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+#include <csignal>
+#include <memory>
 
 #include "ChannelForm.h"
 #include "ChildWindow.h"
@@ -184,6 +187,39 @@ class MainFormTest : public QObject {
     QCOMPARE(ini.value("open", "com"), QString("3"));
     QCOMPARE(ini.value("open", "lang"), QString("1"));
     QCOMPARE(ini.value("list", "listnow"), QString("1"));
+  }
+
+  // When the system refuses the settings file (here a file size limit, as a full disk would), the
+  // old file stays as it was and the window says at exit that the settings were not saved.
+  void aSettingsFileThatCannotBeSavedStaysAndTheWindowSaysSo() {
+    QFile file(settingsPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    session_->shell.ComboBand.setIndex(1);
+    auto shown = std::make_shared<QString>();
+    QTimer::singleShot(0, form_.get(), [shown] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      *shown = box->text() + '\n' + box->informativeText();
+      box->button(QMessageBox::Ok)->click();
+    });
+
+    rlimit normal{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &normal), 0);
+    const rlimit small{16, normal.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    form_->close();
+    ::setrlimit(RLIMIT_FSIZE, &normal);
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    QVERIFY2(shown->contains("were not saved"), qPrintable(*shown));
+    QVERIFY2(shown->contains(settingsPath()), qPrintable(*shown));
+    QVERIFY2(shown->contains("file too large", Qt::CaseInsensitive), qPrintable(*shown));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"sysini.ini"});
   }
 };
 

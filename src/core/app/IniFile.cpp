@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <string>
+
+#include "io/PathCheck.h"
+#include "io/SafeFile.h"
 
 // The settings file is UTF-8 and needs no conversion; this file is the one place that builds
 // the INI library's code.
@@ -59,11 +61,13 @@ FileStatus IniFile::load(const QString& path) {
   path_ = path;
   setContents({});
   if (!QFileInfo::exists(path)) return {};
+  // A named pipe is never opened: opening it would wait for a writer.
+  const IoResult readable = checkInputFile(path);
+  if (!readable.ok())
+    return {false, QStringLiteral("Could not read %1: %2").arg(path, readable.what)};
   QFile file(path);
-  if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-    const QString reason =
-        QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : file.errorString();
-    return {false, QStringLiteral("Could not read %1: %2").arg(path, reason)};
+  if (!file.open(QIODevice::ReadOnly)) {
+    return {false, QStringLiteral("Could not read %1: %2").arg(path, file.errorString())};
   }
   const QByteArray data = file.readAll();
   if (file.error() != QFileDevice::NoError) {
@@ -160,14 +164,8 @@ QByteArray IniFile::contents() const {
 }
 
 FileStatus IniFile::save(const QString& path) const {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    return {false, QStringLiteral("Could not write %1: %2").arg(path, file.errorString())};
-  }
-  const QByteArray text = contents();
-  if (file.write(text) != text.size() || !file.commit()) {
-    return {false, QStringLiteral("Could not write %1: %2").arg(path, file.errorString())};
-  }
+  const IoResult saved = saveFileSafely(path, contents());
+  if (!saved.ok()) return {false, saved.message(QStringLiteral("Could not write %1").arg(path))};
   return {};
 }
 

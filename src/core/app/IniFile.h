@@ -35,7 +35,8 @@ class IniFile {
   void setContents(const QByteArray& data);
   // The file as save would write it.
   QByteArray contents() const;
-  // Writes the file atomically: readers see the old file or the new one, never half of one.
+  // Writes the file atomically (saveFileSafely): readers see the old file or the new one, never
+  // half of one, and a failed save leaves the old file as it was.
   FileStatus save(const QString& path) const;
 
   // The file last loaded, for messages; empty when the contents were set directly.

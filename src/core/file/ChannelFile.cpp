@@ -449,4 +449,8 @@ ChannelFileBytes writeChannelFile(const ChannelFileContents& contents, int codeP
   return {bytes, {}};
 }
 
+QString channelFileCodePageError(int codePage) {
+  return encodingOfCodePage(codePage).error;
+}
+
 }  // namespace q5

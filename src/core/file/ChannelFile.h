@@ -153,4 +153,8 @@ struct ChannelFileBytes {
 // captions after a setting line's number, which reading skips, get "?" for such characters.
 ChannelFileBytes writeChannelFile(const ChannelFileContents& contents, int codePage);
 
+// Why no channel file can be written in the code page (Qt cannot convert it, or it does not write
+// the header and line ends as plain text, as UTF-16 does); empty when it can.
+QString channelFileCodePageError(int codePage);
+
 }  // namespace q5

@@ -2,11 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <string_view>
 #include <variant>
 
 #include "app/Session.h"
+#include "file/CodePage.h"
+#include "io/PathCheck.h"
+#include "io/SafeFile.h"
 
 namespace q5 {
 
@@ -95,9 +97,15 @@ ChannelFileResult notOpened(const QString& path, const ChannelFileError& error) 
       head + QStringLiteral(". Line %1: %2.").arg(QString::number(error.line), error.what));
 }
 
-ChannelFileResult notSaved(const QString& path, const QString& why) {
+ChannelFileResult refusedInput(const QString& path, const IoResult& problem) {
   return ChannelFileResult::failed(
-      QStringLiteral("The channel file %1 was not saved: %2.").arg(quotedPath(path), why));
+      problem.message(QStringLiteral("The channel file %1 was not opened; nothing was changed")
+                          .arg(quotedPath(path))));
+}
+
+ChannelFileResult notSaved(const QString& path, const IoResult& problem) {
+  return ChannelFileResult::failed(
+      problem.message(QStringLiteral("The channel file %1 was not saved").arg(quotedPath(path))));
 }
 
 bool modelMatches(const Session& session, const ChannelFileContents& contents) {
@@ -165,28 +173,38 @@ ChannelFileContents collectChannelFile(const Session& session) {
   return contents;
 }
 
+ChannelFileResult checkChannelFileSave(const Session& session, const QString& path) {
+  const QString head = QStringLiteral("The channel file %1 cannot be saved").arg(quotedPath(path));
+  const IoResult where = checkOutputFile(path);
+  if (!where.ok()) return ChannelFileResult::failed(where.message(head));
+  const QString codePageError = channelFileCodePageError(session.shell.codePage());
+  if (!codePageError.isEmpty()) {
+    return ChannelFileResult::failed(
+        IoResult::failed(codePageError, kCodePageAdvice).message(head));
+  }
+  return ChannelFileResult::ok();
+}
+
 ChannelFileResult saveChannelFile(Session& session, const QString& path) {
   commitFrequencyEditor(session);
-  if (path.isEmpty()) return notSaved(path, QStringLiteral("no file name was given"));
+  const ChannelFileResult checked = checkChannelFileSave(session, path);
+  if (!checked.done()) return checked;
 
   const ChannelFileBytes file =
       writeChannelFile(collectChannelFile(session), session.shell.codePage());
-  if (!file.ok()) return notSaved(path, file.error);
+  if (!file.ok()) return notSaved(path, IoResult::failed(file.error));
 
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) return notSaved(path, out.errorString());
-  if (out.write(file.bytes) != file.bytes.size()) {
-    const QString reason = out.errorString();
-    out.cancelWriting();
-    return notSaved(path, reason);
-  }
-  if (!out.commit()) return notSaved(path, out.errorString());
+  const IoResult saved = saveFileSafely(path, file.bytes);
+  if (!saved.ok()) return notSaved(path, saved);
   return ChannelFileResult::ok();
 }
 
 ChannelFileResult openChannelFile(Session& session, const QString& path) {
   commitFrequencyEditor(session);
 
+  // A named pipe is never opened: opening it would wait for a writer.
+  const IoResult readable = checkInputFile(path);
+  if (!readable.ok()) return refusedInput(path, readable);
   QFile in(path);
   if (!in.open(QIODevice::ReadOnly)) return notOpened(path, {0, in.errorString()});
   // Reading stops just past the largest channel file, which readChannelFile then refuses.

@@ -39,15 +39,21 @@ void commitFrequencyEditor(Session& session);
 // function settings and columns 1 to 12 of the 16 grid rows.
 ChannelFileContents collectChannelFile(const Session& session);
 
+// What Save checks before it writes, which a read of the radio checks before its first frame:
+// the path can take a save (see checkOutputFile) and the settings file's code page can write a
+// channel file. Failed, with the message, when not.
+ChannelFileResult checkChannelFileSave(const Session& session, const QString& path);
+
 // Save: writes the screen's contents to path in the settings file's code page. The file is
-// written beside the target and then put in its place, so a failed save leaves an existing
-// file as it was; an existing file is replaced without a question.
+// written beside the target and then put in its place (saveFileSafely), so a failed save leaves
+// an existing file as it was; an existing file is replaced without a question. A path that is a
+// device, a pipe or a folder is refused.
 ChannelFileResult saveChannelFile(Session& session, const QString& path);
 
 // Open: reads path and, only when the whole file is sound and names a model of the model list,
 // applies it: selects the model (the language is loaded again), selects or adds the band, sets
 // the caption, the 25 settings and the grid rows. Display words are taken as they stand in
-// the file, untranslated.
+// the file, untranslated. A path that is no regular file is refused without being opened.
 ChannelFileResult openChannelFile(Session& session, const QString& path);
 
 // Applies contents read from a channel file. Returns false, changing nothing, when the file's

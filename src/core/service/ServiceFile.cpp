@@ -1,10 +1,11 @@
 #include "service/ServiceFile.h"
 
 #include "file/CodePage.h"
+#include "io/PathCheck.h"
+#include "io/SafeFile.h"
 
 #include <QByteArrayList>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -25,6 +26,18 @@ QString codePageLabel(int codePage) {
   const QString codec = codecNameForCodePage(codePage);
   return codec.isEmpty() ? QStringLiteral("code page %1").arg(codePage)
                          : QStringLiteral("code page %1 (%2)").arg(codePage).arg(codec);
+}
+
+// Why no service file can be written in the code page, or nothing. A code page must have a
+// converter and write plain text as its ASCII bytes: a file in UTF-16 would be refused when
+// opened, as its NUL bytes mark no text file.
+QString codePageProblem(int codePage) {
+  const QString codec = codecNameForCodePage(codePage);
+  const QByteArray probe = servicefile::FirstLine.toLatin1() + LineEnd;
+  if (codec.isEmpty() || encodeExactly(QString::fromLatin1(probe), codec.toLatin1()) != probe)
+    return QStringLiteral("Files cannot be written in %1. %2")
+        .arg(codePageLabel(codePage), kCodePageAdvice);
+  return QString();
 }
 
 // The file's lines: each ends at CR LF, LF or a lone CR. A last line without an end counts.
@@ -76,12 +89,12 @@ QString codecNameForCodePage(int codePage) {
 }
 
 QByteArray composeServiceFile(const CalibrationTexts& texts, int codePage, QString* error) {
-  const QString codec = codecNameForCodePage(codePage);
-  if (codec.isEmpty()) {
-    if (error)
-      *error = QStringLiteral("Files cannot be written in %1.").arg(codePageLabel(codePage));
+  const QString problem = codePageProblem(codePage);
+  if (!problem.isEmpty()) {
+    if (error) *error = problem;
     return QByteArray();
   }
+  const QString codec = codecNameForCodePage(codePage);
 
   QStringList lines{servicefile::FirstLine, QString()};
   QList<int> fieldOfLine{0, 0};
@@ -163,23 +176,31 @@ ServiceFileResult parseServiceFile(const QByteArray& bytes, int codePage) {
   return result;
 }
 
+QString checkServiceFileSave(const QString& path, int codePage) {
+  const IoResult where = checkOutputFile(path);
+  if (!where.ok()) return where.message(QStringLiteral("%1 cannot be written").arg(path));
+  const QString problem = codePageProblem(codePage);
+  if (!problem.isEmpty()) return QStringLiteral("%1 cannot be written. %2").arg(path, problem);
+  return QString();
+}
+
 QString saveServiceFile(const QString& path, const CalibrationTexts& texts, int codePage) {
   QString error;
   const QByteArray bytes = composeServiceFile(texts, codePage, &error);
   if (bytes.isEmpty()) return error;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    return QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString());
-  }
-  file.write(bytes);
-  if (!file.commit()) {
-    return QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString());
-  }
+  const IoResult saved = saveFileSafely(path, bytes);
+  if (!saved.ok()) return saved.message(QStringLiteral("%1 cannot be written").arg(path));
   return QString();
 }
 
 ServiceFileResult loadServiceFile(const QString& path, int codePage) {
   ServiceFileResult result;
+  // A named pipe is never opened: opening it would wait for a writer.
+  const IoResult readable = checkInputFile(path);
+  if (!readable.ok()) {
+    result.error = readable.message(QStringLiteral("%1 cannot be read").arg(path));
+    return result;
+  }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     result.error = QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());

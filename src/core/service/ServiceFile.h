@@ -47,10 +47,15 @@ QByteArray composeServiceFile(const CalibrationTexts& texts, int codePage, QStri
 // the line named.
 ServiceFileResult parseServiceFile(const QByteArray& bytes, int codePage);
 
-// Writes the file in one piece: the file on disk is either the old one or the new one. Returns
-// the system's reason when it cannot, or an empty text.
+// What a save checks before it composes the file, which a read of the radio checks before its
+// first frame: the path can take a save (see checkOutputFile) and the code page can be written.
+// The message when not, or an empty text.
+QString checkServiceFileSave(const QString& path, int codePage);
+// Writes the file in one piece (saveFileSafely): the file on disk is either the old one or the
+// new one. Returns the system's reason when it cannot, or an empty text.
 QString saveServiceFile(const QString& path, const CalibrationTexts& texts, int codePage);
-// Reads and parses the file; a file that cannot be read gives the system's reason.
+// Reads and parses the file; a path that is no regular file is refused without being opened, and
+// a file that cannot be read gives the system's reason.
 ServiceFileResult loadServiceFile(const QString& path, int codePage);
 
 }  // namespace q5

@@ -1,9 +1,9 @@
 #include "ImageFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "RadioMemory.h"
+#include "io/SafeFile.h"
 
 namespace q5::sim {
 
@@ -28,9 +28,9 @@ bool loadImage(const QString& path, QByteArray& image, QString& error) {
 }
 
 bool saveImage(const QString& path, const QByteArray& image, QString& error) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit()) {
-    error = QStringLiteral("image %1: cannot be saved: %2").arg(path, file.errorString());
+  const IoResult saved = saveFileSafely(path, image);
+  if (!saved.ok()) {
+    error = QStringLiteral("image %1: cannot be saved: %2").arg(path, saved.what);
     return false;
   }
   return true;

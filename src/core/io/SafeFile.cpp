@@ -1,0 +1,58 @@
+#include "io/SafeFile.h"
+
+#include <QSaveFile>
+
+#include "io/PathCheck.h"
+
+namespace q5 {
+
+namespace {
+
+// The system's reason as a clause: "No space left on device" becomes "no space left on device".
+QString reasonClause(const QString& reason) {
+  if (reason.isEmpty()) return QStringLiteral("the system gave no reason");
+  if (reason.size() > 1 && reason.at(0).isUpper() && reason.at(1).isLower())
+    return reason.at(0).toLower() + reason.mid(1);
+  return reason;
+}
+
+// A write or the final replacement failed: the new file beside the old one is gone.
+IoResult writeFailed(const QString& reason) {
+  return IoResult::failed(reasonClause(reason),
+                          QStringLiteral("The old file, if there was one, is unchanged. Free some "
+                                         "space and try again."));
+}
+
+}  // namespace
+
+IoResult saveFileSafely(const QString& path, const QByteArray& bytes) {
+  const IoResult checked = checkOutputFile(path);
+  if (!checked.ok()) return checked;
+
+  QSaveFile file(path);
+  // Unbuffered: every write reaches the system at once and its failure is seen here. A buffered
+  // write would fail only in the flush inside commit(), which then still replaces the old file
+  // with the incomplete new one.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    return IoResult::failed(reasonClause(file.errorString()),
+                            QStringLiteral("Choose a folder you may write to."));
+  }
+  // A write the system takes only in part reports no error; the next one gives the reason (a
+  // full disk, a file size limit).
+  qint64 written = 0;
+  while (written < bytes.size()) {
+    const qint64 taken = file.write(bytes.constData() + written, bytes.size() - written);
+    if (taken <= 0) break;
+    written += taken;
+  }
+  if (written != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+    const QString reason = file.errorString();
+    file.cancelWriting();
+    return writeFailed(reason);
+  }
+  if (!file.commit() || file.error() != QFileDevice::NoError)
+    return writeFailed(file.errorString());
+  return IoResult::done();
+}
+
+}  // namespace q5

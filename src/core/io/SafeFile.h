@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "io/IoResult.h"
+
+namespace q5 {
+
+// The one way the program saves a file. The path is checked (checkOutputFile), the whole content
+// is written to a new file beside it, each write checked, and only then is the new file put in
+// the old one's place. So the path holds either the complete new content or, after any failure
+// (a full disk, a file size limit, a folder that takes no new files), the old file untouched;
+// the result then carries the system's reason.
+IoResult saveFileSafely(const QString& path, const QByteArray& bytes);
+
+}  // namespace q5
