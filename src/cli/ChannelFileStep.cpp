@@ -47,7 +47,7 @@ FileStepResult openChannelFile(Session& session, const QString& path) {
   const ChannelFileResult result = q5::openChannelFile(session, path);
   switch (result.status) {
     case ChannelFileResult::Status::Done:
-      return {true, QString()};
+      return {true, result.message};
     case ChannelFileResult::Status::Ignored:
       return {false, whyIgnored(session, path)};
     case ChannelFileResult::Status::Failed:

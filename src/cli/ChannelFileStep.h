@@ -10,7 +10,8 @@ namespace cli {
 
 struct FileStepResult {
   bool ok = false;
-  // What was wrong and where: the file, and the line for a file that cannot be read.
+  // What was wrong and where: the file, and the line for a file that cannot be read. After a
+  // sound Open, what the user should know (words converted, values marked), often empty.
   QString message;
 };
 

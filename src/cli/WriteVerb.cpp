@@ -67,6 +67,8 @@ int runWrite(const QStringList& arguments) {
     run.badUsage(opened.message);
     return run.exitCode();
   }
+  if (!opened.message.isEmpty())
+    printWarning(QStringLiteral("%1: %2").arg(run.parser().value(input), opened.message));
   if (!run.openPort() || !run.exchange(ExchangeKind::Write)) return run.exitCode();
   return ExitSuccess;
 }

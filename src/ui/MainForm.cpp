@@ -267,6 +267,8 @@ void TMainForm::FileSave() {
 }
 
 void TMainForm::showFileResult(const ChannelFileResult& result) {
+  // What a sound Open has to say (words converted, cells marked) goes to the status bar.
+  if (result.done() && !result.message.isEmpty()) StatusText->setText(result.message);
   if (result.status != ChannelFileResult::Status::Failed) return;
   QMessageBox::warning(this, QApplication::applicationName(), result.message);
 }

@@ -75,6 +75,58 @@ class Q5ctlTest : public QObject {
              sim::hexText(sim::channelRecord(nine)));
   }
 
+  // A file of another language writes its meaning; a file with values the radio cannot take
+  // as meant sends no frame at all and names each value.
+  void writeSendsTheFilesMeaningOrNothing() {
+    RunningSim sim;
+    const QString image = dir_.filePath("words.img");
+    QVERIFY(sim.start({"--pty", "--sample", "--image", image}));
+    const QString file = dir_.filePath("words.tr19");
+    const Outcome read = q5ctl({"read", "--port", sim.device, "-o", file});
+    QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+    sim.stop();
+    QByteArray before;
+    QString error;
+    QVERIFY2(sim::loadImage(image, before, error), qPrintable(error));
+
+    // English words, written by the program in Traditional Chinese.
+    QVERIFY(sim.start({"--pty", "--image", image}));
+    const Outcome translated = q5ctl({"write", "--lang", "3", "--port", sim.device, "-i", file});
+    QVERIFY2(translated.exitCode == 0, qPrintable(translated.err));
+    QVERIFY2(translated.err.contains("words of another language"), qPrintable(translated.err));
+    sim.stop();
+    QByteArray after;
+    QVERIFY2(sim::loadImage(image, after, error), qPrintable(error));
+    for (int channel = 1; channel <= 16; ++channel) {
+      const int at = sim::channelAddress(channel);
+      QCOMPARE(sim::hexText(after.mid(at, 16)), sim::hexText(before.mid(at, 16)));
+    }
+
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromLatin1(saved.readAll()).split("\r\n");
+    saved.close();
+    lines[6] = "99 squelch";
+    lines[12] = "7 End tone";
+    lines[30].replace(" | High | ", " | Max | ");
+    lines[32] =
+        "CH003 | 999.00000 | 300.0 | 435.1 | 67 | High | Wide | ON | OFF | ON | OFF | OFF "
+        "|  | ";
+    QVERIFY(saved.open(QIODevice::WriteOnly));
+    saved.write(lines.join("\r\n").toLatin1());
+    saved.close();
+
+    QVERIFY(sim.start({"--pty", "--log", "--image", image}));
+    const Outcome refused = q5ctl({"write", "--lang", "1", "--port", sim.device, "-i", file});
+    const QString log = sim.stop();
+    QCOMPARE(refused.exitCode, 2);
+    for (const char* named :
+         {"Channel 01, column 5", "Channel 03, column 1", "Channel 03, column 2",
+          "Channel 03, column 3", "Channel 03, column 4", "squelch level", "end tone"})
+      QVERIFY2(refused.err.contains(named), qPrintable(named + (": " + refused.err)));
+    QVERIFY2(!log.contains(QRegularExpression("#\\d+ ")), qPrintable(log));
+  }
+
   void exitCodes_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("file");  // written to FILE, when given

@@ -17,15 +17,36 @@ QString ChannelTable::cell(int column, int row) const {
 void ChannelTable::setCell(int column, int row, const QString& text) {
   if (!inRange(column, row) || cells_[row][column] == text) return;
   cells_[row][column] = text;
+  // A note is about the text it was made for.
+  notes_[row][column].clear();
   if (row == 0 && column > 0 && column < kDisplayedColumns) {
     emit headerDataChanged(Qt::Horizontal, column - 1, column - 1);
   } else if (column == 0 && row > 0) {
     emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
   } else if (row > 0 && column < kDisplayedColumns) {
     const QModelIndex shown = indexOfCell(column, row);
-    emit dataChanged(shown, shown, {Qt::DisplayRole});
+    emit dataChanged(shown, shown, {Qt::DisplayRole, Qt::ToolTipRole});
   }
   emit cellChanged(column, row);
+}
+
+QString ChannelTable::cellNote(int column, int row) const {
+  return inRange(column, row) ? notes_[row][column] : QString();
+}
+
+void ChannelTable::setCellNote(int column, int row, const QString& note) {
+  if (!inRange(column, row) || notes_[row][column] == note) return;
+  notes_[row][column] = note;
+  const QModelIndex shown = indexOfCell(column, row);
+  if (shown.isValid()) emit dataChanged(shown, shown, {Qt::ToolTipRole});
+}
+
+int ChannelTable::noteCount() const {
+  int count = 0;
+  for (const auto& row : notes_) {
+    for (const QString& note : row) count += note.isEmpty() ? 0 : 1;
+  }
+  return count;
 }
 
 void ChannelTable::clearColumns(int row, int first, int last) {
@@ -36,12 +57,18 @@ void ChannelTable::swapRows(int rowA, int rowB) {
   if (rowA < 1 || rowB < 1 || rowA >= kRows || rowB >= kRows || rowA == rowB) return;
   for (int column = 1; column < kColumns; ++column) {
     const QString a = cells_[rowA][column];
+    const QString noteA = notes_[rowA][column];
+    const QString noteB = notes_[rowB][column];
     setCell(column, rowA, cells_[rowB][column]);
     setCell(column, rowB, a);
+    setCellNote(column, rowA, noteB);
+    setCellNote(column, rowB, noteA);
   }
 }
 
-bool ChannelTable::channelExists(int row) const { return !cell(RxFrequencyColumn, row).isEmpty(); }
+bool ChannelTable::channelExists(int row) const {
+  return !cell(RxFrequencyColumn, row).isEmpty();
+}
 
 int ChannelTable::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : kChannels;
@@ -55,6 +82,10 @@ QVariant ChannelTable::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::DisplayRole) return cell(columnOf(index), rowOf(index));
   if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+  if (role == Qt::ToolTipRole) {
+    const QString note = cellNote(columnOf(index), rowOf(index));
+    return note.isEmpty() ? QVariant() : QVariant(note);
+  }
   return {};
 }
 

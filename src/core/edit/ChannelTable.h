@@ -11,7 +11,7 @@ namespace q5 {
 // stored, moved, saved and loaded but never displayed.
 //
 // As a Qt model it presents what the grid displays: rows 1..16 and columns 1..11, with row 0
-// as the horizontal header and column 0 as the vertical header.
+// as the horizontal header and column 0 as the vertical header; a cell's note is its tooltip.
 class ChannelTable : public QAbstractTableModel {
   Q_OBJECT
  public:
@@ -43,6 +43,13 @@ class ChannelTable : public QAbstractTableModel {
   void clearColumns(int row, int first, int last);
   // Exchanges columns 1..12 of two rows.
   void swapRows(int rowA, int rowB);
+  // A note on a cell: why its text is not what the radio can take (set by Open). The grid shows
+  // it as the cell's tooltip. A note goes when the cell's text changes, and moves with its row.
+  QString cellNote(int column, int row) const;
+  void setCellNote(int column, int row, const QString& note);
+  // How many cells carry a note.
+  int noteCount() const;
+
   // A channel exists exactly when its receive frequency (column 1) is not empty.
   bool channelExists(int row) const;
 
@@ -63,6 +70,7 @@ class ChannelTable : public QAbstractTableModel {
  private:
   static bool inRange(int column, int row);
   std::array<std::array<QString, kColumns>, kRows> cells_;
+  std::array<std::array<QString, kColumns>, kRows> notes_;
 };
 
 }  // namespace q5

@@ -192,6 +192,43 @@ QChar dtmfCodeKey(QChar key) {
   return passwordKey(key);
 }
 
+void FunctionSettings::noteUnheldValue(ListSetting& control, const QString& problem) {
+  forgetUnheldValue(&control);
+  // Any change of the control, by the user or by the program, replaces the file's value.
+  const QObject* key = &control;
+  unheld_.append({key, problem, connect(&control, &ListSetting::indexChanged, this, [this, key] {
+                    forgetUnheldValue(key);
+                  })});
+}
+
+void FunctionSettings::noteUnheldValue(CheckSetting& control, const QString& problem) {
+  forgetUnheldValue(&control);
+  const QObject* key = &control;
+  unheld_.append({key, problem, connect(&control, &CheckSetting::toggled, this, [this, key] {
+                    forgetUnheldValue(key);
+                  })});
+}
+
+QStringList FunctionSettings::unheldValues() const {
+  QStringList problems;
+  for (const UnheldValue& value : unheld_) problems << value.problem;
+  return problems;
+}
+
+void FunctionSettings::clearUnheldValues() {
+  for (const UnheldValue& value : unheld_) disconnect(value.watch);
+  unheld_.clear();
+}
+
+void FunctionSettings::forgetUnheldValue(const QObject* control) {
+  for (qsizetype i = 0; i < unheld_.size(); ++i) {
+    if (unheld_.at(i).control != control) continue;
+    disconnect(unheld_.at(i).watch);
+    unheld_.removeAt(i);
+    return;
+  }
+}
+
 std::optional<double> longPressSeconds(const QString& text, QChar separator) {
   const QString trimmed = text.trimmed();
   // Only the system's separator makes a decimal number, as for every number the user types.

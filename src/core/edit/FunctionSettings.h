@@ -87,8 +87,27 @@ class FunctionSettings : public QObject {
   // The window lost activation: the long-press text is normalised and the position follows it.
   void FormDeactivate();
 
+  // A value a channel file gave that its control cannot hold as meant: a list position past its
+  // list, a flag digit other than 0 and 1. The control shows nothing selected or stays clear,
+  // and a write is refused while the note stands, so that the radio never gets a value the file
+  // did not mean. A note goes when its control changes; all go when Open, New or a read set the
+  // settings again.
+  void noteUnheldValue(ListSetting& control, const QString& problem);
+  void noteUnheldValue(CheckSetting& control, const QString& problem);
+  // The notes standing, one message each.
+  QStringList unheldValues() const;
+  void clearUnheldValues();
+
  private:
+  struct UnheldValue {
+    const QObject* control;
+    QString problem;
+    QMetaObject::Connection watch;
+  };
+  void forgetUnheldValue(const QObject* control);
+
   const SystemLocale& locale_;
+  QList<UnheldValue> unheld_;
 };
 
 // A key typed into a box: the character the box takes (the key itself or its replacement), or a

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "file/CodePage.h"
+#include "lang/GridWords.h"
 #include "radio/RentalBlock.h"
 
 namespace q5 {
@@ -91,6 +92,7 @@ class LineSource {
     qsizetype start = 0;
     while (start < bytes.size() && lines_.size() < kChannelFileLineCount) {
       qsizetype end = bytes.indexOf('\n', start);
+      lastLineEnded_ = end >= 0;
       if (end < 0) end = bytes.size();
       QByteArray line = bytes.mid(start, end - start);
       if (line.endsWith('\r')) line.chop(1);
@@ -100,6 +102,8 @@ class LineSource {
   }
 
   int count() const { return int(lines_.size()); }
+  // Whether the last line read ends with a line end, as every line the program writes does.
+  bool lastLineEnded() const { return lastLineEnded_; }
   bool exists(int number) const { return number >= 1 && number <= count(); }
 
   // The text of line `number` (counted from 1); a line past the end reads as empty. Nothing,
@@ -130,6 +134,7 @@ class LineSource {
   QList<QByteArray> lines_;
   QByteArray encodingName_;
   int codePage_;
+  bool lastLineEnded_ = true;
 };
 
 std::optional<ChannelFileError> noControlCharacters(int line, const QString& what,
@@ -169,7 +174,7 @@ std::optional<ChannelFileError> readSettingLine(int number, const QString& text,
                                 QStringLiteral("%1 should begin with 1 (on) or 0 (off), not %2")
                                     .arg(name, quoted(text.left(1)))};
       }
-      value = {*flag == 1 ? 1 : 0, QString()};
+      value = {*flag, QString()};
       return std::nullopt;
     }
     case SettingForm::Length: {
@@ -222,6 +227,47 @@ ChannelCells channelCells(const QString& line) {
   return cells;
 }
 
+// Whether a channel line goes as far as the separator after its 12th cell. A file cut off
+// inside its last channel line does not, and would empty the cells after the cut.
+bool reachesItsLastCell(const QString& line) {
+  return line.mid(kFirstCellPosition).count(QLatin1Char('|')) >= kChannelCellCount;
+}
+
+// How many cells of the channel lines hold a grid word of one of the three languages when the
+// bytes are read in the named encoding.
+int gridWordCount(const QByteArray& bytes, const QByteArray& encodingName, int codePage) {
+  const LineSource lines(bytes, encodingName, codePage);
+  ChannelFileError ignored;
+  int count = 0;
+  for (int number = kFirstChannelLine; number <= lines.count(); ++number) {
+    const std::optional<QString> text = lines.text(number, ignored);
+    if (!text) continue;
+    const ChannelCells cells = channelCells(*text);
+    for (int column = 1; column <= kChannelCellCount; ++column) {
+      if (isGridWord(column, cells[size_t(column - 1)])) ++count;
+    }
+  }
+  return count;
+}
+
+// The encoding of a file's text. A UTF-8 byte-order mark decides at once. Otherwise, of UTF-8
+// and the configured code page, the one in which the whole file is text; when it is text in
+// both, the one in which more word cells are grid words, and the code page when that does not
+// decide. GBK bytes such as D0 A1 CA B1 ("小时") also form valid UTF-8 ("Сʱ"), so being valid
+// UTF-8 alone proves nothing.
+FileEncoding encodingOfFile(const QByteArray& bytes, int codePage) {
+  const FileEncoding utf8{QByteArrayLiteral("UTF-8"), {}};
+  if (bytes.startsWith(kUtf8Bom)) return utf8;
+  const FileEncoding configured = encodingOfCodePage(codePage);
+  const bool isUtf8Text = isUtf8(bytes);
+  if (!configured.error.isEmpty()) return isUtf8Text ? utf8 : configured;
+  if (!isUtf8Text || configured.name == utf8.name) return configured;
+  if (!decodeExactly(bytes, configured.name)) return utf8;
+  return gridWordCount(bytes, utf8.name, codePage) > gridWordCount(bytes, configured.name, codePage)
+             ? utf8
+             : configured;
+}
+
 ChannelFileRead malformed(ChannelFileRead read, ChannelFileError error) {
   read.status = ChannelFileRead::Status::Malformed;
   read.error = std::move(error);
@@ -238,13 +284,9 @@ ChannelFileRead readChannelFile(const QByteArray& bytes, int codePage) {
                                    .arg(kMaxChannelFileBytes / 1024)});
   }
 
-  FileEncoding encoding{QByteArrayLiteral("UTF-8"), {}};
-  QByteArray body = bytes.startsWith(kUtf8Bom) ? bytes.mid(kUtf8Bom.size()) : bytes;
-  if (!isUtf8(body)) {
-    encoding = encodingOfCodePage(codePage);
-    if (!encoding.error.isEmpty()) return malformed(read, {0, encoding.error});
-    body = bytes;
-  }
+  const FileEncoding encoding = encodingOfFile(bytes, codePage);
+  if (!encoding.error.isEmpty()) return malformed(read, {0, encoding.error});
+  const QByteArray body = bytes.startsWith(kUtf8Bom) ? bytes.mid(kUtf8Bom.size()) : bytes;
   const LineSource lines(body, encoding.name, codePage);
   ChannelFileError error;
 
@@ -302,6 +344,12 @@ ChannelFileRead readChannelFile(const QByteArray& bytes, int codePage) {
     if (!text) return malformed(read, error);
     if (auto bad = noControlCharacters(number, QStringLiteral("the channel line"), *text)) {
       return malformed(read, *bad);
+    }
+    if (number == lines.count() && !lines.lastLineEnded() && !reachesItsLastCell(*text)) {
+      return malformed(read, {number, QStringLiteral("the file ends in the middle of this channel "
+                                                     "line, before its %1th cell is complete; it "
+                                                     "was cut off")
+                                          .arg(kChannelCellCount)});
     }
     read.contents.channels[size_t(row)] = channelCells(*text);
   }

@@ -90,7 +90,8 @@ inline constexpr std::array<SettingLine, kSettingLineCount> kSettingLines{{
 }};
 
 // One setting line's value. Index form: number is the list position, text the list's text.
-// Flag form: number is 1 (checked) or 0, text the check box's caption. Length form: text is the
+// Flag form: number is the digit, 1 (checked) or 0 as written, as read any digit; text the
+// check box's caption. Length form: text is the
 // value and number its length. Reading fills in only what the program uses: the text of the
 // length form, the numbers of the others.
 struct SettingValue {
@@ -131,10 +132,12 @@ struct ChannelFileRead {
   ChannelFileError error;
 };
 
-// Reads a channel file. Bytes that are UTF-8 throughout (after an optional byte-order mark) are
-// read as UTF-8, other bytes in the code page. Missing lines read as empty, as at the end of a
-// file cut short. Lines past the 16th channel line are not read. Nothing here touches the
-// program's state: the caller applies the contents only when the read is sound.
+// Reads a channel file. A UTF-8 byte-order mark makes it UTF-8; otherwise it is read in UTF-8 or
+// in the code page, whichever makes its word cells grid words (the code page when that does not
+// decide). Missing lines read as empty, as at the end of a file cut short, but a last channel
+// line without a line end that stops before the separator after its 12th cell is refused: the
+// file was cut off inside it. Lines past the 16th channel line are not read. Nothing here
+// touches the program's state: the caller applies the contents only when the read is sound.
 ChannelFileRead readChannelFile(const QByteArray& bytes, int codePage);
 
 // The 46 lines of the file, without line ends.

@@ -9,6 +9,8 @@
 #include "file/CodePage.h"
 #include "io/PathCheck.h"
 #include "io/SafeFile.h"
+#include "lang/GridWords.h"
+#include "radio/CellProblem.h"
 
 namespace q5 {
 
@@ -225,29 +227,92 @@ ChannelFileResult openChannelFile(Session& session, const QString& path) {
     case ChannelFileRead::Status::Read:
       break;
   }
-  if (!applyChannelFile(session, read.contents)) return ChannelFileResult::ignored();
+  const std::optional<OpenedFile> opened = applyChannelFile(session, read.contents);
+  if (!opened) return ChannelFileResult::ignored();
   // The grid under the editors has been replaced.
   session.channelEditor.FormDeactivate();
-  return ChannelFileResult::ok();
+  ChannelFileResult result = ChannelFileResult::ok();
+  result.message = openedMessage(*opened);
+  return result;
 }
 
-bool applyChannelFile(Session& session, const ChannelFileContents& contents) {
-  if (!modelMatches(session, contents)) return false;
+QString openedMessage(const OpenedFile& opened) {
+  QStringList parts;
+  if (opened.convertedWords > 0) {
+    parts << QStringLiteral("%1 %2 of another language now in the current language")
+                 .arg(opened.convertedWords)
+                 .arg(opened.convertedWords == 1 ? QStringLiteral("word")
+                                                 : QStringLiteral("words"));
+  }
+  if (opened.markedCells > 0) {
+    parts << QStringLiteral("%1 %2 the radio cannot take as %3 (see the %4)")
+                 .arg(opened.markedCells)
+                 .arg(opened.markedCells == 1 ? QStringLiteral("cell holds a value")
+                                              : QStringLiteral("cells hold values"))
+                 .arg(opened.markedCells == 1 ? QStringLiteral("it is")
+                                              : QStringLiteral("they are"))
+                 .arg(opened.markedCells == 1 ? QStringLiteral("cell's tooltip")
+                                              : QStringLiteral("cells' tooltips"));
+  }
+  if (!opened.unheldSettings.isEmpty()) {
+    parts << QStringLiteral("%1 %2 no control can hold (%3)")
+                 .arg(opened.unheldSettings.size())
+                 .arg(opened.unheldSettings.size() == 1 ? QStringLiteral("setting holds a value")
+                                                        : QStringLiteral("settings hold values"))
+                 .arg(opened.unheldSettings.join(QStringLiteral("; ")));
+  }
+  if (parts.isEmpty()) return QString();
+  QString message = parts.join(QStringLiteral("; "));
+  message[0] = message[0].toUpper();
+  if (opened.markedCells > 0 || !opened.unheldSettings.isEmpty())
+    message += QStringLiteral(". The radio is not written until they are corrected");
+  return message + QLatin1Char('.');
+}
+
+std::optional<OpenedFile> applyChannelFile(Session& session, const ChannelFileContents& contents) {
+  if (!modelMatches(session, contents)) return std::nullopt;
+  OpenedFile opened;
   ShellState& shell = session.shell;
   shell.ComboBox11.setIndex(contents.modelIndex);
   shell.ComboBox11Change();
   selectBand(shell.ComboBand, contents.bandText);
   shell.setFileCaption();
 
-  // The values are set as they are; none of the function settings' own handlers runs.
+  // The values are set as they are; none of the function settings' own handlers runs. A value
+  // no control can hold is noted after it is set, so that the write refuses it.
   FunctionSettings& functions = session.functions;
+  functions.clearUnheldValues();
   for (size_t i = 0; i < kBindings.size(); ++i) {
     const SettingValue& value = contents.settings[i];
+    const QString meaning = QLatin1String(kSettingLines[i].meaning);
     std::visit(
         Overloaded{
-            [&](ListSetting FunctionSettings::*list) { (functions.*list).setIndex(value.number); },
-            [&](CheckSetting FunctionSettings::*check) {
-              (functions.*check).setChecked(value.number == 1);
+            [&](ListSetting FunctionSettings::*member) {
+              ListSetting& list = functions.*member;
+              list.setIndex(value.number);
+              if (value.number < -1 || value.number >= list.count()) {
+                const QString problem = QStringLiteral(
+                                            "the %1 has list position %2 in the file; its list has "
+                                            "positions 0 to %3 (or -1 for none)")
+                                            .arg(meaning)
+                                            .arg(value.number)
+                                            .arg(list.count() - 1);
+                functions.noteUnheldValue(list, problem);
+                opened.unheldSettings << problem;
+              }
+            },
+            [&](CheckSetting FunctionSettings::*member) {
+              CheckSetting& check = functions.*member;
+              check.setChecked(value.number == 1);
+              if (value.number != 0 && value.number != 1) {
+                const QString problem =
+                    QStringLiteral(
+                        "the %1 has the flag %2 in the file; a flag is 1 (on) or 0 (off)")
+                        .arg(meaning)
+                        .arg(value.number);
+                functions.noteUnheldValue(check, problem);
+                opened.unheldSettings << problem;
+              }
             },
             [&](TextSetting FunctionSettings::*text) { (functions.*text).setText(value.text); },
         },
@@ -262,10 +327,33 @@ bool applyChannelFile(Session& session, const ChannelFileContents& contents) {
       table.setCell(column, row, cells[size_t(column - 1)]);
     }
   }
-  return true;
+  // The file's words, in whichever language it was saved, stand in the current language, as
+  // after a language switch: the radio gets what the file means.
+  if (session.languageLoaded()) opened.convertedWords = convertGridWords(table, session.words());
+  opened.markedCells = markCellsTheRadioCannotTake(session);
+  return opened;
+}
+
+int markCellsTheRadioCannotTake(Session& session) {
+  ChannelTable& table = session.channels;
+  const std::optional<BandEdges> band = bandEdgesOf(session.shell.bandText());
+  int marked = 0;
+  for (int row = 1; row <= ChannelTable::kChannels; ++row) {
+    for (int column = ChannelTable::RxFrequencyColumn; column <= ChannelTable::PttIdColumn;
+         ++column) {
+      const QString problem =
+          table.channelExists(row)
+              ? cellProblem(column, table.cell(column, row), session.words(), band)
+              : QString();
+      table.setCellNote(column, row, problem);
+      if (!problem.isEmpty()) ++marked;
+    }
+  }
+  return marked;
 }
 
 void newChannelData(Session& session) {
+  session.functions.clearUnheldValues();
   // Every editor goes, not only the frequency editor: an editor left over an emptied channel
   // would put its text back into it.
   session.channelEditor.FormDeactivate();

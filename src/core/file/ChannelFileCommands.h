@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 #include "file/ChannelFile.h"
 
@@ -19,6 +21,8 @@ struct ChannelFileResult {
     Failed,
   };
   Status status = Status::Done;
+  // Failed: what was wrong. Done: what the user should know about the opened file (words
+  // converted, values the radio cannot take), for the status bar; often empty.
   QString message;
 
   bool done() const { return status == Status::Done; }
@@ -52,13 +56,34 @@ ChannelFileResult saveChannelFile(Session& session, const QString& path);
 
 // Open: reads path and, only when the whole file is sound and names a model of the model list,
 // applies it: selects the model (the language is loaded again), selects or adds the band, sets
-// the caption, the 25 settings and the grid rows. Display words are taken as they stand in
-// the file, untranslated. A path that is no regular file is refused without being opened.
+// the caption, the 25 settings and the grid rows. Display words of any of the three languages
+// are shown in the current language. Values the radio cannot take as they stand are loaded
+// all the same, and marked (see applyChannelFile); the result's message says so.
+// A path that is no regular file is refused without being opened.
 ChannelFileResult openChannelFile(Session& session, const QString& path);
 
-// Applies contents read from a channel file. Returns false, changing nothing, when the file's
-// model position and text are not an entry of the model list.
-bool applyChannelFile(Session& session, const ChannelFileContents& contents);
+// What applying a file did beyond setting its values.
+struct OpenedFile {
+  int convertedWords = 0;      // grid words of another language now in the current one
+  int markedCells = 0;         // cells noted with why the radio cannot take them
+  QStringList unheldSettings;  // settings whose file value no control can hold, one line each
+};
+
+// Applies contents read from a channel file and converts its grid words to the current
+// language. A cell the radio cannot take as it stands gets a note, a setting value no control
+// can hold is noted on the function settings; the write refuses both until they change.
+// Returns nothing, changing nothing, when the file's model position and text are not an entry
+// of the model list.
+std::optional<OpenedFile> applyChannelFile(Session& session, const ChannelFileContents& contents);
+
+// The status bar text after an Open: words converted, cells and settings marked; empty when
+// there is nothing to say.
+QString openedMessage(const OpenedFile& opened);
+
+// Notes on every cell of an existing channel why the radio cannot take it (no encoding, a
+// frequency outside the selected band, a CTCSS tone outside its range); clears other notes.
+// Returns how many cells were noted.
+int markCellsTheRadioCannotTake(Session& session);
 
 // New, once the user has answered Yes to messages().newQuestion: the grid's editors are hidden
 // without committing, the channels emptied, the settings New resets set to their defaults, and

@@ -37,15 +37,28 @@ const QList<WordRule>& wordRules() {
 
 }  // namespace
 
-void convertGridWords(ChannelTable& table, const DisplayWords& words) {
+int convertGridWords(ChannelTable& table, const DisplayWords& words) {
+  int changed = 0;
   for (int row = 1; row <= ChannelTable::kChannels; ++row) {
     for (const WordRule& rule : wordRules()) {
       for (int column = rule.firstColumn; column <= rule.lastColumn; ++column) {
-        if (rule.recognised.contains(table.cell(column, row)))
-          table.setCell(column, row, words.*rule.replacement);
+        const QString cell = table.cell(column, row);
+        if (!rule.recognised.contains(cell)) continue;
+        const QString& word = words.*rule.replacement;
+        if (cell != word) ++changed;
+        table.setCell(column, row, word);
       }
     }
   }
+  return changed;
+}
+
+bool isGridWord(int column, const QString& text) {
+  for (const WordRule& rule : wordRules()) {
+    if (column >= rule.firstColumn && column <= rule.lastColumn && rule.recognised.contains(text))
+      return true;
+  }
+  return false;
 }
 
 }  // namespace q5

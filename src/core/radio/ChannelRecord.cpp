@@ -2,6 +2,7 @@
 
 #include "edit/TextForms.h"
 #include "radio/BlockText.h"
+#include "radio/CellProblem.h"
 #include "radio/MemoryMap.h"
 #include "radio/ToneCode.h"
 
@@ -26,28 +27,6 @@ constexpr int OptionColumn10 = 10;
 
 const QString ErasedFrequency = QStringLiteral("FFFFFFFF");
 const QString Filler = QStringLiteral("FFF");
-
-QString columnName(int column) {
-  switch (column) {
-    case ChannelTable::RxFrequencyColumn:
-      return QStringLiteral("receive frequency");
-    case ChannelTable::RxToneColumn:
-      return QStringLiteral("receive tone");
-    case ChannelTable::TxFrequencyColumn:
-      return QStringLiteral("transmit frequency");
-    case ChannelTable::TxToneColumn:
-      return QStringLiteral("transmit tone");
-    default:
-      return QString();
-  }
-}
-
-Encoded refusedCell(int channel, int column, const QString& problem) {
-  return Encoded::refused(QStringLiteral("Channel %1, column %2 (%3): %4")
-                              .arg(channel, 2, 10, QLatin1Char('0'))
-                              .arg(column)
-                              .arg(columnName(column), problem));
-}
 
 // A flag nibble; a character that is not a hex digit reads as erased memory.
 int flagNibble(const QString& record, int position) {
@@ -124,22 +103,37 @@ ChannelCells decodeChannel(const QString& recordHex, const DisplayWords& words, 
   return cells;
 }
 
+QStringList channelProblems(int channel, const ChannelCells& cells, const DisplayWords& words,
+                            const std::optional<BandEdges>& band) {
+  QStringList problems;
+  if (cells[ChannelTable::RxFrequencyColumn].isEmpty()) return problems;
+  for (int column = ChannelTable::RxFrequencyColumn; column <= ChannelTable::PttIdColumn;
+       ++column) {
+    const QString problem = cellProblem(column, cells[column], words, band);
+    if (!problem.isEmpty()) problems << cellMessage(channel, column, problem);
+  }
+  return problems;
+}
+
 Encoded encodeChannel(int channel, const ChannelCells& cells, const DisplayWords& words) {
   const QString& rxText = cells[ChannelTable::RxFrequencyColumn];
   const QString& txText = cells[ChannelTable::TxFrequencyColumn];
   if (rxText.isEmpty()) return Encoded::of(QString(memorymap::RecordHexLength, QLatin1Char('F')));
 
+  // No cell falls back to a default: a text the record has no encoding for refuses the row.
+  QStringList problems;
+  for (int column = ChannelTable::RxFrequencyColumn; column <= ChannelTable::PttIdColumn;
+       ++column) {
+    const QString problem = cellEncodingProblem(column, cells[column], words);
+    if (!problem.isEmpty()) problems << cellMessage(channel, column, problem);
+  }
+  if (!problems.isEmpty()) return Encoded::refused(problems.join(QLatin1Char('\n')));
+
   QString record;
-  for (int column : {int(ChannelTable::RxFrequencyColumn), int(ChannelTable::TxFrequencyColumn)}) {
-    const Encoded field = frequencyField(cells[column]);
-    if (!field.ok()) return refusedCell(channel, column, field.problem);
-    record += field.hex;
-  }
-  for (int column : {int(ChannelTable::RxToneColumn), int(ChannelTable::TxToneColumn)}) {
-    const Encoded word = writecode(cells[column], words.off);
-    if (!word.ok()) return refusedCell(channel, column, word.problem);
-    record += word.hex;
-  }
+  for (int column : {int(ChannelTable::RxFrequencyColumn), int(ChannelTable::TxFrequencyColumn)})
+    record += frequencyField(cells[column]).hex;
+  for (int column : {int(ChannelTable::RxToneColumn), int(ChannelTable::TxToneColumn)})
+    record += writecode(cells[column], words.off).hex;
 
   int flagsA = AlwaysSetA;
   if (cells[OptionColumn7] == words.off) flagsA |= Column7Off;

@@ -2,7 +2,12 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 #include <array>
+#include <optional>
+
+#include "edit/FrequencySnap.h"
+#include "radio/CellProblem.h"
 
 #include "edit/ChannelTable.h"
 #include "lang/Texts.h"
@@ -26,9 +31,15 @@ Encoded frequencyField(const QString& cellText);
 ChannelCells decodeChannel(const QString& recordHex, const DisplayWords& words, QChar separator);
 
 // The 32 hex characters of channel n's record from its row texts. An empty column 1 gives the
-// erased record whatever the other cells hold. A frequency or tone text that has no encoding
-// refuses the row with a message naming the channel, the column and the text.
+// erased record whatever the other cells hold. Every frequency or tone text that has no
+// encoding, and every word that is not one of its column's words in the current language,
+// refuses the row; the message has a line for each, naming the channel, the column and the text.
 Encoded encodeChannel(int channel, const ChannelCells& cells, const DisplayWords& words);
+
+// Every cell of channel n that cellProblem refuses, one message each naming the channel and the
+// column. An empty channel has none.
+QStringList channelProblems(int channel, const ChannelCells& cells, const DisplayWords& words,
+                            const std::optional<BandEdges>& band);
 
 // The texts of a grid row, and the shown row of a decoded record (columns 1 to 12; column 12,
 // which the radio does not hold, is emptied as a read does).

@@ -159,9 +159,17 @@ QString RadioExchange::writeRefusal() const {
     check(nameBlock(info.Edit8.text()), QStringLiteral("User name to write"));
   const FunctionSettings& functions = session_.functions;
   if (functions.CheckBox35.isChecked()) check(passwordBlock(functions.Edit20.text()), QString());
+  // Every cell is checked, not only whether it encodes: a frequency outside the selected band
+  // or a CTCSS tone the radio does not decode would be stored but not used as meant.
+  const std::optional<BandEdges> band = bandEdgesOf(session_.shell.bandText());
   for (int channel = 1; channel <= ChannelCount; ++channel) {
-    check(encodeChannel(channel, rowCells(session_.channels, channel), session_.words()),
-          QString());
+    problems << channelProblems(channel, rowCells(session_.channels, channel), session_.words(),
+                                band);
+  }
+  for (const QString& unheld : functions.unheldValues()) {
+    QString problem = unheld;
+    problem[0] = problem[0].toUpper();
+    problems << problem;
   }
   check(encodeSettings(settingsValuesOf(functions)), QString());
   check(encodeRentalDtmf(rentalDtmfValuesOf(functions)), QString());

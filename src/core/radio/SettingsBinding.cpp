@@ -56,6 +56,8 @@ SettingsListSizes settingsListSizesOf(const FunctionSettings& f) {
 }
 
 void showSettings(FunctionSettings& f, const SettingsValues& v) {
+  // What the radio holds replaces whatever a channel file gave.
+  f.clearUnheldValues();
   f.ComboBox15.setIndex(v.batterySave);     // byte 2
   f.setLongPressTenths(v.longPressTenths);  // byte 3
   f.ComboBox2.setIndex(v.squelch);          // byte 4

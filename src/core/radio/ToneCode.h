@@ -15,6 +15,9 @@ constexpr int KindCtcss = 1;
 constexpr int KindDcsNormal = 2;
 constexpr int KindDcsInverted = 3;
 constexpr int MaxValue = 0xFFF;
+// The CTCSS tones the radio decodes, in tenths of a hertz.
+constexpr int LowestCtcss = 550;
+constexpr int HighestCtcss = 2550;
 inline const QString NoTone = QStringLiteral("F000");
 }  // namespace tonecode
 

@@ -117,7 +117,9 @@ class ChannelFileTest : public QObject {
     QTest::newRow("index: digit alone") << 7 << "6" << 6 << "";
     QTest::newRow("flag: on") << 13 << "1 End tone" << 1 << "";
     QTest::newRow("flag: off") << 13 << "0 End tone" << 0 << "";
-    QTest::newRow("flag: another digit is off") << 13 << "7 End tone" << 0 << "";
+    // The digit is kept as it is: applying the file notes that no check box holds it.
+    QTest::newRow("flag: another digit is kept") << 13 << "7 End tone" << 7 << "";
+    QTest::newRow("index: beyond any list") << 7 << "99 text" << 99 << "";
     QTest::newRow("length: empty code") << 29 << "0" << 0 << "";
     QTest::newRow("length: four characters") << 29 << "4*#AB" << 4 << "*#AB";
     QTest::newRow("length: later characters ignored") << 29 << "212X" << 2 << "12";
@@ -310,6 +312,98 @@ class ChannelFileTest : public QObject {
                           "禁用", "启用", "禁用", "禁用", "压扩"}));
     QCOMPARE(read.contents.channels[2][11], QString("扰频"));
     QCOMPARE(read.contents.settings[23].text, QString("2A#"));
+  }
+
+  // A file cut off inside its last channel line would empty the cells after the cut.
+  void refusesAFileCutOffInAChannelLine_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("refusedLine");  // 0 when the file is read
+    const QByteArray head = crlf(plainLines().mid(0, kFirstChannelLine - 1));
+    const QByteArray full = channelLine(1, kEnglishChannel).toUtf8();
+    const QByteArray empty = channelLine(2, kNoCells).toUtf8();
+    QTest::newRow("cut inside the frequency") << head + full.left(12) << 31;
+    QTest::newRow("cut before the last cell's separator")
+        << head + full.left(full.size() - 3) << 31;
+    QTest::newRow("empty channel cut short")
+        << head + full + "\r\n" + empty.left(empty.size() - 4) << 32;
+    QTest::newRow("cut in the line end") << head + full + "\r" << 0;
+    QTest::newRow("cut after the last cell's separator") << head + full.left(full.size() - 1) << 0;
+    QTest::newRow("whole last line without a line end") << head + full << 0;
+    QTest::newRow("cut between lines") << head + full + "\r\n" << 0;
+  }
+  void refusesAFileCutOffInAChannelLine() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, refusedLine);
+    const ChannelFileRead read = readChannelFile(bytes, kGbk);
+    if (refusedLine == 0) {
+      QCOMPARE(read.status, ChannelFileRead::Status::Read);
+      // Cut right after the last separator, the last cell reads as empty: the reader drops
+      // the line's last character, the blank it always ends with.
+      QCOMPARE(cellsOf(read.contents.channels[0]).mid(0, 11), kEnglishChannel.mid(0, 11));
+      return;
+    }
+    QCOMPARE(read.status, ChannelFileRead::Status::Malformed);
+    QCOMPARE(read.error.line, refusedLine);
+    QVERIFY2(read.error.what.contains("cut off"), qPrintable(read.error.what));
+  }
+
+  // UTF-8 or the configured code page: the byte-order mark decides at once; otherwise the
+  // decoding in which the word cells are grid words; otherwise the code page.
+  void decidesTheCodePage_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QString>("powerWord");  // channel 1, column 5
+    QTest::addColumn<QString>("modelText");
+    QStringList lines = plainLines();
+    lines[kFirstChannelLine - 1] =
+        channelLine(1, {"435.12500", "禁用", "435.12500", "67.0", "高功率", "宽带", "启用", "禁用",
+                        "启用", "禁用", "禁用", "压扩"});
+    const QByteArray utf8 = crlf(lines);
+    const QByteArray gbk = *encodeExactly(QString::fromUtf8(utf8), "GBK");
+    // "小时" in GBK is D0 A1 CA B1, which is also valid UTF-8 ("Сʱ").
+    QStringList hours = plainLines();
+    hours[3] = "TYPE0 小时";
+    const QByteArray hoursGbk = *encodeExactly(hours.join("\r\n") + "\r\n", "GBK");
+    QVERIFY(hoursGbk.contains(QByteArray::fromHex("D0A1CAB1")));
+    QVERIFY(isUtf8(hoursGbk));
+    QStringList hoursWithWords = hours;
+    hoursWithWords[kFirstChannelLine - 1] = lines[kFirstChannelLine - 1];
+    const QByteArray hoursGbkWithWords =
+        *encodeExactly(hoursWithWords.join("\r\n") + "\r\n", "GBK");
+
+    QTest::newRow("GBK words, code page 936") << gbk << kGbk << "高功率"
+                                              << "SKIF";
+    QTest::newRow("UTF-8 words, code page 936") << utf8 << kGbk << "高功率"
+                                                << "SKIF";
+    QTest::newRow("UTF-8 words, code page 1252") << utf8 << kWestern << "高功率"
+                                                 << "SKIF";
+    QTest::newRow("GBK that is also UTF-8, no words, code page 936") << hoursGbk << kGbk << ""
+                                                                     << "小时";
+    QTest::newRow("GBK that is also UTF-8, with words, code page 936")
+        << hoursGbkWithWords << kGbk << "高功率"
+        << "小时";
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF") + utf8 << kGbk << "高功率"
+                                     << "SKIF";
+  }
+  void decidesTheCodePage() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, codePage);
+    QFETCH(QString, powerWord);
+    QFETCH(QString, modelText);
+    const ChannelFileRead read = readChannelFile(bytes, codePage);
+    QCOMPARE(read.status, ChannelFileRead::Status::Read);
+    QCOMPARE(read.contents.channels[0][4], powerWord);
+    QCOMPARE(read.contents.modelText, modelText);
+  }
+
+  void aByteOrderMarkDecidesEvenAgainstTheWords() {
+    const QByteArray gbk = *encodeExactly(channelLine(1, {"435.12500", "禁用"}) + "\r\n", "GBK");
+    const QByteArray bytes =
+        "\xEF\xBB\xBF" + crlf(plainLines().mid(0, kFirstChannelLine - 1)) + gbk;
+    const ChannelFileRead read = readChannelFile(bytes, kGbk);
+    QCOMPARE(read.status, ChannelFileRead::Status::Malformed);
+    QCOMPARE(read.error.line, kFirstChannelLine);
+    QVERIFY2(read.error.what.contains("UTF-8"), qPrintable(read.error.what));
   }
 
   void aCodePageWithoutConverterIsNamed() {

@@ -217,7 +217,7 @@ class ChannelFileCommandsTest : public QObject {
                      "1", "8", "off", "on", "off", "on", "off", "on", "on", "on", "off", "2A#"}));
   }
 
-  void openKeepsTheFileWordsUntranslated() {
+  void openShowsTheFileWordsInTheCurrentLanguage() {
     QTemporaryDir dir;
     const QString path = dir.filePath("english.tr19");
     Program english(2);
@@ -227,8 +227,56 @@ class ChannelFileCommandsTest : public QObject {
     QVERIFY(saveChannelFile(english.session, path).done());
 
     Program chinese(1);
-    QVERIFY(openChannelFile(chinese.session, path).done());
-    QCOMPARE(rowOf(chinese.session.channels, 4), rowOf(english.session.channels, 4));
+    const ChannelFileResult open = openChannelFile(chinese.session, path);
+    QVERIFY2(open.done(), qPrintable(open.message));
+    QCOMPARE(rowOf(chinese.session.channels, 4),
+             QStringList({"435.12500", "禁用", "435.12500", "禁用", "高功率", "宽带", "启用",
+                          "禁用", "启用", "禁用", "禁用", "压扩"}));
+    QVERIFY2(open.message.startsWith("10 words of another language"), qPrintable(open.message));
+    QCOMPARE(chinese.session.channels.noteCount(), 0);
+  }
+
+  // Values the grid would never produce are loaded as they are, and marked.
+  void openMarksWhatTheRadioCannotTake() {
+    QTemporaryDir dir;
+    Program program(2);
+    QByteArray bytes = gbkFixtureWith(
+        33,
+        "CH003 | 999.00000 | 300.0 | 435.1 | 67.5 | Max | Wide | MAYBE | ON | ON | ON | OFF "
+        "| OFF | ");
+    bytes.replace("BAND 400-430MHz", "BAND 400-470MHz");
+    const ChannelFileResult open = openChannelFile(program.session, writeFile(dir, bytes));
+    QVERIFY2(open.done(), qPrintable(open.message));
+    const ChannelTable& table = program.session.channels;
+    QCOMPARE(rowOf(table, 3), QStringList({"999.00000", "300.0", "435.1", "67.5", "Max", "Wide",
+                                           "MAYBE", "ON", "ON", "ON", "OFF", "OFF"}));
+    const QStringList expected = {"outside the selected band",
+                                  "outside 55.0 to 255.0 Hz",
+                                  "not a frequency",
+                                  "",
+                                  "not one of the column's words",
+                                  "",
+                                  "not one of the column's words"};
+    for (int column = 1; column <= 7; ++column) {
+      const QString tip = table.data(table.indexOfCell(column, 3), Qt::ToolTipRole).toString();
+      QVERIFY2(expected[column - 1].isEmpty() ? tip.isEmpty() : tip.contains(expected[column - 1]),
+               qPrintable(QString("column %1: %2").arg(column).arg(tip)));
+    }
+    QCOMPARE(table.noteCount(), 5);
+    QVERIFY2(open.message.contains("5 cells hold values the radio cannot take"),
+             qPrintable(open.message));
+  }
+
+  void aCellNoteFollowsItsText() {
+    ChannelTable table;
+    table.setCell(5, 2, "Max");
+    table.setCellNote(5, 2, "why");
+    table.swapRows(2, 3);
+    QCOMPARE(table.cellNote(5, 3), QString("why"));
+    QCOMPARE(table.cellNote(5, 2), QString());
+    table.setCell(5, 3, "High");
+    QCOMPARE(table.cellNote(5, 3), QString());
+    QCOMPARE(table.noteCount(), 0);
   }
 
   void aMalformedFileChangesNothing_data() {
@@ -243,6 +291,9 @@ class ChannelFileCommandsTest : public QObject {
                                 << "larger than";
     QTest::newRow("channel line not in the code page")
         << gbkFixtureWith(40, "CH010 | \x81\x20 | ") << "Line 40";
+    QTest::newRow("cut off in a channel line")
+        << fixture("chinese-gbk.tr19").left(fixture("chinese-gbk.tr19").indexOf("CH002") + 12)
+        << "Line 32";
   }
   void aMalformedFileChangesNothing() {
     QFETCH(QByteArray, bytes);

@@ -142,9 +142,6 @@ class ChannelRecordTest : public QObject {
     QTest::newRow("comma separator")
         << "435,12500 | 88,5 | 435,12500 | OFF | High | Wide | ON | ON | ON | ON | OFF"
         << "43512500435125001375F000FFF4AFFC";
-    QTest::newRow("words of no option: on for 7 to 10, off for PTT ID")
-        << "435.12500 | OFF | 435.12500 | OFF | ? | ? | ? | ? | ? | ? | ?"
-        << "4351250043512500F000F000FFF427FC";
     QTest::newRow("receive frequency below 100 MHz")
         << "43.50000 | OFF | 435.00000 | OFF | Low | Narrow | ON | ON | ON | ON | OFF"
         << "0435000043500000F000F000FFF427FE";
@@ -180,6 +177,19 @@ class ChannelRecordTest : public QObject {
     QTest::newRow("transmit tone")
         << "435.12500 | OFF | 435.12500 | D023 | High | Wide | ON | ON | ON | ON | OFF" << 4
         << "D023";
+    QTest::newRow("power word of no language")
+        << "435.12500 | OFF | 435.12500 | OFF | Max | Wide | ON | ON | ON | ON | OFF" << 5 << "Max";
+    QTest::newRow("bandwidth word of another language")
+        << "435.12500 | OFF | 435.12500 | OFF | High | 宽带 | ON | ON | ON | ON | OFF" << 6
+        << "宽带";
+    QTest::newRow("option neither on nor off")
+        << "435.12500 | OFF | 435.12500 | OFF | High | Wide | MAYBE | ON | ON | ON | OFF" << 7
+        << "MAYBE";
+    QTest::newRow("option word of another language")
+        << "435.12500 | OFF | 435.12500 | OFF | High | Wide | ON | 禁用 | ON | ON | OFF" << 8
+        << "禁用";
+    QTest::newRow("empty PTT ID")
+        << "435.12500 | OFF | 435.12500 | OFF | High | Wide | ON | ON | ON | ON | " << 11 << "";
   }
   void textWithoutEncodingRefusesTheRow() {
     QFETCH(QString, cells);
@@ -192,6 +202,86 @@ class ChannelRecordTest : public QObject {
     QVERIFY2(encoded.problem.contains(QString("column %1").arg(column)),
              qPrintable(encoded.problem));
     QVERIFY2(encoded.problem.contains('"' + text + '"'), qPrintable(encoded.problem));
+  }
+
+  void everyCellWithoutEncodingIsNamed() {
+    const q5::Encoded encoded = encodeChannel(
+        12, row("435.1 | 67 | 435.12500 | OFF | Max | Wide | MAYBE | ON | ON | ON | 7"), Words);
+    QVERIFY(!encoded.ok());
+    const QStringList lines = encoded.problem.split('\n');
+    QCOMPARE(lines.size(), 5);
+    int i = 0;
+    for (const char* named :
+         {"Channel 12, column 1", "Channel 12, column 2", "Channel 12, column 5",
+          "Channel 12, column 7", "Channel 12, column 11"})
+      QVERIFY2(lines.at(i++).startsWith(named), qPrintable(encoded.problem));
+  }
+
+  // What a write lets through and what it refuses, beyond the encoding: the band and the CTCSS
+  // range. Values a radio programmed elsewhere may hold, between the listed tones or off the
+  // raster, pass so that they go back unchanged.
+  void radioTakesTheCellAsMeant_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("problem");  // empty when the cell passes
+    QTest::newRow("frequency above the band") << 1 << "999.00000"
+                                              << "outside the selected band";
+    QTest::newRow("frequency below the band") << 3 << "300.00000"
+                                              << "outside the selected band";
+    QTest::newRow("frequency just above the band") << 1 << "470.00001"
+                                                   << "outside the selected band";
+    QTest::newRow("frequency with one decimal") << 1 << "435.1"
+                                                << "not a frequency";
+    QTest::newRow("tone above the CTCSS range") << 2 << "300.0"
+                                                << "outside 55.0 to 255.0 Hz";
+    QTest::newRow("tone below the CTCSS range") << 4 << "54.9"
+                                                << "outside 55.0 to 255.0 Hz";
+    QTest::newRow("tone without its decimal") << 2 << "67"
+                                              << "not a tone";
+    QTest::newRow("DCS with an 8") << 4 << "D128N"
+                                   << "not a DCS code";
+    QTest::newRow("DCS without polarity") << 4 << "D023X"
+                                          << "not a tone";
+    QTest::newRow("unknown power") << 5 << "Max"
+                                   << "not one of the column's words";
+    QTest::newRow("band's lower edge") << 1 << "400.00000"
+                                       << "";
+    QTest::newRow("band's upper edge") << 3 << "470.00000"
+                                       << "";
+    QTest::newRow("frequency off the raster") << 1 << "435.01230"
+                                              << "";
+    QTest::newRow("tone between listed tones") << 2 << "68.3"
+                                               << "";
+    QTest::newRow("lowest CTCSS") << 2 << "55.0"
+                                  << "";
+    QTest::newRow("highest CTCSS") << 4 << "255.0"
+                                   << "";
+    QTest::newRow("DCS code not in the list") << 4 << "D000I"
+                                              << "";
+    QTest::newRow("empty transmit frequency") << 3 << ""
+                                              << "";
+    QTest::newRow("compander column holds nothing of the radio's") << 12 << "xyz"
+                                                                   << "";
+  }
+  void radioTakesTheCellAsMeant() {
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(QString, problem);
+    const q5::BandEdges band{400, 470};
+    const QString found = q5::cellProblem(column, text, Words, band);
+    QVERIFY2(problem.isEmpty() ? found.isEmpty() : found.contains(problem), qPrintable(found));
+
+    ChannelCells cells =
+        row("435.12500 | OFF | 435.12500 | OFF | High | Wide | ON | ON | ON | ON | OFF");
+    cells[column] = text;
+    const QStringList problems = q5::channelProblems(5, cells, Words, band);
+    QCOMPARE(problems.size(), problem.isEmpty() ? 0 : 1);
+    if (!problem.isEmpty())
+      QVERIFY(problems.first().startsWith(QString("Channel 05, column %1").arg(column)));
+  }
+
+  void withoutABandEveryEncodableFrequencyPasses() {
+    QVERIFY(q5::cellProblem(1, "999.00000", Words, std::nullopt).isEmpty());
   }
 
   void radioRecordSurvivesReadAndWrite() {

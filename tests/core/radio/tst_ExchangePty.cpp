@@ -67,7 +67,12 @@ class ExchangePtyTest : public QObject {
     QCOMPARE(session.functions.Edit8.text(), QString("12A#"));
     QCOMPARE(session.deviceInfo.Edit9.text(), QString("DEMO"));
 
-    session.channels.setCell(1, 9, "430.02500");
+    // Channel 9 gets the values a new channel gets in the grid.
+    const DisplayWords& w = session.words();
+    const QStringList channel{"430.02500", w.off, "430.02500", w.off, w.high, w.wide,
+                              w.on,        w.off, w.on,        w.off, w.off};
+    for (int column = 1; column <= 11; ++column)
+      session.channels.setCell(column, 9, channel.at(column - 1));
     const ExchangeResult write = exchange.run(ExchangeKind::Write);
     QVERIFY2(write.ok, qPrintable(write.message));
     session.link.closePort();

@@ -177,7 +177,11 @@ class ExchangeReadTest : public QObject {
     options.echo = true;
     ExchangeBench bench(options);
     bench.session.shell.setSinglePortMode(true);
-    bench.session.channels.setCell(1, 9, "430.00000");  // written by the write only
+    // A channel written by the write only.
+    const QStringList channel{"430.00000", "OFF", "430.00000", "OFF", "High", "Wide",
+                              "ON",        "OFF", "ON",        "OFF", "OFF"};
+    for (int column = 1; column <= 11; ++column)
+      bench.session.channels.setCell(column, 9, channel.at(column - 1));
 
     const ExchangeResult result = bench.run(ExchangeKind(kind));
     QVERIFY2(result.ok, qPrintable(result.message));

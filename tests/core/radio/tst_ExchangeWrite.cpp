@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "ExchangeBench.h"
+#include "file/ChannelFileCommands.h"
 #include "radio/SettingsBinding.h"
 
 using namespace q5;
@@ -27,6 +28,34 @@ QStringList gridTexts(const ChannelTable& table) {
 }
 
 const QDateTime WriteTime(QDate(2016, 5, 10), QTime(14, 30, 5));
+
+// A channel in the words of the language loaded: no receive tone, 67.0 Hz sent, high power,
+// narrow, options on, off, on, off, PTT ID on, compander.
+void putWordChannel(Session& session, int row) {
+  const DisplayWords& w = session.words();
+  const QStringList cells{"435.12500", w.off, "435.12500", "67.0", w.high, w.narrow,
+                          w.on,        w.off, w.on,        w.off,  w.on,   w.compander};
+  for (int column = 1; column <= 12; ++column)
+    session.channels.setCell(column, row, cells.at(column - 1));
+}
+
+// The channel file of the session, changed line by line, opened again.
+ChannelFileResult reopenWith(Session& session, const QMap<int, QString>& lines) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("changed.tr19");
+  const ChannelFileResult saved = saveChannelFile(session, path);
+  if (!saved.done()) return saved;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return ChannelFileResult::failed("cannot read back");
+  QList<QByteArray> text = file.readAll().split('\n');
+  file.close();
+  for (auto it = lines.begin(); it != lines.end(); ++it)
+    text[it.key() - 1] = it.value().toUtf8() + '\r';
+  if (!file.open(QIODevice::WriteOnly)) return ChannelFileResult::failed("cannot write");
+  file.write(text.join('\n'));
+  file.close();
+  return openChannelFile(session, path);
+}
 
 }  // namespace
 
@@ -133,6 +162,69 @@ class ExchangeWriteTest : public QObject {
     QCOMPARE(bench.session.deviceInfo.Edit3.text(), newAdministrator ? "dealer" : "user");
   }
 
+  // A channel file saved in any of the three languages and written with the program in any of
+  // them puts the file's meaning into the radio.
+  void fileOfAnyLanguageWritesItsMeaning_data() {
+    QTest::addColumn<int>("fileLanguage");
+    QTest::addColumn<int>("programLanguage");
+    for (int file = 1; file <= 3; ++file)
+      for (int program = 1; program <= 3; ++program)
+        QTest::addRow("file %d, program %d", file, program) << file << program;
+  }
+  void fileOfAnyLanguageWritesItsMeaning() {
+    QFETCH(int, fileLanguage);
+    QFETCH(int, programLanguage);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("channels.tr19");
+    ExchangeBench bench;
+    Session& session = bench.session;
+    session.switchLanguage(fileLanguage);
+    putWordChannel(session, 1);
+    QVERIFY(saveChannelFile(session, path).done());
+    newChannelData(session);
+    session.switchLanguage(programLanguage);
+
+    const ChannelFileResult open = openChannelFile(session, path);
+    QVERIFY2(open.done(), qPrintable(open.message));
+    putWordChannel(session, 2);
+    for (int column = 1; column <= 12; ++column)
+      QCOMPARE(session.channels.cell(column, 1), session.channels.cell(column, 2));
+    // Simplified and Traditional Chinese differ in the bandwidth and on words.
+    QCOMPARE(open.message.contains("now in the current language"), fileLanguage != programLanguage);
+    session.channels.clearColumns(2, 1, 12);
+
+    const ExchangeResult result = bench.run(ExchangeKind::Write);
+    QVERIFY2(result.ok, qPrintable(result.message));
+    QCOMPARE(sim::hexText(bench.radio.block(sim::channelAddress(1))), QString("4351250043512500"));
+    QCOMPARE(sim::hexText(bench.radio.block(sim::channelAddress(1) + 8)),
+             QString("F000129EFFFEB7FC"));
+  }
+
+  // Values a file gave that no control holds as meant are refused by the write, each named.
+  void settingsNoControlHoldsAreRefused() {
+    ExchangeBench bench;
+    const ChannelFileResult open =
+        reopenWith(bench.session, {{7, "99 squelch"}, {13, "7 End tone"}});
+    QVERIFY2(open.done(), qPrintable(open.message));
+    QVERIFY2(open.message.contains("2 settings"), qPrintable(open.message));
+
+    const ExchangeResult result = bench.run(ExchangeKind::Write);
+    QCOMPARE(result.step, ExchangeStep::Refused);
+    QVERIFY2(result.message.contains("squelch level has list position 99"),
+             qPrintable(result.message));
+    QVERIFY2(result.message.contains("end tone has the flag 7"), qPrintable(result.message));
+    QTest::qWait(20);
+    QVERIFY(bench.sent.isEmpty());
+
+    // Choosing a value in the control replaces the file's; -1 is no selection, as always.
+    bench.session.functions.ComboBox2.setIndex(4);
+    bench.session.functions.CheckBox2.setChecked(true);
+    bench.session.functions.CheckBox2.setChecked(false);
+    QVERIFY2(bench.exchange.writeRefusal().isEmpty(), qPrintable(bench.exchange.writeRefusal()));
+    QVERIFY(reopenWith(bench.session, {{7, "-1 "}}).message.isEmpty());
+    QVERIFY(bench.exchange.writeRefusal().isEmpty());
+  }
+
   void refusedBeforeAnyFrame_data() {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("named");
@@ -146,13 +238,19 @@ class ExchangeWriteTest : public QObject {
                                                << "User name to write";
     QTest::newRow("DTMF code with a letter E") << "dtmf"
                                                << "DTMF code \"12E\"";
+    QTest::newRow("frequency outside the band") << "band"
+                                                << "Channel 03, column 1";
+    QTest::newRow("CTCSS outside its range") << "ctcss"
+                                             << "Channel 04, column 4";
+    QTest::newRow("unknown power word") << "power"
+                                        << "Channel 03, column 5";
   }
   void refusedBeforeAnyFrame() {
     QFETCH(QString, what);
     QFETCH(QString, named);
     ExchangeBench bench;
-    bench.session.channels.setCell(1, 3, "435.12500");
-    bench.session.channels.setCell(1, 4, "435.12500");
+    putWordChannel(bench.session, 3);
+    putWordChannel(bench.session, 4);
     if (what == "frequency") bench.session.channels.setCell(1, 3, "435.125");
     if (what == "tone") bench.session.channels.setCell(2, 4, "D99");
     if (what == "password") {
@@ -164,6 +262,9 @@ class ExchangeWriteTest : public QObject {
       bench.session.deviceInfo.CheckBox2.setChecked(true);
     }
     if (what == "dtmf") bench.session.functions.Edit8.setText("12E");
+    if (what == "band") bench.session.channels.setCell(1, 3, "999.00000");
+    if (what == "ctcss") bench.session.channels.setCell(4, 4, "300.0");
+    if (what == "power") bench.session.channels.setCell(5, 3, "Max");
     QSignalSpy running(&bench.exchange, &RadioExchange::runningChanged);
 
     const ExchangeResult result = bench.run(ExchangeKind::Write);

@@ -1,0 +1,108 @@
+#include "radio/CellProblem.h"
+
+#include "edit/ChannelTable.h"
+#include "edit/TextForms.h"
+#include "radio/BlockText.h"
+#include "radio/ChannelRecord.h"
+#include "radio/ToneCode.h"
+
+namespace q5 {
+
+namespace {
+
+QString columnName(int column) {
+  switch (column) {
+    case ChannelTable::RxFrequencyColumn:
+      return QStringLiteral("receive frequency");
+    case ChannelTable::RxToneColumn:
+      return QStringLiteral("receive tone");
+    case ChannelTable::TxFrequencyColumn:
+      return QStringLiteral("transmit frequency");
+    case ChannelTable::TxToneColumn:
+      return QStringLiteral("transmit tone");
+    case ChannelTable::PowerColumn:
+      return QStringLiteral("power");
+    case ChannelTable::BandwidthColumn:
+      return QStringLiteral("bandwidth");
+    case ChannelTable::PttIdColumn:
+      return QStringLiteral("PTT ID");
+    default:
+      return QStringLiteral("on/off option");
+  }
+}
+
+// The words a word column holds in the current language.
+QStringList columnWords(int column, const DisplayWords& words) {
+  if (column == ChannelTable::PowerColumn) return {words.high, words.mid, words.low};
+  if (column == ChannelTable::BandwidthColumn) return {words.wide, words.narrow};
+  return {words.on, words.off};
+}
+
+QString quotedList(const QStringList& texts) {
+  QStringList quoted;
+  for (const QString& text : texts) quoted << QLatin1Char('"') + text + QLatin1Char('"');
+  return quoted.join(QStringLiteral(", "));
+}
+
+bool isFrequencyColumn(int column) {
+  return column == ChannelTable::RxFrequencyColumn || column == ChannelTable::TxFrequencyColumn;
+}
+
+bool isToneColumn(int column) {
+  return column == ChannelTable::RxToneColumn || column == ChannelTable::TxToneColumn;
+}
+
+// Why the radio would not use an encodable cell as meant: a frequency outside the band, a
+// CTCSS tone outside the range the radio decodes.
+QString rangeProblem(int column, const QString& text, const DisplayWords& words,
+                     const std::optional<BandEdges>& band) {
+  constexpr qint64 TensOfHertzPerMegahertz = 100000;
+  if (isFrequencyColumn(column) && band && !text.isEmpty()) {
+    const qint64 tens = frequencyField(text).hex.toLongLong();
+    if (tens < band->low * TensOfHertzPerMegahertz || tens > band->high * TensOfHertzPerMegahertz) {
+      return QStringLiteral("\"%1\" is outside the selected band, %2 to %3 MHz")
+          .arg(text)
+          .arg(band->low)
+          .arg(band->high);
+    }
+  }
+  if (isToneColumn(column)) {
+    const QString word = writecode(text, words.off).hex;
+    if (blocktext::nibbleAt(word, 0) == tonecode::KindCtcss) {
+      const int tenths = word.mid(1).toInt(nullptr, 16);
+      if (tenths < tonecode::LowestCtcss || tenths > tonecode::HighestCtcss) {
+        return QStringLiteral("the CTCSS tone \"%1\" is outside %2 to %3 Hz")
+            .arg(text, formatCtcss(tonecode::LowestCtcss, QLatin1Char('.')),
+                 formatCtcss(tonecode::HighestCtcss, QLatin1Char('.')));
+      }
+    }
+  }
+  return QString();
+}
+
+}  // namespace
+
+QString cellMessage(int channel, int column, const QString& problem) {
+  return QStringLiteral("Channel %1, column %2 (%3): %4")
+      .arg(channel, 2, 10, QLatin1Char('0'))
+      .arg(column)
+      .arg(columnName(column), problem);
+}
+
+QString cellEncodingProblem(int column, const QString& text, const DisplayWords& words) {
+  if (isFrequencyColumn(column)) return frequencyField(text).problem;
+  if (isToneColumn(column)) return writecode(text, words.off).problem;
+  const QStringList known = columnWords(column, words);
+  if (known.contains(text)) return QString();
+  return QStringLiteral("\"%1\" is not one of the column's words (%2)")
+      .arg(text, quotedList(known));
+}
+
+QString cellProblem(int column, const QString& text, const DisplayWords& words,
+                    const std::optional<BandEdges>& band) {
+  if (column < ChannelTable::RxFrequencyColumn || column > ChannelTable::PttIdColumn) return {};
+  const QString problem = cellEncodingProblem(column, text, words);
+  return problem.isEmpty() ? rangeProblem(column, text, words, band) : problem;
+}
+
+}  // namespace q5
