@@ -145,8 +145,12 @@ class Q5ctlTest : public QObject {
     if (singlePort) {
       QVERIFY2(outcome.out.contains(QRegularExpression("User: +DEMO")), qPrintable(outcome.out));
     } else {
-      // Which step the echoes break first depends on how the replies fall into the waits.
-      QVERIFY2(outcome.err.contains("failed"), qPrintable(outcome.err));
+      // Which step the echoes break first depends on how the replies fall into the waits; the
+      // message says to switch single-port mode on, whichever it is.
+      QVERIFY2(outcome.err.contains("info failed: The radio did not answer"),
+               qPrintable(outcome.err));
+      QVERIFY2(outcome.err.contains("switch single-port mode on and try again."),
+               qPrintable(outcome.err));
     }
   }
 
@@ -155,9 +159,34 @@ class Q5ctlTest : public QObject {
     QVERIFY(sim.start({"--pty", "--sample", "--password", "4321"}));
     const Outcome outcome = q5ctl({"info", "--port", sim.device, "--password", "1234"});
     QCOMPARE(outcome.exitCode, 1);
-    QVERIFY2(outcome.err.contains("info failed: password:"), qPrintable(outcome.err));
+    QVERIFY2(outcome.err.contains("info failed: The communication password entered does not "
+                                  "match the one set in the radio. Enter the radio's password "
+                                  "and try again."),
+             qPrintable(outcome.err));
     QVERIFY(!outcome.err.contains("1234"));
     QVERIFY(!outcome.err.contains("4321"));
+  }
+
+  // A write the radio stops answering part way says what the radio now holds.
+  void writeStoppedPartWay() {
+    const QString file = dir_.filePath("part-way.tr19");
+    {
+      RunningSim sim;
+      QVERIFY(sim.start({"--pty", "--sample"}));
+      const Outcome read = q5ctl({"read", "--port", sim.device, "-o", file});
+      QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+    }
+    RunningSim sim;
+    QVERIFY(sim.start({"--pty", "--sample", "--fail", "@41F8:silent"}));
+    const Outcome write = q5ctl({"write", "--port", sim.device, "-i", file});
+    QCOMPARE(write.exitCode, 1);
+    QVERIFY2(write.err.contains("q5ctl: write failed: The radio did not acknowledge the write of "
+                                "channel 16, block 41F8, within 200 ms (no reply). "),
+             qPrintable(write.err));
+    QVERIFY2(write.err.contains(". Channels 1 to 15 and the frequencies of channel 16 were "
+                                "written; the radio now holds part of the new data. Check the "
+                                "cable and that the radio is switched on, then write again.\n"),
+             qPrintable(write.err));
   }
 
   void traceMasksThePassword() {
