@@ -167,6 +167,100 @@ class Q5ctlTest : public QObject {
     QVERIFY(!outcome.err.contains("4321"));
   }
 
+  // The password kept off the command line, which every user sees in the process list.
+  void passwordSources_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("environment") << QStringList() << QStringList{"Q5_PASSWORD=4321"} << QByteArray()
+                                 << 0 << "";
+    QTest::newRow("standard input")
+        << QStringList{"--password", "-"} << QStringList() << QByteArray("4321\n") << 0 << "";
+    QTest::newRow("standard input, CR LF")
+        << QStringList{"--password", "-"} << QStringList() << QByteArray("4321\r\n") << 0 << "";
+    QTest::newRow("option wins over the environment")
+        << QStringList{"--password", "4321"} << QStringList{"Q5_PASSWORD=1111"} << QByteArray() << 0
+        << "";
+    QTest::newRow("wrong option wins over the environment")
+        << QStringList{"--password", "1111"} << QStringList{"Q5_PASSWORD=4321"} << QByteArray() << 1
+        << "does not match";
+    QTest::newRow("standard input wins over the environment")
+        << QStringList{"--password", "-"} << QStringList{"Q5_PASSWORD=1111"} << QByteArray("4321\n")
+        << 0 << "";
+    QTest::newRow("empty environment, no password")
+        << QStringList() << QStringList{"Q5_PASSWORD="} << QByteArray() << 1 << "does not match";
+    QTest::newRow("standard input without a line")
+        << QStringList{"--password", "-"} << QStringList() << QByteArray() << 2
+        << "--password - (standard input): standard input ended before the line with the "
+           "password";
+    QTest::newRow("letter in the environment")
+        << QStringList() << QStringList{"Q5_PASSWORD=1111a"} << QByteArray() << 2
+        << "Q5_PASSWORD: a password is up to 12 of the characters";
+  }
+  void passwordSources() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    RunningSim sim;
+    QVERIFY(sim.start({"--pty", "--sample", "--password", "4321"}));
+    const Outcome outcome = test::runQ5ctl(QStringList{"info", "--port", sim.device} + arguments,
+                                           dir_.filePath("sysini.ini"), input, environment);
+    QVERIFY2(outcome.exitCode == exitCode, qPrintable(outcome.err));
+    QVERIFY2(outcome.err.contains(said), qPrintable(outcome.err));
+    if (exitCode == 0)
+      QVERIFY2(outcome.out.contains(QRegularExpression("User: +DEMO")), qPrintable(outcome.out));
+    for (const char* password : {"4321", "1111"}) QVERIFY(!outcome.err.contains(password));
+  }
+
+  // The new password of a write, from standard input after the current one, or from the
+  // environment.
+  void newPasswordSources_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("both from standard input")
+        << QStringList{"--password", "-", "--new-password", "-"} << QStringList()
+        << QByteArray("4321\n5678\n") << "";
+    QTest::newRow("new one from standard input")
+        << QStringList{"--password", "4321", "--new-password", "-"} << QStringList()
+        << QByteArray("5678\n") << "";
+    QTest::newRow("both from the environment")
+        << QStringList() << QStringList{"Q5_PASSWORD=4321", "Q5_NEW_PASSWORD=5678"} << QByteArray()
+        << "warning: the new password is taken from Q5_NEW_PASSWORD";
+  }
+  void newPasswordSources() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, said);
+    RunningSim sim;
+    const QString image = dir_.filePath("new-password.img");
+    QFile::remove(image);
+    QVERIFY(sim.start({"--pty", "--sample", "--password", "4321", "--image", image}));
+    const QString file = dir_.filePath("new-password.tr19");
+    const Outcome read =
+        test::runQ5ctl({"read", "--port", sim.device, "-o", file}, dir_.filePath("sysini.ini"),
+                       QByteArray(), {"Q5_PASSWORD=4321"});
+    QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+
+    const Outcome write =
+        test::runQ5ctl(QStringList{"write", "--port", sim.device, "-i", file} + arguments,
+                       dir_.filePath("sysini.ini"), input, environment);
+    QVERIFY2(write.exitCode == 0, qPrintable(write.err));
+    QVERIFY2(write.err.contains(said), qPrintable(write.err));
+    for (const char* password : {"4321", "5678"}) QVERIFY(!write.err.contains(password));
+    sim.stop();
+    QByteArray memory;
+    QString error;
+    QVERIFY2(sim::loadImage(image, memory, error), qPrintable(error));
+    QCOMPARE(sim::hexText(memory.mid(0x4050, 8)), QString("5678FFFFFFFFFFF4"));
+  }
+
   // A write the radio stops answering part way says what the radio now holds.
   void writeStoppedPartWay() {
     const QString file = dir_.filePath("part-way.tr19");
