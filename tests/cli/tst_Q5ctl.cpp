@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "ImageFile.h"
+#include "PseudoTerminal.h"
 #include "Q5ctlBench.h"
 #include "RadioMemory.h"
 #include "TestPaths.h"
@@ -281,6 +282,29 @@ class Q5ctlTest : public QObject {
                                 "written; the radio now holds part of the new data. Check the "
                                 "cable and that the radio is switched on, then write again.\n"),
              qPrintable(write.err));
+  }
+
+  // A line that answers every hand-shake with a flood of noise: the message quotes the last
+  // reply by its first bytes and its length, on one short line.
+  void floodedReplyIsQuotedShort() {
+    test::PseudoTerminal line;
+    QVERIFY(line.isValid());
+    QProcess q5ctl;
+    q5ctl.start(test::binDir() + "/q5ctl",
+                {"info", "--port", line.slave(), "--settings", dir_.filePath("sysini.ini")});
+    QVERIFY(q5ctl.waitForStarted(5000));
+    for (int attempt = 1; attempt <= 4; ++attempt) {
+      QCOMPARE(line.read(7, 5000).toHex().toUpper(), QByteArray("02544152564F53"));
+      QVERIFY(line.write(QByteArray(300, '\x55')));
+    }
+    QVERIFY(q5ctl.waitForFinished(15000));
+    const QString err = QString::fromUtf8(q5ctl.readAllStandardError());
+    QCOMPARE(q5ctl.exitCode(), 1);
+    QVERIFY2(err.contains(QRegularExpression(
+                 "^q5ctl: info failed: The radio did not answer the hand-shake after 4 attempts "
+                 "\\(last reply 5{64}\u2026 \\([0-9]+ bytes\\)\\)\\. Check the cable")),
+             qPrintable(err));
+    QVERIFY2(err.size() < 300, qPrintable(err));
   }
 
   void traceMasksThePassword() {
