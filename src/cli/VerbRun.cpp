@@ -1,7 +1,10 @@
 #include "VerbRun.h"
 
+#include <termios.h>
 #include <unistd.h>
 #include <cstdio>
+#include <iostream>
+#include <string>
 
 #include "app/PortMap.h"
 #include "app/Session.h"
@@ -56,6 +59,32 @@ bool isPasswordEntry(const QString& text) {
   return true;
 }
 
+// One line of standard input, without its line end; nothing at its end. On a terminal the
+// prompt goes to stderr and the typed characters are not echoed.
+std::optional<QString> readInputLine(const QString& prompt) {
+  const bool terminal = ::isatty(STDIN_FILENO) != 0;
+  termios saved{};
+  const bool echoOff = terminal && ::tcgetattr(STDIN_FILENO, &saved) == 0;
+  if (terminal) {
+    std::fputs(qUtf8Printable(prompt), stderr);
+    std::fflush(stderr);
+  }
+  if (echoOff) {
+    termios silent = saved;
+    silent.c_lflag &= ~tcflag_t(ECHO);
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+  }
+  std::string line;
+  const bool read = bool(std::getline(std::cin, line));
+  if (echoOff) {
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    std::fputc('\n', stderr);
+  }
+  if (!read) return std::nullopt;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return QString::fromStdString(line);
+}
+
 }  // namespace
 
 void printError(const QString& message) {
@@ -75,7 +104,11 @@ VerbRun::VerbRun(const QString& verb, const QString& description)
       singlePortOption_(QStringLiteral("single-port"),
                         QStringLiteral("The cable echoes what is sent (single-port mode).")),
       passwordOption_(QStringLiteral("password"),
-                      QStringLiteral("The radio's current communication password."),
+                      QStringLiteral("The radio's current communication password. Every user "
+                                     "can see a command line in the process list: give - to "
+                                     "read the password from standard input, or set it in the "
+                                     "environment as Q5_PASSWORD. The option wins over "
+                                     "Q5_PASSWORD."),
                       QStringLiteral("PW")),
       languageOption_(QStringLiteral("lang"),
                       QStringLiteral("Language of the channel file's words: 1 Simplified "
@@ -148,14 +181,12 @@ bool VerbRun::startSession() {
     settings.language = language;
   }
 
-  QString password;
-  if (parser_.isSet(passwordOption_)) {
-    password = parser_.value(passwordOption_);
-    if (!isPasswordEntry(password)) {
-      return badUsage(QStringLiteral("--password: a password is up to %1 of the characters "
-                                     "0-9, * and #")
-                          .arg(PasswordMaxLength));
-    }
+  std::optional<Secret> password;
+  if (!readSecret(passwordOption_, "Q5_PASSWORD", password)) return false;
+  if (password && !isPasswordEntry(password->value)) {
+    return badUsage(QStringLiteral("%1: a password is up to %2 of the characters 0-9, * and #")
+                        .arg(password->source)
+                        .arg(PasswordMaxLength));
   }
 
   session_ = std::make_unique<Session>(locale_, std::make_unique<QtSerialPortFactory>());
@@ -166,10 +197,39 @@ bool VerbRun::startSession() {
                         .arg(languageBaseName(session_->shell.languageNumber()),
                              languageSearchDirs().join(QStringLiteral(", "))));
   }
-  session_->functions.Edit221.setText(password);
+  session_->functions.Edit221.setText(password ? password->value : QString());
   if (parser_.isSet(traceOption_)) {
     session_->link.setTraceSink([](const QString& line) { printLine(stderr, line); });
   }
+  return true;
+}
+
+bool VerbRun::readSecret(const QCommandLineOption& option, const char* environmentName,
+                         std::optional<Secret>& secret) {
+  secret.reset();
+  const QString name = QStringLiteral("--") + option.names().constFirst();
+  if (parser_.isSet(option)) {
+    const QString value = parser_.value(option);
+    if (value != QLatin1String("-")) {
+      secret = Secret{value, name};
+      return true;
+    }
+    const QString source = name + QStringLiteral(" - (standard input)");
+    // The prompt on a terminal: "Password: ", "New password: ".
+    QString prompt = option.names().constFirst();
+    prompt.replace(QLatin1Char('-'), QLatin1Char(' '));
+    prompt[0] = prompt.at(0).toUpper();
+    const std::optional<QString> line = readInputLine(prompt + QStringLiteral(": "));
+    if (!line) {
+      return badUsage(
+          QStringLiteral("%1: standard input ended before the line with the password").arg(source));
+    }
+    secret = Secret{*line, source};
+    return true;
+  }
+  const QString fromEnvironment = qEnvironmentVariable(environmentName);
+  if (!fromEnvironment.isEmpty())
+    secret = Secret{fromEnvironment, QString::fromLatin1(environmentName)};
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "app/SystemLocale.h"
 #include "radio/RadioExchange.h"
@@ -52,6 +53,18 @@ class VerbRun {
   bool openPort();
   // Runs the exchange with a progress bar on a terminal; a failure is reported.
   bool exchange(ExchangeKind kind);
+
+  // A password given to the run, and where it came from, for messages that must not show it.
+  struct Secret {
+    QString value;
+    QString source;  // "--password", "Q5_PASSWORD", "--password - (standard input)"
+  };
+  // A password from where the user gave it: the option's value; for the value "-", the next line
+  // of standard input (read without echo from a terminal); without the option, the environment
+  // variable when it is set and not empty. Nothing when none of them gives one. False when
+  // standard input holds no line for it: the run stops, the reason printed.
+  bool readSecret(const QCommandLineOption& option, const char* environmentName,
+                  std::optional<Secret>& secret);
 
   // Stops the run for bad usage or a bad file.
   bool badUsage(const QString& message);

@@ -20,7 +20,9 @@ int runWrite(const QStringList& arguments) {
                                 QStringLiteral("NAME"));
   const QCommandLineOption newPassword(
       QStringLiteral("new-password"),
-      QStringLiteral("Also set this new communication password (up to 12 digits)."),
+      QStringLiteral("Also set this new communication password (up to 12 digits). As for "
+                     "--password, - reads it from standard input (the second line when "
+                     "--password is - too), and Q5_NEW_PASSWORD gives it without the option."),
       QStringLiteral("PW"));
   run.addOption(input);
   run.addOption(user);
@@ -50,15 +52,20 @@ int runWrite(const QStringList& arguments) {
     session.deviceInfo.Edit8.setText(name);
     session.deviceInfo.CheckBox2.setChecked(true);
   }
-  if (run.parser().isSet(newPassword)) {
-    const QString password = run.parser().value(newPassword);
-    if (password.size() > session.functions.Edit20.maxLength()) {
-      run.badUsage(QStringLiteral("--new-password: a password is at most %1 characters")
+  std::optional<VerbRun::Secret> password;
+  if (!run.readSecret(newPassword, "Q5_NEW_PASSWORD", password)) return run.exitCode();
+  if (password) {
+    if (password->value.size() > session.functions.Edit20.maxLength()) {
+      run.badUsage(QStringLiteral("%1: a password is at most %2 characters")
+                       .arg(password->source)
                        .arg(session.functions.Edit20.maxLength()));
       return run.exitCode();
     }
+    // A password left in the environment must not change the radio's unnoticed.
+    if (!run.parser().isSet(newPassword))
+      printWarning(QStringLiteral("the new password is taken from %1").arg(password->source));
     // Characters the radio cannot hold are refused by the write before its first frame.
-    session.functions.Edit20.setText(password);
+    session.functions.Edit20.setText(password->value);
     session.functions.CheckBox35.setChecked(true);
   }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <csignal>
 #include <functional>
@@ -24,14 +25,28 @@ struct Q5ctlOutcome {
   QString err;
 };
 
-// Runs q5ctl with the settings file given; childSetup, when given, runs in the child process
-// before q5ctl starts (to limit its resources).
+// Runs q5ctl with the settings file given, `input` on its standard input and `environment`
+// ("NAME=value") added to an environment without the passwords q5ctl takes from it.
+// childSetup, when given, runs in the child process before q5ctl starts (to limit its
+// resources).
 inline Q5ctlOutcome runQ5ctl(const QStringList& arguments, const QString& settingsPath,
+                             const QByteArray& input = QByteArray(),
+                             const QStringList& environment = QStringList(),
                              const std::function<void()>& childSetup = {}) {
   QProcess process;
   if (childSetup) process.setChildProcessModifier(childSetup);
+  QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+  variables.remove(QStringLiteral("Q5_PASSWORD"));
+  variables.remove(QStringLiteral("Q5_NEW_PASSWORD"));
+  for (const QString& variable : environment)
+    variables.insert(variable.section(QLatin1Char('='), 0, 0),
+                     variable.section(QLatin1Char('='), 1));
+  process.setProcessEnvironment(variables);
   process.start(binDir() + QStringLiteral("/q5ctl"),
                 arguments + QStringList{QStringLiteral("--settings"), settingsPath});
+  if (!process.waitForStarted(5000)) return {};
+  process.write(input);
+  process.closeWriteChannel();
   if (!process.waitForFinished(15000)) return {};
   return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
           QString::fromUtf8(process.readAllStandardOutput()),

@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "ImageFile.h"
+#include "PseudoTerminal.h"
 #include "Q5ctlBench.h"
 #include "RadioMemory.h"
 #include "TestPaths.h"
@@ -199,8 +200,12 @@ class Q5ctlTest : public QObject {
     if (singlePort) {
       QVERIFY2(outcome.out.contains(QRegularExpression("User: +DEMO")), qPrintable(outcome.out));
     } else {
-      // Which step the echoes break first depends on how the replies fall into the waits.
-      QVERIFY2(outcome.err.contains("failed"), qPrintable(outcome.err));
+      // Which step the echoes break first depends on how the replies fall into the waits; the
+      // message says to switch single-port mode on, whichever it is.
+      QVERIFY2(outcome.err.contains("info failed: The radio did not answer"),
+               qPrintable(outcome.err));
+      QVERIFY2(outcome.err.contains("switch single-port mode on and try again."),
+               qPrintable(outcome.err));
     }
   }
 
@@ -209,9 +214,151 @@ class Q5ctlTest : public QObject {
     QVERIFY(sim.start({"--pty", "--sample", "--password", "4321"}));
     const Outcome outcome = q5ctl({"info", "--port", sim.device, "--password", "1234"});
     QCOMPARE(outcome.exitCode, 1);
-    QVERIFY2(outcome.err.contains("info failed: password:"), qPrintable(outcome.err));
+    QVERIFY2(outcome.err.contains("info failed: The communication password entered does not "
+                                  "match the one set in the radio. Enter the radio's password "
+                                  "and try again."),
+             qPrintable(outcome.err));
     QVERIFY(!outcome.err.contains("1234"));
     QVERIFY(!outcome.err.contains("4321"));
+  }
+
+  // The password kept off the command line, which every user sees in the process list.
+  void passwordSources_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("environment") << QStringList() << QStringList{"Q5_PASSWORD=4321"} << QByteArray()
+                                 << 0 << "";
+    QTest::newRow("standard input")
+        << QStringList{"--password", "-"} << QStringList() << QByteArray("4321\n") << 0 << "";
+    QTest::newRow("standard input, CR LF")
+        << QStringList{"--password", "-"} << QStringList() << QByteArray("4321\r\n") << 0 << "";
+    QTest::newRow("option wins over the environment")
+        << QStringList{"--password", "4321"} << QStringList{"Q5_PASSWORD=1111"} << QByteArray() << 0
+        << "";
+    QTest::newRow("wrong option wins over the environment")
+        << QStringList{"--password", "1111"} << QStringList{"Q5_PASSWORD=4321"} << QByteArray() << 1
+        << "does not match";
+    QTest::newRow("standard input wins over the environment")
+        << QStringList{"--password", "-"} << QStringList{"Q5_PASSWORD=1111"} << QByteArray("4321\n")
+        << 0 << "";
+    QTest::newRow("empty environment, no password")
+        << QStringList() << QStringList{"Q5_PASSWORD="} << QByteArray() << 1 << "does not match";
+    QTest::newRow("standard input without a line")
+        << QStringList{"--password", "-"} << QStringList() << QByteArray() << 2
+        << "--password - (standard input): standard input ended before the line with the "
+           "password";
+    QTest::newRow("letter in the environment")
+        << QStringList() << QStringList{"Q5_PASSWORD=1111a"} << QByteArray() << 2
+        << "Q5_PASSWORD: a password is up to 12 of the characters";
+  }
+  void passwordSources() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    RunningSim sim;
+    QVERIFY(sim.start({"--pty", "--sample", "--password", "4321"}));
+    const Outcome outcome = test::runQ5ctl(QStringList{"info", "--port", sim.device} + arguments,
+                                           dir_.filePath("sysini.ini"), input, environment);
+    QVERIFY2(outcome.exitCode == exitCode, qPrintable(outcome.err));
+    QVERIFY2(outcome.err.contains(said), qPrintable(outcome.err));
+    if (exitCode == 0)
+      QVERIFY2(outcome.out.contains(QRegularExpression("User: +DEMO")), qPrintable(outcome.out));
+    for (const char* password : {"4321", "1111"}) QVERIFY(!outcome.err.contains(password));
+  }
+
+  // The new password of a write, from standard input after the current one, or from the
+  // environment.
+  void newPasswordSources_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("both from standard input")
+        << QStringList{"--password", "-", "--new-password", "-"} << QStringList()
+        << QByteArray("4321\n5678\n") << "";
+    QTest::newRow("new one from standard input")
+        << QStringList{"--password", "4321", "--new-password", "-"} << QStringList()
+        << QByteArray("5678\n") << "";
+    QTest::newRow("both from the environment")
+        << QStringList() << QStringList{"Q5_PASSWORD=4321", "Q5_NEW_PASSWORD=5678"} << QByteArray()
+        << "warning: the new password is taken from Q5_NEW_PASSWORD";
+  }
+  void newPasswordSources() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, said);
+    RunningSim sim;
+    const QString image = dir_.filePath("new-password.img");
+    QFile::remove(image);
+    QVERIFY(sim.start({"--pty", "--sample", "--password", "4321", "--image", image}));
+    const QString file = dir_.filePath("new-password.tr19");
+    const Outcome read =
+        test::runQ5ctl({"read", "--port", sim.device, "-o", file}, dir_.filePath("sysini.ini"),
+                       QByteArray(), {"Q5_PASSWORD=4321"});
+    QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+
+    const Outcome write =
+        test::runQ5ctl(QStringList{"write", "--port", sim.device, "-i", file} + arguments,
+                       dir_.filePath("sysini.ini"), input, environment);
+    QVERIFY2(write.exitCode == 0, qPrintable(write.err));
+    QVERIFY2(write.err.contains(said), qPrintable(write.err));
+    for (const char* password : {"4321", "5678"}) QVERIFY(!write.err.contains(password));
+    sim.stop();
+    QByteArray memory;
+    QString error;
+    QVERIFY2(sim::loadImage(image, memory, error), qPrintable(error));
+    QCOMPARE(sim::hexText(memory.mid(0x4050, 8)), QString("5678FFFFFFFFFFF4"));
+  }
+
+  // A write the radio stops answering part way says what the radio now holds.
+  void writeStoppedPartWay() {
+    const QString file = dir_.filePath("part-way.tr19");
+    {
+      RunningSim sim;
+      QVERIFY(sim.start({"--pty", "--sample"}));
+      const Outcome read = q5ctl({"read", "--port", sim.device, "-o", file});
+      QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+    }
+    RunningSim sim;
+    QVERIFY(sim.start({"--pty", "--sample", "--fail", "@41F8:silent"}));
+    const Outcome write = q5ctl({"write", "--port", sim.device, "-i", file});
+    QCOMPARE(write.exitCode, 1);
+    QVERIFY2(write.err.contains("q5ctl: write failed: The radio did not acknowledge the write of "
+                                "channel 16, block 41F8, within 200 ms (no reply). "),
+             qPrintable(write.err));
+    QVERIFY2(write.err.contains(". Channels 1 to 15 and the frequencies of channel 16 were "
+                                "written; the radio now holds part of the new data. Check the "
+                                "cable and that the radio is switched on, then write again.\n"),
+             qPrintable(write.err));
+  }
+
+  // A line that answers every hand-shake with a flood of noise: the message quotes the last
+  // reply by its first bytes and its length, on one short line.
+  void floodedReplyIsQuotedShort() {
+    test::PseudoTerminal line;
+    QVERIFY(line.isValid());
+    QProcess q5ctl;
+    q5ctl.start(test::binDir() + "/q5ctl",
+                {"info", "--port", line.slave(), "--settings", dir_.filePath("sysini.ini")});
+    QVERIFY(q5ctl.waitForStarted(5000));
+    for (int attempt = 1; attempt <= 4; ++attempt) {
+      QCOMPARE(line.read(7, 5000).toHex().toUpper(), QByteArray("02544152564F53"));
+      QVERIFY(line.write(QByteArray(300, '\x55')));
+    }
+    QVERIFY(q5ctl.waitForFinished(15000));
+    const QString err = QString::fromUtf8(q5ctl.readAllStandardError());
+    QCOMPARE(q5ctl.exitCode(), 1);
+    QVERIFY2(err.contains(QRegularExpression(
+                 "^q5ctl: info failed: The radio did not answer the hand-shake after 4 attempts "
+                 "\\(last reply 5{64}\u2026 \\([0-9]+ bytes\\)\\)\\. Check the cable")),
+             qPrintable(err));
+    QVERIFY2(err.size() < 300, qPrintable(err));
   }
 
   void traceMasksThePassword() {
@@ -304,12 +451,12 @@ class Q5ctlTest : public QObject {
 
     RunningSim sim;
     QVERIFY(sim.start({"--pty", "--sample"}));
-    const Outcome outcome =
-        test::runQ5ctl({"read", "--port", sim.device, "-o", path}, dir_.filePath("sysini.ini"), [] {
-          std::signal(SIGXFSZ, SIG_IGN);
-          const rlimit limit{1024, 1024};
-          ::setrlimit(RLIMIT_FSIZE, &limit);
-        });
+    const Outcome outcome = test::runQ5ctl({"read", "--port", sim.device, "-o", path},
+                                           dir_.filePath("sysini.ini"), {}, {}, [] {
+                                             std::signal(SIGXFSZ, SIG_IGN);
+                                             const rlimit limit{1024, 1024};
+                                             ::setrlimit(RLIMIT_FSIZE, &limit);
+                                           });
     QCOMPARE(outcome.exitCode, 2);
     QVERIFY2(outcome.err.contains("file too large", Qt::CaseInsensitive), qPrintable(outcome.err));
     QVERIFY2(outcome.err.contains(path), qPrintable(outcome.err));

@@ -115,10 +115,11 @@ class Q5ctlServiceTest : public QObject {
                              << "";
     QTest::newRow("squelch, radio with another hand-shake word")
         << QStringList{"--handshake", "ABCDEF"} << QStringList{"squelch"} << 1 << ""
-        << "service squelch failed: service hand-shake";
+        << "service squelch failed: The radio did not answer the service hand-shake after 3 "
+           "attempts";
     QTest::newRow("read, band not in the band list")
         << QStringList{"--band", "430-470"} << QStringList{"read"} << 1 << ""
-        << "service read failed: band block 4078";
+        << "service read failed: The radio's band 430-470MHz is not in the band list";
   }
   void procedures() {
     QFETCH(QStringList, radio);
@@ -133,6 +134,8 @@ class Q5ctlServiceTest : public QObject {
     QVERIFY2(outcome.exitCode == exitCode, qPrintable(outcome.err));
     QCOMPARE(outcome.out, out);
     QVERIFY2(outcome.err.contains(err), qPrintable(outcome.err));
+    // A failure is told once, by q5ctl, not again by a log line.
+    if (!err.isEmpty()) QCOMPARE(outcome.err.count('\n'), 1);
   }
 
   // Class 0 to class 2: d7 and d10 of the duty block 20 lower, d15 the new class.

@@ -24,10 +24,9 @@ QString quoted(const QString& text) {
   return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+// A setting as the user knows it: "the squelch level".
 QString settingName(int settingIndex) {
-  const SettingLine& line = kSettingLines[size_t(settingIndex)];
-  return QStringLiteral("the %1 (%2)")
-      .arg(QLatin1String(line.meaning), QLatin1String(line.control));
+  return QStringLiteral("the ") + QLatin1String(kSettingLines[size_t(settingIndex)].meaning);
 }
 
 // The encoding in which the file's bytes are text, or why there is none. Only encodings that

@@ -44,4 +44,9 @@ QString BytesToHex(const QByteArray& bytes) {
   return QString::fromLatin1(bytes.toHex().toUpper());
 }
 
+QString quotedHex(const QString& hex) {
+  if (hex.size() <= QuotedHexLength) return hex;
+  return hex.left(QuotedHexLength) + QStringLiteral("\u2026 (%1 bytes)").arg(hex.size() / 2);
+}
+
 }  // namespace q5

@@ -20,4 +20,11 @@ qsizetype firstBadHexPair(const QString& hex);
 // Two upper-case hexadecimal digits per byte.
 QString BytesToHex(const QByteArray& bytes);
 
+// How many hex characters of a reply a message quotes.
+constexpr qsizetype QuotedHexLength = 64;
+
+// Hex text as a message quotes it: whole when it is short, else its first QuotedHexLength
+// characters followed by "… (N bytes)". A line flooded with noise stays one readable line.
+QString quotedHex(const QString& hex);
+
 }  // namespace q5

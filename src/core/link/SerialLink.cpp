@@ -17,6 +17,11 @@ namespace {
 // The command, address and count at the head of a block request or reply; the data follows.
 constexpr qsizetype VisibleHeadLength = 8;
 
+// How many of the last frames sent an echo is looked for among.
+constexpr qsizetype RecentFrameCount = 4;
+// Echoes of at least four bytes are looked for anywhere in RxHex.
+constexpr qsizetype EchoAnywhereLength = 8;
+
 }  // namespace
 
 QString maskedFrame(const QString& hex, Secrecy secrecy) {
@@ -98,6 +103,8 @@ bool SerialLink::SendFrame(const QString& hex, Secrecy secrecy) {
   // The echo is of the bytes sent: a trailing odd digit never goes on the line.
   if (SinglePortMode_) EchoHexLength_ = int(bytes.size() * 2);
   trace(u'>', maskedFrame(hex, secrecy));
+  recentFrames_.append(BytesToHex(bytes));
+  if (recentFrames_.size() > RecentFrameCount) recentFrames_.removeFirst();
   if (!port_->write(bytes)) {
     EchoHexLength_ = 0;
     lastError_ = QStringLiteral("frame %1 not sent: %2")
@@ -145,6 +152,16 @@ bool SerialLink::SendRequest(const QString& hex, int count, int limitMs, Secrecy
   if (!SendFrame(hex, secrecy)) return false;
   WaitReply(count, limitMs);
   return true;
+}
+
+bool SerialLink::replyHoldsEcho() const {
+  if (SinglePortMode_) return false;
+  for (const QString& frame : recentFrames_) {
+    if (frame.isEmpty()) continue;
+    if (frame.size() >= EchoAnywhereLength ? RxHex_.contains(frame) : RxHex_.startsWith(frame))
+      return true;
+  }
+  return false;
 }
 
 void SerialLink::MSComm1Comm() {

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -72,6 +73,13 @@ class SerialLink : public QObject {
   // Why the last frame was not sent or the port not opened.
   QString lastError() const { return lastError_; }
 
+  // Whether RxHex holds the echo of a recent request while single-port mode is off: the cable
+  // sends back what it is sent, and the echo stands where the reply should be. Echoes and
+  // replies that come late land in the wait of a later request, so the last few requests count,
+  // and an echo of four bytes or more counts wherever it stands; a shorter one only at the front,
+  // as its bytes could be part of a reply.
+  bool replyHoldsEcho() const;
+
   // Receives one line per frame sent and per arrival ("  12.345 ms > 52406008"), timed from
   // the link's creation; secret data is masked. Lines also go to the logging category
   // "q5.link" at debug level.
@@ -94,6 +102,8 @@ class SerialLink : public QObject {
   int EchoHexLength_ = 0;
   bool SinglePortMode_ = false;
   QString lastError_;
+  // The hex text of the last few frames put on the line, newest last.
+  QStringList recentFrames_;
 
   QElapsedTimer sinceCreation_;
   TraceSink traceSink_;

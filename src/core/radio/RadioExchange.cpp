@@ -3,6 +3,7 @@
 #include "app/Session.h"
 #include "app/SystemLocale.h"
 #include "radio/ChannelRecord.h"
+#include "radio/FailureText.h"
 #include "radio/IdentityBlocks.h"
 #include "radio/MemoryMap.h"
 #include "radio/RentalBlock.h"
@@ -58,14 +59,69 @@ QString readReplyProblem(const QString& rxHex) {
       .arg(ReadReplyHexLength);
 }
 
-QString replyShown(const QString& rxHex, Secrecy secrecy) {
-  if (rxHex.isEmpty()) return QStringLiteral("no reply");
-  if (secrecy == Secrecy::MaskData)
-    return QStringLiteral("a reply of %1 characters").arg(rxHex.size());
-  return QStringLiteral("reply %1").arg(rxHex);
+// What each block a write can store is, in the user's words. A channel's first block holds its
+// frequencies, the second its tones and flags; the function settings take two blocks.
+QString writtenBlockName(quint16 address) {
+  switch (address) {
+    case UserNameBlock:
+      return QStringLiteral("the user name");
+    case SalesDateBlock:
+      return QStringLiteral("the sales date");
+    case AdministratorBlock:
+      return QStringLiteral("the administrator name");
+    case FactoryDateBlock:
+      return QStringLiteral("the factory date");
+    case PasswordBlock:
+      return QStringLiteral("the new password");
+    case SettingsBlockA:
+      return QStringLiteral("the first half of the function settings");
+    case SettingsBlockB:
+      return QStringLiteral("the function settings");
+    case RentalDtmfBlock:
+      return QStringLiteral("the rental and DTMF block");
+  }
+  return QStringLiteral("block %1").arg(blockText(address));
 }
 
 }  // namespace
+
+QString describeWritten(const QList<quint16>& blocks) {
+  if (blocks.isEmpty()) return QStringLiteral("Nothing was written to the radio.");
+  QStringList items;
+  qsizetype channelsAt = -1;  // where the channels stand among the items, in the write's order
+  int wholeChannels = 0;      // channels 1 to wholeChannels have both blocks written
+  int halfChannel = 0;        // a channel whose frequencies were written but not its second block
+  for (const quint16 address : blocks) {
+    const int offset = address - ChannelBlockBase;
+    if (offset >= 0 && offset < ChannelCount * ChannelStride) {
+      if (channelsAt < 0) channelsAt = items.size();
+      const int channel = offset / ChannelStride + 1;
+      if (offset % ChannelStride == 0) {
+        halfChannel = channel;
+      } else if (channel == halfChannel) {
+        halfChannel = 0;
+        wholeChannels = channel;
+      }
+      continue;
+    }
+    // The second settings block completes what the first began.
+    if (address == SettingsBlockB && items.endsWith(writtenBlockName(SettingsBlockA)))
+      items.removeLast();
+    items << writtenBlockName(address);
+  }
+  QStringList channels;
+  if (wholeChannels == 1) channels << QStringLiteral("channel 1");
+  if (wholeChannels > 1) channels << QStringLiteral("channels 1 to %1").arg(wholeChannels);
+  if (halfChannel > 0) channels << QStringLiteral("the frequencies of channel %1").arg(halfChannel);
+  for (const QString& channel : channels) items.insert(channelsAt++, channel);
+
+  // "Channels 1 to 15 were", "the frequencies of channel 1 were", "the user name was".
+  const bool plural =
+      items.size() > 1 || wholeChannels > 1 || (halfChannel > 0 && wholeChannels == 0);
+  return QStringLiteral("%1 %2 written; the radio now holds part of the new data.")
+      .arg(capitalized(listInWords(items)),
+           plural ? QStringLiteral("were") : QStringLiteral("was"));
+}
 
 QString stepName(ExchangeStep step) {
   switch (step) {
@@ -113,11 +169,13 @@ ExchangeResult RadioExchange::run(ExchangeKind kind) {
   if (running_) {
     ExchangeResult busy;
     busy.step = ExchangeStep::Busy;
-    busy.message = QStringLiteral("an exchange with the radio is already running");
+    busy.message = QStringLiteral("An exchange with the radio is already running.");
     return busy;
   }
   result_ = ExchangeResult();
   result_.ok = true;
+  advice_.clear();
+  written_.clear();
 
   if (kind == ExchangeKind::Write) {
     // Nothing goes on the line, not even the hand-shake, for a write that could not finish.
@@ -142,6 +200,7 @@ ExchangeResult RadioExchange::run(ExchangeKind kind) {
     }
     endExchange();
   }
+  composeMessage(kind);
   setRunning(false);
   if (result_.ok) setProgress(progressMaximum_);
   emit finished(result_);
@@ -196,24 +255,52 @@ void RadioExchange::setProgressMaximum(int maximum) {
   emit progressChanged(progress_, progressMaximum_);
 }
 
-bool RadioExchange::fail(ExchangeStep step, quint16 address, const QString& message) {
+bool RadioExchange::fail(ExchangeStep step, quint16 address, const QString& reason,
+                         const QString& advice) {
   result_.ok = false;
   result_.step = step;
   result_.address = address;
-  result_.message = message;
+  result_.message = reason;
+  advice_ = advice;
   return false;
 }
 
 bool RadioExchange::failRefused(ExchangeStep step, const QString& problem) {
   return fail(step, 0,
-              QStringLiteral("the radio was not written, because these values cannot be "
+              QStringLiteral("The radio was not written, because these values cannot be "
                              "stored in it:\n%1")
                   .arg(problem));
 }
 
 bool RadioExchange::failToSend(ExchangeStep step, quint16 address) {
   return fail(step, address,
-              QStringLiteral("%1: %2").arg(stepName(step), session_.link.lastError()));
+              QStringLiteral("The request for %1 could not be sent: %2.")
+                  .arg(subject(step), session_.link.lastError()));
+}
+
+QString RadioExchange::subject(ExchangeStep step) const {
+  switch (step) {
+    case ExchangeStep::Channel:
+      return QStringLiteral("channel %1").arg(result_.channel);
+    case ExchangeStep::Administrator:
+      return QStringLiteral("the administrator name");
+    case ExchangeStep::RentalDtmf:
+      return QStringLiteral("the rental and DTMF block");
+    default:
+      return QStringLiteral("the ") + stepName(step);
+  }
+}
+
+void RadioExchange::composeMessage(ExchangeKind kind) {
+  if (result_.ok) return;
+  QStringList sentences{result_.message};
+  // A write tells what it stored: the radio may now hold a mix of old and new data.
+  if (kind == ExchangeKind::Write) {
+    result_.written = written_;
+    sentences << describeWritten(written_);
+  }
+  if (!advice_.isEmpty()) sentences << advice_;
+  result_.message = sentences.join(QLatin1Char(' '));
 }
 
 bool RadioExchange::reopenPort() {
@@ -223,7 +310,7 @@ bool RadioExchange::reopenPort() {
   QString error;
   if (!link.openPort(&error)) {
     return fail(ExchangeStep::Port, 0,
-                QStringLiteral("port: the port could not be opened again: %1").arg(error));
+                QStringLiteral("The port could not be opened again: %1.").arg(error));
   }
   link.WaitReply(SettleCount, SettleMs);
   return true;
@@ -239,12 +326,9 @@ bool RadioExchange::handshake() {
       return failToSend(ExchangeStep::Handshake, 0);
     if (link.RxHex() == reply) return true;
   }
-  return fail(ExchangeStep::Handshake, 0,
-              QStringLiteral("hand-shake: the radio did not answer after %1 attempts (last: %2); "
-                             "check the cable, that the radio is switched on, and the hand-shake "
-                             "word %3")
-                  .arg(HandshakeAttempts)
-                  .arg(replyShown(link.RxHex(), Secrecy::Plain), word));
+  const FailureText text =
+      unansweredHandshake(QStringLiteral("the hand-shake"), HandshakeAttempts, link, word);
+  return fail(ExchangeStep::Handshake, 0, text.reason, text.advice);
 }
 
 bool RadioExchange::readBlock(ExchangeStep step, quint16 address, int limitMs, QString& data,
@@ -255,11 +339,10 @@ bool RadioExchange::readBlock(ExchangeStep step, quint16 address, int limitMs, Q
   const QString& rx = link.RxHex();
   // A reply that began well but is short when the wait ends cannot be decoded: it fails too.
   if (!isReadReply(rx) || rx.size() < ReadReplyHexLength) {
-    QString where = stepName(step);
-    if (result_.channel > 0) where += QStringLiteral(" %1").arg(result_.channel);
     return fail(step, address,
-                QStringLiteral("%1: the radio did not answer the read of block %2 (%3)")
-                    .arg(where, blockText(address), readReplyProblem(rx)));
+                QStringLiteral("The radio did not answer the read of %1, block %2 (%3).")
+                    .arg(subject(step), blockText(address), readReplyProblem(rx)),
+                linkAdvice(link, QStringLiteral("try again")));
   }
   data = rx.mid(ReadReplyDataPosition, BlockHexLength);
   return true;
@@ -270,15 +353,17 @@ bool RadioExchange::writeBlock(ExchangeStep step, quint16 address, const QString
   SerialLink& link = session_.link;
   if (!link.SendRequest(writeRequest(address, data), int(Acknowledge.size()), limitMs, secrecy))
     return failToSend(step, address);
-  if (link.RxHex() == Acknowledge) return true;
-  QString where = stepName(step);
-  if (result_.channel > 0) where += QStringLiteral(" %1").arg(result_.channel);
+  if (link.RxHex() == Acknowledge) {
+    written_ << address;
+    return true;
+  }
   return fail(step, address,
-              QStringLiteral("%1: the radio did not acknowledge the write of block %2 within %3 ms "
-                             "(%4)")
-                  .arg(where, blockText(address))
+              QStringLiteral("The radio did not acknowledge the write of %1, block %2, within %3 "
+                             "ms (%4).")
+                  .arg(subject(step), blockText(address))
                   .arg(limitMs)
-                  .arg(replyShown(link.RxHex(), secrecy)));
+                  .arg(replyText(link.RxHex(), secrecy)),
+              linkAdvice(link, QStringLiteral("write again")));
 }
 
 bool RadioExchange::identify() {
@@ -299,16 +384,17 @@ bool RadioExchange::identify() {
     return false;
   if (!passwordMatches(data, session_.functions.Edit221.text())) {
     return fail(ExchangeStep::Password, PasswordBlock,
-                QStringLiteral("password: the communication password entered does not match the "
-                               "one set in the radio"));
+                QStringLiteral("The communication password entered does not match the one set "
+                               "in the radio."),
+                QStringLiteral("Enter the radio's password and try again."));
   }
 
   if (!readBlock(ExchangeStep::Model, ModelIdBlock, IdentityMs, data)) return false;
   const int model = modelIndexFromBlock(data);
   if (model < 0) {
     return fail(ExchangeStep::Model, ModelIdBlock,
-                QStringLiteral("model: the radio's model identifier %1 names no model this "
-                               "program serves")
+                QStringLiteral("The radio's model identifier %1 names no model this program "
+                               "serves.")
                     .arg(data));
   }
   ShellState& shell = session_.shell;
@@ -330,7 +416,7 @@ bool RadioExchange::readOwnPart() {
     const int entry = int(shell.ComboBand.entries().indexOf(band));
     if (entry < 0) {
       return fail(ExchangeStep::Band, BandBlock,
-                  QStringLiteral("band: the radio's band %1 is not in the band list (%2)")
+                  QStringLiteral("The radio's band %1 is not in the band list (%2).")
                       .arg(band, shell.ComboBand.entries().join(QStringLiteral(", "))));
     }
     shell.ComboBand.setIndex(entry);
@@ -391,20 +477,19 @@ bool RadioExchange::writeOwnPart() {
   if (!readBlock(ExchangeStep::Band, BandBlock, BlockMs, data)) return false;
   const QString band = bandTextFromBlock(data);
   if (band == UnprogrammedBand) {
-    return fail(ExchangeStep::Band, BandBlock,
-                QStringLiteral("band: the radio has no band set; nothing was written"));
+    return fail(ExchangeStep::Band, BandBlock, QStringLiteral("The radio has no band set."));
   }
   if (band != shell.ComboBand.text()) {
     return fail(ExchangeStep::Band, BandBlock,
-                QStringLiteral("band: the radio's band %1 is not the selected band \"%2\"; "
-                               "nothing was written")
-                    .arg(band, shell.ComboBand.text()));
+                QStringLiteral("The radio's band %1 is not the selected band \"%2\".")
+                    .arg(band, shell.ComboBand.text()),
+                QStringLiteral("Select the radio's band and write again."));
   }
 
   // The values were checked before the first frame; an encoder that refuses now would mean the
   // controls changed during the exchange.
   const auto encoded = [this](const Encoded& block, ExchangeStep step, QString& hex) {
-    if (!block.ok()) return failRefused(step, block.problem);
+    if (!block.ok()) return fail(step, 0, block.problem + QLatin1Char('.'));
     hex = block.hex;
     return true;
   };
@@ -455,7 +540,7 @@ bool RadioExchange::writeOwnPart() {
 bool RadioExchange::writeChannel(int channel) {
   const Encoded record =
       encodeChannel(channel, rowCells(session_.channels, channel), session_.words());
-  if (!record.ok()) return failRefused(ExchangeStep::Channel, record.problem);
+  if (!record.ok()) return fail(ExchangeStep::Channel, 0, record.problem + QLatin1Char('.'));
 
   result_.channel = channel;
   const quint16 address = channelAddress(channel);

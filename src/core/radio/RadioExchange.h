@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QMetaType>
 #include <QObject>
 #include <QString>
@@ -48,12 +49,20 @@ struct ExchangeResult {
   quint16 address = 0;
   // The channel (1 to 16) of a failed channel step, 0 otherwise.
   int channel = 0;
-  // What failed and where, in English, for the trace and the command line. It never holds a
-  // password. Empty on success.
+  // What failed and where, in English sentences for the dialog's status line and the command
+  // line: the reason, then, for a write, what it had already stored in the radio, then what to
+  // do. It never holds a password. Empty on success.
   QString message;
+  // The blocks a write had stored in the radio (acknowledged), in the order they were written.
+  QList<quint16> written;
   // Values from the radio that the controls could not show as the radio holds them.
   QStringList notes;
 };
+
+// What a write that stopped part way had stored in the radio, given the blocks acknowledged, in
+// the user's words: "Nothing was written to the radio." or "Channels 1 to 15 were written; the
+// radio now holds part of the new data."
+QString describeWritten(const QList<quint16>& blocks);
 
 // One read or write of the radio, as the read/write dialog and q5ctl run it: the same frames,
 // counts and time limits, the same order of blocks and the same pass rules as the program has
@@ -107,9 +116,14 @@ class RadioExchange : public QObject {
                   Secrecy secrecy = Secrecy::Plain);
   bool readChannel(int channel);
   bool writeChannel(int channel);
-  bool fail(ExchangeStep step, quint16 address, const QString& message);
+  bool fail(ExchangeStep step, quint16 address, const QString& reason,
+            const QString& advice = QString());
   bool failRefused(ExchangeStep step, const QString& problem);
   bool failToSend(ExchangeStep step, quint16 address);
+  // The words for what a step reads or writes: "the sales date", "channel 5".
+  QString subject(ExchangeStep step) const;
+  // The message of a failed exchange: the reason, what a write had stored, the advice.
+  void composeMessage(ExchangeKind kind);
 
   Session& session_;
   std::function<QDateTime()> clock_;
@@ -117,6 +131,10 @@ class RadioExchange : public QObject {
   int progress_ = 0;
   int progressMaximum_;
   ExchangeResult result_;
+  // What to do about the failure, said after the reason (and after what a write had stored).
+  QString advice_;
+  // The blocks the running write has stored, acknowledged by the radio.
+  QList<quint16> written_;
 };
 
 }  // namespace q5

@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "link/HexText.h"
 #include "radio/BlockText.h"
 
 namespace q5::serviceframes {
@@ -97,18 +98,19 @@ DutyBlockChange dutyBlockChange(const QString& answer, int classIndex) {
   DutyBlockChange change;
   if (!isDutyBlockAnswer(answer)) {
     change.action = DutyBlockChange::Action::Refuse;
-    change.reason = QStringLiteral("the radio's answer \"%1\" is not a duty block").arg(answer);
+    change.reason =
+        QStringLiteral("The radio's answer %1 is not a duty block.").arg(quotedHex(answer));
     return change;
   }
   const int marker = dutyByte(answer, D14);
   const int current = dutyByte(answer, D15);
   if (blocktext::byteText(marker) != DutyMarker) {
-    change.reason = QStringLiteral("the duty block is not marked for a class change (d14 is %1)")
+    change.reason = QStringLiteral("The duty block is not marked for a class change (d14 is %1).")
                         .arg(blocktext::byteText(marker));
     return change;
   }
   if (current >= DutyClassCount) {
-    change.reason = QStringLiteral("the duty block holds no class (d15 is %1)")
+    change.reason = QStringLiteral("The duty block holds no class (d15 is %1).")
                         .arg(blocktext::byteText(current));
     return change;
   }
@@ -116,8 +118,8 @@ DutyBlockChange dutyBlockChange(const QString& answer, int classIndex) {
   change.action = DutyBlockChange::Action::Refuse;
   if (classIndex < 0 || classIndex >= DutyClassCount) {
     change.reason = QStringLiteral(
-                        "the duty class selected is none of %1; the duty block was "
-                        "not written")
+                        "The duty class selected is none of %1, so the duty block was "
+                        "not written.")
                         .arg(dutyClasses().join(QStringLiteral(", ")));
     return change;
   }
@@ -126,8 +128,8 @@ DutyBlockChange dutyBlockChange(const QString& answer, int classIndex) {
     const int value = dutyByte(answer, d) + shift;
     if (value < 0 || value > MaxByte) {
       change.reason = QStringLiteral(
-                          "going from class %1 to class %2 would make d%3 %4 (from %5), "
-                          "which does not fit a byte; the duty block was not written")
+                          "Going from class %1 to class %2 would make d%3 %4 (from %5), "
+                          "which does not fit a byte, so the duty block was not written.")
                           .arg(current)
                           .arg(classIndex)
                           .arg(d)

@@ -8,6 +8,7 @@
 #include "link/PortProbe.h"
 #include "link/SerialLink.h"
 #include "radio/Encoded.h"
+#include "radio/FailureText.h"
 #include "radio/IdentityBlocks.h"
 #include "radio/MemoryMap.h"
 #include "service/CalibrationValues.h"
@@ -64,7 +65,12 @@ constexpr quint16 CalibrationBlocks[] = {memorymap::CalibrationBlockA, memorymap
 using Failure = QString;
 
 Failure notSent(const QString& step, const SerialLink& link) {
-  return QStringLiteral("%1: %2").arg(step, link.lastError());
+  return QStringLiteral("The %1 could not be sent: %2.").arg(step, link.lastError());
+}
+
+// The radio gave a reply the step cannot use: the reason, then what to do.
+Failure unusableReply(const SerialLink& link, const QString& reason) {
+  return FailureText{reason, linkAdvice(link, QStringLiteral("try again"))}.sentences();
 }
 
 Failure request(SerialLink& link, const QString& step, const QString& frame, Wait wait) {
@@ -80,7 +86,7 @@ Failure requestWhileBusy(SerialLink& link, const QString& step, const QString& f
     reply = link.RxHex();
     if (reply != BusyReply) return {};
     if (busy == MaxBusyReplies) {
-      return QStringLiteral("%1: the radio was still busy after the frame was sent again %2 times")
+      return QStringLiteral("The radio was still busy after the %1 was sent again %2 times.")
           .arg(step)
           .arg(MaxBusyReplies);
     }
@@ -97,9 +103,8 @@ Failure programmingHandshake(SerialLink& link, const QString& word) {
       return failed;
     if (link.RxHex() == expected) return {};
   }
-  return QStringLiteral("hand-shake: no answer after %1 tries (last reply \"%2\")")
-      .arg(HandshakeTries)
-      .arg(link.RxHex());
+  return unansweredHandshake(QStringLiteral("the hand-shake"), HandshakeTries, link, word)
+      .sentences();
 }
 
 // The read's band step. A radio whose band was never set leaves the selection alone; another band
@@ -112,11 +117,15 @@ Failure readBand(SerialLink& link, ShellState& shell, DeviceInfo& info) {
   const QString reply = link.RxHex();
   const QString data = memorymap::readReplyData(reply).left(memorymap::BlockHexLength);
   if (!memorymap::isReadReply(reply) || data.size() < memorymap::BlockHexLength)
-    return QStringLiteral("%1: the reply \"%2\" is not a block").arg(step, reply);
+    return unusableReply(link, QStringLiteral("The radio's answer to the read of the %1 is not a "
+                                              "block (%2).")
+                                   .arg(step, replyText(reply)));
   const QString band = bandTextFromBlock(data);
   if (band == UnprogrammedBand) return {};
-  if (!shell.ComboBand.entries().contains(band))
-    return QStringLiteral("%1: the radio's band %2 is not in the band list").arg(step, band);
+  if (!shell.ComboBand.entries().contains(band)) {
+    return QStringLiteral("The radio's band %1 is not in the band list (%2).")
+        .arg(band, shell.ComboBand.entries().join(QStringLiteral(", ")));
+  }
   shell.ComboBand.selectText(band);
   shell.setCaption(shell.ComboBox11.text() + QStringLiteral("     [") + band + QLatin1Char(']'));
   info.Edit1.setText(shell.ComboBox11.text());
@@ -127,7 +136,7 @@ Failure readBand(SerialLink& link, ShellState& shell, DeviceInfo& info) {
 // Reads calibration block `index` (0 to 2) into its fields.
 Failure readCalibrationBlock(SerialLink& link, CalibrationValues& values, int index) {
   const quint16 address = CalibrationBlocks[index];
-  const QString step = QStringLiteral("block %1").arg(CalibrationBlockNames.at(index));
+  const QString step = QStringLiteral("calibration block %1").arg(CalibrationBlockNames.at(index));
   if (Failure failed = request(link, step, memorymap::readRequest(address), CalibrationReply);
       !failed.isEmpty())
     return failed;
@@ -137,7 +146,11 @@ Failure readCalibrationBlock(SerialLink& link, CalibrationValues& values, int in
           ? decodeCalibrationBlock(address,
                                    memorymap::readReplyData(reply).left(memorymap::BlockHexLength))
           : std::nullopt;
-  if (!texts) return QStringLiteral("%1: the reply \"%2\" is not a block").arg(step, reply);
+  if (!texts) {
+    return unusableReply(link, QStringLiteral("The radio's answer to the read of the %1 is not a "
+                                              "block (%2).")
+                                   .arg(step, replyText(reply)));
+  }
   values.setTexts(*texts);
   return {};
 }
@@ -164,9 +177,8 @@ Failure enterServiceMode(SerialLink& link, const QString& word, const ServiceOpe
       link.WaitReply(opening.afterMiss->count, opening.afterMiss->ms);
   }
   if (!answered) {
-    return QStringLiteral("service hand-shake: no answer after %1 tries (last reply \"%2\")")
-        .arg(opening.tries)
-        .arg(link.RxHex());
+    return unansweredHandshake(QStringLiteral("the service hand-shake"), opening.tries, link, word)
+        .sentences();
   }
 
   QString reply;
@@ -175,8 +187,9 @@ Failure enterServiceMode(SerialLink& link, const QString& word, const ServiceOpe
       !failed.isEmpty())
     return failed;
   if (reply != ReadyReply) {
-    return QStringLiteral("status request: the radio answered \"%1\" instead of %2")
-        .arg(reply, ReadyReply);
+    return unusableReply(link, QStringLiteral("The radio did not answer the status request with %1 "
+                                              "(%2).")
+                                   .arg(ReadyReply, replyText(reply)));
   }
   return {};
 }
@@ -187,9 +200,10 @@ void sendClosing(SerialLink& link, Wait wait) {
   link.WaitReply(wait.count, wait.ms);
 }
 
+// The detail goes to the caller, which shows it once; the log line is for developers.
 ServiceResult resultOf(const QString& procedure, const Failure& failure) {
   if (failure.isEmpty()) return ServiceResult::done();
-  qCWarning(lcService).noquote() << procedure << "failed at" << failure;
+  qCDebug(lcService).noquote() << procedure << "failed:" << failure;
   return ServiceResult::linkFailed(failure);
 }
 
@@ -274,6 +288,7 @@ ServiceResult ServiceProcedures::adjust() {
   struct Frame {
     QString step;
     QString hex;
+    QString what;  // what the block holds, in the user's words
   };
   QList<Frame> frames;
   const auto refuse = [](const QString& problem) {
@@ -281,33 +296,47 @@ ServiceResult ServiceProcedures::adjust() {
   };
   if (shell_.ModelIdHex().isEmpty()) return refuse(QStringLiteral("No model is selected."));
   frames.append({QStringLiteral("model block 4070"),
-                 memorymap::writeRequest(memorymap::ModelIdBlock, shell_.ModelIdHex())});
+                 memorymap::writeRequest(memorymap::ModelIdBlock, shell_.ModelIdHex()),
+                 QStringLiteral("the model")});
   const Encoded band = bandBlock(shell_.bandText());
   if (!band.ok()) {
     return refuse(shell_.bandText().isEmpty() ? QStringLiteral("No band is selected.")
                                               : band.problem + QLatin1Char('.'));
   }
-  frames.append(
-      {QStringLiteral("band block 4078"), memorymap::writeRequest(memorymap::BandBlock, band.hex)});
+  frames.append({QStringLiteral("band block 4078"),
+                 memorymap::writeRequest(memorymap::BandBlock, band.hex),
+                 QStringLiteral("the band")});
   const CalibrationTexts texts = values_.texts();
   for (int i = 0; i < 3; ++i) {
     const Encoded block = encodeCalibrationBlock(CalibrationBlocks[i], texts);
     if (!block.ok()) return refuse(block.problem);
-    frames.append({QStringLiteral("block %1").arg(CalibrationBlockNames.at(i)),
-                   memorymap::writeRequest(CalibrationBlocks[i], block.hex)});
+    const QString name = QStringLiteral("calibration block %1").arg(CalibrationBlockNames.at(i));
+    frames.append({name, memorymap::writeRequest(CalibrationBlocks[i], block.hex), name});
   }
 
   if (auto failed = openSelectedPort(link_, ports_, shell_)) return *failed;
   link_.WaitReply(LongSettle.count, LongSettle.ms);
   Failure failure = programmingHandshake(link_, shell_.HandshakeWord());
-  // The first write not acknowledged by exactly 06 ends the sequence; what was written stays.
+  // The first write not acknowledged by exactly 06 ends the sequence; what was written stays,
+  // and the message says what that is.
+  QStringList written;
   for (const Frame& frame : frames) {
     if (!failure.isEmpty()) break;
     failure = request(link_, frame.step, frame.hex, WriteAcknowledge);
     if (failure.isEmpty() && link_.RxHex() != memorymap::Acknowledge) {
-      failure = QStringLiteral("%1: the radio answered \"%2\" instead of %3")
-                    .arg(frame.step, link_.RxHex(), memorymap::Acknowledge);
+      const QString stored =
+          written.isEmpty()
+              ? QStringLiteral("Nothing was written to the radio.")
+              : QStringLiteral("%1 %2 written; the radio now holds part of the new adjustment.")
+                    .arg(capitalized(listInWords(written)),
+                         written.size() > 1 ? QStringLiteral("were") : QStringLiteral("was"));
+      failure = QStringList{QStringLiteral("The radio did not acknowledge the write of the %1 "
+                                           "(%2).")
+                                .arg(frame.step, replyText(link_.RxHex())),
+                            stored, linkAdvice(link_, QStringLiteral("adjust again"))}
+                    .join(QLatin1Char(' '));
     }
+    if (failure.isEmpty()) written << frame.what;
   }
   sendClosing(link_, ShortClosing);
   link_.closePort();
@@ -354,8 +383,9 @@ ServiceResult ServiceProcedures::adjustSupply() {
     const auto readings = supplyReadings(reply);
     if (readings) supplyValue_ = supplyCalibrationValue(*readings);
     if (!readings) {
-      failure = QStringLiteral("supply measurement: the answer \"%1\" is not 54 and four readings")
-                    .arg(reply);
+      failure = unusableReply(link_, QStringLiteral("The radio's answer to the supply measurement "
+                                                    "is not 54 and four readings (%1).")
+                                         .arg(replyText(reply)));
     } else if (const int value = supplyCalibrationValue(*readings); !supplyValueAccepted(value)) {
       // A supply out of range is the operator's to fix, not a failure of the link.
       values_.Label25.setText(SupplyFail);
@@ -370,8 +400,9 @@ ServiceResult ServiceProcedures::adjustSupply() {
       failure =
           requestWhileBusy(link_, step, supplyCalibrationWrite(value), SupplyWriteReply, reply);
       if (failure.isEmpty() && reply != ReadyReply) {
-        failure = QStringLiteral("%1: the radio answered \"%2\" instead of %3")
-                      .arg(step, reply, ReadyReply);
+        failure =
+            unusableReply(link_, QStringLiteral("The radio did not answer the %1 with %2 (%3).")
+                                     .arg(step, ReadyReply, replyText(reply)));
       }
       if (failure.isEmpty()) values_.Label25.setText(SupplyOk);
     }
@@ -420,7 +451,10 @@ ServiceResult runModify(SerialLink& link, const ShellState& shell, int classInde
         requestWhileBusy(link, QStringLiteral("duty block read"), DutyBlockRead, DutyReply, reply);
   }
   if (failure.isEmpty() && !isDutyBlockAnswer(reply)) {
-    failure = QStringLiteral("duty block read: the answer \"%1\" is not a duty block").arg(reply);
+    failure =
+        unusableReply(link, QStringLiteral("The radio's answer to the duty block read is not a "
+                                           "duty block (%1).")
+                                .arg(replyText(reply)));
   }
 
   ServiceResult result;
@@ -431,15 +465,16 @@ ServiceResult runModify(SerialLink& link, const ShellState& shell, int classInde
         result = ServiceResult::done(change.reason);
         break;
       case DutyBlockChange::Action::Refuse:
-        qCWarning(lcService).noquote() << "Modify refused:" << change.reason;
+        qCDebug(lcService).noquote() << "Modify refused:" << change.reason;
         result = ServiceResult::refused(change.reason);
         break;
       case DutyBlockChange::Action::Write: {
         const QString step = QStringLiteral("duty block write");
         failure = requestWhileBusy(link, step, change.frame, DutyWriteReply, reply);
         if (failure.isEmpty() && reply != ReadyReply) {
-          failure = QStringLiteral("%1: the radio answered \"%2\" instead of %3")
-                        .arg(step, reply, ReadyReply);
+          failure =
+              unusableReply(link, QStringLiteral("The radio did not answer the %1 with %2 (%3).")
+                                      .arg(step, ReadyReply, replyText(reply)));
         }
         break;
       }

@@ -63,6 +63,27 @@ class HexTextTest : public QObject {
     QCOMPARE(BytesToHex(bytes), hex);
     QCOMPARE(HexToBytes(hex), bytes);
   }
+
+  // A message quotes a long reply by its first 32 bytes and its length.
+  void quotedHex_data() {
+    QTest::addColumn<QString>("hex");
+    QTest::addColumn<QString>("quoted");
+    const QString ellipsis(u'\u2026');
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("short reply") << "0606"
+                                 << "0606";
+    QTest::newRow("32 bytes, whole") << QString(64, u'A') << QString(64, u'A');
+    QTest::newRow("33 bytes, cut")
+        << QString(64, u'A') + "BC" << QString(64, u'A') + ellipsis + " (33 bytes)";
+    QTest::newRow("flooded line") << QString(16384, u'F')
+                                  << QString(64, u'F') + ellipsis + " (8192 bytes)";
+  }
+  void quotedHex() {
+    QFETCH(QString, hex);
+    QFETCH(QString, quoted);
+    QCOMPARE(q5::quotedHex(hex), quoted);
+  }
 };
 
 QTEST_GUILESS_MAIN(HexTextTest)

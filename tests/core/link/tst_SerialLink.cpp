@@ -65,6 +65,36 @@ class SerialLinkTest : public QObject {
     radio.reset();
   }
 
+  // Which replies count as holding the echo of a request on a port not in single-port mode.
+  void echoInTheReply_data() {
+    QTest::addColumn<bool>("singlePort");
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("holdsEcho");
+    QTest::newRow("the echo alone") << false << "52406008" << QByteArray("R@`\x08", 4) << true;
+    QTest::newRow("the echo, then the reply")
+        << false << "0600" << QByteArray("\x06\x00\x06\x00\x06", 5) << true;
+    QTest::newRow("a reply, then the echo of four bytes")
+        << false << "52406008" << QByteArray("\x06R@`\x08", 5) << true;
+    QTest::newRow("a reply, then the echo of two bytes")
+        << false << "0600" << QByteArray("\x06\x06\x00", 3) << false;
+    QTest::newRow("a reply without an echo")
+        << false << "52406008" << QByteArray("W@`\x08\x01", 5) << false;
+    QTest::newRow("no reply") << false << "52406008" << QByteArray() << false;
+    // Single-port mode removes the echo itself; what it leaves is no sign of a wrong mode.
+    QTest::newRow("single-port mode") << true << "52406008" << QByteArray("R@`\x08", 4) << false;
+  }
+  void echoInTheReply() {
+    QFETCH(bool, singlePort);
+    QFETCH(QString, frame);
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, holdsEcho);
+    link->setSinglePortMode(singlePort);
+    if (!reply.isEmpty()) radio->replies << reply;
+    QVERIFY(link->SendRequest(frame, 64, ShortLimit));
+    QCOMPARE(link->replyHoldsEcho(), holdsEcho);
+  }
+
   void replyAndEcho_data() {
     QTest::addColumn<bool>("singlePort");
     QTest::addColumn<bool>("echo");

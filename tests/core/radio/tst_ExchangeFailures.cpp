@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "ExchangeBench.h"
+#include "link/HexText.h"
 #include "radio/SettingsBinding.h"
 
 using namespace q5;
@@ -196,7 +197,9 @@ class ExchangeFailuresTest : public QObject {
     QCOMPARE(result.step, ExchangeStep::Channel);
     QCOMPARE(result.channel, 5);
     QCOMPARE(result.address, quint16(0x4148));
-    QVERIFY2(result.message.startsWith("channel 5:"), qPrintable(result.message));
+    QVERIFY2(
+        result.message.startsWith("The radio did not answer the read of channel 5, block 4148"),
+        qPrintable(result.message));
 
     QCOMPARE(bench.session.channels.cell(1, 1), QString("409.75000"));
     QCOMPARE(bench.session.channels.cell(1, 4), QString("462.55000"));
@@ -211,13 +214,17 @@ class ExchangeFailuresTest : public QObject {
   // A radio of another band, or of no band, is never written.
   void writeRefusedByTheBand_data() {
     QTest::addColumn<bool>("bandErased");
-    QTest::addColumn<QString>("said");
-    QTest::newRow("radio of another band") << false << "not the selected band \"400-430MHz\"";
-    QTest::newRow("radio without a band") << true << "no band set";
+    QTest::addColumn<QString>("message");
+    QTest::newRow("radio of another band")
+        << false
+        << "The radio's band 400-470MHz is not the selected band \"400-430MHz\". Nothing was "
+           "written to the radio. Select the radio's band and write again.";
+    QTest::newRow("radio without a band")
+        << true << "The radio has no band set. Nothing was written to the radio.";
   }
   void writeRefusedByTheBand() {
     QFETCH(bool, bandErased);
-    QFETCH(QString, said);
+    QFETCH(QString, message);
     RadioOptions options = ExchangeBench::sampleRadio();
     if (bandErased) options.band.reset();
     ExchangeBench bench(options);
@@ -226,7 +233,8 @@ class ExchangeFailuresTest : public QObject {
 
     const ExchangeResult result = bench.run(ExchangeKind::Write);
     QCOMPARE(result.step, ExchangeStep::Band);
-    QVERIFY2(result.message.contains(said), qPrintable(result.message));
+    QCOMPARE(result.message, message);
+    QVERIFY(result.written.isEmpty());
     QVERIFY(bench.sentStartingWith("57").isEmpty());
     QVERIFY(bench.radio.writeRequests().isEmpty());
     QCOMPARE(bench.sent.last(), EndFrame);
@@ -238,11 +246,122 @@ class ExchangeFailuresTest : public QObject {
     QCOMPARE(result.step, ExchangeStep::Channel);
     QCOMPARE(result.channel, 1);
     QCOMPARE(result.address, quint16(0x4100));
-    QVERIFY2(result.message.contains("within 200 ms"), qPrintable(result.message));
+    QCOMPARE(result.message,
+             QString("The radio did not acknowledge the write of channel 1, block 4100, within "
+                     "200 ms (no reply). Nothing was written to the radio. Check the cable and "
+                     "that the radio is switched on, then write again."));
     // Nothing follows the unacknowledged block but the end frame.
     QCOMPARE(bench.sentStartingWith("57").size(), 1);
     QCOMPARE(bench.sent.last(), EndFrame);
     QCOMPARE(bench.exchange.progress(), 0);
+  }
+
+  // A write that stops part way says what the radio now holds, then what to do.
+  void writeStoppedPartWay_data() {
+    QTest::addColumn<int>("address");  // the block the radio leaves unanswered
+    QTest::addColumn<bool>("userName");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("user name, then the first channel")
+        << 0x4100 << true << "The user name was written; the radio now holds part of the new data.";
+    QTest::newRow("second block of channel 1")
+        << 0x4108 << false << "The frequencies of channel 1 were written;";
+    QTest::newRow("first block of channel 2") << 0x4110 << false << "Channel 1 was written;";
+    QTest::newRow("first block of channel 16")
+        << 0x41F0 << false
+        << "Channels 1 to 15 were written; the radio now holds part of the new data.";
+    QTest::newRow("second block of channel 16")
+        << 0x41F8 << false << "Channels 1 to 15 and the frequencies of channel 16 were written;";
+    QTest::newRow("second settings block")
+        << 0x4088 << true
+        << "The user name, channels 1 to 16 and the first half of the function settings were "
+           "written;";
+    QTest::newRow("rental block") << 0x4090 << false
+                                  << "Channels 1 to 16 and the function settings were written;";
+  }
+  void writeStoppedPartWay() {
+    QFETCH(int, address);
+    QFETCH(bool, userName);
+    QFETCH(QString, written);
+    ExchangeBench bench(sampleWithFault(quint16(address), InjectedFault::Kind::Silent));
+    bench.session.deviceInfo.CheckBox2.setChecked(userName);
+
+    const ExchangeResult result = bench.run(ExchangeKind::Write);
+    QCOMPARE(result.address, quint16(address));
+    QList<quint16> stored = bench.radio.writeRequests();
+    stored.removeAll(quint16(address));
+    QCOMPARE(result.written, stored);
+    QVERIFY2(result.message.startsWith("The radio did not acknowledge the write of "),
+             qPrintable(result.message));
+    QVERIFY2(result.message.contains(". " + written), qPrintable(result.message));
+    QVERIFY2(result.message.endsWith("Check the cable and that the radio is switched on, then "
+                                     "write again."),
+             qPrintable(result.message));
+  }
+
+  // The optional blocks before the channels, in the order the write sends them.
+  void describeWrittenNamesEveryBlock_data() {
+    QTest::addColumn<QList<quint16>>("blocks");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("nothing") << QList<quint16>() << "Nothing was written to the radio.";
+    QTest::newRow("sales record, factory date, new password")
+        << QList<quint16>{0x4060, 0x4068, 0x4040, 0x4050}
+        << "The sales date, the administrator name, the factory date and the new password were "
+           "written; the radio now holds part of the new data.";
+    QTest::newRow("new password, then a channel and a half")
+        << QList<quint16>{0x4050, 0x4100, 0x4108, 0x4110}
+        << "The new password, channel 1 and the frequencies of channel 2 were written; the radio "
+           "now holds part of the new data.";
+  }
+  void describeWrittenNamesEveryBlock() {
+    QFETCH(QList<quint16>, blocks);
+    QFETCH(QString, written);
+    QCOMPARE(describeWritten(blocks), written);
+  }
+
+  // A cable that sends back every byte, on a port not in single-port mode: the hand-shake gets
+  // its own echo, and the message says to switch single-port mode on.
+  void echoOfTheRequestAsksForSinglePortMode_data() {
+    QTest::addColumn<bool>("singlePort");
+    QTest::addColumn<QString>("advice");
+    QTest::newRow("single-port mode off")
+        << false
+        << "The reply held the echo of a request, so the cable sends back what it is sent: "
+           "switch single-port mode on and try again.";
+    // With the mode on, an echo alone is taken for no reply yet.
+    QTest::newRow("single-port mode on")
+        << true
+        << "Check the cable, that the radio is switched on, and that its hand-shake word is "
+           "TARVOS.";
+  }
+  void echoOfTheRequestAsksForSinglePortMode() {
+    QFETCH(bool, singlePort);
+    QFETCH(QString, advice);
+    ExchangeBench bench;
+    bench.radioDeaf = true;
+    QObject::connect(&bench.radioEnd, &SerialPortDevice::readyRead,
+                     [&bench] { bench.radioEnd.write(HexToBytes(bench.sent.last())); });
+    bench.session.link.setSinglePortMode(singlePort);
+
+    const ExchangeResult result = bench.run(ExchangeKind::Read);
+    QCOMPARE(result.step, ExchangeStep::Handshake);
+    QVERIFY2(result.message.startsWith("The radio did not answer the hand-shake after 4 attempts"),
+             qPrintable(result.message));
+    QVERIFY2(result.message.endsWith(advice), qPrintable(result.message));
+  }
+
+  // A line flooded with noise is quoted short: its first bytes and its length.
+  void floodedReplyIsQuotedShort() {
+    ExchangeBench bench;
+    bench.radioDeaf = true;
+    QObject::connect(&bench.radioEnd, &SerialPortDevice::readyRead,
+                     [&bench] { bench.radioEnd.write(QByteArray(4096, '\x55')); });
+
+    const ExchangeResult result = bench.run(ExchangeKind::Read);
+    QCOMPARE(result.step, ExchangeStep::Handshake);
+    QVERIFY2(result.message.contains("(last reply " + QString(64, u'5') + QString(u'\u2026') +
+                                     " (4096 bytes))"),
+             qPrintable(result.message));
+    QVERIFY2(result.message.size() < 400, qPrintable(result.message));
   }
 
   void noPortToReopen() {

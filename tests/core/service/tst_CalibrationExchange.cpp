@@ -101,7 +101,9 @@ class CalibrationExchangeTest : public QObject {
     bench.relay.answer("5240A808", {"06"});
     const ServiceResult result = bench.procedures.readCalibration();
     QCOMPARE(result.outcome, ServiceResult::Outcome::LinkFailed);
-    QVERIFY2(result.detail.startsWith("block 40A8"), qPrintable(result.detail));
+    QVERIFY2(
+        result.detail.startsWith("The radio's answer to the read of the calibration block 40A8"),
+        qPrintable(result.detail));
     QCOMPARE(bench.relay.sent,
              (QStringList{Handshake, "52407808", "5240A008", "5240A808", Closing}));
     // The block read before the failure keeps its values.
@@ -115,7 +117,8 @@ class CalibrationExchangeTest : public QObject {
     ServiceBench bench(options);
     const ServiceResult result = bench.procedures.readCalibration();
     QCOMPARE(result.outcome, ServiceResult::Outcome::LinkFailed);
-    QVERIFY(result.detail.startsWith("hand-shake"));
+    QVERIFY2(result.detail.startsWith("The radio did not answer the hand-shake after 3 attempts"),
+             qPrintable(result.detail));
     QCOMPARE(bench.relay.sent, (QStringList{Handshake, Handshake, Handshake, Closing}));
     const auto message = adjustmentMessage(result);
     QVERIFY(message);
@@ -176,7 +179,14 @@ class CalibrationExchangeTest : public QObject {
     bench.relay.answer("5740A808000000FF000000FF", {"0606"});
     const ServiceResult result = bench.procedures.adjust();
     QCOMPARE(result.outcome, ServiceResult::Outcome::LinkFailed);
-    QVERIFY2(result.detail.startsWith("block 40A8"), qPrintable(result.detail));
+    QVERIFY2(result.detail.startsWith("The radio did not acknowledge the write of the "
+                                      "calibration block 40A8 (reply 0606)."),
+             qPrintable(result.detail));
+    // What the radio now holds, and what to do.
+    QVERIFY2(result.detail.contains("The model, the band and calibration block 40A0 were written; "
+                                    "the radio now holds part of the new adjustment."),
+             qPrintable(result.detail));
+    QVERIFY2(result.detail.endsWith("adjust again."), qPrintable(result.detail));
     QCOMPARE(bench.relay.sent.last(), Closing);
     QCOMPARE(bench.relay.sent.size(), 6);
     QCOMPARE(bench.radio.writeRequests(),

@@ -115,7 +115,8 @@ class ModifyTest : public QObject {
     bench.attachWindowPort();
     const ServiceResult result = runModify(bench.link, bench.shell, 2);
     QCOMPARE(result.outcome, ServiceResult::Outcome::LinkFailed);
-    QVERIFY2(result.detail.startsWith(step), qPrintable(result.detail));
+    QVERIFY2(result.detail.contains(step), qPrintable(result.detail));
+    QVERIFY2(result.detail.at(0).isUpper(), qPrintable(result.detail));
     QCOMPARE(bench.relay.sent.size(), frames);
     QCOMPARE(bench.relay.sent.last(), Closing);
   }

@@ -71,7 +71,8 @@ class ServiceModeProceduresTest : public QObject {
     ServiceBench bench(options);
     const ServiceResult result = bench.procedures.aging();
     QCOMPARE(result.outcome, ServiceResult::Outcome::LinkFailed);
-    QVERIFY(result.detail.startsWith("service hand-shake"));
+    QVERIFY2(result.detail.startsWith("The radio did not answer the service hand-shake"),
+             qPrintable(result.detail));
     QCOMPARE(bench.relay.sent,
              (QStringList{ServiceHandshake, ServiceHandshake, ServiceHandshake, Closing}));
   }
@@ -81,7 +82,9 @@ class ServiceModeProceduresTest : public QObject {
     bench.relay.answer(Status, {"150015"});
     const ServiceResult result = bench.procedures.aging();
     QCOMPARE(result.outcome, ServiceResult::Outcome::LinkFailed);
-    QVERIFY(result.detail.startsWith("status request"));
+    QVERIFY2(result.detail.startsWith("The radio did not answer the status request with 060006 "
+                                      "(reply 150015)."),
+             qPrintable(result.detail));
     QCOMPARE(bench.relay.sent, (QStringList{ServiceHandshake, Status, Closing}));
   }
 
@@ -151,7 +154,8 @@ class ServiceModeProceduresTest : public QObject {
     bench.relay.answer(frame, {reply});
     const ServiceResult result = bench.procedures.adjustSupply();
     QCOMPARE(result.outcome, ServiceResult::Outcome::LinkFailed);
-    QVERIFY2(result.detail.startsWith(step), qPrintable(result.detail));
+    QVERIFY2(result.detail.contains(step), qPrintable(result.detail));
+    QVERIFY2(result.detail.at(0).isUpper(), qPrintable(result.detail));
     QVERIFY(bench.values.Label25.text().isEmpty());
     QCOMPARE(bench.relay.sent.last(), Closing);
   }
