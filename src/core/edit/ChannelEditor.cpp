@@ -112,6 +112,7 @@ ChannelEditor::ChannelEditor(ChannelTable& table, QObject* parent)
 
 void ChannelEditor::setDisplayWords(const DisplayWords& words) {
   words_ = words;
+  wordsLoaded_ = true;
   refillLists();
 }
 
@@ -120,9 +121,10 @@ void ChannelEditor::setDecimalSeparator(QChar separator) {
   refillLists();
 }
 
+// Until a language has given the display words, the lists keep their designed words.
 void ChannelEditor::refillLists() {
-  ComboBox1.setEntries(toneChooserEntries(separator_, words_.off));
-  ComboBox2.setEntries({words_.off, words_.compander, words_.scrambler});
+  ComboBox1.setEntries(toneChooserEntries(separator_, wordsLoaded_ ? words_.off : designOffWord()));
+  if (wordsLoaded_) ComboBox2.setEntries({words_.off, words_.compander, words_.scrambler});
 }
 
 void ChannelEditor::setBandTextSource(std::function<QString()> source) {

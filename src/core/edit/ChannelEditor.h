@@ -66,6 +66,8 @@ class ChannelEditor : public QObject {
   void setDisplayWords(const DisplayWords& words);
   const DisplayWords& displayWords() const { return words_; }
   // The system's decimal separator, in which frequency and CTCSS texts are written and typed.
+  // Rebuilds the tone chooser in it; before any display words were set its first entry stays
+  // the designed off word.
   void setDecimalSeparator(QChar separator);
   QChar decimalSeparator() const { return separator_; }
   // Where the text of the band selected in the main window comes from; empty when none is.
@@ -152,6 +154,7 @@ class ChannelEditor : public QObject {
 
   ChannelTable& table_;
   DisplayWords words_;
+  bool wordsLoaded_ = false;
   QChar separator_ = QLatin1Char('.');
   std::function<QString()> bandText_;
   int currentCol_ = 1;
