@@ -240,14 +240,31 @@ void ChannelEditor::toggleCurrentCell() {
   table_.setCell(currentCol_, currentRow_, next);
 }
 
-void ChannelEditor::StringGrid1KeyDown(int key) {
+bool ChannelEditor::movesSelection(int key) {
   switch (key) {
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_Left:
     case Qt::Key_Right:
-      suppressToggle_ = true;
-      break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ChannelEditor::StringGrid1KeyDown(int key) {
+  // The arrow keys, and the grid's other moving keys, land on a cell the user has not clicked.
+  if (movesSelection(key)) {
+    suppressToggle_ = true;
+    return;
+  }
+  switch (key) {
     case Qt::Key_Delete:
       if (!isChannelRow(currentRow_)) break;
       hideEditors();
@@ -320,8 +337,10 @@ void ChannelEditor::hideEditorsAwayFromCurrentCell() {
 }
 
 void ChannelEditor::mirrorIntoCurrentCell(const InPlaceEditor& editor) {
-  if (!isChannelRow(currentRow_) || currentCol_ < Column::RxFrequencyColumn ||
-      currentCol_ > kLastDisplayedColumn) {
+  // A key that goes up after Enter hid the editor, or after the current cell moved away from
+  // it, belongs to no cell.
+  if (!editor.isShownOver(currentCol_, currentRow_) || !isChannelRow(currentRow_) ||
+      currentCol_ < Column::RxFrequencyColumn || currentCol_ > kLastDisplayedColumn) {
     return;
   }
   table_.setCell(currentCol_, currentRow_, editor.text());

@@ -79,8 +79,8 @@ class ChannelEditor : public QObject {
   int CurrentCol() const { return currentCol_; }
   int CurrentRow() const { return currentRow_; }
   void setCurrentCell(int column, int row);
-  // Set by arrow keys and the mouse wheel so that the click the grid runs after moving its
-  // selection does not toggle the cell it lands on.
+  // Set by the keys that move the grid's selection and by the mouse wheel so that the click the
+  // grid runs after moving its selection does not toggle the cell it lands on.
   bool SuppressToggle() const { return suppressToggle_; }
 
   InPlaceEditor Edit1{QStringLiteral("Edit1"), kFrequencyEditorLength};     // frequency columns
@@ -102,6 +102,9 @@ class ChannelEditor : public QObject {
   void StringGrid1SelectCell();
   // The grid has selected (column, row), by mouse, keyboard or wheel.
   void StringGrid1Click(int column, int row);
+  // Whether the key (a Qt::Key) moves the grid's selection: the arrows, Tab, Backtab, Page Up,
+  // Page Down, Home and End.
+  static bool movesSelection(int key);
   // A key went down in the grid; key is a Qt::Key.
   void StringGrid1KeyDown(int key);
   void StringGrid1KeyPress(QChar key);
