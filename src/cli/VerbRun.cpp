@@ -170,7 +170,7 @@ bool VerbRun::startSession() {
   for (const QString& problem : read.problems) printWarning(problem);
 
   ShellSettings settings = read.settings;
-  if (parser_.isSet(singlePortOption_)) settings.singlePortMode = true;
+  if (parser_.isSet(singlePortOption_)) settings.singlePortModeCopy = 1;
   if (parser_.isSet(languageOption_)) {
     bool isNumber = false;
     const int language = parser_.value(languageOption_).toInt(&isNumber);

@@ -68,12 +68,30 @@ QSize ChannelGrid::sizeHint() const {
 }
 
 void ChannelGrid::mousePressEvent(QMouseEvent* event) {
+  // Only the left button clicks; the others neither select nor change a cell.
+  if (event->button() != Qt::LeftButton) return event->accept();
   if (!indexAt(event->position().toPoint()).isValid()) return QTableView::mousePressEvent(event);
   editor_.StringGrid1SelectCell();
   mouseSelecting_ = true;
   QTableView::mousePressEvent(event);
   mouseSelecting_ = false;
   clickCurrentCell();
+}
+
+// Dragging over the grid selects nothing: a selection is made by a click, which runs its action.
+void ChannelGrid::mouseMoveEvent(QMouseEvent* event) {
+  if (event->buttons() != Qt::NoButton) return event->accept();
+  QTableView::mouseMoveEvent(event);
+}
+
+void ChannelGrid::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return event->accept();
+  QTableView::mouseReleaseEvent(event);
+}
+
+void ChannelGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return event->accept();
+  QTableView::mouseDoubleClickEvent(event);
 }
 
 void ChannelGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
@@ -83,20 +101,12 @@ void ChannelGrid::currentChanged(const QModelIndex& current, const QModelIndex& 
 
 void ChannelGrid::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
+  if (ChannelEditor::movesSelection(key)) {
+    editor_.StringGrid1KeyDown(key);
+    editor_.StringGrid1SelectCell();
+    return QTableView::keyPressEvent(event);
+  }
   switch (key) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-      editor_.StringGrid1KeyDown(key);
-      editor_.StringGrid1SelectCell();
-      return QTableView::keyPressEvent(event);
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
       editor_.StringGrid1KeyDown(key);
@@ -225,6 +235,9 @@ void Tchannel::buildEditors() {
     edit->setAlignment(Qt::AlignCenter);
     edit->installEventFilter(this);
   }
+  // The chooser holds the focus and hands keys straight to its text box, past that box's
+  // filters: the chooser's keys are filtered on the chooser itself.
+  ComboBox1->installEventFilter(this);
   mirror(Edit1, editor_.Edit1);
   mirror(Edit3, editor_.Edit3);
   mirror(ComboBox1, editor_.ComboBox1);
@@ -246,7 +259,13 @@ void Tchannel::mirror(QWidget* widget, InPlaceEditor& state) {
   auto* lineEdit = qobject_cast<QLineEdit*>(widget);
   auto* combo = qobject_cast<QComboBox*>(widget);
   if (combo) lineEdit = combo->lineEdit();
-  connect(&state, &InPlaceEditor::visibilityChanged, widget, &QWidget::setVisible);
+  connect(&state, &InPlaceEditor::visibilityChanged, widget, [this, widget](bool visible) {
+    // A focused widget that is hidden hands the focus on as Tab would, and the grid takes Tab
+    // for a move to the next cell and its click action; the grid takes the focus first instead.
+    if (!visible && widget->isAncestorOf(QApplication::focusWidget()))
+      StringGrid1->setFocus(Qt::OtherFocusReason);
+    widget->setVisible(visible);
+  });
   connect(&state, &InPlaceEditor::placed, widget,
           [this, widget](int column, int row) { place(widget, column, row); });
   connect(&state, &InPlaceEditor::focusRequested, widget, [widget] { widget->setFocus(); });
@@ -278,6 +297,7 @@ void Tchannel::place(QWidget* widget, int column, int row) {
 bool Tchannel::eventFilter(QObject* watched, QEvent* event) {
   const bool isEdit1 = watched == Edit1;
   const bool isEdit3 = watched == Edit3;
+  const bool isChooser = watched == ComboBox1 || watched == ComboBox1->lineEdit();
   switch (event->type()) {
     case QEvent::KeyPress:
       return filterKey(watched, static_cast<QKeyEvent*>(event));
@@ -290,7 +310,7 @@ bool Tchannel::eventFilter(QObject* watched, QEvent* event) {
       // Losing activation or opening the chooser's list is not leaving the editor.
       if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
       if (isEdit3) editor_.Edit3Exit();
-      if (watched == ComboBox1->lineEdit() && !ComboBox1->view()->isVisible())
+      if (isChooser && !ComboBox1->hasFocus() && !ComboBox1->view()->isVisible())
         editor_.ComboBox1Exit();
       return false;
     }
@@ -303,9 +323,12 @@ bool Tchannel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool Tchannel::filterKey(QObject* watched, QKeyEvent* event) {
+  // Delete and the caret keys edit the text rather than enter a character.
+  if (event->key() == Qt::Key_Delete) return false;
   const QChar character = keyCharacter(event);
   if (character.isNull()) return false;  // navigation keys reach the editor unfiltered
-  auto* lineEdit = static_cast<QLineEdit*>(watched);
+  const bool isChooser = watched == ComboBox1 || watched == ComboBox1->lineEdit();
+  QLineEdit* lineEdit = isChooser ? ComboBox1->lineEdit() : static_cast<QLineEdit*>(watched);
   InPlaceEditor& state = watched == Edit1   ? editor_.Edit1
                          : watched == Edit3 ? editor_.Edit3
                                             : editor_.ComboBox1;
@@ -318,7 +341,7 @@ bool Tchannel::filterKey(QObject* watched, QKeyEvent* event) {
   if (kept >= state.maxLength()) return true;
   lineEdit->insert(QString(verdict.character));
   state.setText(lineEdit->text());
-  if (watched == ComboBox1->lineEdit()) editor_.ComboBox1Change();
+  if (isChooser) editor_.ComboBox1Change();
   return true;
 }
 

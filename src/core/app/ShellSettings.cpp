@@ -1,5 +1,8 @@
 #include "app/ShellSettings.h"
 
+#include <QList>
+#include <algorithm>
+
 #include "app/PortMap.h"
 #include "app/SystemLocale.h"
 
@@ -74,7 +77,7 @@ void readOpenSection(Reader& reader, const SystemLocale& locale, ShellSettings& 
                    QStringLiteral("is not a port 1 to 16; 1 is used"));
   }
 
-  settings.singlePortMode = reader.integer(kOpenRead, QStringLiteral("co_mode"), 0) == 1;
+  settings.singlePortModeCopy = reader.integer(kOpenRead, QStringLiteral("co_mode"), 0);
   settings.modelIndex = reader.integer(kOpenRead, QStringLiteral("M_type"), 0);
 
   const int language = reader.integer(kOpenRead, QStringLiteral("lang"), 1);
@@ -117,20 +120,42 @@ void readOpenSection(Reader& reader, const SystemLocale& locale, ShellSettings& 
 
 void readBandList(Reader& reader, ShellSettings& settings) {
   const QString listCount = QStringLiteral("listcount");
+  const QString listNow = QStringLiteral("listnow");
   int count = reader.integer(kList, listCount, 0);
-  if (count > ShellSettings::kMaxBands) {
-    reader.problem(kList, listCount,
-                   QStringLiteral("is more than %1 bands; the first %1 are used")
-                       .arg(ShellSettings::kMaxBands));
-    count = ShellSettings::kMaxBands;
-  } else if (count < 0) {
+  if (count < 0) {
     reader.problem(kList, listCount, QStringLiteral("is negative; the band list is empty"));
     count = 0;
+  }
+  settings.bandIndex = reader.integer(kList, listNow, 0);
+  // -1 is how the program writes "no band"; an empty list selects nothing without comment.
+  if (settings.bandIndex < -1 || (count > 0 && settings.bandIndex >= count)) {
+    reader.problem(
+        kList, listNow,
+        QStringLiteral("names no band of the %1 in the list; no band is selected").arg(count));
+  }
+
+  // A count past the safety limit reads the first bands, and the selected band after them.
+  QList<int> indexes;
+  const int read = std::min(count, ShellSettings::kMaxBands);
+  for (int i = 0; i < read; ++i) indexes << i;
+  if (count > read) {
+    const bool selectedBeyond = settings.bandIndex >= read && settings.bandIndex < count;
+    reader.problem(kList, listCount,
+                   selectedBeyond ? QStringLiteral("is more than %1 bands; the first %1 and the "
+                                                   "selected band %2 are used")
+                                        .arg(ShellSettings::kMaxBands)
+                                        .arg(settings.bandIndex)
+                                  : QStringLiteral("is more than %1 bands; the first %1 are used")
+                                        .arg(ShellSettings::kMaxBands));
+    if (selectedBeyond) {
+      indexes << settings.bandIndex;
+      settings.bandIndex = read;
+    }
   }
 
   const QString defaultBand = QString::fromLatin1(ShellSettings::kDefaultBand);
   settings.bands.clear();
-  for (int i = 0; i < count; ++i) {
+  for (const int i : indexes) {
     const QString key = QStringLiteral("combo%1").arg(i);
     if (reader.has(kList, key)) {
       settings.bands << reader.text(kList, key);
@@ -138,15 +163,6 @@ void readBandList(Reader& reader, ShellSettings& settings) {
       reader.problem(kList, key, QStringLiteral("is missing; \"%1\" is used").arg(defaultBand));
       settings.bands << defaultBand;
     }
-  }
-
-  const QString listNow = QStringLiteral("listnow");
-  settings.bandIndex = reader.integer(kList, listNow, 0);
-  // -1 is how the program writes "no band"; an empty list selects nothing without comment.
-  if (settings.bandIndex < -1 || (count > 0 && settings.bandIndex >= count)) {
-    reader.problem(
-        kList, listNow,
-        QStringLiteral("names no band of the %1 in the list; no band is selected").arg(count));
   }
 }
 
@@ -196,7 +212,7 @@ SettingsRead loadShellSettings(const QString& path, const SystemLocale& locale) 
 void writeShellSettings(const ShellSettings& settings, IniFile& file) {
   file.setValue(kOpenWrite, QStringLiteral("com"), QString::number(settings.port));
   file.setValue(kOpenWrite, QStringLiteral("co_mode"),
-                settings.singlePortMode ? QStringLiteral("1") : QStringLiteral("0"));
+                QString::number(settings.singlePortModeCopy));
   file.setValue(kOpenWrite, QStringLiteral("M_type"), QString::number(settings.modelIndex));
   file.setValue(kOpenWrite, QStringLiteral("lang"), QString::number(settings.language));
 

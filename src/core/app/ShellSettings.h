@@ -16,13 +16,17 @@ class SystemLocale;
 //   [list]  listcount, combo0.., listnow
 //   [ports] com1..com16 = serial device
 struct ShellSettings {
-  static constexpr int kMaxBands = 64;
+  // A safety limit against a damaged count; lists that Open has grown stay far below it. Past
+  // it the selected band is still read.
+  static constexpr int kMaxBands = 1000;
   static constexpr char kDefaultBand[] = "400-470MHz";
   static constexpr char kDefaultHandshake[] = "TARVOS";
   static constexpr int kDefaultCodePage = 936;
 
   int port = 1;
-  bool singlePortMode = false;
+  // The stored "co_mode", written back as it was read: 1 is single-port mode, anything else is
+  // off.
+  int singlePortModeCopy = 0;
   // An index with no model behind it (-1 when none is selected) is kept as it is.
   int modelIndex = 0;
   // 1 Simplified Chinese, 2 English, 3 Traditional Chinese.

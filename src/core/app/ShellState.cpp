@@ -37,8 +37,8 @@ void ShellState::setPortNumber(int port) {
 }
 
 void ShellState::setSinglePortMode(bool on) {
-  if (on == singlePortMode_) return;
-  singlePortMode_ = on;
+  if (on == SinglePortMode()) return;
+  singlePortModeCopy_ = on ? 1 : 0;
   emit singlePortModeChanged(on);
 }
 
@@ -76,7 +76,9 @@ void ShellState::ComboBox11Change() {
 
 void ShellState::applySettings(const ShellSettings& settings) {
   setPortNumber(settings.port);
-  setSinglePortMode(settings.singlePortMode);
+  const bool wasOn = SinglePortMode();
+  singlePortModeCopy_ = settings.singlePortModeCopy;
+  if (SinglePortMode() != wasOn) emit singlePortModeChanged(SinglePortMode());
   ComboBox11.setIndex(settings.modelIndex);
   setLanguageNumber(settings.language);
   ComboBand.setEntries(settings.bands);
@@ -90,7 +92,7 @@ void ShellState::applySettings(const ShellSettings& settings) {
 ShellSettings ShellState::collectSettings() const {
   ShellSettings settings;
   settings.port = portNumber_;
-  settings.singlePortMode = singlePortMode_;
+  settings.singlePortModeCopy = singlePortModeCopy_;
   settings.modelIndex = ComboBox11.index();
   settings.language = languageNumber_;
   settings.bands = ComboBand.entries();

@@ -31,8 +31,12 @@ class ShellState : public QObject {
   int PortNumber() const { return portNumber_; }
   // A number outside 1..16 names no port and changes nothing.
   void setPortNumber(int port);
-  bool SinglePortMode() const { return singlePortMode_; }
+  bool SinglePortMode() const { return singlePortModeCopy_ == 1; }
+  // The user ticked or cleared the single-port check box: the copy becomes 1 or 0. Setting the
+  // mode it already has keeps the copy, so a stored value other than 0 and 1 survives.
   void setSinglePortMode(bool on);
+  // The copy of the mode that the settings file keeps: 1 on, anything else off.
+  int singlePortModeCopy() const { return singlePortModeCopy_; }
 
   // 1 Simplified Chinese, 2 English, 3 Traditional Chinese; other numbers change nothing.
   int languageNumber() const { return languageNumber_; }
@@ -84,7 +88,7 @@ class ShellState : public QObject {
 
  private:
   int portNumber_ = 1;
-  bool singlePortMode_ = false;
+  int singlePortModeCopy_ = 0;
   int languageNumber_ = 1;
   QString modelIdHex_;
   QString caption_;

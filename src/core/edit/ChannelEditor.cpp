@@ -112,6 +112,7 @@ ChannelEditor::ChannelEditor(ChannelTable& table, QObject* parent)
 
 void ChannelEditor::setDisplayWords(const DisplayWords& words) {
   words_ = words;
+  wordsLoaded_ = true;
   refillLists();
 }
 
@@ -120,9 +121,10 @@ void ChannelEditor::setDecimalSeparator(QChar separator) {
   refillLists();
 }
 
+// Until a language has given the display words, the lists keep their designed words.
 void ChannelEditor::refillLists() {
-  ComboBox1.setEntries(toneChooserEntries(separator_, words_.off));
-  ComboBox2.setEntries({words_.off, words_.compander, words_.scrambler});
+  ComboBox1.setEntries(toneChooserEntries(separator_, wordsLoaded_ ? words_.off : designOffWord()));
+  if (wordsLoaded_) ComboBox2.setEntries({words_.off, words_.compander, words_.scrambler});
 }
 
 void ChannelEditor::setBandTextSource(std::function<QString()> source) {
@@ -238,14 +240,31 @@ void ChannelEditor::toggleCurrentCell() {
   table_.setCell(currentCol_, currentRow_, next);
 }
 
-void ChannelEditor::StringGrid1KeyDown(int key) {
+bool ChannelEditor::movesSelection(int key) {
   switch (key) {
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_Left:
     case Qt::Key_Right:
-      suppressToggle_ = true;
-      break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ChannelEditor::StringGrid1KeyDown(int key) {
+  // The arrow keys, and the grid's other moving keys, land on a cell the user has not clicked.
+  if (movesSelection(key)) {
+    suppressToggle_ = true;
+    return;
+  }
+  switch (key) {
     case Qt::Key_Delete:
       if (!isChannelRow(currentRow_)) break;
       hideEditors();
@@ -318,8 +337,10 @@ void ChannelEditor::hideEditorsAwayFromCurrentCell() {
 }
 
 void ChannelEditor::mirrorIntoCurrentCell(const InPlaceEditor& editor) {
-  if (!isChannelRow(currentRow_) || currentCol_ < Column::RxFrequencyColumn ||
-      currentCol_ > kLastDisplayedColumn) {
+  // A key that goes up after Enter hid the editor, or after the current cell moved away from
+  // it, belongs to no cell.
+  if (!editor.isShownOver(currentCol_, currentRow_) || !isChannelRow(currentRow_) ||
+      currentCol_ < Column::RxFrequencyColumn || currentCol_ > kLastDisplayedColumn) {
     return;
   }
   table_.setCell(currentCol_, currentRow_, editor.text());

@@ -66,6 +66,8 @@ class ChannelEditor : public QObject {
   void setDisplayWords(const DisplayWords& words);
   const DisplayWords& displayWords() const { return words_; }
   // The system's decimal separator, in which frequency and CTCSS texts are written and typed.
+  // Rebuilds the tone chooser in it; before any display words were set its first entry stays
+  // the designed off word.
   void setDecimalSeparator(QChar separator);
   QChar decimalSeparator() const { return separator_; }
   // Where the text of the band selected in the main window comes from; empty when none is.
@@ -77,8 +79,8 @@ class ChannelEditor : public QObject {
   int CurrentCol() const { return currentCol_; }
   int CurrentRow() const { return currentRow_; }
   void setCurrentCell(int column, int row);
-  // Set by arrow keys and the mouse wheel so that the click the grid runs after moving its
-  // selection does not toggle the cell it lands on.
+  // Set by the keys that move the grid's selection and by the mouse wheel so that the click the
+  // grid runs after moving its selection does not toggle the cell it lands on.
   bool SuppressToggle() const { return suppressToggle_; }
 
   InPlaceEditor Edit1{QStringLiteral("Edit1"), kFrequencyEditorLength};     // frequency columns
@@ -100,6 +102,9 @@ class ChannelEditor : public QObject {
   void StringGrid1SelectCell();
   // The grid has selected (column, row), by mouse, keyboard or wheel.
   void StringGrid1Click(int column, int row);
+  // Whether the key (a Qt::Key) moves the grid's selection: the arrows, Tab, Backtab, Page Up,
+  // Page Down, Home and End.
+  static bool movesSelection(int key);
   // A key went down in the grid; key is a Qt::Key.
   void StringGrid1KeyDown(int key);
   void StringGrid1KeyPress(QChar key);
@@ -152,6 +157,7 @@ class ChannelEditor : public QObject {
 
   ChannelTable& table_;
   DisplayWords words_;
+  bool wordsLoaded_ = false;
   QChar separator_ = QLatin1Char('.');
   std::function<QString()> bandText_;
   int currentCol_ = 1;

@@ -46,7 +46,7 @@ void writeFile(const QString& path, const QByteArray& data) {
 // One field of the settings by name, for tables of cases.
 QVariant field(const ShellSettings& settings, const QString& name) {
   if (name == "port") return settings.port;
-  if (name == "singlePortMode") return settings.singlePortMode;
+  if (name == "singlePortModeCopy") return settings.singlePortModeCopy;
   if (name == "modelIndex") return settings.modelIndex;
   if (name == "handshakeWord") return settings.handshakeWord;
   if (name == "codePage") return settings.codePage;
@@ -65,7 +65,7 @@ class ShellSettingsTest : public QObject {
     QVERIFY(read.problems.isEmpty());
     const ShellSettings& s = read.settings;
     QCOMPARE(s.port, 1);
-    QCOMPARE(s.singlePortMode, false);
+    QCOMPARE(s.singlePortModeCopy, 0);
     QCOMPARE(s.modelIndex, 0);
     QCOMPARE(s.language, 1);
     QVERIFY(s.bands.isEmpty());
@@ -99,13 +99,13 @@ class ShellSettingsTest : public QObject {
                                       << "port" << QVariant(1) << true;
     QTest::newRow("co_mode 1") << "co_mode"
                                << "1"
-                               << "singlePortMode" << QVariant(true) << false;
-    QTest::newRow("co_mode 2 is off") << "co_mode"
-                                      << "2"
-                                      << "singlePortMode" << QVariant(false) << false;
+                               << "singlePortModeCopy" << QVariant(1) << false;
+    QTest::newRow("co_mode 2 is kept") << "co_mode"
+                                       << "2"
+                                       << "singlePortModeCopy" << QVariant(2) << false;
     QTest::newRow("co_mode not a number") << "co_mode"
                                           << "yes"
-                                          << "singlePortMode" << QVariant(false) << true;
+                                          << "singlePortModeCopy" << QVariant(0) << true;
     QTest::newRow("M_type 0") << "M_type"
                               << "0"
                               << "modelIndex" << QVariant(0) << false;
@@ -205,11 +205,40 @@ class ShellSettingsTest : public QObject {
     QCOMPARE(read.problems.size(), problems);
   }
 
-  void aHundredBandsAreCutToSixtyFour() {
-    const SettingsRead read = readText("[list]\nlistcount=100\ncombo63=last\ncombo64=beyond\n");
-    QCOMPARE(read.settings.bands.size(), 64);
-    QCOMPARE(read.settings.bands.last(), QString("last"));
-    QVERIFY(read.problems.first().contains("listcount"));
+  void theListHoldsEveryBandTheFileHolds() {
+    QByteArray list("[list]\nlistcount=70\nlistnow=68\n");
+    for (int i = 0; i < 70; ++i)
+      list += QStringLiteral("combo%1=%2-470MHz\n").arg(i).arg(i).toUtf8();
+    const SettingsRead read = readText(list);
+    QVERIFY(read.problems.isEmpty());
+    QCOMPARE(read.settings.bands.size(), 70);
+    QCOMPARE(read.settings.bandIndex, 68);
+    QCOMPARE(read.settings.bands.at(68), QString("68-470MHz"));
+  }
+
+  // Past the safety limit the first bands are read, and the selected one after them.
+  void aCountPastTheLimitKeepsTheSelectedBand_data() {
+    QTest::addColumn<int>("listnow");
+    QTest::addColumn<int>("bands");
+    QTest::addColumn<int>("bandIndex");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("selected beyond the limit") << 1500 << 1001 << 1000 << "selected";
+    QTest::newRow("selected within the limit") << 3 << 1000 << 3 << "400-470MHz";
+    QTest::newRow("none selected") << -1 << 1000 << -1 << "";
+  }
+  void aCountPastTheLimitKeepsTheSelectedBand() {
+    QFETCH(int, listnow);
+    QFETCH(int, bands);
+    QFETCH(int, bandIndex);
+    QFETCH(QString, selected);
+    const SettingsRead read =
+        readText(QStringLiteral("[list]\nlistcount=2000\ncombo1500=selected\nlistnow=%1\n")
+                     .arg(listnow)
+                     .toUtf8());
+    QCOMPARE(read.settings.bands.size(), bands);
+    QCOMPARE(read.settings.bandIndex, bandIndex);
+    QCOMPARE(read.settings.bands.value(bandIndex), selected);
+    QVERIFY(read.problems.first().contains("listcount=\"2000\""));
   }
 
   void aSelectionPastTheListIsReadAndReported_data() {
@@ -268,7 +297,7 @@ class ShellSettingsTest : public QObject {
     const QString path = dir.filePath("sysini.ini");
     ShellSettings settings;
     settings.port = 3;
-    settings.singlePortMode = true;
+    settings.singlePortModeCopy = 1;
     settings.modelIndex = -1;
     settings.language = 2;
     settings.bands = QStringList{"400-470MHz", "400-430MHz"};
@@ -289,6 +318,22 @@ class ShellSettingsTest : public QObject {
                                "[ports]",
                                "com3=/dev/ttyUSB1"};
     QCOMPARE(filledLines(readFile(path)), expected);
+  }
+
+  void theSinglePortModeIsWrittenBackAsItWasRead_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("0") << "0";
+    QTest::newRow("1") << "1";
+    QTest::newRow("2") << "2";
+    QTest::newRow("-1") << "-1";
+  }
+  void theSinglePortModeIsWrittenBackAsItWasRead() {
+    QFETCH(QString, stored);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sysini.ini");
+    writeFile(path, QStringLiteral("[Open]\nco_mode=%1\n").arg(stored).toUtf8());
+    QVERIFY(q5::saveShellSettings(path, q5::loadShellSettings(path, kEnglish).settings).ok);
+    QVERIFY(filledLines(readFile(path)).contains("co_mode=" + stored));
   }
 
   void theExitWritesUnderTheSectionStartUpRead() {

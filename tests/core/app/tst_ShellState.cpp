@@ -5,6 +5,7 @@
 #include "app/IniFile.h"
 #include "app/ShellSettings.h"
 #include "app/ShellState.h"
+#include "app/SystemLocale.h"
 
 using q5::IniFile;
 using q5::ShellSettings;
@@ -58,7 +59,7 @@ class ShellStateTest : public QObject {
     QSignalSpy port(&shell, &ShellState::portNumberChanged);
     ShellSettings settings;
     settings.port = 7;
-    settings.singlePortMode = true;
+    settings.singlePortModeCopy = 1;
     settings.language = 3;
     settings.bands = QStringList{"400-430MHz", "450-470MHz", "400-470MHz"};
     settings.bandIndex = 1;
@@ -127,6 +128,40 @@ class ShellStateTest : public QObject {
     QCOMPARE(kept.bandIndex, 1);
     const QMap<int, QString> devices{{12, "/dev/ttyS11"}};
     QCOMPARE(kept.portDevices, devices);
+  }
+
+  void aStoredSinglePortModeOtherThanOneIsOffAndKept() {
+    ShellState shell;
+    QSignalSpy changed(&shell, &ShellState::singlePortModeChanged);
+    ShellSettings settings;
+    settings.singlePortModeCopy = 2;
+    shell.applySettings(settings);
+    QVERIFY(!shell.SinglePortMode());
+    QCOMPARE(changed.count(), 0);
+    // The check box echoing its cleared state changes nothing.
+    shell.setSinglePortMode(false);
+    QCOMPARE(shell.collectSettings().singlePortModeCopy, 2);
+    // The user ticking and clearing it stores what the box shows.
+    shell.setSinglePortMode(true);
+    QCOMPARE(shell.collectSettings().singlePortModeCopy, 1);
+    shell.setSinglePortMode(false);
+    QCOMPARE(shell.collectSettings().singlePortModeCopy, 0);
+    QCOMPARE(changed.count(), 2);
+  }
+
+  // A band that Open added to a long list is still there, and selected, at the next start.
+  void aBandAddedToALongListSurvivesARestart() {
+    ShellSettings settings;
+    for (int i = 0; i < 64; ++i) settings.bands << QStringLiteral("%1-470MHz").arg(400 + i);
+    ShellState before;
+    before.applySettings(settings);
+    before.ComboBand.setIndex(before.ComboBand.append("410-420MHz"));
+    IniFile ini;
+    q5::writeShellSettings(before.collectSettings(), ini);
+    ShellState after;
+    after.applySettings(q5::readShellSettings(ini, q5::FixedLocale('.', true)).settings);
+    QCOMPARE(after.ComboBand.count(), 65);
+    QCOMPARE(after.bandText(), QString("410-420MHz"));
   }
 
   void numbersOutsideTheirRangeChangeNothing() {

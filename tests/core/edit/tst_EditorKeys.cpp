@@ -70,6 +70,15 @@ class EditorKeysTest : public QObject {
     QCOMPARE(gridFocus.count(), 1);
   }
 
+  // A key that goes up after Enter hid the frequency editor writes no cell.
+  void aKeyUpAfterEnterKeepsTheCommittedFrequency() {
+    ChannelEditorBench bench;
+    bench.click(1, 5);
+    bench.type(bench.editor.Edit1, "440\r");
+    bench.editor.Edit1KeyUp();
+    QCOMPARE(bench.table.cell(1, 5), QString("440.00000"));
+  }
+
   void toneKeyFilter_data() {
     QTest::addColumn<QChar>("separator");
     QTest::addColumn<QString>("before");

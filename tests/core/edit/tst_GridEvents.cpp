@@ -105,6 +105,12 @@ class GridEventsTest : public QObject {
     QTest::newRow("down") << 5 << int(Qt::Key_Down) << QStringList{"High", "Mid"};
     QTest::newRow("left") << 7 << int(Qt::Key_Left) << QStringList{"On", "Off"};
     QTest::newRow("right") << 7 << int(Qt::Key_Right) << QStringList{"On", "Off"};
+    QTest::newRow("tab") << 7 << int(Qt::Key_Tab) << QStringList{"On", "Off"};
+    QTest::newRow("back tab") << 7 << int(Qt::Key_Backtab) << QStringList{"On", "Off"};
+    QTest::newRow("page down") << 5 << int(Qt::Key_PageDown) << QStringList{"High", "Mid"};
+    QTest::newRow("page up") << 5 << int(Qt::Key_PageUp) << QStringList{"High", "Mid"};
+    QTest::newRow("end") << 11 << int(Qt::Key_End) << QStringList{"Off", "On"};
+    QTest::newRow("home") << 5 << int(Qt::Key_Home) << QStringList{"High", "Mid"};
     QTest::newRow("wheel") << 6 << 0 << QStringList{"Wide", "Narrow"};
   }
   void movingTheSelectionByKeyOrWheelDoesNotToggle() {

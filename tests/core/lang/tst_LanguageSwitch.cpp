@@ -88,6 +88,9 @@ class LanguageSwitchTest : public QObject {
     QCOMPARE(missing->functions.ComboBox27.count(), 22);
     QCOMPARE(missing->functions.ComboBox5.entries(), designedTransmitTimeoutEntries());
     QVERIFY(missing->channels.cell(1, 0).isEmpty());
+    QCOMPARE(missing->channelEditor.ComboBox1.entries().size(), 273);
+    QCOMPARE(missing->channelEditor.ComboBox1.entries().first(), QString("禁用"));
+    QCOMPARE(missing->channelEditor.ComboBox2.entries(), QStringList({"禁用", "压扩", "扰频"}));
 
     auto loaded = makeSession(locale);
     loaded->LoadLanguage(1);
@@ -95,6 +98,7 @@ class LanguageSwitchTest : public QObject {
     QVERIFY(!loaded->LoadLanguage(2));
     QCOMPARE(loaded->functions.ComboBox27.count(), 8);
     QCOMPARE(loaded->words().off, QString("禁用"));
+    QCOMPARE(loaded->channelEditor.ComboBox2.entries().first(), QString("禁用"));
   }
 
   void theLanguageNumberChangesEvenWhenTheFileIsMissing() {

@@ -1,0 +1,389 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "ChannelForm.h"
+#include "MainForm.h"
+#include "TestPaths.h"
+#include "app/Session.h"
+#include "app/SystemLocale.h"
+#include "edit/ChannelEditor.h"
+#include "edit/ChannelTable.h"
+#include "link/PortFactory.h"
+
+using namespace q5;
+
+namespace {
+
+// A channel in English words, told apart from the others by its frequency.
+QStringList channel(const QString& frequency) {
+  return {frequency, "OFF", frequency, "OFF", "High", "Wide",
+          "ON",      "OFF", "ON",      "OFF", "OFF",  "Comp"};
+}
+
+}  // namespace
+
+// The channel editor window on the real main window, driven with the mouse and the keyboard as
+// a user would; every test checks that the cells the user did not touch keep their texts.
+class ChannelFormTest : public QObject {
+  Q_OBJECT
+ private:
+  QTemporaryDir dir_;
+  FixedLocale locale_{'.', false};
+  std::unique_ptr<Session> session_;
+  std::unique_ptr<TMainForm> form_;
+  // The whole table as the test left it before the user's actions.
+  QList<QStringList> before_;
+
+  ChannelTable& table() { return session_->channels; }
+  ChannelEditor& editor() { return session_->channelEditor; }
+  Tchannel* window() { return form_->channel; }
+  ChannelGrid* grid() { return window()->StringGrid1; }
+
+  void setRow(int row, const QStringList& texts) {
+    for (int column = 1; column <= ChannelTable::kLastColumn; ++column)
+      table().setCell(column, row, texts.value(column - 1));
+  }
+  QStringList row(int row) {
+    QStringList texts;
+    for (int column = 1; column <= ChannelTable::kLastColumn; ++column)
+      texts << table().cell(column, row);
+    return texts;
+  }
+  QList<QStringList> rows() {
+    QList<QStringList> all;
+    for (int r = 1; r <= ChannelTable::kChannels; ++r) all << row(r);
+    return all;
+  }
+  // Fills rows 1 to 8 with channels, and remembers the table.
+  void fillChannels() {
+    for (int r = 1; r <= 8; ++r) setRow(r, channel(QStringLiteral("4%1.12500").arg(r + 30)));
+    before_ = rows();
+  }
+  // Every row but the given ones is as it was.
+  void verifyOtherRowsKept(const QList<int>& changed) {
+    const QList<QStringList> now = rows();
+    for (int r = 1; r <= ChannelTable::kChannels; ++r) {
+      if (!changed.contains(r)) QCOMPARE(now.at(r - 1), before_.at(r - 1));
+    }
+  }
+  // The grid's selection, and the editor's current cell, as (column, row).
+  QPoint selectedCell() {
+    const QModelIndex index = grid()->currentIndex();
+    return {ChannelTable::columnOf(index), ChannelTable::rowOf(index)};
+  }
+  QPoint currentCell() { return {editor().CurrentCol(), editor().CurrentRow()}; }
+
+  void clickCell(int column, int row, Qt::MouseButton button = Qt::LeftButton) {
+    const QRect cell = grid()->visualRect(table().indexOfCell(column, row));
+    QTest::mouseClick(grid()->viewport(), button, {}, cell.center());
+  }
+  // Clicks the cell, then into the editor it opened, which takes the focus.
+  void openEditor(QLineEdit* edit, int column, int row) {
+    clickCell(column, row);
+    QVERIFY(edit->isVisible());
+    QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+    edit->setFocus();
+    QVERIFY(edit->hasFocus());
+  }
+  void verifyNoEditorShown() {
+    QVERIFY(!window()->Edit1->isVisible());
+    QVERIFY(!window()->Edit3->isVisible());
+    QVERIFY(!window()->ComboBox1->isVisible());
+  }
+  // Types keys; "\b" is Backspace, "\r" Enter, "\t" Tab.
+  static void type(QWidget* widget, const QString& keys) {
+    for (const QChar key : keys) {
+      if (key == '\b') {
+        QTest::keyClick(widget, Qt::Key_Backspace);
+      } else if (key == '\r') {
+        QTest::keyClick(widget, Qt::Key_Return);
+      } else if (key == '\t') {
+        QTest::keyClick(widget, Qt::Key_Tab);
+      } else {
+        QTest::keyClick(widget, key.toLatin1());
+      }
+    }
+  }
+  // Opens the tone chooser over a tone cell and gives it the focus.
+  void openChooser(int column, int row) {
+    openEditor(window()->Edit3, column, row);
+    QTest::mouseDClick(window()->Edit3, Qt::LeftButton, {}, window()->Edit3->rect().center());
+    QVERIFY(window()->ComboBox1->isVisible());
+    window()->ComboBox1->setFocus();
+    QVERIFY(window()->ComboBox1->hasFocus());
+  }
+
+ private slots:
+  void init() {
+    QFile file(dir_.filePath("sysini.ini"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Open]\r\nlang=2\r\n[list]\r\nlistcount=1\r\ncombo0=400-470MHz\r\nlistnow=0\r\n");
+    file.close();
+    session_ = std::make_unique<Session>(locale_, std::make_unique<MemoryPortFactory>());
+    session_->setLanguageDirs({test::sourceDir() + "/lang"});
+    form_ = std::make_unique<TMainForm>(*session_, dir_.filePath("sysini.ini"));
+    form_->show();
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QTRY_COMPARE(table().cell(0, 1), QString("01"));
+    QCOMPARE(editor().displayWords().off, QString("OFF"));
+  }
+  void cleanup() {
+    form_.reset();
+    session_.reset();
+    before_.clear();
+  }
+
+  // Enter commits the frequency where it was typed; the selection stays and nothing opens.
+  void enterInTheFrequencyEditorKeepsTheSelection() {
+    fillChannels();
+    setRow(9, {});
+    before_ = rows();
+    openEditor(window()->Edit1, 1, 9);
+    QTest::keyClicks(window()->Edit1, "435.1234");
+    QTest::keyClick(window()->Edit1, Qt::Key_Return);
+    QCOMPARE(row(9), QStringList({"435.12500", "OFF", "435.12500", "OFF", "High", "Wide", "ON",
+                                  "OFF", "ON", "OFF", "OFF", "OFF"}));
+    QCOMPARE(selectedCell(), QPoint(1, 9));
+    QCOMPARE(currentCell(), QPoint(1, 9));
+    verifyNoEditorShown();
+    QVERIFY(grid()->hasFocus());
+    verifyOtherRowsKept({9});
+  }
+
+  // Enter checks the tone; the power beside it keeps its word.
+  void enterInTheToneEditorKeepsTheSelection() {
+    fillChannels();
+    openEditor(window()->Edit3, 4, 2);
+    QTest::keyClick(window()->Edit3, Qt::Key_Backspace);
+    QTest::keyClicks(window()->Edit3, "67");
+    QTest::keyClick(window()->Edit3, Qt::Key_Return);
+    QCOMPARE(table().cell(4, 2), QString("67.0"));
+    QStringList expected = before_.at(1);
+    expected[3] = "67.0";
+    QCOMPARE(row(2), expected);
+    QCOMPARE(selectedCell(), QPoint(4, 2));
+    QCOMPARE(currentCell(), QPoint(4, 2));
+    verifyNoEditorShown();
+    QVERIFY(grid()->hasFocus());
+    verifyOtherRowsKept({2});
+  }
+
+  // Move down twice from a focused frequency editor moves the channel two rows: CurrentRow
+  // follows it, the grid's selection stays.
+  void moveDownTwiceFromTheFrequencyEditorMovesTheChannelTwoRows() {
+    fillChannels();
+    setRow(5, {});
+    before_ = rows();
+    clickCell(1, 4);
+    grid()->setFocus();
+    // A digit typed into the grid starts a new value in the frequency editor.
+    QTest::keyClick(grid(), '4');
+    QVERIFY(window()->Edit1->hasFocus());
+    QTest::keyClicks(window()->Edit1, "40");
+    QCOMPARE(window()->Edit1->text(), QString("440"));
+    QTest::mouseClick(window()->Button4, Qt::LeftButton);
+    QCOMPARE(currentCell(), QPoint(1, 5));
+    QTest::mouseClick(window()->Button4, Qt::LeftButton);
+    QCOMPARE(currentCell(), QPoint(1, 6));
+    QStringList moved = before_.at(3);
+    moved[0] = "440.00000";
+    QCOMPARE(row(6), moved);
+    QCOMPARE(row(4), QStringList(12));
+    QCOMPARE(row(5), before_.at(5));
+    QCOMPARE(selectedCell(), QPoint(1, 4));
+    verifyOtherRowsKept({4, 5, 6});
+    // Without an editor the channel goes on moving from the current row.
+    QTest::mouseClick(window()->Button4, Qt::LeftButton);
+    QCOMPARE(currentCell(), QPoint(1, 7));
+    QCOMPARE(row(7), moved);
+    QCOMPARE(row(6), before_.at(6));
+  }
+
+  void moveDownFromAFocusedToneEditorTogglesNothing() {
+    fillChannels();
+    openEditor(window()->Edit3, 4, 2);
+    QTest::mouseClick(window()->Button4, Qt::LeftButton);
+    QCOMPARE(row(2), before_.at(2));
+    QCOMPARE(row(3), before_.at(1));
+    QCOMPARE(currentCell(), QPoint(4, 3));
+    QCOMPARE(selectedCell(), QPoint(4, 2));
+    verifyNoEditorShown();
+    verifyOtherRowsKept({2, 3});
+  }
+
+  void deletingFromAFocusedFrequencyEditorKeepsTheSelection_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("delete channel") << "Button5";
+    QTest::newRow("delete all") << "Button2";
+  }
+  void deletingFromAFocusedFrequencyEditorKeepsTheSelection() {
+    QFETCH(QString, operation);
+    fillChannels();
+    openEditor(window()->Edit1, 1, 3);
+    auto* button = window()->findChild<QPushButton*>(operation);
+    QVERIFY(button);
+    if (button == window()->Button2) {
+      QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box) box->button(QMessageBox::Yes)->click();
+      });
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(row(3), QStringList(12));
+    QCOMPARE(selectedCell(), QPoint(1, 3));
+    QCOMPARE(currentCell(), QPoint(1, 3));
+    verifyNoEditorShown();
+    if (button == window()->Button5) verifyOtherRowsKept({3});
+  }
+
+  // The chooser's filter applies to the keys typed into it.
+  void theToneChooserFiltersTypedKeys_data() {
+    QTest::addColumn<QString>("tone");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("Backspace on OFF clears it") << "OFF"
+                                                << "\b"
+                                                << ""
+                                                << "OFF";
+    QTest::newRow("lower-case DCS becomes upper case") << "OFF"
+                                                       << "\bd023n"
+                                                       << "D023N"
+                                                       << "D023N";
+    QTest::newRow("X is refused") << "D023N"
+                                  << "X"
+                                  << "D023N"
+                                  << "D023N";
+    QTest::newRow("at most five characters") << "OFF"
+                                             << "\b254.10"
+                                             << "254.1"
+                                             << "254.1";
+    QTest::newRow("other letters and signs are refused") << "OFF"
+                                                         << "\b6a7-.b0"
+                                                         << "67.0"
+                                                         << "67.0";
+    QTest::newRow("an unlisted tone is off until it matches") << "OFF"
+                                                              << "\b67.1"
+                                                              << "67.1"
+                                                              << "OFF";
+  }
+  void theToneChooserFiltersTypedKeys() {
+    QFETCH(QString, tone);
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    QFETCH(QString, cell);
+    fillChannels();
+    table().setCell(4, 2, tone);
+    before_ = rows();
+    openChooser(4, 2);
+    QCOMPARE(window()->ComboBox1->currentText(), tone);
+    type(window()->ComboBox1, keys);
+    QCOMPARE(window()->ComboBox1->currentText(), text);
+    QCOMPARE(table().cell(4, 2), cell);
+    QVERIFY(window()->ComboBox1->isVisible());
+    QCOMPARE(selectedCell(), QPoint(4, 2));
+    verifyOtherRowsKept({2});
+  }
+
+  void enterHidesTheChooserAndTabLeavesTheCellsAlone_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("hides");
+    QTest::newRow("Enter") << "\r" << true;
+    QTest::newRow("Tab") << "\t" << false;
+  }
+  void enterHidesTheChooserAndTabLeavesTheCellsAlone() {
+    QFETCH(QString, key);
+    QFETCH(bool, hides);
+    fillChannels();
+    openChooser(4, 1);
+    type(window()->ComboBox1, "\bD023N");
+    type(window()->ComboBox1, key);
+    QCOMPARE(window()->ComboBox1->isVisible(), !hides);
+    QStringList expected = before_.at(0);
+    expected[3] = "D023N";
+    QCOMPARE(row(1), expected);
+    QCOMPARE(selectedCell(), QPoint(4, 1));
+    QCOMPARE(currentCell(), QPoint(4, 1));
+    verifyOtherRowsKept({1});
+  }
+
+  void leavingTheChooserHidesIt() {
+    fillChannels();
+    openChooser(2, 3);
+    grid()->setFocus();
+    QVERIFY(!window()->ComboBox1->isVisible());
+    QCOMPARE(selectedCell(), QPoint(2, 3));
+    verifyOtherRowsKept({});
+  }
+
+  // Only the left button clicks: the right and middle buttons neither select nor toggle.
+  void onlyTheLeftButtonClicks_data() {
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("clicks");
+    QTest::newRow("left") << Qt::LeftButton << true;
+    QTest::newRow("right") << Qt::RightButton << false;
+    QTest::newRow("middle") << Qt::MiddleButton << false;
+  }
+  void onlyTheLeftButtonClicks() {
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, clicks);
+    fillChannels();
+    clickCell(1, 2);
+    clickCell(6, 3, button);
+    QCOMPARE(table().cell(6, 3), QString(clicks ? "Narrow" : "Wide"));
+    QCOMPARE(selectedCell(), clicks ? QPoint(6, 3) : QPoint(1, 2));
+    QCOMPARE(currentCell(), clicks ? QPoint(6, 3) : QPoint(1, 2));
+    QCOMPARE(window()->Edit1->isVisible(), !clicks);
+    clickCell(6, 3, button);
+    QCOMPARE(table().cell(6, 3), QString("Wide"));
+    verifyOtherRowsKept({});
+  }
+
+  // The keys that move the grid's selection land on a cell without clicking it.
+  void keysThatMoveTheSelectionToggleNothing_data() {
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Down") << Qt::Key_Down;
+    QTest::newRow("Tab") << Qt::Key_Tab;
+    QTest::newRow("Backtab") << Qt::Key_Backtab;
+    QTest::newRow("PageUp") << Qt::Key_PageUp;
+    QTest::newRow("End") << Qt::Key_End;
+  }
+  void keysThatMoveTheSelectionToggleNothing() {
+    QFETCH(Qt::Key, key);
+    fillChannels();
+    clickCell(6, 8);
+    before_ = rows();
+    grid()->setFocus();
+    QTest::keyClick(grid(), key);
+    QVERIFY(selectedCell() != QPoint(6, 8));
+    QCOMPARE(currentCell(), selectedCell());
+    verifyOtherRowsKept({});
+  }
+
+  // Delete and the arrow keys are editing keys of the frequency editor.
+  void deleteAndArrowsEditTheFrequency() {
+    fillChannels();
+    openEditor(window()->Edit1, 1, 2);
+    QCOMPARE(window()->Edit1->text(), QString("432.12500"));
+    QTest::keyClick(window()->Edit1, Qt::Key_Home);
+    QTest::keyClick(window()->Edit1, Qt::Key_Delete);
+    QCOMPARE(window()->Edit1->text(), QString("32.12500"));
+    QTest::keyClick(window()->Edit1, Qt::Key_Right);
+    QTest::keyClick(window()->Edit1, Qt::Key_Delete);
+    QCOMPARE(window()->Edit1->text(), QString("3.12500"));
+    QCOMPARE(table().cell(1, 2), QString("3.12500"));
+    QTest::keyClick(window()->Edit1, Qt::Key_Left);
+    QTest::keyClicks(window()->Edit1, "44");
+    QCOMPARE(window()->Edit1->text(), QString("443.12500"));
+    QVERIFY(window()->Edit1->hasFocus());
+    verifyOtherRowsKept({2});
+  }
+};
+
+QTEST_MAIN(ChannelFormTest)
+#include "tst_ChannelForm.moc"
