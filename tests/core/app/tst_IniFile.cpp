@@ -146,6 +146,32 @@ class IniFileTest : public QObject {
     QVERIFY2(ini.warnings().first().contains(where), qPrintable(ini.warnings().first()));
   }
 
+  // A section header without its "]" is closed: its keys stay in that section, and saving
+  // again and again writes the same file (the library alone grew it by a line each time).
+  void anUnclosedSectionHeaderIsClosed_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("after a section") << QByteArray("[Open]\ncom=3\n[list\ncombo1=5\n")
+                                     << QByteArray("[Open]\ncom=3\n[list]\ncombo1=5\n") << "line 3";
+    QTest::newRow("holding an equals sign") << QByteArray("[list x=1\r\ncombo1=5\r\n")
+                                            << QByteArray("[list x=1]\r\ncombo1=5\r\n") << "line 1";
+  }
+  void anUnclosedSectionHeaderIsClosed() {
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, saved);
+    QFETCH(QString, where);
+    IniFile ini;
+    ini.setContents(text);
+    QCOMPARE(ini.warnings().size(), 1);
+    QVERIFY2(ini.warnings().first().contains(where), qPrintable(ini.warnings().first()));
+    QCOMPARE(ini.contents(), saved);
+    IniFile again;
+    again.setContents(ini.contents());
+    QCOMPARE(again.contents(), saved);
+    QVERIFY(again.warnings().isEmpty());
+  }
+
   // After the last setting the library would drop every line; such lines are kept as they are.
   void linesAfterTheLastSettingAreKeptAsTheyAre() {
     IniFile ini;
