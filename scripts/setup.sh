@@ -12,6 +12,8 @@ q5_packages=(
   libsimpleini-dev
   fonts-noto-cjk
 )
+# Only scripts/fuzz needs these: libFuzzer and the sanitizers' runtime come with Debian's clang.
+q5_fuzz_packages=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 
 q5_install_packages() {
   local missing=()

@@ -36,8 +36,20 @@ QByteArray utf8(const QString& text) {
   return text.toUtf8();
 }
 
+// A section header without its closing bracket, closed. The INI library would skip such a line
+// but keep reading its text as the name of the section that follows, and write it back one line
+// longer on every save; closed, the keys after it stay in a section of their own.
+QByteArray closedSectionHeader(const QByteArray& line) {
+  const QByteArray trimmed = line.trimmed();
+  if (!trimmed.startsWith('[')) return line;
+  const qsizetype close = trimmed.indexOf(']');
+  // "[]" names the library's section without a name, which it moves to the top: dropped.
+  if (trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed().isEmpty()) return QByteArray();
+  return close < 0 ? trimmed + ']' : line;
+}
+
 bool isUtf8(const QByteArray& line) {
-  QStringDecoder decoder(QStringDecoder::Utf8);
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
   const QString decoded = decoder.decode(line);
   return !decoder.hasError();
 }
@@ -88,6 +100,8 @@ void IniFile::setContents(const QByteArray& data) {
   if (byteOrderMark_) text.remove(0, kByteOrderMark.size());
   crLf_ = text.contains("\r\n");
   text.replace("\r\n", "\n");
+  // The library also ends a line at a lone carriage return; so does this reading.
+  text.replace('\r', '\n');
 
   const QList<QByteArray> lines = text.split('\n');
   int lastSetting = -1;
@@ -99,10 +113,11 @@ void IniFile::setContents(const QByteArray& data) {
     tailLeads_ = true;
     return;
   }
-  const QList<QByteArray> body = lines.mid(0, lastSetting + 1);
+  QList<QByteArray> body = lines.mid(0, lastSetting + 1);
   const QByteArray rest = lines.mid(lastSetting + 1).join('\n');
   if (!rest.trimmed().isEmpty()) tail_ = rest;
   checkLines(body);
+  for (QByteArray& line : body) line = closedSectionHeader(line);
 
   const QByteArray bodyText = body.join('\n') + '\n';
   if (store_->ini.LoadData(bodyText.constData(), size_t(bodyText.size())) < 0) {
@@ -127,7 +142,18 @@ void IniFile::checkLines(const QList<QByteArray>& lines) {
     if (trimmed.isEmpty() || isComment(trimmed)) continue;
     const QString shown = QString::fromUtf8(trimmed);
     if (trimmed.startsWith('[')) {
-      if (!trimmed.endsWith(']')) {
+      const QByteArray closed = closedSectionHeader(trimmed);
+      if (closed.isEmpty()) {
+        warnings_ << QStringLiteral(
+                         "%1: \"%2\" is a section header without a name; it will not "
+                         "be written back")
+                         .arg(where, shown);
+      } else if (closed != trimmed) {
+        warnings_ << QStringLiteral(
+                         "%1: the section header \"%2\" has no closing \"]\"; it is "
+                         "read and written back as \"%3\"")
+                         .arg(where, shown, QString::fromUtf8(closed));
+      } else if (!trimmed.endsWith(']')) {
         warnings_ << QStringLiteral(
                          "%1: \"%2\" is not a section header of the form [name]; it "
                          "will not be written back as it is")

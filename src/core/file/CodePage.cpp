@@ -61,6 +61,12 @@ std::optional<QByteArray> encodeExactly(const QString& text, const QByteArray& e
   return bytes;
 }
 
+bool writesAsciiAsIs(const QByteArray& encodingName) {
+  QByteArray ascii("\t\r\n");
+  for (char c = ' '; c < '\x7F'; ++c) ascii += c;
+  return encodeExactly(QString::fromLatin1(ascii), encodingName) == ascii;
+}
+
 bool isUtf8(const QByteArray& bytes) {
   return decodeExactly(bytes, "UTF-8").has_value();
 }

@@ -22,6 +22,11 @@ std::optional<QString> decodeExactly(const QByteArray& bytes, const QByteArray& 
 // The bytes of a text in the named encoding, only when the encoding holds every character.
 std::optional<QByteArray> encodeExactly(const QString& text, const QByteArray& encodingName);
 
+// Whether the named encoding writes ASCII text, line ends included, as the same bytes. Text files
+// are cut into lines at their line-end bytes, so only such an encoding can hold one; UTF-16, for
+// one, cannot.
+bool writesAsciiAsIs(const QByteArray& encodingName);
+
 // Whether bytes are UTF-8 throughout (empty bytes are).
 bool isUtf8(const QByteArray& bytes);
 

@@ -79,7 +79,8 @@ std::optional<int> parseNumber(const QByteArray& field) {
 }
 
 bool isValidUtf8(const QByteArray& bytes) {
-  QStringDecoder decoder(QStringDecoder::Utf8);
+  // Stateless: a character cut off at the end is an error, not a part kept for more bytes.
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
   const QString decoded = decoder.decode(bytes);
   Q_UNUSED(decoded);
   return !decoder.hasError();

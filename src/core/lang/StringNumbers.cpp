@@ -49,7 +49,7 @@ QList<int> collectUsedNumbers() {
   // Port dialog: caption and group, OK button, single-port check box.
   numbers += {22, 2, 142};
   // Port dialog: the heading of the list of devices that no port number names.
-  numbers += {303};
+  numbers.append(303);
 
   // Device information: caption and group, OK button, user, production date, write user,
   // model, band, administrator, sale date.

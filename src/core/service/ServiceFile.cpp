@@ -22,6 +22,13 @@ const QByteArray LineEnd = QByteArrayLiteral("\r\n");
 // not one, and is not read into memory.
 constexpr qint64 MaxFileSize = qint64(LineCount) * (MaxLineLength + 2) * 4;
 
+// The codec of a code page that service files can be kept in: lines are found by their line-end
+// bytes, so the code page must write ASCII as the same bytes (UTF-16 does not).
+QString fileCodec(int codePage) {
+  const QString codec = codecNameForCodePage(codePage);
+  return !codec.isEmpty() && writesAsciiAsIs(codec.toLatin1()) ? codec : QString();
+}
+
 QString codePageLabel(int codePage) {
   const QString codec = codecNameForCodePage(codePage);
   return codec.isEmpty() ? QStringLiteral("code page %1").arg(codePage)
@@ -123,7 +130,7 @@ QByteArray composeServiceFile(const CalibrationTexts& texts, int codePage, QStri
 
 ServiceFileResult parseServiceFile(const QByteArray& bytes, int codePage) {
   ServiceFileResult result;
-  const QString codec = codecNameForCodePage(codePage);
+  const QString codec = fileCodec(codePage);
   if (codec.isEmpty()) {
     result.error = QStringLiteral("Files cannot be read in %1.").arg(codePageLabel(codePage));
     return result;

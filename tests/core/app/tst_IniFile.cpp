@@ -146,6 +146,42 @@ class IniFileTest : public QObject {
     QVERIFY2(ini.warnings().first().contains(where), qPrintable(ini.warnings().first()));
   }
 
+  // A section header without its "]" is closed (one without a name is dropped): its keys stay in
+  // that section, and saving again and again writes the same file, as the file that was meant
+  // would be written (the library alone grew it by a line each time).
+  void anUnclosedSectionHeaderIsClosed_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("meant");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("after a section") << QByteArray("[Open]\ncom=3\n[list\ncombo1=5\n")
+                                     << QByteArray("[Open]\ncom=3\n[list]\ncombo1=5\n") << "line 3";
+    QTest::newRow("holding an equals sign") << QByteArray("[list x=1\r\ncombo1=5\r\n")
+                                            << QByteArray("[list x=1]\r\ncombo1=5\r\n") << "line 1";
+    QTest::newRow("ended by a lone carriage return")
+        << QByteArray("[Open]\ncom=3\n[ports\rcom1=/dev/ttyS0\n")
+        << QByteArray("[Open]\ncom=3\n[ports]\ncom1=/dev/ttyS0\n") << "line 3";
+    QTest::newRow("without a name") << QByteArray("; a\n[Open]\ncom=1\n[\nlang=2\n")
+                                    << QByteArray("; a\n[Open]\ncom=1\nlang=2\n") << "line 4";
+    QTest::newRow("with an empty name") << QByteArray("; a\n[Open]\ncom=1\n[ ]\nlang=2\n")
+                                        << QByteArray("; a\n[Open]\ncom=1\nlang=2\n") << "line 4";
+  }
+  void anUnclosedSectionHeaderIsClosed() {
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, meant);
+    QFETCH(QString, where);
+    IniFile ini;
+    ini.setContents(text);
+    QCOMPARE(ini.warnings().size(), 1);
+    QVERIFY2(ini.warnings().first().contains(where), qPrintable(ini.warnings().first()));
+    IniFile written;
+    written.setContents(meant);
+    QVERIFY(written.warnings().isEmpty());
+    QCOMPARE(ini.contents(), written.contents());
+    IniFile again;
+    again.setContents(ini.contents());
+    QCOMPARE(again.contents(), written.contents());
+  }
+
   // After the last setting the library would drop every line; such lines are kept as they are.
   void linesAfterTheLastSettingAreKeptAsTheyAre() {
     IniFile ini;

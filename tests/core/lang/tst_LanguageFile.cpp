@@ -78,6 +78,8 @@ class LanguageFileTest : public QObject {
     QTest::newRow("unknown escape") << QByteArray("4=a\\qb") << "unknown escape \"\\q\"";
     QTest::newRow("lone backslash") << QByteArray("4=ab\\") << "lone backslash";
     QTest::newRow("not UTF-8") << QByteArray("4=\xBF\xFA\xC6\xB5") << "not valid UTF-8";
+    QTest::newRow("a character cut off at the end")
+        << QByteArray("4=\xE7\xA6\x81\xE7\x94") << "not valid UTF-8";
   }
   void skipsALineItCannotRead() {
     QFETCH(QByteArray, badLine);

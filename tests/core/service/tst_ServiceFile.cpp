@@ -101,6 +101,8 @@ class ServiceFileTest : public QObject {
     QTest::newRow("a text longer than its field")
         << fileWith(7, "1234") << Gbk << "Line 7 holds \"1234\" for the field Edit401";
     QTest::newRow("a code page with no codec") << InitialFile << 12345 << "code page 12345";
+    QTest::newRow("a code page that writes no lines of bytes")
+        << InitialFile << 1200 << "cannot be read in code page 1200";
   }
   void refusesFilesThatAreNoServiceFile() {
     QFETCH(QByteArray, bytes);
@@ -134,6 +136,23 @@ class ServiceFileTest : public QObject {
     QString error;
     QVERIFY(composeServiceFile(values.texts(), 1252, &error).isEmpty());
     QVERIFY2(error.contains("Edit203") && error.contains("1252"), qPrintable(error));
+  }
+
+  // UTF-16 (1200) writes every character in two bytes: the program could not find the lines
+  // of such a file again, so it writes none rather than one that Open refuses.
+  void refusesCodePagesThatWriteNoLinesOfBytes() {
+    CalibrationValues values;
+    QString error;
+    QVERIFY(composeServiceFile(values.texts(), 1200, &error).isEmpty());
+    QVERIFY2(error.contains("cannot be written in code page 1200"), qPrintable(error));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("radio.r17");
+    QCOMPARE(saveServiceFile(path, values.texts(), Gbk), QString());
+    QVERIFY(!saveServiceFile(path, values.texts(), 1200).isEmpty());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), InitialFile);
   }
 
   void codecNames_data() {

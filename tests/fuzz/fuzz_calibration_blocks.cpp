@@ -1,0 +1,88 @@
+// The three calibration blocks as the radio replies them: decoding gives the adjustment window's
+// field texts, and they must encode back to the bytes the radio holds.
+#include <QStringList>
+
+#include "FuzzSupport.h"
+#include "radio/BlockText.h"
+#include "radio/MemoryMap.h"
+#include "service/CalibrationFields.h"
+
+using namespace q5;
+
+namespace {
+
+constexpr char kTarget[] = "fuzz_calibration_blocks";
+constexpr int kBlockBytes = 8;
+
+QString describe(const CalibrationTexts& texts) {
+  QStringList parts;
+  for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+    parts << QStringLiteral("%1=%2").arg(it.key()).arg(it.value());
+  return parts.join(QLatin1Char(' '));
+}
+
+// The bytes of the block that hold fields. The fine-tune word is kept only as a multiple of
+// ten, since the window shows it divided by ten; the other bytes of a block are fixed and the
+// program writes its own values there.
+QString fieldBytes(quint16 address, const QString& block, bool* canonical) {
+  QString kept;
+  for (const CalibrationField& field : calibrationFields()) {
+    if (field.block != address) continue;
+    const int bytes = field.encoding == FieldEncoding::FineTune ? 2 : 1;
+    const QString value = block.mid(2 * field.byteOffset, 2 * bytes);
+    if (field.encoding == FieldEncoding::FineTune && value.toInt(nullptr, 16) % 10 != 0)
+      *canonical = false;
+    kept += value + QLatin1Char(' ');
+  }
+  return kept;
+}
+
+void check(quint16 address, const QString& block, const QByteArray& input) {
+  const std::optional<CalibrationTexts> texts = decodeCalibrationBlock(address, block);
+  if (!texts) {
+    q5fuzz::fail(kTarget, QStringLiteral("block %1 is refused").arg(block), input);
+  }
+  const Encoded encoded = encodeCalibrationBlock(address, *texts);
+  if (!encoded.ok()) {
+    q5fuzz::fail(kTarget,
+                 QStringLiteral("calibration values read from the radio cannot be written back: "
+                                "%1 (block %2 at %3)")
+                     .arg(encoded.problem, block)
+                     .arg(address, 4, 16),
+                 input);
+  }
+  const std::optional<CalibrationTexts> again = decodeCalibrationBlock(address, encoded.hex);
+  if (!again) q5fuzz::fail(kTarget, QStringLiteral("a written block does not decode"), input);
+  q5fuzz::expectSame(kTarget, QStringLiteral("the field texts change on their way through"),
+                     describe(*texts), describe(*again), input);
+  bool canonical = true;
+  const QString read = fieldBytes(address, block, &canonical);
+  if (canonical) {
+    bool unused = true;
+    q5fuzz::expectSame(kTarget, QStringLiteral("the fields do not write back as they were read"),
+                       read, fieldBytes(address, encoded.hex, &unused), input);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  q5fuzz::silenceQtMessages();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const QByteArray input = q5fuzz::bytesOf(data, size);
+  const QString block = q5fuzz::hexOf(input, kBlockBytes).leftJustified(16, QLatin1Char('F'));
+  for (quint16 address :
+       {memorymap::CalibrationBlockA, memorymap::CalibrationBlockB, memorymap::CalibrationBlockC}) {
+    decodeCalibrationBlock(address, QString::fromLatin1(input));
+    check(address, block, input);
+  }
+  // Texts as the service file or a typing user gives them.
+  const QString text = QString::fromUtf8(input);
+  fineTuneWord(text);
+  decimalFieldByte(text);
+  levelFieldByte(text);
+  return 0;
+}
