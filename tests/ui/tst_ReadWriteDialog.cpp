@@ -9,10 +9,10 @@
 #include "RWForm.h"
 #include "SimulatedRadio.h"
 #include "TestPaths.h"
-#include "app/Session.h"
-#include "app/SystemLocale.h"
+#include "controls/SystemLocale.h"
 #include "link/MemoryPort.h"
 #include "link/PortFactory.h"
+#include "session/Session.h"
 
 using namespace q5;
 
