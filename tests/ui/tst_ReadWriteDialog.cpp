@@ -15,6 +15,7 @@
 #include "session/Session.h"
 
 using namespace q5;
+using namespace q5::sim;
 
 // The read and write commands of the main window, driven as a user does, against a simulated
 // radio on COM1's device.

@@ -43,7 +43,7 @@ inline QStringList readFrames() {
 
 class ExchangeBench {
  public:
-  explicit ExchangeBench(const RadioOptions& options = sampleRadio())
+  explicit ExchangeBench(const sim::RadioOptions& options = sampleRadio())
       : session(locale, std::make_unique<MemoryPortFactory>()), radio(options), exchange(session) {
     session.setLanguageDirs({sourceDir() + QStringLiteral("/lang")});
     ShellSettings settings;
@@ -54,14 +54,14 @@ class ExchangeBench {
     MemoryPort::connectPair(program, radioEnd);
     radioEnd.setAlwaysOpen(true);
     QObject::connect(&radioEnd, &SerialPortDevice::readyRead, [this] { overhear(); });
-    QObject::connect(&radio, &SimulatedRadio::transmit,
+    QObject::connect(&radio, &sim::SimulatedRadio::transmit,
                      [this](const QByteArray& bytes) { radioEnd.write(bytes); });
     session.link.attachPort(&program);
     program.open();  // as the read/write dialog does when it is shown
   }
 
-  static RadioOptions sampleRadio() {
-    RadioOptions options;
+  static sim::RadioOptions sampleRadio() {
+    sim::RadioOptions options;
     options.sample = true;
     return options;
   }
@@ -80,7 +80,7 @@ class ExchangeBench {
   Session session;
   MemoryPort program{QStringLiteral("program")};
   MemoryPort radioEnd{QStringLiteral("radio")};
-  SimulatedRadio radio;
+  sim::SimulatedRadio radio;
   RadioExchange exchange;
 
   // Every frame the program put on the cable, one per write, as hex text.

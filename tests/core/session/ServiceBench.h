@@ -52,7 +52,7 @@ class Relay : public QObject {
 // A simulated radio on the selected port, and the program's side: shell, device information,
 // calibration values, the link and the factory procedures.
 struct ServiceBench {
-  explicit ServiceBench(const RadioOptions& options = {}) : radio(options) {
+  explicit ServiceBench(const sim::RadioOptions& options = {}) : radio(options) {
     radio.attach(radioEnd);
     ports.addDevice(shell.portDevice(), &relay.programSide);
     shell.ComboBox11Change();
@@ -67,7 +67,7 @@ struct ServiceBench {
   }
 
   MemoryPort radioEnd{QStringLiteral("radio")};
-  SimulatedRadio radio;
+  sim::SimulatedRadio radio;
   Relay relay{radioEnd};
   MemoryPortFactory ports;
   MemoryPort windowPort{QStringLiteral("read/write window port")};

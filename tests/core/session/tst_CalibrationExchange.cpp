@@ -5,6 +5,7 @@
 #include "radio/MemoryMap.h"
 
 using namespace q5;
+using namespace q5::sim;
 using namespace q5::test;
 using q5::sim::hexBytes;
 using q5::sim::hexText;
@@ -61,7 +62,7 @@ class CalibrationExchangeTest : public QObject {
 
   void bandMissingFromTheListFailsTheRead() {
     RadioOptions options = sampleRadio();
-    options.band = BandEdges{430, 470};
+    options.band = sim::BandEdges{430, 470};
     ServiceBench bench(options);
     const CalibrationTexts before = bench.values.texts();
     const QString band = bench.info.Edit2.text();

@@ -5,12 +5,13 @@
 #include "session/SettingsBinding.h"
 
 using namespace q5;
+using namespace q5::sim;
 using q5::test::EndFrame;
 using q5::test::ExchangeBench;
 using q5::test::Handshake;
 
 Q_DECLARE_METATYPE(q5::ExchangeStep)
-Q_DECLARE_METATYPE(q5::InjectedFault::Kind)
+Q_DECLARE_METATYPE(q5::sim::InjectedFault::Kind)
 
 namespace {
 
@@ -171,7 +172,7 @@ class ExchangeFailuresTest : public QObject {
 
   void bandNotInTheList() {
     RadioOptions options = ExchangeBench::sampleRadio();
-    options.band = BandEdges{430, 440};
+    options.band = sim::BandEdges{430, 440};
     ExchangeBench bench(options);
     markGrid(bench.session.channels);
     bench.session.functions.ComboBox2.setIndex(9);

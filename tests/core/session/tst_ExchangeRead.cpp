@@ -6,6 +6,7 @@
 #include "session/SettingsBinding.h"
 
 using namespace q5;
+using namespace q5::sim;
 using q5::test::ExchangeBench;
 
 namespace {
@@ -146,7 +147,7 @@ class ExchangeReadTest : public QObject {
 
   void selectsTheBandTheRadioHolds() {
     RadioOptions options = ExchangeBench::sampleRadio();
-    options.band = BandEdges{400, 430};
+    options.band = sim::BandEdges{400, 430};
     ExchangeBench bench(options);
     QVERIFY(bench.run(ExchangeKind::Read).ok);
     QCOMPARE(bench.session.shell.ComboBand.index(), 1);

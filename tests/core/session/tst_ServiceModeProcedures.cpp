@@ -3,6 +3,7 @@
 #include "ServiceBench.h"
 
 using namespace q5;
+using namespace q5::sim;
 using namespace q5::test;
 using q5::sim::hexText;
 
