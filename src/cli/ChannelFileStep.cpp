@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include "app/Session.h"
-#include "file/ChannelFileCommands.h"
+#include "session/ChannelFileCommands.h"
+#include "session/Session.h"
 
 namespace q5::cli {
 

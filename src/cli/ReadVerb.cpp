@@ -2,7 +2,7 @@
 
 #include "ChannelFileStep.h"
 #include "VerbRun.h"
-#include "app/Session.h"
+#include "session/Session.h"
 
 namespace q5::cli {
 

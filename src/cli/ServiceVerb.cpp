@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "VerbRun.h"
-#include "app/Session.h"
 #include "service/CalibrationFields.h"
 #include "service/ServiceFile.h"
 #include "service/ServiceFrames.h"
-#include "service/ServiceProcedures.h"
+#include "session/ServiceProcedures.h"
+#include "session/Session.h"
 
 namespace q5::cli {
 

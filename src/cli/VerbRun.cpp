@@ -6,15 +6,15 @@
 #include <iostream>
 #include <string>
 
-#include "app/PortMap.h"
-#include "app/Session.h"
-#include "app/SettingsLocation.h"
-#include "app/ShellSettings.h"
 #include "edit/FunctionSettings.h"
 #include "io/PathCheck.h"
 #include "lang/LanguageFile.h"
+#include "link/PortMap.h"
 #include "link/PortProbe.h"
 #include "link/QtSerialPortDevice.h"
+#include "session/Session.h"
+#include "settings/SettingsLocation.h"
+#include "settings/ShellSettings.h"
 
 namespace q5::cli {
 

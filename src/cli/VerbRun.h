@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/SystemLocale.h"
-#include "radio/RadioExchange.h"
+#include "controls/SystemLocale.h"
+#include "session/RadioExchange.h"
 
 namespace q5 {
 

@@ -2,8 +2,8 @@
 
 #include "ChannelFileStep.h"
 #include "VerbRun.h"
-#include "app/Session.h"
 #include "info/DeviceInfo.h"
+#include "session/Session.h"
 
 namespace q5::cli {
 

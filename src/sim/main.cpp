@@ -16,6 +16,7 @@
 #include "TerminalLine.h"
 
 using namespace q5;
+using namespace q5::sim;
 
 namespace {
 

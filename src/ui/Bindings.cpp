@@ -6,7 +6,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
-#include "app/ControlState.h"
+#include "controls/ControlState.h"
 
 namespace q5 {
 

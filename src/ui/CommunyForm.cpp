@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 #include <iterator>
 
-#include "app/PortMap.h"
-#include "app/ShellState.h"
+#include "link/PortMap.h"
 #include "link/PortSurvey.h"
+#include "settings/ShellState.h"
 
 namespace q5 {
 

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "app/ControlState.h"
+#include "controls/ControlState.h"
 
 namespace q5 {
 

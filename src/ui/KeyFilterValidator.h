@@ -2,7 +2,7 @@
 
 #include <QValidator>
 
-#include "app/TypedText.h"
+#include "controls/TypedText.h"
 
 class QLineEdit;
 

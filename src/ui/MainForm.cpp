@@ -31,14 +31,14 @@
 #include "RWForm.h"
 #include "Resources.h"
 #include "TestForm.h"
-#include "app/Session.h"
-#include "app/ShellSettings.h"
 #include "file/ChannelFile.h"
-#include "file/ChannelFileCommands.h"
 #include "link/PortProbe.h"
-#include "radio/RadioExchange.h"
 #include "service/ServiceFrames.h"
-#include "service/ServiceProcedures.h"
+#include "session/ChannelFileCommands.h"
+#include "session/RadioExchange.h"
+#include "session/ServiceProcedures.h"
+#include "session/Session.h"
+#include "settings/ShellSettings.h"
 
 namespace q5 {
 

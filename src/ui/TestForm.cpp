@@ -15,10 +15,10 @@
 #include <QVBoxLayout>
 
 #include "Bindings.h"
-#include "app/ShellState.h"
 #include "service/CalibrationValues.h"
 #include "service/ServiceFile.h"
-#include "service/ServiceProcedures.h"
+#include "session/ServiceProcedures.h"
+#include "settings/ShellState.h"
 
 namespace q5 {
 

@@ -6,10 +6,10 @@
 #include <cstdio>
 
 #include "MainForm.h"
-#include "app/Session.h"
-#include "app/SettingsLocation.h"
-#include "app/SystemLocale.h"
+#include "controls/SystemLocale.h"
 #include "link/QtSerialPortDevice.h"
+#include "session/Session.h"
+#include "settings/SettingsLocation.h"
 
 #ifdef Q_OS_UNIX
 #include <sys/socket.h>

@@ -13,7 +13,7 @@ namespace q5::test {
 // written as hex text; everything the radio sends back collects in `received`.
 class RadioOnCable {
  public:
-  explicit RadioOnCable(const RadioOptions& options = {}) : radio(options) {
+  explicit RadioOnCable(const sim::RadioOptions& options = {}) : radio(options) {
     MemoryPort::connectPair(program, radioEnd);
     radio.attach(radioEnd);
     program.open();
@@ -46,7 +46,7 @@ class RadioOnCable {
 
   MemoryPort program{QStringLiteral("program")};
   MemoryPort radioEnd{QStringLiteral("radio")};
-  SimulatedRadio radio;
+  sim::SimulatedRadio radio;
   QByteArray received;
 };
 

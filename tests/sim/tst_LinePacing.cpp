@@ -6,6 +6,7 @@
 #include "RadioOnCable.h"
 
 using namespace q5;
+using namespace q5::sim;
 using q5::test::RadioOnCable;
 
 namespace {

@@ -3,6 +3,7 @@
 #include "RadioOptions.h"
 
 using namespace q5;
+using namespace q5::sim;
 
 // The option texts of radiosim: good ones give their values, bad ones a message that names
 // what was wrong.
@@ -77,7 +78,7 @@ class RadioOptionsTest : public QObject {
     QFETCH(bool, valid);
     QFETCH(int, low);
     QFETCH(int, high);
-    std::optional<BandEdges> band = BandEdges{123, 456};
+    std::optional<sim::BandEdges> band = sim::BandEdges{123, 456};
     QString error;
     QCOMPARE(parseBand(text, band, error), valid);
     if (!valid) {

@@ -4,6 +4,7 @@
 #include "RadioOnCable.h"
 
 using namespace q5;
+using namespace q5::sim;
 using q5::sim::hexBytes;
 using q5::sim::hexText;
 using q5::test::handshakeFrame;

@@ -8,11 +8,11 @@
 #include "ChannelForm.h"
 #include "MainForm.h"
 #include "TestPaths.h"
-#include "app/Session.h"
-#include "app/SystemLocale.h"
+#include "controls/SystemLocale.h"
 #include "edit/ChannelEditor.h"
 #include "edit/ChannelTable.h"
 #include "link/PortFactory.h"
+#include "session/Session.h"
 
 using namespace q5;
 

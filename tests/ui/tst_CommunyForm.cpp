@@ -8,11 +8,11 @@
 #include <QtTest>
 #include <memory>
 
-#include "PseudoTerminal.h"
 #include "CommunyForm.h"
-#include "app/ShellState.h"
+#include "PseudoTerminal.h"
 #include "lang/CaptionTable.h"
 #include "link/QtSerialPortDevice.h"
+#include "settings/ShellState.h"
 
 using q5::ShellState;
 using q5::Tcommuny;

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "FuncForm.h"
-#include "app/SystemLocale.h"
+#include "controls/SystemLocale.h"
 #include "edit/FunctionSettings.h"
 #include "lang/CaptionTable.h"
 

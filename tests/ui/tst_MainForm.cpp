@@ -15,10 +15,10 @@
 #include "MainForm.h"
 #include "RWForm.h"
 #include "TestPaths.h"
-#include "app/IniFile.h"
-#include "app/Session.h"
-#include "app/SystemLocale.h"
+#include "controls/SystemLocale.h"
 #include "link/PortFactory.h"
+#include "session/Session.h"
+#include "settings/IniFile.h"
 
 using namespace q5;
 

@@ -9,12 +9,13 @@
 #include "RWForm.h"
 #include "SimulatedRadio.h"
 #include "TestPaths.h"
-#include "app/Session.h"
-#include "app/SystemLocale.h"
+#include "controls/SystemLocale.h"
 #include "link/MemoryPort.h"
 #include "link/PortFactory.h"
+#include "session/Session.h"
 
 using namespace q5;
+using namespace q5::sim;
 
 // The read and write commands of the main window, driven as a user does, against a simulated
 // radio on COM1's device.

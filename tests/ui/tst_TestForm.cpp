@@ -3,12 +3,12 @@
 #include <QtTest>
 
 #include "TestForm.h"
-#include "app/ShellState.h"
 #include "info/DeviceInfo.h"
 #include "link/PortFactory.h"
 #include "link/SerialLink.h"
 #include "service/CalibrationValues.h"
-#include "service/ServiceProcedures.h"
+#include "session/ServiceProcedures.h"
+#include "settings/ShellState.h"
 
 using namespace q5;
 

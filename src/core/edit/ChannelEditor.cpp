@@ -3,10 +3,10 @@
 #include <Qt>
 #include <utility>
 
+#include "cells/FrequencySnap.h"
+#include "cells/TextForms.h"
+#include "cells/ToneList.h"
 #include "edit/ChannelTable.h"
-#include "edit/FrequencySnap.h"
-#include "edit/TextForms.h"
-#include "edit/ToneList.h"
 
 namespace q5 {
 

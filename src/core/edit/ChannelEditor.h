@@ -6,7 +6,7 @@
 #include <QString>
 #include <functional>
 
-#include "app/ControlState.h"
+#include "controls/ControlState.h"
 #include "edit/InPlaceEditor.h"
 #include "lang/Texts.h"
 

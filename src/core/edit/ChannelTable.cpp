@@ -1,5 +1,7 @@
 #include "edit/ChannelTable.h"
 
+#include "lang/GridWords.h"
+
 #include <utility>
 
 namespace q5 {
@@ -98,6 +100,38 @@ QVariant ChannelTable::headerData(int section, Qt::Orientation orientation, int 
 QModelIndex ChannelTable::indexOfCell(int column, int row) const {
   if (column < 1 || column >= kDisplayedColumns || row < 1 || row >= kRows) return {};
   return index(row - 1, column - 1);
+}
+
+}  // namespace q5
+
+namespace q5 {
+
+ChannelCells rowCells(const ChannelTable& table, int row) {
+  ChannelCells cells;
+  for (int column = 0; column < ChannelTable::kColumns; ++column) {
+    cells[column] = table.cell(column, row);
+  }
+  return cells;
+}
+
+void showChannel(ChannelTable& table, int row, const ChannelCells& cells) {
+  for (int column = ChannelTable::RxFrequencyColumn; column < ChannelTable::CompanderColumn;
+       ++column) {
+    table.setCell(column, row, cells[column]);
+  }
+  table.clearCell(ChannelTable::CompanderColumn, row);
+}
+
+int convertGridWords(ChannelTable& table, const DisplayWords& words) {
+  int changed = 0;
+  for (int row = 1; row <= ChannelTable::kChannels; ++row) {
+    ChannelCells cells = rowCells(table, row);
+    changed += convertRowWords(cells, words);
+    for (int column = 0; column < ChannelTable::kColumns; ++column) {
+      table.setCell(column, row, cells[column]);
+    }
+  }
+  return changed;
 }
 
 }  // namespace q5

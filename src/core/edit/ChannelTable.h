@@ -4,36 +4,17 @@
 #include <QString>
 #include <array>
 
+#include "cells/ChannelCells.h"
+
 namespace q5 {
 
-// The 16 channels as the texts of a 17 x 13 table: row 0 is the header row, column 0 the
-// channel number, columns 1 to 12 the channel's values. Column 12 (compander/scrambler) is
-// stored, moved, saved and loaded but never displayed.
+// The 16 channels as the texts of the channel grid (see ChannelColumns).
 //
 // As a Qt model it presents what the grid displays: rows 1..16 and columns 1..11, with row 0
 // as the horizontal header and column 0 as the vertical header; a cell's note is its tooltip.
-class ChannelTable : public QAbstractTableModel {
+class ChannelTable : public QAbstractTableModel, public ChannelColumns {
   Q_OBJECT
  public:
-  static constexpr int kRows = 17;
-  static constexpr int kColumns = 13;
-  static constexpr int kChannels = 16;
-  static constexpr int kDisplayedColumns = 12;  // columns 0..11
-  static constexpr int kLastColumn = 12;
-
-  enum Column {
-    NumberColumn = 0,
-    RxFrequencyColumn = 1,
-    RxToneColumn = 2,
-    TxFrequencyColumn = 3,
-    TxToneColumn = 4,
-    PowerColumn = 5,
-    BandwidthColumn = 6,
-    FirstOptionColumn = 7,
-    PttIdColumn = 11,
-    CompanderColumn = 12,
-  };
-
   explicit ChannelTable(QObject* parent = nullptr);
 
   QString cell(int column, int row) const;
@@ -72,5 +53,15 @@ class ChannelTable : public QAbstractTableModel {
   std::array<std::array<QString, kColumns>, kRows> cells_;
   std::array<std::array<QString, kColumns>, kRows> notes_;
 };
+
+// The texts of a grid row, and the shown row of a decoded record (columns 1 to 12; column 12,
+// which the radio does not hold, is emptied as a read does).
+ChannelCells rowCells(const ChannelTable& table, int row);
+void showChannel(ChannelTable& table, int row, const ChannelCells& cells);
+
+struct DisplayWords;
+// Replaces the display words standing in the channel grid by the words of the current
+// language (see convertRowWords). Returns how many cells changed.
+int convertGridWords(ChannelTable& table, const DisplayWords& words);
 
 }  // namespace q5

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "app/SystemLocale.h"
+#include "controls/SystemLocale.h"
 
 namespace q5 {
 

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "app/ControlState.h"
+#include "controls/ControlState.h"
 
 namespace q5 {
 

@@ -211,8 +211,8 @@ std::optional<ChannelFileError> readSettingLine(int number, const QString& text,
 
 // A channel line's cells: the text from the 9th character to the last but one, cut at each
 // "|" into the cell before " |" and the rest after "| ". Cells after the last "|" are empty.
-ChannelCells channelCells(const QString& line) {
-  ChannelCells cells;
+ChannelLineCells channelCells(const QString& line) {
+  ChannelLineCells cells;
   if (line.size() <= kFirstCellPosition || line.at(kFirstCellPosition) == QLatin1Char(' ')) {
     return cells;  // an empty channel
   }
@@ -241,7 +241,7 @@ int gridWordCount(const QByteArray& bytes, const QByteArray& encodingName, int c
   for (int number = kFirstChannelLine; number <= lines.count(); ++number) {
     const std::optional<QString> text = lines.text(number, ignored);
     if (!text) continue;
-    const ChannelCells cells = channelCells(*text);
+    const ChannelLineCells cells = channelCells(*text);
     for (int column = 1; column <= kChannelCellCount; ++column) {
       if (isGridWord(column, cells[size_t(column - 1)])) ++count;
     }
@@ -336,7 +336,7 @@ ChannelFileRead readChannelFile(const QByteArray& bytes, int codePage) {
 
   // Rows are filled in the order of the lines, as far as the file goes; the channel number in
   // a line is not read.
-  for (int row = 0; row < kChannelRowCount; ++row) {
+  for (int row = 0; row < kChannelCount; ++row) {
     const int number = kFirstChannelLine + row;
     if (!lines.exists(number)) break;
     const std::optional<QString> text = lines.text(number, error);
@@ -377,7 +377,7 @@ QStringList channelFileLines(const ChannelFileContents& contents) {
         break;
     }
   }
-  for (int row = 0; row < kChannelRowCount; ++row) {
+  for (int row = 0; row < kChannelCount; ++row) {
     QString line = QLatin1String(kChannelLinePrefix) +
                    QStringLiteral("%1").arg(row + 1, 3, 10, QLatin1Char('0')) + kCellSeparator;
     for (const QString& cell : contents.channels[size_t(row)]) line += cell + kCellSeparator;
@@ -426,8 +426,8 @@ std::optional<QString> unkeptValue(const ChannelFileContents& contents) {
         break;
     }
   }
-  for (int row = 0; row < kChannelRowCount; ++row) {
-    const ChannelCells& cells = contents.channels[size_t(row)];
+  for (int row = 0; row < kChannelCount; ++row) {
+    const ChannelLineCells& cells = contents.channels[size_t(row)];
     if (cells.front().startsWith(QLatin1Char(' '))) {
       return QStringLiteral("channel %1: the receive frequency %2 starts with a blank")
           .arg(row + 1)

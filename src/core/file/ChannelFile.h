@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <array>
 
+#include "cells/ChannelCells.h"
+
 namespace q5 {
 
 // The channel file (*.tr19): the model, the band, 25 function settings and the 16 rows of the
@@ -32,9 +34,8 @@ inline constexpr int kBandLine = 5;
 inline constexpr int kFirstSettingLine = 6;
 inline constexpr int kSettingLineCount = 25;
 inline constexpr int kFirstChannelLine = kFirstSettingLine + kSettingLineCount;  // 31
-inline constexpr int kChannelRowCount = 16;
 inline constexpr int kChannelCellCount = 12;  // grid columns 1..12
-inline constexpr int kChannelFileLineCount = kFirstChannelLine + kChannelRowCount - 1;  // 46
+inline constexpr int kChannelFileLineCount = kFirstChannelLine + kChannelCount - 1;  // 46
 
 // The band line keeps at most this many characters of the band text ("400-470MHz").
 inline constexpr int kBandTextLength = 10;
@@ -99,7 +100,8 @@ struct SettingValue {
   QString text;
 };
 
-using ChannelCells = std::array<QString, kChannelCellCount>;  // grid columns 1..12
+// The cells of one channel line: grid columns 1..12 (index 0 is column 1).
+using ChannelLineCells = std::array<QString, kChannelCellCount>;
 
 // What a channel file holds, as plain values.
 struct ChannelFileContents {
@@ -107,7 +109,7 @@ struct ChannelFileContents {
   QString modelText;
   QString bandText;
   std::array<SettingValue, kSettingLineCount> settings{};
-  std::array<ChannelCells, kChannelRowCount> channels{};  // grid rows 1..16
+  std::array<ChannelLineCells, kChannelCount> channels{};  // grid rows 1..16
 };
 
 // What reading found wrong. Line 0 stands for the file as a whole.
@@ -120,7 +122,7 @@ struct ChannelFileRead {
   enum class Status {
     Read,
     // The first line is not the channel file's: the file is no channel file and is left alone
-    // without a word, as the program has always done.
+    // without a word.
     NotChannelFile,
     // A line the program reads cannot be used; error says which and why.
     Malformed,

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-#include "app/ControlState.h"
+#include "controls/ControlState.h"
 
 namespace q5 {
 

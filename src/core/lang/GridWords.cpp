@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "edit/ChannelTable.h"
+#include "cells/ChannelCells.h"
 #include "lang/Texts.h"
 
 namespace q5 {
@@ -37,17 +37,15 @@ const QList<WordRule>& wordRules() {
 
 }  // namespace
 
-int convertGridWords(ChannelTable& table, const DisplayWords& words) {
+int convertRowWords(ChannelCells& cells, const DisplayWords& words) {
   int changed = 0;
-  for (int row = 1; row <= ChannelTable::kChannels; ++row) {
-    for (const WordRule& rule : wordRules()) {
-      for (int column = rule.firstColumn; column <= rule.lastColumn; ++column) {
-        const QString cell = table.cell(column, row);
-        if (!rule.recognised.contains(cell)) continue;
-        const QString& word = words.*rule.replacement;
-        if (cell != word) ++changed;
-        table.setCell(column, row, word);
-      }
+  for (const WordRule& rule : wordRules()) {
+    for (int column = rule.firstColumn; column <= rule.lastColumn; ++column) {
+      const QString cell = cells[column];
+      if (!rule.recognised.contains(cell)) continue;
+      const QString& word = words.*rule.replacement;
+      if (cell != word) ++changed;
+      cells[column] = word;
     }
   }
   return changed;

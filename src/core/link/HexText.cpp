@@ -2,11 +2,7 @@
 
 namespace q5 {
 
-namespace {
-
-// The value of one hexadecimal digit, or -1. Only the ASCII digits and letters count: a
-// full-width digit or any other character that Unicode calls a digit is not one.
-int digitValue(QChar c) {
+int hexDigitValue(QChar c) {
   const char16_t u = c.unicode();
   if (u >= u'0' && u <= u'9') return u - u'0';
   if (u >= u'A' && u <= u'F') return u - u'A' + 10;
@@ -14,12 +10,10 @@ int digitValue(QChar c) {
   return -1;
 }
 
-}  // namespace
-
 qsizetype firstBadHexPair(const QString& hex) {
   const qsizetype pairs = hex.size() / 2;
   for (qsizetype i = 0; i < pairs; ++i) {
-    if (digitValue(hex.at(2 * i)) < 0 || digitValue(hex.at(2 * i + 1)) < 0) return 2 * i;
+    if (hexDigitValue(hex.at(2 * i)) < 0 || hexDigitValue(hex.at(2 * i + 1)) < 0) return 2 * i;
   }
   return -1;
 }
@@ -28,8 +22,8 @@ QByteArray HexToBytes(const QString& hex, bool* ok) {
   const qsizetype pairs = hex.size() / 2;
   QByteArray bytes(pairs, '\0');
   for (qsizetype i = 0; i < pairs; ++i) {
-    const int high = digitValue(hex.at(2 * i));
-    const int low = digitValue(hex.at(2 * i + 1));
+    const int high = hexDigitValue(hex.at(2 * i));
+    const int low = hexDigitValue(hex.at(2 * i + 1));
     if (high < 0 || low < 0) {
       if (ok) *ok = false;
       return {};

@@ -4,8 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/PortMap.h"
 #include "link/PortFactory.h"
+#include "link/PortMap.h"
 
 namespace q5 {
 

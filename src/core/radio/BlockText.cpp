@@ -1,18 +1,12 @@
 #include "radio/BlockText.h"
 
-namespace q5::blocktext {
+#include "link/HexText.h"
 
-int digitValue(QChar c) {
-  const char16_t u = c.unicode();
-  if (u >= u'0' && u <= u'9') return u - u'0';
-  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
-  if (u >= u'a' && u <= u'f') return u - u'a' + 10;
-  return -1;
-}
+namespace q5::blocktext {
 
 int nibbleAt(const QString& hex, int position) {
   if (position < 0 || position >= hex.size()) return -1;
-  return digitValue(hex.at(position));
+  return hexDigitValue(hex.at(position));
 }
 
 int byteAt(const QString& hex, int byteIndex) {
@@ -32,7 +26,7 @@ QString nibbleText(int value) {
 bool isHex(const QString& text, int length) {
   if (text.size() != length) return false;
   for (QChar c : text) {
-    if (digitValue(c) < 0) return false;
+    if (hexDigitValue(c) < 0) return false;
   }
   return true;
 }

@@ -8,8 +8,6 @@ namespace q5 {
 // characters from 0 here; a block's byte k is characters 2k and 2k+1.
 namespace blocktext {
 
-// The value of one hex digit (either case), or -1 for any other character.
-int digitValue(QChar c);
 // The nibble at a character position, or -1 when the position is missing or not a hex digit.
 int nibbleAt(const QString& hex, int position);
 // The byte at a byte index, or -1 when either of its characters is missing or not a hex digit.

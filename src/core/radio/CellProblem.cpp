@@ -1,7 +1,7 @@
 #include "radio/CellProblem.h"
 
-#include "edit/ChannelTable.h"
-#include "edit/TextForms.h"
+#include "cells/ChannelCells.h"
+#include "cells/TextForms.h"
 #include "radio/BlockText.h"
 #include "radio/ChannelRecord.h"
 #include "radio/ToneCode.h"
@@ -12,19 +12,19 @@ namespace {
 
 QString columnName(int column) {
   switch (column) {
-    case ChannelTable::RxFrequencyColumn:
+    case ChannelColumns::RxFrequencyColumn:
       return QStringLiteral("receive frequency");
-    case ChannelTable::RxToneColumn:
+    case ChannelColumns::RxToneColumn:
       return QStringLiteral("receive tone");
-    case ChannelTable::TxFrequencyColumn:
+    case ChannelColumns::TxFrequencyColumn:
       return QStringLiteral("transmit frequency");
-    case ChannelTable::TxToneColumn:
+    case ChannelColumns::TxToneColumn:
       return QStringLiteral("transmit tone");
-    case ChannelTable::PowerColumn:
+    case ChannelColumns::PowerColumn:
       return QStringLiteral("power");
-    case ChannelTable::BandwidthColumn:
+    case ChannelColumns::BandwidthColumn:
       return QStringLiteral("bandwidth");
-    case ChannelTable::PttIdColumn:
+    case ChannelColumns::PttIdColumn:
       return QStringLiteral("PTT ID");
     default:
       return QStringLiteral("on/off option");
@@ -33,8 +33,8 @@ QString columnName(int column) {
 
 // The words a word column holds in the current language.
 QStringList columnWords(int column, const DisplayWords& words) {
-  if (column == ChannelTable::PowerColumn) return {words.high, words.mid, words.low};
-  if (column == ChannelTable::BandwidthColumn) return {words.wide, words.narrow};
+  if (column == ChannelColumns::PowerColumn) return {words.high, words.mid, words.low};
+  if (column == ChannelColumns::BandwidthColumn) return {words.wide, words.narrow};
   return {words.on, words.off};
 }
 
@@ -45,11 +45,11 @@ QString quotedList(const QStringList& texts) {
 }
 
 bool isFrequencyColumn(int column) {
-  return column == ChannelTable::RxFrequencyColumn || column == ChannelTable::TxFrequencyColumn;
+  return column == ChannelColumns::RxFrequencyColumn || column == ChannelColumns::TxFrequencyColumn;
 }
 
 bool isToneColumn(int column) {
-  return column == ChannelTable::RxToneColumn || column == ChannelTable::TxToneColumn;
+  return column == ChannelColumns::RxToneColumn || column == ChannelColumns::TxToneColumn;
 }
 
 // Why the radio would not use an encodable cell as meant: a frequency outside the band, a
@@ -100,7 +100,7 @@ QString cellEncodingProblem(int column, const QString& text, const DisplayWords&
 
 QString cellProblem(int column, const QString& text, const DisplayWords& words,
                     const std::optional<BandEdges>& band) {
-  if (column < ChannelTable::RxFrequencyColumn || column > ChannelTable::PttIdColumn) return {};
+  if (column < ChannelColumns::RxFrequencyColumn || column > ChannelColumns::PttIdColumn) return {};
   const QString problem = cellEncodingProblem(column, text, words);
   return problem.isEmpty() ? rangeProblem(column, text, words, band) : problem;
 }

@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "edit/FrequencySnap.h"
+#include "cells/FrequencySnap.h"
 #include "lang/Texts.h"
 
 namespace q5 {

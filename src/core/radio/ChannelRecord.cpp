@@ -1,6 +1,6 @@
 #include "radio/ChannelRecord.h"
 
-#include "edit/TextForms.h"
+#include "cells/TextForms.h"
 #include "radio/BlockText.h"
 #include "radio/CellProblem.h"
 #include "radio/MemoryMap.h"
@@ -74,15 +74,15 @@ ChannelCells decodeChannel(const QString& recordHex, const DisplayWords& words, 
       recordHex.left(memorymap::RecordHexLength).leftJustified(memorymap::RecordHexLength, 'F');
   ChannelCells cells;
 
-  cells[ChannelTable::RxFrequencyColumn] =
+  cells[ChannelColumns::RxFrequencyColumn] =
       frequencyFromField(record.mid(RxFrequencyPosition, FrequencyHexLength), separator);
-  if (cells[ChannelTable::RxFrequencyColumn].isEmpty()) return cells;
+  if (cells[ChannelColumns::RxFrequencyColumn].isEmpty()) return cells;
 
-  cells[ChannelTable::TxFrequencyColumn] =
+  cells[ChannelColumns::TxFrequencyColumn] =
       frequencyFromField(record.mid(TxFrequencyPosition, FrequencyHexLength), separator);
-  cells[ChannelTable::RxToneColumn] =
+  cells[ChannelColumns::RxToneColumn] =
       readcode(record.mid(RxTonePosition, ToneHexLength), words.off, separator);
-  cells[ChannelTable::TxToneColumn] =
+  cells[ChannelColumns::TxToneColumn] =
       readcode(record.mid(TxTonePosition, ToneHexLength), words.off, separator);
 
   const int flagsA = flagNibble(record, FlagsAPosition);
@@ -91,23 +91,23 @@ ChannelCells decodeChannel(const QString& recordHex, const DisplayWords& words, 
 
   cells[OptionColumn7] = onOff(!(flagsA & Column7Off), words);
   cells[OptionColumn10] = onOff(!(flagsA & Column10Off), words);
-  cells[ChannelTable::PttIdColumn] = onOff(flagsA & PttIdOn, words);
+  cells[ChannelColumns::PttIdColumn] = onOff(flagsA & PttIdOn, words);
   cells[OptionColumn8] = onOff(!(flagsB & Column8Off), words);
 
   const int power = (flagsB & PowerMask) >> PowerShift;
-  cells[ChannelTable::PowerColumn] = power >= PowerHigh  ? words.high
-                                     : power == PowerMid ? words.mid
-                                                         : words.low;
+  cells[ChannelColumns::PowerColumn] = power >= PowerHigh  ? words.high
+                                       : power == PowerMid ? words.mid
+                                                           : words.low;
   cells[OptionColumn9] = onOff(flagsC & Column9On, words);
-  cells[ChannelTable::BandwidthColumn] = (flagsC & Wide) ? words.wide : words.narrow;
+  cells[ChannelColumns::BandwidthColumn] = (flagsC & Wide) ? words.wide : words.narrow;
   return cells;
 }
 
 QStringList channelProblems(int channel, const ChannelCells& cells, const DisplayWords& words,
                             const std::optional<BandEdges>& band) {
   QStringList problems;
-  if (cells[ChannelTable::RxFrequencyColumn].isEmpty()) return problems;
-  for (int column = ChannelTable::RxFrequencyColumn; column <= ChannelTable::PttIdColumn;
+  if (cells[ChannelColumns::RxFrequencyColumn].isEmpty()) return problems;
+  for (int column = ChannelColumns::RxFrequencyColumn; column <= ChannelColumns::PttIdColumn;
        ++column) {
     const QString problem = cellProblem(column, cells[column], words, band);
     if (!problem.isEmpty()) problems << cellMessage(channel, column, problem);
@@ -116,13 +116,13 @@ QStringList channelProblems(int channel, const ChannelCells& cells, const Displa
 }
 
 Encoded encodeChannel(int channel, const ChannelCells& cells, const DisplayWords& words) {
-  const QString& rxText = cells[ChannelTable::RxFrequencyColumn];
-  const QString& txText = cells[ChannelTable::TxFrequencyColumn];
+  const QString& rxText = cells[ChannelColumns::RxFrequencyColumn];
+  const QString& txText = cells[ChannelColumns::TxFrequencyColumn];
   if (rxText.isEmpty()) return Encoded::of(QString(memorymap::RecordHexLength, QLatin1Char('F')));
 
   // No cell falls back to a default: a text the record has no encoding for refuses the row.
   QStringList problems;
-  for (int column = ChannelTable::RxFrequencyColumn; column <= ChannelTable::PttIdColumn;
+  for (int column = ChannelColumns::RxFrequencyColumn; column <= ChannelColumns::PttIdColumn;
        ++column) {
     const QString problem = cellEncodingProblem(column, cells[column], words);
     if (!problem.isEmpty()) problems << cellMessage(channel, column, problem);
@@ -130,18 +130,19 @@ Encoded encodeChannel(int channel, const ChannelCells& cells, const DisplayWords
   if (!problems.isEmpty()) return Encoded::refused(problems.join(QLatin1Char('\n')));
 
   QString record;
-  for (int column : {int(ChannelTable::RxFrequencyColumn), int(ChannelTable::TxFrequencyColumn)})
+  for (int column :
+       {int(ChannelColumns::RxFrequencyColumn), int(ChannelColumns::TxFrequencyColumn)})
     record += frequencyField(cells[column]).hex;
-  for (int column : {int(ChannelTable::RxToneColumn), int(ChannelTable::TxToneColumn)})
+  for (int column : {int(ChannelColumns::RxToneColumn), int(ChannelColumns::TxToneColumn)})
     record += writecode(cells[column], words.off).hex;
 
   int flagsA = AlwaysSetA;
   if (cells[OptionColumn7] == words.off) flagsA |= Column7Off;
   if (cells[OptionColumn10] == words.off) flagsA |= Column10Off;
-  if (cells[ChannelTable::PttIdColumn] == words.on) flagsA |= PttIdOn;
+  if (cells[ChannelColumns::PttIdColumn] == words.on) flagsA |= PttIdOn;
 
   int flagsB = AlwaysSetB;
-  const QString& power = cells[ChannelTable::PowerColumn];
+  const QString& power = cells[ChannelColumns::PowerColumn];
   if (power == words.high) {
     flagsB |= PowerHigh << PowerShift;
   } else if (power == words.mid) {
@@ -151,27 +152,11 @@ Encoded encodeChannel(int channel, const ChannelCells& cells, const DisplayWords
 
   int flagsC = AlwaysSetC;
   if (cells[OptionColumn9] != words.off) flagsC |= Column9On;
-  if (cells[ChannelTable::BandwidthColumn] == words.wide) flagsC |= Wide;
+  if (cells[ChannelColumns::BandwidthColumn] == words.wide) flagsC |= Wide;
 
   record += Filler + blocktext::nibbleText(flagsA) + blocktext::nibbleText(flagsB) +
             blocktext::nibbleText(flagsC) + orderByte(rxText, txText);
   return Encoded::of(record);
-}
-
-ChannelCells rowCells(const ChannelTable& table, int row) {
-  ChannelCells cells;
-  for (int column = 0; column < ChannelTable::kColumns; ++column) {
-    cells[column] = table.cell(column, row);
-  }
-  return cells;
-}
-
-void showChannel(ChannelTable& table, int row, const ChannelCells& cells) {
-  for (int column = ChannelTable::RxFrequencyColumn; column < ChannelTable::CompanderColumn;
-       ++column) {
-    table.setCell(column, row, cells[column]);
-  }
-  table.clearCell(ChannelTable::CompanderColumn, row);
 }
 
 }  // namespace q5

@@ -6,18 +6,17 @@
 #include <array>
 #include <optional>
 
-#include "edit/FrequencySnap.h"
+#include "cells/FrequencySnap.h"
 #include "radio/CellProblem.h"
 
-#include "edit/ChannelTable.h"
+#include "cells/ChannelCells.h"
 #include "lang/Texts.h"
 #include "radio/Encoded.h"
 
 namespace q5 {
 
-// The texts of one grid row, indexed by the channel table's columns (0..12). The radio's record
-// fills columns 1 to 11; columns 0 and 12 hold nothing of the radio's memory.
-using ChannelCells = std::array<QString, ChannelTable::kColumns>;
+// The radio's channel record fills columns 1 to 11 of a ChannelCells row; columns 0 and 12 hold
+// nothing of the radio's memory.
 
 // A frequency field: eight decimal digits, one per nibble, in units of 10 Hz. Eight digits give
 // the "%.5f" megahertz text with the separator; anything else (an erased FFFFFFFF) the empty text.
@@ -40,10 +39,5 @@ Encoded encodeChannel(int channel, const ChannelCells& cells, const DisplayWords
 // column. An empty channel has none.
 QStringList channelProblems(int channel, const ChannelCells& cells, const DisplayWords& words,
                             const std::optional<BandEdges>& band);
-
-// The texts of a grid row, and the shown row of a decoded record (columns 1 to 12; column 12,
-// which the radio does not hold, is emptied as a read does).
-ChannelCells rowCells(const ChannelTable& table, int row);
-void showChannel(ChannelTable& table, int row, const ChannelCells& cells);
 
 }  // namespace q5

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "cells/ChannelCells.h"
+
 namespace q5 {
 
 // The radio's programmable memory as the program uses it: 8-byte blocks in a 16-bit address
@@ -13,7 +15,6 @@ namespace memorymap {
 constexpr int BlockSize = 8;         // bytes per read or write request; the only size used
 constexpr int BlockHexLength = 16;   // hex characters of one block
 constexpr int RecordHexLength = 32;  // hex characters of a two-block record (channel, settings)
-constexpr int ChannelCount = 16;
 
 // Identification blocks.
 constexpr quint16 FactoryDateBlock = 0x4040;    // date block

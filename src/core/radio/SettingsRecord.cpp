@@ -209,7 +209,7 @@ Encoded encodeSettings(const SettingsValues& v) {
   using blocktext::byteText;
   using blocktext::nibbleText;
   const QString record =
-      byteText(memorymap::ChannelCount) + byteText(0x00) +
+      byteText(kChannelCount) + byteText(0x00) +
       byteText((batterySave.index + 1) * BatterySaveStep) + byteText(longPress) +
       byteText(squelch.index) + byteText(voicePrompt.index) + byteText(checks) + byteText(0xFF) +
       byteText(voxAndScan) + byteText(autoPowerOff.index) + byteText(txTimeout.index) +

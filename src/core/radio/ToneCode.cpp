@@ -1,6 +1,6 @@
 #include "radio/ToneCode.h"
 
-#include "edit/TextForms.h"
+#include "cells/TextForms.h"
 #include "radio/BlockText.h"
 
 namespace q5 {

@@ -4,7 +4,7 @@
 #include <QHash>
 #include <QObject>
 
-#include "app/ControlState.h"
+#include "controls/ControlState.h"
 #include "service/CalibrationFields.h"
 
 namespace q5 {

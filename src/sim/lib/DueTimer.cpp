@@ -8,7 +8,7 @@
 #include <unistd.h>
 #endif
 
-namespace q5 {
+namespace q5::sim {
 
 namespace {
 
@@ -80,4 +80,4 @@ void DueTimer::fire() {
   emit timeout();
 }
 
-}  // namespace q5
+}  // namespace q5::sim

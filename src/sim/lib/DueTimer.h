@@ -5,7 +5,7 @@
 
 class QSocketNotifier;
 
-namespace q5 {
+namespace q5::sim {
 
 // A single-shot timer that fires a given number of nanoseconds from now, for a radio that puts
 // each byte on the line when a 9600-baud line would have delivered it. A QTimer counts whole
@@ -42,4 +42,4 @@ class DueTimer : public QObject {
   QTimer fallback_;
 };
 
-}  // namespace q5
+}  // namespace q5::sim

@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-namespace q5 {
+namespace q5::sim {
 
 namespace {
 
@@ -174,4 +174,4 @@ bool parseSupply(const QString& text, std::array<quint8, 4>& supply, QString& er
   return true;
 }
 
-}  // namespace q5
+}  // namespace q5::sim

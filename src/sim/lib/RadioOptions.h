@@ -5,7 +5,7 @@
 #include <array>
 #include <optional>
 
-namespace q5 {
+namespace q5::sim {
 
 // One fault injected into the radio's answers, to see how the program copes. It fires once:
 // on the N-th frame received (counting every complete frame from 1), or on the first request
@@ -68,4 +68,4 @@ bool parseMilliseconds(const QString& text, int& ms, QString& error);
 bool parseCount(const QString& text, int& count, QString& error);
 bool parseSupply(const QString& text, std::array<quint8, 4>& supply, QString& error);
 
-}  // namespace q5
+}  // namespace q5::sim

@@ -7,9 +7,7 @@
 #include "link/MemoryPort.h"
 #include "link/SerialPortDevice.h"
 
-namespace q5 {
-
-using namespace q5::sim;
+namespace q5::sim {
 
 namespace {
 
@@ -511,4 +509,4 @@ QString SimulatedRadio::traced(const QByteArray& bytes, int dataAt, quint16 addr
   return text;
 }
 
-}  // namespace q5
+}  // namespace q5::sim

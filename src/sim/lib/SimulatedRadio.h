@@ -13,8 +13,10 @@
 #include "RadioOptions.h"
 
 namespace q5 {
-
 class SerialPortDevice;
+}
+
+namespace q5::sim {
 
 // The radio's side of the serial protocol: a byte stream in, a byte stream out, and two
 // 64 KiB memory images behind them.
@@ -161,4 +163,4 @@ class SimulatedRadio : public QObject {
   QMetaObject::Connection portOut_;
 };
 
-}  // namespace q5
+}  // namespace q5::sim

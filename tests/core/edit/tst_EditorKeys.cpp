@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "ChannelEditorBench.h"
-#include "edit/ToneList.h"
+#include "cells/ToneList.h"
 
 using namespace q5;
 using q5::test::ChannelEditorBench;

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "app/SystemLocale.h"
+#include "controls/SystemLocale.h"
 #include "edit/FunctionSettings.h"
 
 using q5::FixedLocale;

@@ -57,7 +57,7 @@ QString channelLine(int row, const QStringList& cells) {
   return line;
 }
 
-QStringList cellsOf(const ChannelCells& cells) {
+QStringList cellsOf(const ChannelLineCells& cells) {
   return QStringList(cells.begin(), cells.end());
 }
 
@@ -211,7 +211,7 @@ class ChannelFileTest : public QObject {
     lines << channelLine(17, kEnglishChannel) << "a 47th line";
     const ChannelFileRead read = readChannelFile(crlf(lines), kGbk);
     QCOMPARE(read.status, ChannelFileRead::Status::Read);
-    for (const ChannelCells& cells : read.contents.channels) QCOMPARE(cellsOf(cells), kNoCells);
+    for (const ChannelLineCells& cells : read.contents.channels) QCOMPARE(cellsOf(cells), kNoCells);
   }
 
   void acceptsLinesEndingInLineFeedAlone() {
@@ -526,7 +526,7 @@ class ChannelFileTest : public QObject {
       QCOMPARE(read.contents.settings[size_t(i)].number, contents.settings[size_t(i)].number);
       QCOMPARE(read.contents.settings[size_t(i)].text, contents.settings[size_t(i)].text);
     }
-    for (int row = 0; row < kChannelRowCount; ++row) {
+    for (int row = 0; row < kChannelCount; ++row) {
       QCOMPARE(cellsOf(read.contents.channels[size_t(row)]),
                cellsOf(contents.channels[size_t(row)]));
     }

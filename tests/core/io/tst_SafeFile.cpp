@@ -9,15 +9,15 @@
 #include "ImageFile.h"
 #include "RadioMemory.h"
 #include "TestPaths.h"
-#include "app/IniFile.h"
-#include "app/Session.h"
-#include "app/ShellSettings.h"
-#include "app/SystemLocale.h"
-#include "file/ChannelFileCommands.h"
+#include "controls/SystemLocale.h"
 #include "io/SafeFile.h"
 #include "link/PortFactory.h"
 #include "service/CalibrationValues.h"
 #include "service/ServiceFile.h"
+#include "session/ChannelFileCommands.h"
+#include "session/Session.h"
+#include "settings/IniFile.h"
+#include "settings/ShellSettings.h"
 
 using namespace q5;
 

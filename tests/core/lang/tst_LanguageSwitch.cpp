@@ -1,10 +1,10 @@
 #include <QtTest>
 
 #include "TestPaths.h"
-#include "app/Session.h"
-#include "app/ShellSettings.h"
-#include "app/SystemLocale.h"
+#include "controls/SystemLocale.h"
 #include "lang/CaptionTable.h"
+#include "session/Session.h"
+#include "settings/ShellSettings.h"
 
 using namespace q5;
 
@@ -23,7 +23,7 @@ void fillChineseRow(ChannelTable& table, int row) {
   for (int column = 1; column <= 12; ++column) table.setCell(column, row, cells.at(column - 1));
 }
 
-QStringList rowCells(const ChannelTable& table, int row) {
+QStringList rowTexts(const ChannelTable& table, int row) {
   QStringList cells;
   for (int column = 1; column <= 12; ++column) cells << table.cell(column, row);
   return cells;
@@ -39,10 +39,10 @@ class LanguageSwitchTest : public QObject {
     auto session = makeSession(locale);
     QVERIFY(session->LoadLanguage(1));
     fillChineseRow(session->channels, 3);
-    const QStringList chinese = rowCells(session->channels, 3);
+    const QStringList chinese = rowTexts(session->channels, 3);
 
     session->switchLanguage(2);
-    QCOMPARE(rowCells(session->channels, 3),
+    QCOMPARE(rowTexts(session->channels, 3),
              QStringList({"435.12500", "OFF", "435.12500", "67.0", "High", "Narrow", "ON", "OFF",
                           "ON", "OFF", "OFF", "Comp"}));
     session->switchLanguage(3);
@@ -52,7 +52,7 @@ class LanguageSwitchTest : public QObject {
 
     session->switchLanguage(2);
     session->switchLanguage(1);
-    QCOMPARE(rowCells(session->channels, 3), chinese);
+    QCOMPARE(rowTexts(session->channels, 3), chinese);
   }
 
   void loadingTwiceChangesNothingFurther() {
@@ -61,10 +61,10 @@ class LanguageSwitchTest : public QObject {
     session->LoadLanguage(2);
     fillChineseRow(session->channels, 1);
     session->LoadLanguage(2);
-    const QStringList once = rowCells(session->channels, 1);
+    const QStringList once = rowTexts(session->channels, 1);
     const QStringList entries = session->functions.ComboBox1.entries();
     session->LoadLanguage(2);
-    QCOMPARE(rowCells(session->channels, 1), once);
+    QCOMPARE(rowTexts(session->channels, 1), once);
     QCOMPARE(session->functions.ComboBox1.entries(), entries);
   }
 

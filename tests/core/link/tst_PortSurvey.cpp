@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "app/PortMap.h"
+#include "link/PortMap.h"
 #include "link/PortSurvey.h"
 
 using q5::MemoryPortFactory;

@@ -1,6 +1,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "edit/ChannelTable.h"
 #include "radio/BlockText.h"
 #include "radio/ChannelRecord.h"
 

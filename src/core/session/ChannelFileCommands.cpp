@@ -1,0 +1,367 @@
+#include "session/ChannelFileCommands.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <string_view>
+#include <variant>
+
+#include "file/CodePage.h"
+#include "io/PathCheck.h"
+#include "io/SafeFile.h"
+#include "lang/GridWords.h"
+#include "radio/CellProblem.h"
+#include "session/Session.h"
+
+namespace q5 {
+
+namespace {
+
+using SettingControl =
+    std::variant<ListSetting FunctionSettings::*, CheckSetting FunctionSettings::*,
+                 TextSetting FunctionSettings::*>;
+
+// The function settings control behind each setting line. A check box's line carries its
+// caption; the design caption stands in while no language file gives one.
+struct SettingBinding {
+  std::string_view control;
+  SettingControl member;
+  const char* designCaption;
+};
+
+constexpr std::array<SettingBinding, kSettingLineCount> kBindings{{
+    {"ComboBox1", &FunctionSettings::ComboBox1, ""},
+    {"ComboBox2", &FunctionSettings::ComboBox2, ""},
+    {"ComboBox4", &FunctionSettings::ComboBox4, ""},
+    {"ComboBox5", &FunctionSettings::ComboBox5, ""},
+    {"ComboBox24", &FunctionSettings::ComboBox24, ""},
+    {"ComboBox15", &FunctionSettings::ComboBox15, ""},
+    {"CheckBox1", &FunctionSettings::CheckBox1, "开机提示音"},
+    {"CheckBox2", &FunctionSettings::CheckBox2, "结束提示音"},
+    {"CheckBox5", &FunctionSettings::CheckBox5, "省电模式"},
+    {"CheckBox21", &FunctionSettings::CheckBox21, "按键提示音"},
+    {"CheckBox23", &FunctionSettings::CheckBox23, "发射禁止"},
+    {"CheckBox33", &FunctionSettings::CheckBox33, "低电压提示音"},
+    {"CheckBox3", &FunctionSettings::CheckBox3, "发射关风扇"},
+    {"ComboBox27", &FunctionSettings::ComboBox27, ""},
+    {"ComboBox11", &FunctionSettings::ComboBox11, ""},
+    {"ComboBox13", &FunctionSettings::ComboBox13, ""},
+    {"ComboBox119", &FunctionSettings::ComboBox119, ""},
+    {"ComboBox26", &FunctionSettings::ComboBox26, ""},
+    {"ComboBox14", &FunctionSettings::ComboBox14, ""},
+    {"CheckBox15", &FunctionSettings::CheckBox15, "租赁功能"},
+    {"CheckBox4", &FunctionSettings::CheckBox4, "接收禁止VOX"},
+    {"ComboBox6", &FunctionSettings::ComboBox6, ""},
+    {"ComboBox7", &FunctionSettings::ComboBox7, ""},
+    {"Edit8", &FunctionSettings::Edit8, ""},
+    {"ComboBox16", &FunctionSettings::ComboBox16, ""},
+}};
+
+constexpr SettingForm formOf(const SettingControl& member) {
+  switch (member.index()) {
+    case 0:
+      return SettingForm::Index;
+    case 1:
+      return SettingForm::Flag;
+    default:
+      return SettingForm::Length;
+  }
+}
+
+constexpr bool bindingsFollowTheFile() {
+  for (size_t i = 0; i < kSettingLineCount; ++i) {
+    if (kBindings[i].control != std::string_view(kSettingLines[i].control) ||
+        formOf(kBindings[i].member) != kSettingLines[i].form) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(bindingsFollowTheFile(), "each setting line must name its control, in file order");
+
+template <typename... Ts>
+struct Overloaded : Ts... {
+  using Ts::operator()...;
+};
+template <typename... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+QString quotedPath(const QString& path) {
+  return QLatin1Char('"') + path + QLatin1Char('"');
+}
+
+ChannelFileResult notOpened(const QString& path, const ChannelFileError& error) {
+  const QString head = QStringLiteral("The channel file %1 was not opened; nothing was changed")
+                           .arg(quotedPath(path));
+  if (error.line <= 0) {
+    return ChannelFileResult::failed(head + QStringLiteral(": %1.").arg(error.what));
+  }
+  return ChannelFileResult::failed(
+      head + QStringLiteral(". Line %1: %2.").arg(QString::number(error.line), error.what));
+}
+
+ChannelFileResult refusedInput(const QString& path, const IoResult& problem) {
+  return ChannelFileResult::failed(
+      problem.message(QStringLiteral("The channel file %1 was not opened; nothing was changed")
+                          .arg(quotedPath(path))));
+}
+
+ChannelFileResult notSaved(const QString& path, const IoResult& problem) {
+  return ChannelFileResult::failed(
+      problem.message(QStringLiteral("The channel file %1 was not saved").arg(quotedPath(path))));
+}
+
+bool modelMatches(const Session& session, const ChannelFileContents& contents) {
+  return session.shell.ComboBox11.entry(contents.modelIndex) == contents.modelText;
+}
+
+// The band of the file: the first equal entry of the band list, else a new last entry; an
+// empty band text selects nothing.
+void selectBand(ListSetting& bands, const QString& bandText) {
+  if (bandText.isEmpty()) {
+    bands.setIndex(-1);
+  } else if (!bands.selectText(bandText)) {
+    bands.setIndex(bands.append(bandText));
+  }
+}
+
+}  // namespace
+
+QString withChannelFileExtension(const QString& path) {
+  if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
+  const QString suffix = QLatin1String(kChannelFileSuffix);
+  return path.endsWith(QLatin1Char('.')) ? path + suffix : path + QLatin1Char('.') + suffix;
+}
+
+void commitFrequencyEditor(Session& session) {
+  ChannelEditor& editor = session.channelEditor;
+  if (editor.Edit1.isVisible()) editor.sendallcell();
+  editor.Edit1.hide();
+}
+
+ChannelFileContents collectChannelFile(const Session& session) {
+  ChannelFileContents contents;
+  contents.modelIndex = session.shell.ComboBox11.index();
+  contents.modelText = session.shell.ComboBox11.text();
+  contents.bandText = session.shell.bandText();
+
+  const FunctionSettings& functions = session.functions;
+  for (size_t i = 0; i < kBindings.size(); ++i) {
+    const SettingBinding& binding = kBindings[i];
+    SettingValue& value = contents.settings[i];
+    std::visit(Overloaded{
+                   [&](ListSetting FunctionSettings::*list) {
+                     value = {(functions.*list).index(), (functions.*list).text()};
+                   },
+                   [&](CheckSetting FunctionSettings::*check) {
+                     QString caption = session.caption(
+                         QStringLiteral("Tfunc"),
+                         QString::fromLatin1(binding.control.data(), binding.control.size()));
+                     if (caption.isEmpty()) caption = QString::fromUtf8(binding.designCaption);
+                     value = {(functions.*check).isChecked() ? 1 : 0, caption};
+                   },
+                   [&](TextSetting FunctionSettings::*text) {
+                     value = {int((functions.*text).text().size()), (functions.*text).text()};
+                   },
+               },
+               binding.member);
+  }
+
+  for (int row = 1; row <= kChannelCount; ++row) {
+    ChannelLineCells& cells = contents.channels[size_t(row - 1)];
+    for (int column = 1; column <= kChannelCellCount; ++column) {
+      cells[size_t(column - 1)] = session.channels.cell(column, row);
+    }
+  }
+  return contents;
+}
+
+ChannelFileResult checkChannelFileSave(const Session& session, const QString& path) {
+  const QString head = QStringLiteral("The channel file %1 cannot be saved").arg(quotedPath(path));
+  const IoResult where = checkOutputFile(path);
+  if (!where.ok()) return ChannelFileResult::failed(where.message(head));
+  const QString codePageError = channelFileCodePageError(session.shell.codePage());
+  if (!codePageError.isEmpty()) {
+    return ChannelFileResult::failed(
+        IoResult::failed(codePageError, kCodePageAdvice).message(head));
+  }
+  return ChannelFileResult::ok();
+}
+
+ChannelFileResult saveChannelFile(Session& session, const QString& path) {
+  commitFrequencyEditor(session);
+  const ChannelFileResult checked = checkChannelFileSave(session, path);
+  if (!checked.done()) return checked;
+
+  const ChannelFileBytes file =
+      writeChannelFile(collectChannelFile(session), session.shell.codePage());
+  if (!file.ok()) return notSaved(path, IoResult::failed(file.error));
+
+  const IoResult saved = saveFileSafely(path, file.bytes);
+  if (!saved.ok()) return notSaved(path, saved);
+  return ChannelFileResult::ok();
+}
+
+ChannelFileResult openChannelFile(Session& session, const QString& path) {
+  commitFrequencyEditor(session);
+
+  // A named pipe is never opened: opening it would wait for a writer.
+  const IoResult readable = checkInputFile(path);
+  if (!readable.ok()) return refusedInput(path, readable);
+  QFile in(path);
+  if (!in.open(QIODevice::ReadOnly)) return notOpened(path, {0, in.errorString()});
+  // Reading stops just past the largest channel file, which readChannelFile then refuses.
+  const QByteArray bytes = in.read(kMaxChannelFileBytes + 1);
+  if (in.error() != QFileDevice::NoError) return notOpened(path, {0, in.errorString()});
+
+  const ChannelFileRead read = readChannelFile(bytes, session.shell.codePage());
+  switch (read.status) {
+    case ChannelFileRead::Status::NotChannelFile:
+      return ChannelFileResult::ignored();
+    case ChannelFileRead::Status::Malformed:
+      // A file for a model this program does not have is left alone silently even when a
+      // later line is damaged; the model line is checked first.
+      if (read.error.line > kModelLine && !modelMatches(session, read.contents)) {
+        return ChannelFileResult::ignored();
+      }
+      return notOpened(path, read.error);
+    case ChannelFileRead::Status::Read:
+      break;
+  }
+  const std::optional<OpenedFile> opened = applyChannelFile(session, read.contents);
+  if (!opened) return ChannelFileResult::ignored();
+  // The grid under the editors has been replaced.
+  session.channelEditor.FormDeactivate();
+  ChannelFileResult result = ChannelFileResult::ok();
+  result.message = openedMessage(*opened);
+  return result;
+}
+
+QString openedMessage(const OpenedFile& opened) {
+  QStringList parts;
+  if (opened.convertedWords > 0) {
+    parts << QStringLiteral("%1 %2 of another language now in the current language")
+                 .arg(opened.convertedWords)
+                 .arg(opened.convertedWords == 1 ? QStringLiteral("word")
+                                                 : QStringLiteral("words"));
+  }
+  if (opened.markedCells > 0) {
+    parts << QStringLiteral("%1 %2 the radio cannot take as %3 (see the %4)")
+                 .arg(opened.markedCells)
+                 .arg(opened.markedCells == 1 ? QStringLiteral("cell holds a value")
+                                              : QStringLiteral("cells hold values"))
+                 .arg(opened.markedCells == 1 ? QStringLiteral("it is")
+                                              : QStringLiteral("they are"))
+                 .arg(opened.markedCells == 1 ? QStringLiteral("cell's tooltip")
+                                              : QStringLiteral("cells' tooltips"));
+  }
+  if (!opened.unheldSettings.isEmpty()) {
+    parts << QStringLiteral("%1 %2 no control can hold (%3)")
+                 .arg(opened.unheldSettings.size())
+                 .arg(opened.unheldSettings.size() == 1 ? QStringLiteral("setting holds a value")
+                                                        : QStringLiteral("settings hold values"))
+                 .arg(opened.unheldSettings.join(QStringLiteral("; ")));
+  }
+  if (parts.isEmpty()) return QString();
+  QString message = parts.join(QStringLiteral("; "));
+  message[0] = message[0].toUpper();
+  if (opened.markedCells > 0 || !opened.unheldSettings.isEmpty())
+    message += QStringLiteral(". The radio is not written until they are corrected");
+  return message + QLatin1Char('.');
+}
+
+std::optional<OpenedFile> applyChannelFile(Session& session, const ChannelFileContents& contents) {
+  if (!modelMatches(session, contents)) return std::nullopt;
+  OpenedFile opened;
+  ShellState& shell = session.shell;
+  shell.ComboBox11.setIndex(contents.modelIndex);
+  shell.ComboBox11Change();
+  selectBand(shell.ComboBand, contents.bandText);
+  shell.setFileCaption();
+
+  // The values are set as they are; none of the function settings' own handlers runs. A value
+  // no control can hold is noted after it is set, so that the write refuses it.
+  FunctionSettings& functions = session.functions;
+  functions.clearUnheldValues();
+  for (size_t i = 0; i < kBindings.size(); ++i) {
+    const SettingValue& value = contents.settings[i];
+    const QString meaning = QLatin1String(kSettingLines[i].meaning);
+    std::visit(
+        Overloaded{
+            [&](ListSetting FunctionSettings::*member) {
+              ListSetting& list = functions.*member;
+              list.setIndex(value.number);
+              if (value.number < -1 || value.number >= list.count()) {
+                const QString problem = QStringLiteral(
+                                            "the %1 has list position %2 in the file; its list has "
+                                            "positions 0 to %3 (or -1 for none)")
+                                            .arg(meaning)
+                                            .arg(value.number)
+                                            .arg(list.count() - 1);
+                functions.noteUnheldValue(list, problem);
+                opened.unheldSettings << problem;
+              }
+            },
+            [&](CheckSetting FunctionSettings::*member) {
+              CheckSetting& check = functions.*member;
+              check.setChecked(value.number == 1);
+              if (value.number != 0 && value.number != 1) {
+                const QString problem =
+                    QStringLiteral(
+                        "the %1 has the flag %2 in the file; a flag is 1 (on) or 0 (off)")
+                        .arg(meaning)
+                        .arg(value.number);
+                functions.noteUnheldValue(check, problem);
+                opened.unheldSettings << problem;
+              }
+            },
+            [&](TextSetting FunctionSettings::*text) { (functions.*text).setText(value.text); },
+        },
+        kBindings[i].member);
+  }
+
+  ChannelTable& table = session.channels;
+  for (int row = 1; row <= kChannelCount; ++row) {
+    table.clearColumns(row, 1, kChannelCellCount);
+    const ChannelLineCells& cells = contents.channels[size_t(row - 1)];
+    for (int column = 1; column <= kChannelCellCount; ++column) {
+      table.setCell(column, row, cells[size_t(column - 1)]);
+    }
+  }
+  // The file's words, in whichever language it was saved, stand in the current language, as
+  // after a language switch: the radio gets what the file means.
+  if (session.languageLoaded()) opened.convertedWords = convertGridWords(table, session.words());
+  opened.markedCells = markCellsTheRadioCannotTake(session);
+  return opened;
+}
+
+int markCellsTheRadioCannotTake(Session& session) {
+  ChannelTable& table = session.channels;
+  const std::optional<BandEdges> band = bandEdgesOf(session.shell.bandText());
+  int marked = 0;
+  for (int row = 1; row <= ChannelTable::kChannels; ++row) {
+    for (int column = ChannelTable::RxFrequencyColumn; column <= ChannelTable::PttIdColumn;
+         ++column) {
+      const QString problem =
+          table.channelExists(row)
+              ? cellProblem(column, table.cell(column, row), session.words(), band)
+              : QString();
+      table.setCellNote(column, row, problem);
+      if (!problem.isEmpty()) ++marked;
+    }
+  }
+  return marked;
+}
+
+void newChannelData(Session& session) {
+  session.functions.clearUnheldValues();
+  // Every editor goes, not only the frequency editor: an editor left over an emptied channel
+  // would put its text back into it.
+  session.channelEditor.FormDeactivate();
+  for (int row = 1; row <= kChannelCount; ++row) {
+    session.channels.clearColumns(row, 1, kChannelCellCount);
+  }
+  session.functions.applyNewDefaults();
+  session.shell.ComboBox11Change();
+}
+
+}  // namespace q5

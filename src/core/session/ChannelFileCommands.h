@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "file/ChannelFile.h"
+
+namespace q5 {
+
+class Session;
+
+// The outcome of Save, Open or New, with the message the main window shows when it failed.
+struct ChannelFileResult {
+  enum class Status {
+    Done,
+    // Open met a file that is not a channel file, or one saved for a model this program does not
+    // have. Nothing was changed and no message is shown.
+    Ignored,
+    // Nothing was changed (Open) or written (Save); message says what was wrong and where.
+    Failed,
+  };
+  Status status = Status::Done;
+  // Failed: what was wrong. Done: what the user should know about the opened file (words
+  // converted, values the radio cannot take), for the status bar; often empty.
+  QString message;
+
+  bool done() const { return status == Status::Done; }
+  static ChannelFileResult ok() { return {}; }
+  static ChannelFileResult ignored() { return {Status::Ignored, {}}; }
+  static ChannelFileResult failed(const QString& message) { return {Status::Failed, message}; }
+};
+
+// The save dialog's name for a file: a name typed without an extension gets ".tr19", so that
+// the open dialog's filter shows the file afterwards.
+QString withChannelFileExtension(const QString& path);
+
+// What Save, Open and New do before anything else, and the windows run before showing their
+// file dialogs: a frequency being typed into the grid is committed and its editor hidden.
+void commitFrequencyEditor(Session& session);
+
+// The screen's contents as a channel file: the model and band lists, the 25 settings of the
+// function settings and columns 1 to 12 of the 16 grid rows.
+ChannelFileContents collectChannelFile(const Session& session);
+
+// What Save checks before it writes, which a read of the radio checks before its first frame:
+// the path can take a save (see checkOutputFile) and the settings file's code page can write a
+// channel file. Failed, with the message, when not.
+ChannelFileResult checkChannelFileSave(const Session& session, const QString& path);
+
+// Save: writes the screen's contents to path in the settings file's code page. The file is
+// written beside the target and then put in its place (saveFileSafely), so a failed save leaves
+// an existing file as it was; an existing file is replaced without a question. A path that is a
+// device, a pipe or a folder is refused.
+ChannelFileResult saveChannelFile(Session& session, const QString& path);
+
+// Open: reads path and, only when the whole file is sound and names a model of the model list,
+// applies it: selects the model (the language is loaded again), selects or adds the band, sets
+// the caption, the 25 settings and the grid rows. Display words of any of the three languages
+// are shown in the current language. Values the radio cannot take as they stand are loaded
+// all the same, and marked (see applyChannelFile); the result's message says so.
+// A path that is no regular file is refused without being opened.
+ChannelFileResult openChannelFile(Session& session, const QString& path);
+
+// What applying a file did beyond setting its values.
+struct OpenedFile {
+  int convertedWords = 0;      // grid words of another language now in the current one
+  int markedCells = 0;         // cells noted with why the radio cannot take them
+  QStringList unheldSettings;  // settings whose file value no control can hold, one line each
+};
+
+// Applies contents read from a channel file and converts its grid words to the current
+// language. A cell the radio cannot take as it stands gets a note, a setting value no control
+// can hold is noted on the function settings; the write refuses both until they change.
+// Returns nothing, changing nothing, when the file's model position and text are not an entry
+// of the model list.
+std::optional<OpenedFile> applyChannelFile(Session& session, const ChannelFileContents& contents);
+
+// The status bar text after an Open: words converted, cells and settings marked; empty when
+// there is nothing to say.
+QString openedMessage(const OpenedFile& opened);
+
+// Notes on every cell of an existing channel why the radio cannot take it (no encoding, a
+// frequency outside the selected band, a CTCSS tone outside its range); clears other notes.
+// Returns how many cells were noted.
+int markCellsTheRadioCannotTake(Session& session);
+
+// New, once the user has answered Yes to messages().newQuestion: the grid's editors are hidden
+// without committing, the channels emptied, the settings New resets set to their defaults, and
+// the model selection run (which loads the language again). Model, band, rental function and
+// the other settings keep their values.
+void newChannelData(Session& session);
+
+}  // namespace q5

@@ -1,0 +1,90 @@
+#include "session/Session.h"
+
+#include "controls/SystemLocale.h"
+#include "lang/CaptionTable.h"
+#include "lang/GridWords.h"
+#include "session/ServiceProcedures.h"
+#include "settings/ShellSettings.h"
+
+namespace q5 {
+
+namespace {
+
+constexpr int kStartLongPressTenths = 15;
+constexpr int kAdministratorLabelText = 159;
+const char kAdministratorLabelDesignText[] = "管理员";
+
+}  // namespace
+
+Session::Session(const SystemLocale& locale, std::unique_ptr<PortFactory> ports, QObject* parent)
+    : QObject(parent),
+      channelEditor(channels),
+      functions(locale),
+      writeFactoryDate(calibration.CheckBox3),
+      locale_(locale),
+      ports_(std::move(ports)),
+      languageDirs_(languageSearchDirs()) {
+  service_ = std::make_unique<ServiceProcedures>(link, *ports_, shell, deviceInfo, calibration);
+  channelEditor.setDecimalSeparator(locale.decimalSeparator());
+  channelEditor.setBandTextSource([this] { return shell.bandText(); });
+  link.setSinglePortMode(shell.SinglePortMode());
+  connect(&shell, &ShellState::singlePortModeChanged, &link, &SerialLink::setSinglePortMode);
+  connect(&shell, &ShellState::languageReloadRequested, this, &Session::LoadLanguage);
+  numberRows();
+}
+
+Session::~Session() = default;
+
+QString Session::caption(const QString& window, const QString& control) const {
+  return captions_.value(window + QLatin1Char('/') + control);
+}
+
+void Session::numberRows() {
+  for (int row = 1; row <= ChannelTable::kChannels; ++row)
+    channels.setCell(ChannelTable::NumberColumn, row,
+                     QStringLiteral("%1").arg(row, 2, 10, QLatin1Char('0')));
+}
+
+bool Session::LoadLanguage(int languageNumber) {
+  const std::optional<LanguageTable> loaded =
+      loadLanguageFile(languageBaseName(languageNumber), languageDirs_);
+  if (!loaded) return false;
+  texts_ = *loaded;
+  words_ = displayWordsFrom(texts_);
+  messages_ = messageTextsFrom(texts_);
+  languageLoaded_ = true;
+  captions_ = composeAllCaptions(texts_);
+
+  for (int column = 0; column < ChannelTable::kColumns; ++column)
+    channels.setCell(column, 0,
+                     caption(QStringLiteral("Tchannel"), QStringLiteral("header:%1").arg(column)));
+  shell.setStatusText(caption(QStringLiteral("TMainForm"), QLatin1String(kStatusBarName)));
+
+  functions.rebuildLanguageLists({autoPowerOffEntries(words_), transmitTimeoutEntries(words_),
+                                  voicePromptEntries(texts_, words_),
+                                  keyFunctionEntries(texts_, words_)});
+  channelEditor.setDisplayWords(words_);
+  convertGridWords(channels, words_);
+  emit languageApplied();
+  return true;
+}
+
+void Session::switchLanguage(int languageNumber) {
+  shell.setLanguageNumber(languageNumber);
+  LoadLanguage(shell.languageNumber());
+}
+
+void Session::startUp(const ShellSettings& settings) {
+  shell.applySettings(settings);
+  LoadLanguage(shell.languageNumber());
+  const QString administratorLabel = languageLoaded_
+                                         ? texts_.text(kAdministratorLabelText)
+                                         : QString::fromUtf8(kAdministratorLabelDesignText);
+  deviceInfo.setStatusLine(administratorLabel, shell.AdministratorName());
+  shell.ComboBox11Change();
+  channelEditor.setCurrentCell(1, 1);
+  functions.setLongPressTenths(kStartLongPressTenths);
+  numberRows();
+}
+
+}  // namespace q5

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include "settings/IniFile.h"
+
+namespace q5 {
+
+class SystemLocale;
+
+// What the settings file sysini.ini holds, as plain values.
+//
+//   [Open]  com, co_mode, M_type, lang, handshake, codepage, factory
+//   [list]  listcount, combo0.., listnow
+//   [ports] com1..com16 = serial device
+struct ShellSettings {
+  // A safety limit against a damaged count; lists that Open has grown stay far below it. Past
+  // it the selected band is still read.
+  static constexpr int kMaxBands = 1000;
+  static constexpr char kDefaultBand[] = "400-470MHz";
+  static constexpr char kDefaultHandshake[] = "TARVOS";
+  static constexpr int kDefaultCodePage = 936;
+
+  int port = 1;
+  // The stored "co_mode", written back as it was read: 1 is single-port mode, anything else is
+  // off.
+  int singlePortModeCopy = 0;
+  // An index with no model behind it (-1 when none is selected) is kept as it is.
+  int modelIndex = 0;
+  // 1 Simplified Chinese, 2 English, 3 Traditional Chinese.
+  int language = 1;
+  QStringList bands;
+  // -1, or an index past the list, selects no band.
+  int bandIndex = 0;
+  QString handshakeWord = QString::fromLatin1(kDefaultHandshake);
+  int codePage = kDefaultCodePage;
+  bool factory = false;
+  // Devices the user chose for port numbers.
+  QMap<int, QString> portDevices;
+};
+
+struct SettingsRead {
+  ShellSettings settings;
+  // One message per value that could not be used, saying where it was and what was used
+  // instead, and the lines of the file that will not be kept.
+  QStringList problems;
+};
+
+// The interface language at start-up: a stored 3 (Traditional Chinese) stays; 1 and 2 follow the
+// system, Chinese in either script giving 1 and anything else 2. Other numbers count as 1.
+int startLanguage(int stored, const SystemLocale& locale);
+
+// Reads every setting, using the default of each one that is missing or unusable; never fails.
+// The language is already the start language.
+SettingsRead readShellSettings(const IniFile& file, const SystemLocale& locale);
+// Reads the file at path; a missing file gives every default, an unreadable one too, with a
+// message.
+SettingsRead loadShellSettings(const QString& path, const SystemLocale& locale);
+
+// Puts the values kept at exit into file, in a fixed order.
+// The hand-shake word, code page and factory flag are the user's to edit and are not written.
+void writeShellSettings(const ShellSettings& settings, IniFile& file);
+// Writes the values kept at exit into the file at path, keeping everything else the file holds
+// at that moment. A file that exists but cannot be read is left alone rather than replaced by
+// one that has lost its other contents.
+FileStatus saveShellSettings(const QString& path, const ShellSettings& settings);
+
+}  // namespace q5

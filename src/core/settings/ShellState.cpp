@@ -1,0 +1,107 @@
+#include "settings/ShellState.h"
+
+namespace q5 {
+
+namespace {
+
+// The caption and status line before start-up has set them, and while no language file is
+// present.
+const QString kDesignCaption = QStringLiteral("Q5_TS");
+const QString kDesignStatusText = QStringLiteral("     Q5");
+
+}  // namespace
+
+QString modelIdHexFor(int modelIndex) {
+  if (modelIndex != 0 && modelIndex != 1) return {};
+  QByteArray id("TR-xZ");
+  id.append(char(modelIndex == 0 ? 0x09 : 0x08));
+  id.append(char(0xFF));
+  id.append(char(0x06));
+  return QString::fromLatin1(id.toHex().toUpper());
+}
+
+ShellState::ShellState(QObject* parent)
+    : QObject(parent),
+      ComboBox11(QStringList{QStringLiteral("SKIF")}, 0),
+      ComboBand(QStringList{QString::fromLatin1(ShellSettings::kDefaultBand),
+                            QStringLiteral("400-430MHz")},
+                0),
+      caption_(kDesignCaption),
+      statusText_(kDesignStatusText),
+      handshakeWord_(QString::fromLatin1(ShellSettings::kDefaultHandshake)) {}
+
+void ShellState::setPortNumber(int port) {
+  if (!PortMap::isPortNumber(port) || port == portNumber_) return;
+  portNumber_ = port;
+  emit portNumberChanged(port);
+}
+
+void ShellState::setSinglePortMode(bool on) {
+  if (on == SinglePortMode()) return;
+  singlePortModeCopy_ = on ? 1 : 0;
+  emit singlePortModeChanged(on);
+}
+
+void ShellState::setLanguageNumber(int number) {
+  if (number < 1 || number > 3 || number == languageNumber_) return;
+  languageNumber_ = number;
+  emit languageNumberChanged(number);
+}
+
+void ShellState::setCaption(const QString& caption) {
+  if (caption == caption_) return;
+  caption_ = caption;
+  emit captionChanged(caption);
+}
+
+void ShellState::setFileCaption() {
+  setCaption(ComboBox11.text() + QStringLiteral("   [") + ComboBand.text() + QLatin1Char(']'));
+}
+
+void ShellState::setStatusText(const QString& text) {
+  if (text == statusText_) return;
+  statusText_ = text;
+  emit statusTextChanged(text);
+}
+
+void ShellState::ComboBox11Change() {
+  const QString hex = modelIdHexFor(ComboBox11.index());
+  if (!hex.isEmpty() && hex != modelIdHex_) {
+    modelIdHex_ = hex;
+    emit modelIdHexChanged(hex);
+  }
+  emit languageReloadRequested(languageNumber_);
+  setCaption(ComboBox11.text());
+}
+
+void ShellState::applySettings(const ShellSettings& settings) {
+  setPortNumber(settings.port);
+  const bool wasOn = SinglePortMode();
+  singlePortModeCopy_ = settings.singlePortModeCopy;
+  if (SinglePortMode() != wasOn) emit singlePortModeChanged(SinglePortMode());
+  ComboBox11.setIndex(settings.modelIndex);
+  setLanguageNumber(settings.language);
+  ComboBand.setEntries(settings.bands);
+  ComboBand.setIndex(settings.bandIndex);
+  handshakeWord_ = settings.handshakeWord;
+  codePage_ = settings.codePage;
+  factory_ = settings.factory;
+  portMap_.setSavedDevices(settings.portDevices);
+}
+
+ShellSettings ShellState::collectSettings() const {
+  ShellSettings settings;
+  settings.port = portNumber_;
+  settings.singlePortModeCopy = singlePortModeCopy_;
+  settings.modelIndex = ComboBox11.index();
+  settings.language = languageNumber_;
+  settings.bands = ComboBand.entries();
+  settings.bandIndex = ComboBand.index();
+  settings.handshakeWord = handshakeWord_;
+  settings.codePage = codePage_;
+  settings.factory = factory_;
+  settings.portDevices = portMap_.savedDevices();
+  return settings;
+}
+
+}  // namespace q5

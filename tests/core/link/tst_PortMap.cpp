@@ -1,0 +1,101 @@
+#include <QtTest>
+
+#include "link/PortMap.h"
+
+using q5::PortDeviceArgument;
+using q5::PortMap;
+
+class PortMapTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void defaultDevices_data() {
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("device");
+#ifdef Q_OS_WIN
+    QTest::newRow("COM1") << 1 << "COM1";
+    QTest::newRow("COM16") << 16 << "COM16";
+#else
+    QTest::newRow("COM1") << 1 << "/dev/ttyUSB0";
+    QTest::newRow("COM4") << 4 << "/dev/ttyUSB3";
+    QTest::newRow("COM5") << 5 << "/dev/ttyACM0";
+    QTest::newRow("COM8") << 8 << "/dev/ttyACM3";
+    QTest::newRow("COM9") << 9 << "/dev/ttyS0";
+    QTest::newRow("COM16") << 16 << "/dev/ttyS7";
+#endif
+    QTest::newRow("below the ports") << 0 << "";
+    QTest::newRow("above the ports") << 17 << "";
+  }
+  void defaultDevices() {
+    QFETCH(int, port);
+    QFETCH(QString, device);
+    QCOMPARE(PortMap().device(port), device);
+  }
+
+  void aRunDeviceWinsOverASavedOneWhichWinsOverTheDefault() {
+    PortMap map;
+    map.setSavedDevice(3, "/dev/ttyUSB7");
+    map.setSavedDevice(4, "/dev/saved");
+    map.setRunDevice(4, "/dev/pts/5");
+    QCOMPARE(map.device(3), QString("/dev/ttyUSB7"));
+    QCOMPARE(map.device(4), QString("/dev/pts/5"));
+    QCOMPARE(map.device(5), PortMap::defaultDevice(5));
+    // Only what the user chose to keep goes to the settings file.
+    const QMap<int, QString> saved{{3, "/dev/ttyUSB7"}, {4, "/dev/saved"}};
+    QCOMPARE(map.savedDevices(), saved);
+  }
+
+  void readingTheSettingsAgainKeepsTheRunDevices() {
+    PortMap map;
+    map.setRunDevice(1, "/dev/pts/2");
+    map.setSavedDevice(2, "/dev/old");
+    map.setSavedDevices({{1, "/dev/ttyUSB9"}});
+    QCOMPARE(map.device(1), QString("/dev/pts/2"));
+    QCOMPARE(map.device(2), PortMap::defaultDevice(2));
+    QCOMPARE(map.savedDevices().value(1), QString("/dev/ttyUSB9"));
+  }
+
+  void portDeviceArguments_data() {
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("device");
+    QTest::newRow("first port") << "1=/dev/pts/3" << true << 1 << "/dev/pts/3";
+    QTest::newRow("last port") << "16=/dev/ttyS3" << true << 16 << "/dev/ttyS3";
+    QTest::newRow("equals sign in the path") << "2=/tmp/a=b" << true << 2 << "/tmp/a=b";
+    QTest::newRow("no equals sign") << "3" << false << 0 << "";
+    QTest::newRow("port 0") << "0=/dev/pts/1" << false << 0 << "";
+    QTest::newRow("port 17") << "17=/dev/pts/1" << false << 0 << "";
+    QTest::newRow("port name instead of number") << "COM1=/dev/pts/1" << false << 0 << "";
+    QTest::newRow("no path") << "4=" << false << 0 << "";
+  }
+  void portDeviceArguments() {
+    QFETCH(QString, argument);
+    QFETCH(bool, ok);
+    QFETCH(int, port);
+    QFETCH(QString, device);
+    const PortDeviceArgument parsed = q5::parsePortDeviceArgument(argument);
+    QCOMPARE(parsed.ok, ok);
+    QCOMPARE(parsed.port, port);
+    QCOMPARE(parsed.device, device);
+    if (!ok) QVERIFY2(parsed.message.contains(argument), qPrintable(parsed.message));
+  }
+
+  void portKeys_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("port");
+    QTest::newRow("com3") << "com3" << 3;
+    QTest::newRow("upper case") << "COM16" << 16;
+    QTest::newRow("com0") << "com0" << 0;
+    QTest::newRow("com17") << "com17" << 0;
+    QTest::newRow("leading zero") << "com03" << 0;
+    QTest::newRow("other word") << "port3" << 0;
+  }
+  void portKeys() {
+    QFETCH(QString, key);
+    QFETCH(int, port);
+    QCOMPARE(q5::portFromKey(key), port);
+  }
+};
+
+QTEST_GUILESS_MAIN(PortMapTest)
+#include "tst_PortMap.moc"

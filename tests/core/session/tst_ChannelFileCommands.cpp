@@ -1,0 +1,491 @@
+#include <QtTest>
+
+#include "TestPaths.h"
+#include "controls/SystemLocale.h"
+#include "session/ChannelFileCommands.h"
+#include "session/Session.h"
+#include "settings/ShellSettings.h"
+
+using namespace q5;
+
+namespace {
+
+// A started program with the language files of the source tree.
+struct Program {
+  explicit Program(int language = 1, const QStringList& bands = {"400-470MHz"}, int codePage = 936,
+                   int modelIndex = 0)
+      : locale('.', language != 2) {
+    session.setLanguageDirs({test::sourceDir() + "/lang"});
+    ShellSettings settings;
+    settings.language = language;
+    settings.bands = bands;
+    settings.bandIndex = 0;
+    settings.codePage = codePage;
+    settings.modelIndex = modelIndex;
+    session.startUp(settings);
+  }
+
+  FixedLocale locale;
+  Session session{locale, std::make_unique<MemoryPortFactory>()};
+};
+
+QStringList settingStates(const FunctionSettings& f) {
+  QStringList states;
+  for (const ListSetting* list :
+       {&f.ComboBox1, &f.ComboBox2, &f.ComboBox4, &f.ComboBox5, &f.ComboBox24, &f.ComboBox15,
+        &f.ComboBox27, &f.ComboBox11, &f.ComboBox13, &f.ComboBox119, &f.ComboBox26, &f.ComboBox14,
+        &f.ComboBox6, &f.ComboBox7, &f.ComboBox16}) {
+    states << QString::number(list->index());
+  }
+  for (const CheckSetting* check :
+       {&f.CheckBox1, &f.CheckBox2, &f.CheckBox5, &f.CheckBox21, &f.CheckBox23, &f.CheckBox33,
+        &f.CheckBox3, &f.CheckBox15, &f.CheckBox4}) {
+    states << (check->isChecked() ? "on" : "off");
+  }
+  states << f.Edit8.text();
+  return states;
+}
+
+// Every setting away from its start value.
+void changeEverySetting(FunctionSettings& f) {
+  const std::pair<ListSetting*, int> lists[] = {
+      {&f.ComboBox1, 5},  {&f.ComboBox2, 7},   {&f.ComboBox4, 0},  {&f.ComboBox5, 9},
+      {&f.ComboBox24, 2}, {&f.ComboBox15, 0},  {&f.ComboBox27, 3}, {&f.ComboBox11, 4},
+      {&f.ComboBox13, 6}, {&f.ComboBox119, 2}, {&f.ComboBox26, 7}, {&f.ComboBox14, 5},
+      {&f.ComboBox6, 7},  {&f.ComboBox7, 3},   {&f.ComboBox16, 10}};
+  for (const auto& [list, index] : lists) list->setIndex(index);
+  for (CheckSetting* check :
+       {&f.CheckBox1, &f.CheckBox2, &f.CheckBox5, &f.CheckBox21, &f.CheckBox23, &f.CheckBox33,
+        &f.CheckBox3, &f.CheckBox15, &f.CheckBox4}) {
+    check->setChecked(!check->isChecked());
+  }
+  f.Edit8.setText("*9D#");
+}
+
+void putRow(ChannelTable& table, int row, const QStringList& cells) {
+  for (int column = 1; column <= 12; ++column) table.setCell(column, row, cells.value(column - 1));
+}
+
+QStringList rowOf(const ChannelTable& table, int row) {
+  QStringList cells;
+  for (int column = 1; column <= 12; ++column) cells << table.cell(column, row);
+  return cells;
+}
+
+// Everything Open may change.
+QStringList stateOf(const Session& session) {
+  QStringList state{QString::number(session.shell.ComboBox11.index()), session.shell.ModelIdHex(),
+                    session.shell.ComboBand.entries().join('/'),
+                    QString::number(session.shell.ComboBand.index()), session.shell.caption()};
+  state += settingStates(session.functions);
+  for (int row = 1; row <= 16; ++row) state += rowOf(session.channels, row);
+  return state;
+}
+
+const QStringList kChineseChannel = {"435.12500", "禁用", "435.12500", "67.0", "高功率", "窄带",
+                                     "启用",      "禁用", "启用",      "禁用", "禁用",   "压扩"};
+const QStringList kEmptyRow = QStringList(12, QString());
+
+QByteArray fixture(const QString& name) {
+  QFile file(test::sourceDir() + "/tests/core/file/" + name);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The GBK fixture with one line replaced, or cut after `line` lines when replacement is null.
+QByteArray gbkFixtureWith(int line, const QByteArray& replacement) {
+  QList<QByteArray> lines = fixture("chinese-gbk.tr19").split('\n');
+  if (replacement.isNull()) {
+    lines = lines.mid(0, line);
+  } else {
+    lines[line - 1] = replacement + '\r';
+  }
+  return lines.join('\n');
+}
+
+QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes) {
+  const QString path = dir.filePath("file.tr19");
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+  return path;
+}
+
+QByteArray readFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Puts the frequency editor over an empty channel with a frequency typed into it.
+void typeFrequency(ChannelEditor& editor, int row, const QString& typed) {
+  editor.StringGrid1SelectCell();
+  editor.StringGrid1Click(1, row);
+  editor.Edit1.setText(typed);
+  editor.Edit1KeyUp();
+}
+
+}  // namespace
+
+class ChannelFileCommandsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void saveThenOpenRestoresTheScreen() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("all.tr19");
+    Program saved;
+    Session& s = saved.session;
+    changeEverySetting(s.functions);
+    putRow(s.channels, 1, kChineseChannel);
+    putRow(s.channels, 2,
+           {"440.00000", "D023N", "", "D754I", "低功率", "宽带", "禁用", "启用", "禁用", "启用",
+            "启用", "扰频"});
+    putRow(s.channels, 16, kChineseChannel);
+    putRow(s.channels, 7, {"", "", "", "", "", "", "", "", "", "", "", "压扩"});
+    const ChannelFileResult save = saveChannelFile(s, path);
+    QVERIFY2(save.done(), qPrintable(save.message));
+
+    Program opened;
+    const ChannelFileResult open = openChannelFile(opened.session, path);
+    QVERIFY2(open.done(), qPrintable(open.message));
+    QCOMPARE(settingStates(opened.session.functions), settingStates(s.functions));
+    for (int row : {1, 2, 16})
+      QCOMPARE(rowOf(opened.session.channels, row), rowOf(s.channels, row));
+    QCOMPARE(rowOf(opened.session.channels, 7), kEmptyRow);
+    QCOMPARE(opened.session.shell.bandText(), QString("400-470MHz"));
+    QCOMPARE(opened.session.shell.ComboBox11.index(), 0);
+  }
+
+  void openSelectsTheBand_data() {
+    QTest::addColumn<QStringList>("bands");
+    QTest::addColumn<QByteArray>("bandLine");
+    QTest::addColumn<QStringList>("bandsAfter");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("first equal entry")
+        << QStringList{"400-470MHz", "400-430MHz", "400-430MHz"} << QByteArray("BAND 400-430MHz")
+        << QStringList{"400-470MHz", "400-430MHz", "400-430MHz"} << 1;
+    QTest::newRow("missing band appended")
+        << QStringList{"400-470MHz"} << QByteArray("BAND 400-430MHz")
+        << QStringList{"400-470MHz", "400-430MHz"} << 1;
+    QTest::newRow("empty band selects nothing")
+        << QStringList{"400-470MHz"} << QByteArray("BAND ") << QStringList{"400-470MHz"} << -1;
+  }
+  void openSelectsTheBand() {
+    QFETCH(QStringList, bands);
+    QFETCH(QByteArray, bandLine);
+    QFETCH(QStringList, bandsAfter);
+    QFETCH(int, selected);
+    QTemporaryDir dir;
+    Program program(1, bands);
+    const ChannelFileResult open =
+        openChannelFile(program.session, writeFile(dir, gbkFixtureWith(5, bandLine)));
+    QVERIFY2(open.done(), qPrintable(open.message));
+    QCOMPARE(program.session.shell.ComboBand.entries(), bandsAfter);
+    QCOMPARE(program.session.shell.ComboBand.index(), selected);
+  }
+
+  void openRunsTheModelSelectionAndSetsTheCaption() {
+    QTemporaryDir dir;
+    Program program(1, {"400-470MHz"}, 936, -1);
+    QVERIFY(program.session.shell.ModelIdHex().isEmpty());
+    const ChannelFileResult open =
+        openChannelFile(program.session, writeFile(dir, fixture("chinese-gbk.tr19")));
+    QVERIFY2(open.done(), qPrintable(open.message));
+    QCOMPARE(program.session.shell.ComboBox11.index(), 0);
+    QCOMPARE(program.session.shell.ModelIdHex(), modelIdHexFor(0));
+    QCOMPARE(program.session.shell.caption(), QString("SKIF   [400-430MHz]"));
+  }
+
+  void chineseFilesOpen_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("GBK") << "chinese-gbk.tr19";
+    QTest::newRow("UTF-8") << "chinese-utf8.tr19";
+  }
+  void chineseFilesOpen() {
+    QFETCH(QString, name);
+    Program program;
+    const ChannelFileResult open =
+        openChannelFile(program.session, test::sourceDir() + "/tests/core/file/" + name);
+    QVERIFY2(open.done(), qPrintable(open.message));
+    const Session& s = program.session;
+    QCOMPARE(rowOf(s.channels, 1),
+             QStringList({"435.12500", "禁用", "435.12500", "67.0", "高功率", "宽带", "启用",
+                          "禁用", "启用", "禁用", "禁用", "压扩"}));
+    QCOMPARE(rowOf(s.channels, 2), kEmptyRow);
+    QCOMPARE(s.channels.cell(2, 3), QString("D023N"));
+    QCOMPARE(s.channels.cell(0, 3), QString("03"));
+    QCOMPARE(
+        settingStates(s.functions),
+        QStringList({"3", "5", "0",   "4",  "2",   "1",  "2",   "3",  "4",  "5",  "6",   "7",  "5",
+                     "1", "8", "off", "on", "off", "on", "off", "on", "on", "on", "off", "2A#"}));
+  }
+
+  void openShowsTheFileWordsInTheCurrentLanguage() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("english.tr19");
+    Program english(2);
+    putRow(english.session.channels, 4,
+           {"435.12500", "OFF", "435.12500", "OFF", "High", "Wide", "ON", "OFF", "ON", "OFF", "OFF",
+            "Comp"});
+    QVERIFY(saveChannelFile(english.session, path).done());
+
+    Program chinese(1);
+    const ChannelFileResult open = openChannelFile(chinese.session, path);
+    QVERIFY2(open.done(), qPrintable(open.message));
+    QCOMPARE(rowOf(chinese.session.channels, 4),
+             QStringList({"435.12500", "禁用", "435.12500", "禁用", "高功率", "宽带", "启用",
+                          "禁用", "启用", "禁用", "禁用", "压扩"}));
+    QVERIFY2(open.message.startsWith("10 words of another language"), qPrintable(open.message));
+    QCOMPARE(chinese.session.channels.noteCount(), 0);
+  }
+
+  // Values the grid would never produce are loaded as they are, and marked.
+  void openMarksWhatTheRadioCannotTake() {
+    QTemporaryDir dir;
+    Program program(2);
+    QByteArray bytes = gbkFixtureWith(
+        33,
+        "CH003 | 999.00000 | 300.0 | 435.1 | 67.5 | Max | Wide | MAYBE | ON | ON | ON | OFF "
+        "| OFF | ");
+    bytes.replace("BAND 400-430MHz", "BAND 400-470MHz");
+    const ChannelFileResult open = openChannelFile(program.session, writeFile(dir, bytes));
+    QVERIFY2(open.done(), qPrintable(open.message));
+    const ChannelTable& table = program.session.channels;
+    QCOMPARE(rowOf(table, 3), QStringList({"999.00000", "300.0", "435.1", "67.5", "Max", "Wide",
+                                           "MAYBE", "ON", "ON", "ON", "OFF", "OFF"}));
+    const QStringList expected = {"outside the selected band",
+                                  "outside 55.0 to 255.0 Hz",
+                                  "not a frequency",
+                                  "",
+                                  "not one of the column's words",
+                                  "",
+                                  "not one of the column's words"};
+    for (int column = 1; column <= 7; ++column) {
+      const QString tip = table.data(table.indexOfCell(column, 3), Qt::ToolTipRole).toString();
+      QVERIFY2(expected[column - 1].isEmpty() ? tip.isEmpty() : tip.contains(expected[column - 1]),
+               qPrintable(QString("column %1: %2").arg(column).arg(tip)));
+    }
+    QCOMPARE(table.noteCount(), 5);
+    QVERIFY2(open.message.contains("5 cells hold values the radio cannot take"),
+             qPrintable(open.message));
+  }
+
+  void aCellNoteFollowsItsText() {
+    ChannelTable table;
+    table.setCell(5, 2, "Max");
+    table.setCellNote(5, 2, "why");
+    table.swapRows(2, 3);
+    QCOMPARE(table.cellNote(5, 3), QString("why"));
+    QCOMPARE(table.cellNote(5, 2), QString());
+    table.setCell(5, 3, "High");
+    QCOMPARE(table.cellNote(5, 3), QString());
+    QCOMPARE(table.noteCount(), 0);
+  }
+
+  void aMalformedFileChangesNothing_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("cut short") << gbkFixtureWith(17, QByteArray()) << "Line 18";
+    QTest::newRow("setting line not a number") << gbkFixtureWith(8, "x CO") << "Line 8";
+    QTest::newRow("model line -1") << gbkFixtureWith(4, "TYPE-1 ") << "Line 4";
+    QTest::newRow("binary garbage")
+        << gbkFixtureWith(20, QByteArray::fromHex("8101feff007f80ff0d0a00")) << "Line 20";
+    QTest::newRow("10 MB line") << gbkFixtureWith(31, QByteArray(10 * 1024 * 1024, 'x'))
+                                << "larger than";
+    QTest::newRow("channel line not in the code page")
+        << gbkFixtureWith(40, "CH010 | \x81\x20 | ") << "Line 40";
+    QTest::newRow("cut off in a channel line")
+        << fixture("chinese-gbk.tr19").left(fixture("chinese-gbk.tr19").indexOf("CH002") + 12)
+        << "Line 32";
+  }
+  void aMalformedFileChangesNothing() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    Program program;
+    changeEverySetting(program.session.functions);
+    putRow(program.session.channels, 2, kChineseChannel);
+    const QStringList before = stateOf(program.session);
+    const QString path = writeFile(dir, bytes);
+
+    const ChannelFileResult open = openChannelFile(program.session, path);
+    QCOMPARE(open.status, ChannelFileResult::Status::Failed);
+    QVERIFY2(open.message.contains(says), qPrintable(open.message));
+    QVERIFY2(open.message.contains(path), qPrintable(open.message));
+    QCOMPARE(stateOf(program.session), before);
+  }
+
+  void anotherFileIsIgnoredSilently_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("wrong first line") << gbkFixtureWith(1, "TARVOS MEMORY CHANNEL 2");
+    QTest::newRow("empty file") << QByteArray("");
+    QTest::newRow("other model") << gbkFixtureWith(4, "TYPE0 TR-OTHER");
+    QTest::newRow("model position without entry") << gbkFixtureWith(4, "TYPE3 SKIF");
+    QTest::newRow("other model, damaged later") << [] {
+      QByteArray bytes = gbkFixtureWith(4, "TYPE0 TR-OTHER");
+      return bytes.replace("\r\n5 5\r\n", "\r\nx\r\n");
+    }();
+  }
+  void anotherFileIsIgnoredSilently() {
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    Program program;
+    changeEverySetting(program.session.functions);
+    const QStringList before = stateOf(program.session);
+    const ChannelFileResult open = openChannelFile(program.session, writeFile(dir, bytes));
+    QCOMPARE(open.status, ChannelFileResult::Status::Ignored);
+    QVERIFY(open.message.isEmpty());
+    QCOMPARE(stateOf(program.session), before);
+  }
+
+  void aMissingFileIsReported() {
+    Program program;
+    const ChannelFileResult open = openChannelFile(program.session, "/nonexistent/q5/none.tr19");
+    QCOMPARE(open.status, ChannelFileResult::Status::Failed);
+    QVERIFY2(open.message.contains("/nonexistent/q5/none.tr19"), qPrintable(open.message));
+  }
+
+  void openCommitsTheTypedFrequency() {
+    Program program;
+    Session& s = program.session;
+    typeFrequency(s.channelEditor, 5, "435.125");
+    QVERIFY(s.channelEditor.Edit1.isVisible());
+    QTemporaryDir dir;
+    openChannelFile(s, writeFile(dir, "not a channel file\r\n"));
+    QVERIFY(!s.channelEditor.Edit1.isVisible());
+    QCOMPARE(s.channels.cell(1, 5), QString("435.12500"));
+    QCOMPARE(s.channels.cell(2, 5), s.words().off);
+  }
+
+  void saveCommitsTheTypedFrequency() {
+    Program program;
+    Session& s = program.session;
+    typeFrequency(s.channelEditor, 5, "435.125");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("typed.tr19");
+    QVERIFY(saveChannelFile(s, path).done());
+    QVERIFY(!s.channelEditor.Edit1.isVisible());
+    const QList<QByteArray> lines = readFile(path).split('\n');
+    QVERIFY2(lines.at(34).startsWith("CH005 | 435.12500 | "), lines.at(34).constData());
+  }
+
+  void saveWritesTheSettingsCodePage_data() {
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QByteArray>("encoded");
+    QTest::newRow("GBK") << 936 << QByteArray("\xBD\xFB\xD3\xC3");
+    QTest::newRow("UTF-8") << 65001 << QString("禁用").toUtf8();
+  }
+  void saveWritesTheSettingsCodePage() {
+    QFETCH(int, codePage);
+    QFETCH(QByteArray, encoded);
+    Program program(1, {"400-470MHz"}, codePage);
+    putRow(program.session.channels, 1, kChineseChannel);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("coded.tr19");
+    QVERIFY(saveChannelFile(program.session, path).done());
+    const QByteArray bytes = readFile(path);
+    QVERIFY(bytes.contains("CH001 | 435.12500 | " + encoded + " | "));
+    QCOMPARE(bytes.count("\r\n"), 46);
+    QCOMPARE(bytes.count('\n'), 46);
+  }
+
+  void saveReplacesAnExistingFile() {
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "old contents\r\n");
+    Program program;
+    QVERIFY(saveChannelFile(program.session, path).done());
+    QVERIFY(readFile(path).startsWith("TARVOS MEMORY CHANNEL\r\n"));
+  }
+
+  void aRefusedSaveLeavesTheFileAsItWas_data() {
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("code page without converter") << 99999 << "99999";
+    QTest::newRow("Chinese words in a Western code page") << 1252 << "line 31";
+  }
+  void aRefusedSaveLeavesTheFileAsItWas() {
+    QFETCH(int, codePage);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "old contents\r\n");
+    Program program(1, {"400-470MHz"}, codePage);
+    putRow(program.session.channels, 1, kChineseChannel);
+    const ChannelFileResult save = saveChannelFile(program.session, path);
+    QCOMPARE(save.status, ChannelFileResult::Status::Failed);
+    QVERIFY2(save.message.contains(says), qPrintable(save.message));
+    QCOMPARE(readFile(path), QByteArray("old contents\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"file.tr19"});
+  }
+
+  void aFailedWriteNamesTheReasonAndKeepsTheFile() {
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "old contents\r\n");
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    QFile probe(dir.filePath("probe"));
+    if (probe.open(QIODevice::WriteOnly)) {
+      probe.remove();
+      QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+      QSKIP("The folder stays writable for this user (root), so no write can fail here.");
+    }
+    Program program;
+    const ChannelFileResult save = saveChannelFile(program.session, path);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(save.status, ChannelFileResult::Status::Failed);
+    QVERIFY2(save.message.contains(path), qPrintable(save.message));
+    QCOMPARE(readFile(path), QByteArray("old contents\r\n"));
+  }
+
+  void saveIntoAMissingFolderIsReported() {
+    Program program;
+    const ChannelFileResult save = saveChannelFile(program.session, "/nonexistent/q5/new.tr19");
+    QCOMPARE(save.status, ChannelFileResult::Status::Failed);
+    QVERIFY2(save.message.contains("/nonexistent/q5/new.tr19"), qPrintable(save.message));
+  }
+
+  void newResetsTheSettingsAndEmptiesTheGrid() {
+    Program program(1, {"400-470MHz", "400-430MHz"});
+    Session& s = program.session;
+    s.shell.ComboBand.setIndex(1);
+    changeEverySetting(s.functions);
+    s.functions.CheckBox6.setChecked(true);
+    putRow(s.channels, 1, kChineseChannel);
+    putRow(s.channels, 16, kChineseChannel);
+    typeFrequency(s.channelEditor, 5, "435.125");
+
+    newChannelData(s);
+    QVERIFY(!s.channelEditor.Edit1.isVisible());
+    for (int row = 1; row <= 16; ++row) QCOMPARE(rowOf(s.channels, row), kEmptyRow);
+    QCOMPARE(s.channels.cell(0, 16), QString("16"));
+    // The lists in the order settingStates() gives them, then the check boxes and the code.
+    QCOMPARE(
+        settingStates(s.functions),
+        QStringList({"0", "2", "1",  "3",   "1",  "3",  "0",   "0",  "7",   "1",  "0",  "0",  "2",
+                     "2", "5", "on", "off", "on", "on", "off", "on", "off", "on", "on", "123"}));
+    // Not reset by New: the rental function (flipped above), the fan switch, model and band.
+    QVERIFY(s.functions.CheckBox6.isChecked());
+    QCOMPARE(s.shell.ComboBox11.index(), 0);
+    QCOMPARE(s.shell.ComboBand.index(), 1);
+    QCOMPARE(s.shell.caption(), QString("SKIF"));
+    QCOMPARE(s.functions.ComboBox27.count(), 8);
+  }
+
+  void namesGetTheChannelFileExtension_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("no extension") << "/home/u/radio"
+                                  << "/home/u/radio.tr19";
+    QTest::newRow("trailing dot") << "/home/u/radio."
+                                  << "/home/u/radio.tr19";
+    QTest::newRow("dot in a folder only") << "/home/u.v/radio"
+                                          << "/home/u.v/radio.tr19";
+    QTest::newRow("channel file extension") << "/home/u/radio.tr19"
+                                            << "/home/u/radio.tr19";
+    QTest::newRow("another extension kept") << "/home/u/radio.txt"
+                                            << "/home/u/radio.txt";
+  }
+  void namesGetTheChannelFileExtension() {
+    QFETCH(QString, typed);
+    QFETCH(QString, path);
+    QCOMPARE(withChannelFileExtension(typed), path);
+  }
+};
+
+QTEST_GUILESS_MAIN(ChannelFileCommandsTest)
+#include "tst_ChannelFileCommands.moc"
