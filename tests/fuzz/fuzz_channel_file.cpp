@@ -20,7 +20,7 @@ QString describe(const ChannelFileContents& c) {
     parts << (kSettingLines[i].form == SettingForm::Length ? c.settings[i].text
                                                            : QString::number(c.settings[i].number));
   }
-  for (const ChannelCells& row : c.channels) {
+  for (const ChannelLineCells& row : c.channels) {
     if (row.front().isEmpty()) {
       parts << QString();
       continue;
@@ -33,8 +33,8 @@ QString describe(const ChannelFileContents& c) {
 // A row whose receive frequency is empty but that holds other cells: the file writes them, and
 // reading takes the row as an empty channel (the radio gets an erased record either way).
 bool hasCellsOfAnEmptyChannel(const ChannelFileContents& c) {
-  for (const ChannelCells& row : c.channels) {
-    if (row.front().isEmpty() && row != ChannelCells{}) return true;
+  for (const ChannelLineCells& row : c.channels) {
+    if (row.front().isEmpty() && row != ChannelLineCells{}) return true;
   }
   return false;
 }

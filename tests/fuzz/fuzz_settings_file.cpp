@@ -3,9 +3,9 @@
 #include <QStringList>
 
 #include "FuzzSupport.h"
-#include "app/IniFile.h"
-#include "app/ShellSettings.h"
-#include "app/SystemLocale.h"
+#include "settings/IniFile.h"
+#include "settings/ShellSettings.h"
+#include "controls/SystemLocale.h"
 
 using namespace q5;
 
