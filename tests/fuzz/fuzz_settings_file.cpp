@@ -16,7 +16,7 @@ constexpr char kTarget[] = "fuzz_settings_file";
 QString describe(const ShellSettings& s) {
   const bool bandSelected = s.bandIndex >= 0 && s.bandIndex < s.bands.size();
   QStringList parts{QString::number(s.port),
-                    QString::number(s.singlePortMode),
+                    QString::number(s.singlePortModeCopy),
                     QString::number(s.modelIndex),
                     QString::number(s.language),
                     s.bands.join(QLatin1Char('|')),
