@@ -35,13 +35,10 @@ QString codePageLabel(int codePage) {
                          : QStringLiteral("code page %1 (%2)").arg(codePage).arg(codec);
 }
 
-// Why no service file can be written in the code page, or nothing. A code page must have a
-// converter and write plain text as its ASCII bytes: a file in UTF-16 would be refused when
-// opened, as its NUL bytes mark no text file.
+// Why no service file can be written in the code page, or nothing: the same code pages that
+// can be read (fileCodec); a file in UTF-16 would be refused when opened.
 QString codePageProblem(int codePage) {
-  const QString codec = codecNameForCodePage(codePage);
-  const QByteArray probe = servicefile::FirstLine.toLatin1() + LineEnd;
-  if (codec.isEmpty() || encodeExactly(QString::fromLatin1(probe), codec.toLatin1()) != probe)
+  if (fileCodec(codePage).isEmpty())
     return QStringLiteral("Files cannot be written in %1. %2")
         .arg(codePageLabel(codePage), kCodePageAdvice);
   return QString();
