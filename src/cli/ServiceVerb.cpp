@@ -1,7 +1,9 @@
 // q5ctl service: the factory procedures of the adjustment window and Modify of the read/write
 // window, for production lines that calibrate one radio after another.
 
+#include <QEventLoop>
 #include <cstdio>
+#include <functional>
 
 #include "VerbRun.h"
 #include "service/CalibrationFields.h"
@@ -13,6 +15,23 @@
 namespace q5::cli {
 
 namespace {
+
+// Starts a procedure and waits here, with the event loop running, for its result.
+template <typename Start>
+ServiceResult finishedProcedure(ServiceProcedures& procedures, Start start) {
+  ServiceResult result;
+  bool done = false;
+  QEventLoop loop;
+  QObject::connect(&procedures, &ServiceProcedures::finished, &loop,
+                   [&](const ServiceResult& ended) {
+                     result = ended;
+                     done = true;
+                     loop.quit();
+                   });
+  std::invoke(start, procedures);
+  if (!done) loop.exec();
+  return result;
+}
 
 const char ServiceUsage[] =
     "Usage: q5ctl service ACTION [options]\n"
@@ -82,7 +101,8 @@ int runServiceRead(const QString& action, const QStringList& arguments) {
       return run.exitCode();
     }
   }
-  const ServiceResult result = session.service().readCalibration();
+  const ServiceResult result =
+      finishedProcedure(session.service(), &ServiceProcedures::readCalibration);
   if (!result.ok()) return report(run, action, result);
 
   const CalibrationTexts texts = session.calibration.texts();
@@ -124,7 +144,7 @@ int runServiceAdjust(const QString& action, const QStringList& arguments) {
     return run.exitCode();
   }
   session.calibration.setTexts(file.texts);
-  return report(run, action, session.service().adjust());
+  return report(run, action, finishedProcedure(session.service(), &ServiceProcedures::adjust));
 }
 
 int runServiceAging(const QString& action, const QStringList& arguments) {
@@ -132,7 +152,7 @@ int runServiceAging(const QString& action, const QStringList& arguments) {
               QStringLiteral("q5ctl service aging: sends the aging frequency to the "
                              "radio in service mode."));
   if (!start(run, arguments)) return run.exitCode();
-  return report(run, action, run.session().service().aging());
+  return report(run, action, finishedProcedure(run.session().service(), &ServiceProcedures::aging));
 }
 
 int runServiceSupply(const QString& action, const QStringList& arguments) {
@@ -144,7 +164,7 @@ int runServiceSupply(const QString& action, const QStringList& arguments) {
   if (!start(run, arguments)) return run.exitCode();
 
   ServiceProcedures& procedures = run.session().service();
-  const ServiceResult result = procedures.adjustSupply();
+  const ServiceResult result = finishedProcedure(procedures, &ServiceProcedures::adjustSupply);
   if (!result.ok()) return report(run, action, result);
   const QString shown = run.session().calibration.Label25.text();
   printOut(QStringLiteral("%1 (calibration value %2)").arg(shown).arg(*procedures.supplyValue()));
@@ -162,7 +182,8 @@ int runServiceSquelch(const QString& action, const QStringList& arguments) {
               QStringLiteral("q5ctl service squelch: adjusts the squelch by entering "
                              "and leaving the radio's service mode."));
   if (!start(run, arguments)) return run.exitCode();
-  return report(run, action, run.session().service().adjustSquelch());
+  return report(run, action,
+                finishedProcedure(run.session().service(), &ServiceProcedures::adjustSquelch));
 }
 
 int runServiceModify(const QString& action, const QStringList& arguments) {
@@ -194,7 +215,8 @@ int runServiceModify(const QString& action, const QStringList& arguments) {
   // Modify runs on the port that the read/write window holds open, and leaves it open.
   if (!run.startSession() || !run.openPort()) return run.exitCode();
   Session& session = run.session();
-  const ServiceResult result = session.service().modify(classIndex);
+  const ServiceResult result = finishedProcedure(
+      session.service(), [classIndex](ServiceProcedures& p) { p.modify(classIndex); });
   session.link.closePort();
   return report(run, action, result);
 }

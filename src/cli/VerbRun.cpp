@@ -2,6 +2,7 @@
 
 #include <termios.h>
 #include <unistd.h>
+#include <QEventLoop>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -267,6 +268,22 @@ bool VerbRun::openPort() {
   return true;
 }
 
+// Runs the exchange in its worker thread and waits here, with the event loop running, for it
+// to end.
+static ExchangeResult finishedExchange(RadioExchange& exchange, ExchangeKind kind) {
+  ExchangeResult result;
+  bool done = false;
+  QEventLoop loop;
+  QObject::connect(&exchange, &RadioExchange::finished, &loop, [&](const ExchangeResult& ended) {
+    result = ended;
+    done = true;
+    loop.quit();
+  });
+  exchange.start(kind);
+  if (!done) loop.exec();
+  return result;
+}
+
 bool VerbRun::exchange(ExchangeKind kind) {
   RadioExchange exchange(*session_);
   ProgressBar bar;
@@ -274,7 +291,7 @@ bool VerbRun::exchange(ExchangeKind kind) {
     QObject::connect(&exchange, &RadioExchange::progressChanged,
                      [&bar](int value, int maximum) { bar.show(value, maximum); });
   }
-  const ExchangeResult result = exchange.run(kind);
+  const ExchangeResult result = finishedExchange(exchange, kind);
   bar.finish();
   for (const QString& note : result.notes) printWarning(note);
   if (result.ok) return true;

@@ -35,8 +35,6 @@
 #include "link/PortProbe.h"
 #include "service/ServiceFrames.h"
 #include "session/ChannelFileCommands.h"
-#include "session/RadioExchange.h"
-#include "session/ServiceProcedures.h"
 #include "session/Session.h"
 #include "settings/ShellSettings.h"
 
@@ -93,7 +91,7 @@ ChildWindow* TMainForm::addChild(QWidget* content) {
 void TMainForm::createWindows() {
   AboutBox = new TAboutBox(this);
   markAsWindow(AboutBox);
-  RWForm = new TRWForm(this);
+  RWForm = new TRWForm(session_, this);
   markAsWindow(RWForm);
   func = new Tfunc(session_.functions);
   funcWindow = addChild(func);
@@ -138,40 +136,12 @@ void TMainForm::connectCommands() {
   connect(N4, &QAction::triggered, addmessageWindow, &ChildWindow::showInFront);
   connect(WindowCascadeItem, &QAction::triggered, communy, &QDialog::exec);
   connect(factoryWindowAction, &QAction::triggered, testWindow, &ChildWindow::showInFront);
-  RWForm->ComboBox1->addItems(serviceframes::dutyClasses());
-  RWForm->ComboBox1->setCurrentIndex(0);
-  connect(RWForm->Button5, &QPushButton::clicked, this, &TMainForm::runModify);
   connect(About1, &QAction::triggered, AboutBox, &QDialog::exec);
   connect(N5, &QAction::triggered, this, [this] { session_.switchLanguage(1); });
   connect(N6, &QAction::triggered, this, [this] { session_.switchLanguage(2); });
   connect(N7, &QAction::triggered, this, [this] { session_.switchLanguage(3); });
   connect(CutItem, &QAction::triggered, this, [this] { openReadWriteDialog(1); });
   connect(CopyItem, &QAction::triggered, this, [this] { openReadWriteDialog(2); });
-
-  exchange_ = new RadioExchange(session_, this);
-  connect(exchange_, &RadioExchange::runningChanged, RWForm, &TRWForm::setRunning);
-  connect(exchange_, &RadioExchange::progressChanged, RWForm, [this](int value, int maximum) {
-    RWForm->ProgressBar1->setRange(0, maximum);
-    RWForm->ProgressBar1->setValue(value);
-  });
-  connect(RWForm->Button1, &QPushButton::clicked, this, &TMainForm::runExchange);
-  connect(RWForm, &TRWForm::shown, this, &TMainForm::openDialogPort);
-  connect(RWForm, &TRWForm::closed, this, [this] { session_.link.closePort(); });
-}
-
-// Modify on the port the read/write dialog holds open; a class typed into the list that is
-// none of its entries is refused by the procedure.
-void TMainForm::runModify() {
-  const int classIndex = serviceframes::dutyClasses().indexOf(RWForm->ComboBox1->currentText());
-  RWForm->setRunning(true);
-  RWForm->ProgressBar1->setValue(0);
-  const ServiceResult result = session_.service().modify(classIndex);
-  RWForm->setRunning(false);
-  if (result.ok()) return RWForm->ProgressBar1->setValue(RWForm->ProgressBar1->maximum());
-  QMessageBox box(QMessageBox::Warning, session_.messages().caption, session_.messages().linkFailed,
-                  QMessageBox::Ok, RWForm);
-  box.setInformativeText(result.detail);
-  box.exec();
 }
 
 void TMainForm::openReadWriteDialog(int tag) {
@@ -180,41 +150,8 @@ void TMainForm::openReadWriteDialog(int tag) {
   QAction* command = tag == 1 ? CutItem : CopyItem;
   const QString startCaption = session_.caption(
       objectName(), tag == 1 ? QStringLiteral("ToolButton4") : QStringLiteral("ToolButton6"));
-  RWForm->setWindowTitle(command->text());
-  RWForm->Button1->setText(startCaption.isEmpty() ? command->text() : startCaption);
-  RWForm->Tag = tag;
-  RWForm->ProgressBar1->setValue(0);
-  RWForm->StatusText->setText(session_.caption(RWForm->objectName(), QStringLiteral("StatusText")));
-  RWForm->exec();
-}
-
-// The dialog holds the port open while it is shown; the exchange closes and reopens it.
-void TMainForm::openDialogPort() {
-  session_.link.adoptPort(session_.ports().create(session_.shell.portDevice()));
-  QString error;
-  if (!session_.link.openPort(&error)) RWForm->StatusText->setText(error);
-}
-
-void TMainForm::runExchange() {
-  if (exchange_->running()) return;
-  commitFrequencyEditor(session_);
-  const ExchangeResult result =
-      exchange_->run(RWForm->Tag == 2 ? ExchangeKind::Write : ExchangeKind::Read);
-  if (!result.ok) showExchangeFailure(result);
-}
-
-// The one message of a failed exchange, with the step that failed under it and in the dialog's
-// status bar.
-void TMainForm::showExchangeFailure(const ExchangeResult& result) {
-  RWForm->StatusText->setText(result.message);
-  // A write refused before anything was sent is no failure of the link: its reason is the
-  // message.
-  const bool refused = result.step == ExchangeStep::Refused;
-  QMessageBox box(QMessageBox::Warning, session_.messages().caption,
-                  refused ? result.message : session_.messages().linkFailed, QMessageBox::Ok,
-                  RWForm);
-  if (!refused) box.setInformativeText(result.message);
-  box.exec();
+  RWForm->runFor(tag == 1 ? ExchangeKind::Read : ExchangeKind::Write, command->text(),
+                 startCaption);
 }
 
 void TMainForm::showLanguageChecks(int languageNumber) {

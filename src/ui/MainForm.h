@@ -13,8 +13,6 @@ class QToolButton;
 namespace q5 {
 
 class ChildWindow;
-class RadioExchange;
-struct ExchangeResult;
 struct ChannelFileResult;
 class Session;
 class TAboutBox;
@@ -118,13 +116,9 @@ class TMainForm : public QMainWindow {
   void fitChildWindows();
   void showLanguageChecks(int languageNumber);
   bool probePort();
-  void runModify();
   // The read (tag 1) and write (tag 2) commands: commit the frequency editor, probe the port
   // and open the read/write dialog.
   void openReadWriteDialog(int tag);
-  void openDialogPort();
-  void runExchange();
-  void showExchangeFailure(const ExchangeResult& result);
   void FileNew();
   void FileOpen();
   void FileSave();
@@ -138,7 +132,6 @@ class TMainForm : public QMainWindow {
 
   Session& session_;
   QString settingsPath_;
-  RadioExchange* exchange_ = nullptr;
   QString lastFolder_;
   bool shown_ = false;
   bool settingsWritten_ = false;

@@ -4,14 +4,23 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <utility>
+
+#include "service/ServiceFrames.h"
+#include "session/ChannelFileCommands.h"
+#include "session/RadioExchange.h"
+#include "session/ServiceProcedures.h"
+#include "session/Session.h"
 
 namespace q5 {
 
-TRWForm::TRWForm(QWidget* parent) : QDialog(parent) {
+TRWForm::TRWForm(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session), exchange_(new RadioExchange(session, this)) {
   setObjectName(QStringLiteral("TRWForm"));
   setWindowTitle(QStringLiteral("读频"));
   setModal(true);
@@ -73,6 +82,69 @@ TRWForm::TRWForm(QWidget* parent) : QDialog(parent) {
   setTabOrder(Button2, Button5);
   setTabOrder(Button5, ComboBox1);
   connect(Button2, &QPushButton::clicked, this, &QWidget::close);
+
+  ComboBox1->addItems(serviceframes::dutyClasses());
+  ComboBox1->setCurrentIndex(0);
+  connect(Button1, &QPushButton::clicked, this, &TRWForm::startExchange);
+  connect(Button5, &QPushButton::clicked, this, &TRWForm::startModify);
+  connect(exchange_, &RadioExchange::runningChanged, this, &TRWForm::setRunning);
+  connect(exchange_, &RadioExchange::progressChanged, this, [this](int value, int maximum) {
+    ProgressBar1->setRange(0, maximum);
+    ProgressBar1->setValue(value);
+  });
+  connect(exchange_, &RadioExchange::finished, this, [this](const ExchangeResult& result) {
+    if (const auto message = exchangeMessage(result, session_.messages())) showFailure(*message);
+  });
+  ServiceProcedures& procedures = session_.service();
+  connect(&procedures, &ServiceProcedures::finished, this, [this](const ServiceResult& result) {
+    if (!std::exchange(awaitingModify_, false)) return;
+    setRunning(false);
+    if (const auto message = modifyMessage(result, session_.messages()))
+      return showFailure(*message);
+    ProgressBar1->setValue(ProgressBar1->maximum());
+  });
+}
+
+void TRWForm::runFor(ExchangeKind kind, const QString& title, const QString& startCaption) {
+  kind_ = kind;
+  setWindowTitle(title);
+  Button1->setText(startCaption.isEmpty() ? title : startCaption);
+  ProgressBar1->setValue(0);
+  StatusText->setText(session_.caption(objectName(), QStringLiteral("StatusText")));
+  exec();
+}
+
+// The dialog holds the port open while it is shown; the exchange closes and reopens it.
+void TRWForm::openPort() {
+  session_.link.adoptPort(session_.ports().create(session_.shell.portDevice()));
+  QString error;
+  if (!session_.link.openPort(&error)) StatusText->setText(error);
+}
+
+void TRWForm::startExchange() {
+  if (running_) return;
+  commitFrequencyEditor(session_);
+  exchange_->start(kind_);
+}
+
+// Modify on the port the dialog holds open; a class typed into the list that is none of its
+// entries is refused by the procedure.
+void TRWForm::startModify() {
+  if (running_) return;
+  const int classIndex = serviceframes::dutyClasses().indexOf(ComboBox1->currentText());
+  setRunning(true);
+  ProgressBar1->setValue(0);
+  awaitingModify_ = true;
+  session_.service().modify(classIndex);
+}
+
+// The one message of a failed command, with the step that failed under it and in the status bar.
+void TRWForm::showFailure(const ExchangeMessage& message) {
+  StatusText->setText(message.status);
+  QMessageBox box(QMessageBox::Warning, session_.messages().caption, message.text, QMessageBox::Ok,
+                  this);
+  if (!message.detail.isEmpty()) box.setInformativeText(message.detail);
+  box.exec();
 }
 
 void TRWForm::setRunning(bool running) {
@@ -84,7 +156,7 @@ void TRWForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   Panel2->move(16, Panel1->height() + 8);
   Button1->setFocus();
-  emit shown();
+  openPort();
 }
 
 void TRWForm::closeEvent(QCloseEvent* event) {
@@ -96,7 +168,7 @@ void TRWForm::closeEvent(QCloseEvent* event) {
 void TRWForm::done(int result) {
   if (running_) return;
   QDialog::done(result);
-  emit closed();
+  session_.link.closePort();
 }
 
 }  // namespace q5

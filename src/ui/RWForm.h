@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "session/ExchangeRun.h"
+
 class QComboBox;
 class QLabel;
 class QProgressBar;
@@ -10,14 +12,21 @@ class QStatusBar;
 
 namespace q5 {
 
+class RadioExchange;
+class Session;
+struct ExchangeMessage;
+struct ServiceResult;
+
 // The read/write dialog: a start button, an exit button, a progress bar and a status bar.
-// Its Tag tells the start button what to do: 1 read, 2 write. While an exchange runs the start
-// button is disabled and the dialog refuses to close. A panel below the visible area holds the
-// service command Modify, reachable with the Tab key from the exit button.
+// Its kind tells the start button what to do: read or write the radio. While the dialog is
+// shown it holds the port open. While an exchange runs the start button is disabled and the
+// dialog refuses to close; a failure shows a message, and its reason in the status bar. A panel
+// below the visible area holds the service command Modify, reachable with the Tab key from the
+// exit button.
 class TRWForm : public QDialog {
   Q_OBJECT
  public:
-  explicit TRWForm(QWidget* parent = nullptr);
+  explicit TRWForm(Session& session, QWidget* parent = nullptr);
 
   QWidget* Panel1;
   QPushButton* Button1;
@@ -29,14 +38,13 @@ class TRWForm : public QDialog {
   QPushButton* Button5;
   QComboBox* ComboBox1;
 
-  int Tag = 1;
+  // Shows the dialog for a read or a write and returns when it is closed.
+  void runFor(ExchangeKind kind, const QString& title, const QString& startCaption);
+  ExchangeKind kind() const { return kind_; }
+  RadioExchange& exchange() { return *exchange_; }
 
   bool isRunning() const { return running_; }
   void setRunning(bool running);
-
- signals:
-  void shown();
-  void closed();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -44,7 +52,17 @@ class TRWForm : public QDialog {
   void done(int result) override;
 
  private:
+  void openPort();
+  void startExchange();
+  void startModify();
+  void showFailure(const ExchangeMessage& message);
+
+  Session& session_;
+  RadioExchange* exchange_;
+  ExchangeKind kind_ = ExchangeKind::Read;
   bool running_ = false;
+  // Modify was started here and has not finished yet.
+  bool awaitingModify_ = false;
 };
 
 }  // namespace q5

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "Bindings.h"
 #include "service/CalibrationValues.h"
@@ -87,6 +88,10 @@ TTestForm::TTestForm(CalibrationValues& values, ServiceProcedures& procedures,
   layout->addLayout(right);
 
   connect(&procedures_, &ServiceProcedures::runningChanged, this, &TTestForm::showRunning);
+  // Only the results of procedures this window started are its to show.
+  connect(&procedures_, &ServiceProcedures::finished, this, [this](const ServiceResult& result) {
+    if (std::exchange(awaitingResult_, false)) showResult(result);
+  });
   showRunning(procedures_.isRunning());
 }
 
@@ -259,11 +264,13 @@ void TTestForm::showRunning(bool running) {
 }
 
 void TTestForm::Button1Click() {
-  showResult(procedures_.readCalibration());
+  awaitingResult_ = true;
+  procedures_.readCalibration();
 }
 
 void TTestForm::Button2Click() {
-  showResult(procedures_.adjust());
+  awaitingResult_ = true;
+  procedures_.adjust();
 }
 
 void TTestForm::Button3Click() {
@@ -285,15 +292,18 @@ void TTestForm::Button4Click() {
 }
 
 void TTestForm::Button5Click() {
-  showResult(procedures_.aging());
+  awaitingResult_ = true;
+  procedures_.aging();
 }
 
 void TTestForm::Button6Click() {
-  showResult(procedures_.adjustSupply());
+  awaitingResult_ = true;
+  procedures_.adjustSupply();
 }
 
 void TTestForm::Button7Click() {
-  showResult(procedures_.adjustSquelch());
+  awaitingResult_ = true;
+  procedures_.adjustSquelch();
 }
 
 void TTestForm::openServiceFile(const QString& path) {

@@ -121,6 +121,8 @@ class TTestForm : public QWidget {
 
   CalibrationValues& values_;
   ServiceProcedures& procedures_;
+  // A procedure this window started has not finished yet.
+  bool awaitingResult_ = false;
   const ShellState& shell_;
   QHash<QLineEdit*, int> fieldNumbers_;
   QHash<int, QLineEdit*> fields_;

@@ -78,16 +78,16 @@ class RadioOptionsTest : public QObject {
     QFETCH(bool, valid);
     QFETCH(int, low);
     QFETCH(int, high);
-    std::optional<sim::BandEdges> band = sim::BandEdges{123, 456};
+    std::optional<q5::BandEdges> band = q5::BandEdges{123, 456};
     QString error;
     QCOMPARE(parseBand(text, band, error), valid);
     if (!valid) {
       QVERIFY(error.contains(text));
-      QCOMPARE(band->lowMHz, 123);  // left as it was
+      QCOMPARE(band->low, 123);  // left as it was
       return;
     }
-    QCOMPARE(band ? band->lowMHz : -1, low);
-    QCOMPARE(band ? band->highMHz : -1, high);
+    QCOMPARE(band ? band->low : -1, low);
+    QCOMPARE(band ? band->high : -1, high);
   }
 
   void otherValues_data() {

@@ -16,7 +16,8 @@ QString withFullStop(const QString& sentence) {
 QString Problem::text() const {
   QString text = withFullStop(what);
   if (!where.isEmpty()) text = where + QStringLiteral(": ") + text;
-  if (!advice.isEmpty()) text += QLatin1Char(' ') + withFullStop(advice);
+  if (!advice.isEmpty())
+    text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + withFullStop(advice);
   return text;
 }
 

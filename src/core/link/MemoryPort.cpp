@@ -1,6 +1,6 @@
 #include "link/MemoryPort.h"
 
-#include <QTimer>
+#include <QMetaObject>
 #include <utility>
 
 namespace q5 {
@@ -27,6 +27,7 @@ bool MemoryPort::open() {
 
 void MemoryPort::close() {
   if (alwaysOpen_) return;
+  const std::lock_guard lock(mutex_);
   open_ = false;
   pending_.clear();
 }
@@ -42,25 +43,31 @@ bool MemoryPort::write(const QByteArray& bytes) {
     return false;
   }
   if (!peer_) return true;  // an unplugged cable swallows what is sent
-  QPointer<MemoryPort> peer = peer_;
   const int step = chunk_ > 0 ? chunk_ : int(bytes.size());
-  for (int at = 0; at < bytes.size(); at += step) {
-    const QByteArray piece = bytes.mid(at, step);
-    QTimer::singleShot(0, peer, [peer, piece] {
-      if (peer) peer->receive(piece);
-    });
-  }
+  for (int at = 0; at < bytes.size(); at += step) peer_->receive(bytes.mid(at, step));
   return true;
 }
 
 void MemoryPort::receive(const QByteArray& bytes) {
+  // Everything happens under the lock: a thread waiting in waitForReadyRead may go on to destroy
+  // this end as soon as it wakes.
+  const std::lock_guard lock(mutex_);
   if (!open_) return;
   pending_.append(bytes);
-  emit readyRead();
+  // Announced in this end's own thread, after the writer has moved on, as a real port does.
+  QMetaObject::invokeMethod(this, &SerialPortDevice::readyRead, Qt::QueuedConnection);
+  arrived_.notify_all();
 }
 
 QByteArray MemoryPort::readAll() {
-  return std::exchange(pending_, QByteArray());
+  const std::lock_guard lock(mutex_);
+  return pending_.isEmpty() ? QByteArray() : pending_.takeFirst();
+}
+
+bool MemoryPort::waitForReadyRead(int msecs) {
+  std::unique_lock lock(mutex_);
+  return arrived_.wait_for(lock, std::chrono::milliseconds(msecs),
+                           [this] { return !pending_.isEmpty(); });
 }
 
 }  // namespace q5

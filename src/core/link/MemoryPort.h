@@ -1,14 +1,20 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 #include "link/SerialPortDevice.h"
 
 namespace q5 {
 
-// One end of an in-memory cable. Bytes written on one end arrive at the other end through the
-// event loop, as bytes from a real port do, so that waits and arrival handling run as on a
-// real line. Bytes that arrive while an end is closed are lost, as on a real port.
+// One end of an in-memory cable. Bytes written on one end arrive at the other end at once, as
+// one delivery per write (or per piece, see setDeliveryChunk), and readAll() takes one delivery
+// at a time. The far end hears of them through readyRead in its own thread's event loop, or
+// through waitForReadyRead in a thread that blocks, so the two ends may live in different
+// threads. Bytes that arrive while an end is closed are lost, as on a real port.
 class MemoryPort : public SerialPortDevice {
   Q_OBJECT
  public:
@@ -22,6 +28,7 @@ class MemoryPort : public SerialPortDevice {
   bool isOpen() const override { return open_; }
   bool write(const QByteArray& bytes) override;
   QByteArray readAll() override;
+  bool waitForReadyRead(int msecs) override;
   QString errorString() const override { return error_; }
   PortFailure failure() const override { return failure_; }
   QString deviceName() const override { return name_; }
@@ -41,12 +48,16 @@ class MemoryPort : public SerialPortDevice {
 
   QString name_;
   QPointer<MemoryPort> peer_;
-  QByteArray pending_;
+  // The deliveries not yet taken, oldest first; guarded by mutex_, as the far end may write
+  // from another thread.
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  QList<QByteArray> pending_;
   QString error_;
   QString openFailure_;
   PortFailure openFailureKind_ = PortFailure::Other;
   PortFailure failure_ = PortFailure::None;
-  bool open_ = false;
+  std::atomic<bool> open_ = false;
   bool alwaysOpen_ = false;
   int chunk_ = 0;
 };

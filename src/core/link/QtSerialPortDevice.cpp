@@ -11,7 +11,8 @@
 namespace q5 {
 
 QtSerialPortDevice::QtSerialPortDevice(QString device, QObject* parent)
-    : SerialPortDevice(parent), device_(std::move(device)) {
+    : SerialPortDevice(parent), device_(std::move(device)), port_(this) {
+  // The port is a child so that it moves to an exchange's worker thread with this device.
   port_.setPortName(device_);
   port_.setBaudRate(QSerialPort::Baud9600);
   port_.setDataBits(QSerialPort::Data8);
@@ -24,6 +25,10 @@ QtSerialPortDevice::QtSerialPortDevice(QString device, QObject* parent)
 
 QtSerialPortDevice::~QtSerialPortDevice() {
   close();
+}
+
+bool QtSerialPortDevice::waitForReadyRead(int msecs) {
+  return port_.isOpen() && port_.waitForReadyRead(msecs);
 }
 
 bool QtSerialPortDevice::open() {

@@ -28,6 +28,7 @@ class QtSerialPortDevice : public SerialPortDevice {
   // that a frame written just before close() still goes out.
   bool write(const QByteArray& bytes) override;
   QByteArray readAll() override { return port_.readAll(); }
+  bool waitForReadyRead(int msecs) override;
   // "<device>: <the system's reason>".
   QString errorString() const override { return error_; }
   PortFailure failure() const override { return failure_; }

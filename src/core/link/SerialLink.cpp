@@ -1,9 +1,7 @@
 #include "link/SerialLink.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QLoggingCategory>
-#include <QTimer>
+#include <QThread>
 #include <utility>
 
 #include "link/HexText.h"
@@ -120,27 +118,27 @@ void SerialLink::WaitReply(int count, int limitMs) {
   clock.start();
   if (limitMs <= 0) return;
 
-  QEventLoop loop;
-  QTimer limit;
-  limit.setSingleShot(true);
-  limit.setTimerType(Qt::PreciseTimer);
-  connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-  Wait wait{&loop, count};
-  Wait* const outer = std::exchange(wait_, &wait);
-
-  // One pass over what is already waiting, even when RxHex already holds enough: pauses that
-  // run with an old reply still in RxHex still let the windows breathe.
-  QCoreApplication::processEvents();
+  // What already waits is taken even when RxHex already holds enough, so that a pause that runs
+  // with an old reply in RxHex still empties the port.
+  while (takeArrivals()) {
+  }
   for (;;) {
     if (replyComplete(count)) break;
     const qint64 left = limitMs - clock.elapsed();
     if (left <= 0) break;
-    limit.start(int(left));
-    loop.exec();  // woken by the arrival that completes the reply or by the limit
+    if (!isPortOpen()) {
+      // Nothing can arrive on a closed port: the pause runs its full length.
+      QThread::msleep(static_cast<unsigned long>(left));
+      break;
+    }
+    if (port_->waitForReadyRead(int(left))) {
+      while (takeArrivals()) {
+      }
+    } else if (clock.elapsed() < limitMs) {
+      // A port that reports an error returns at once; do not spin on it.
+      QThread::msleep(1);
+    }
   }
-  wait_ = outer;
-  // What arrived during this wait may have completed the reply an enclosing wait expects.
-  if (wait_ && replyComplete(wait_->count)) wait_->loop->quit();
 }
 
 bool SerialLink::replyComplete(int count) const {
@@ -164,10 +162,36 @@ bool SerialLink::replyHoldsEcho() const {
   return false;
 }
 
+Done SerialLink::takeLease(const QString& holder) {
+  const std::lock_guard lock(leaseMutex_);
+  if (!leaseHolder_.isEmpty()) {
+    QString who = leaseHolder_;
+    who[0] = who[0].toUpper();
+    return Problem(QStringLiteral("%1 is talking to the radio on this port").arg(who), QString(),
+                   QStringLiteral("Wait for it to end."));
+  }
+  leaseHolder_ = holder.isEmpty() ? QStringLiteral("another exchange") : holder;
+  return Done();
+}
+
+void SerialLink::releaseLease() {
+  const std::lock_guard lock(leaseMutex_);
+  leaseHolder_.clear();
+}
+
+bool SerialLink::isLeased() const {
+  const std::lock_guard lock(leaseMutex_);
+  return !leaseHolder_.isEmpty();
+}
+
 void SerialLink::MSComm1Comm() {
-  if (!port_) return;
+  takeArrivals();
+}
+
+bool SerialLink::takeArrivals() {
+  if (!isPortOpen()) return false;
   const QByteArray bytes = port_->readAll();
-  if (bytes.isEmpty()) return;
+  if (bytes.isEmpty()) return false;
   const QString hex = BytesToHex(bytes);
   RxHex_ += hex;
   trace(u'<', maskedArrival(hex));
@@ -178,9 +202,7 @@ void SerialLink::MSComm1Comm() {
     RxHex_.remove(0, EchoHexLength_);
     EchoHexLength_ = 0;
   }
-  // Only the arrival that completes the reply ends the wait: waking it for every byte would
-  // cost a round through the event loop per byte for nothing.
-  if (wait_ && replyComplete(wait_->count)) wait_->loop->quit();
+  return true;
 }
 
 QString SerialLink::maskedArrival(const QString& hex) {

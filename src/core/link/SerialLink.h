@@ -7,10 +7,10 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <mutex>
 
+#include "base/Result.h"
 #include "link/SerialPortDevice.h"
-
-class QEventLoop;
 
 namespace q5 {
 
@@ -19,16 +19,17 @@ namespace q5 {
 // request are traced with their data masked.
 enum class Secrecy { Plain, MaskData };
 
-// The program's one link to the radio. Every request is composed as hex text, sent as bytes,
-// and followed by a timed wait during which events keep being processed; every byte that
-// arrives is appended as hex text to RxHex, where the caller reads the reply by position.
+// A link to the radio over one serial port. Every request is composed as hex text, sent as
+// bytes, and followed by a timed wait that blocks the calling thread; every byte that arrives is
+// appended as hex text to RxHex, where the caller reads the reply by position.
 //
 // Some cables put the radio's transmit and receive lines on one wire, so that each byte sent
 // comes back first (single-port mode); the link then strips the echo of the last request from
 // the front of RxHex before the caller looks at it.
 //
-// Everything runs on the one user-interface thread: arrivals are handled only while a wait
-// runs the event loop or while the program is idle, so RxHex needs no lock.
+// An exchange leases the link, moves it with its port to a worker thread of its own, and runs
+// its waits there, so that no event loop runs inside a wait. Between exchanges the link lives in
+// the thread that made it. Only the thread the link lives in touches it, so RxHex needs no lock.
 class SerialLink : public QObject {
   Q_OBJECT
  public:
@@ -63,12 +64,19 @@ class SerialLink : public QObject {
   // both return false and leave the reason in lastError().
   bool SendFrame(const QString& hex, Secrecy secrecy = Secrecy::Plain);
   // Returns when RxHex holds at least count characters and no echo is pending, or when limitMs
-  // milliseconds have passed, processing events meanwhile. A limit of 0 returns at once
-  // without processing any event.
+  // milliseconds have passed, blocking the calling thread meanwhile. What is already waiting at
+  // the port is taken first. A limit of 0 returns at once without taking anything.
   void WaitReply(int count, int limitMs);
   // One step of an exchange: clears RxHex, sends the frame and waits for the reply. Returns
   // false, without waiting, when the frame could not be sent.
   bool SendRequest(const QString& hex, int count, int limitMs, Secrecy secrecy = Secrecy::Plain);
+
+  // The one lease on the link: whoever runs an exchange holds it, and a second user is refused,
+  // with a Problem naming who holds it. `holder` names the user in a sentence ("a read of the
+  // radio"). Safe to call from any thread.
+  Done takeLease(const QString& holder);
+  void releaseLease();
+  bool isLeased() const;
 
   // Why the last frame was not sent or the port not opened.
   QString lastError() const { return lastError_; }
@@ -91,6 +99,8 @@ class SerialLink : public QObject {
 
  private:
   void connectPort();
+  // Appends what waits at the port to RxHex; returns whether anything came.
+  bool takeArrivals();
   // RxHex holds count characters and no echo is pending.
   bool replyComplete(int count) const;
   void trace(QChar direction, const QString& text);
@@ -111,13 +121,8 @@ class SerialLink : public QObject {
   bool maskArrivals_ = false;
   qsizetype arrivedSinceSecret_ = 0;
 
-  // The running wait: its nested loop, ended by the arrival that completes the reply, and the
-  // count of characters it waits for.
-  struct Wait {
-    QEventLoop* loop;
-    int count;
-  };
-  Wait* wait_ = nullptr;
+  mutable std::mutex leaseMutex_;
+  QString leaseHolder_;
 };
 
 // A frame as the trace may show it: in full, or its first eight hex characters (the command,

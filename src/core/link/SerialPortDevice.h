@@ -29,8 +29,11 @@ class SerialPortDevice : public QObject {
   virtual bool isOpen() const = 0;
   // Writes the whole frame in one output operation.
   virtual bool write(const QByteArray& bytes) = 0;
-  // Every byte waiting.
+  // Bytes waiting: everything, or on an in-memory cable one delivery at a time.
   virtual QByteArray readAll() = 0;
+  // Blocks the calling thread until new bytes are waiting or msecs have passed, without an
+  // event loop; returns whether bytes are waiting. The port must live in the calling thread.
+  virtual bool waitForReadyRead(int msecs) = 0;
   virtual QString errorString() const = 0;
   // Why the last open() failed; meaningful after open() returned false.
   virtual PortFailure failure() const { return PortFailure::Other; }
@@ -38,7 +41,8 @@ class SerialPortDevice : public QObject {
   virtual QString deviceName() const = 0;
 
  signals:
-  // Raised as soon as at least one byte is waiting; delivered through the event loop.
+  // Raised as soon as at least one byte is waiting: through the event loop of the port's thread,
+  // or from within waitForReadyRead().
   void readyRead();
 };
 

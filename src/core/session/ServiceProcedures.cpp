@@ -6,12 +6,14 @@
 #include "info/DeviceInfo.h"
 #include "link/PortProbe.h"
 #include "link/SerialLink.h"
+#include "protocol/BlockProtocol.h"
 #include "radio/Encoded.h"
 #include "radio/FailureText.h"
 #include "radio/IdentityBlocks.h"
 #include "radio/MemoryMap.h"
 #include "service/CalibrationValues.h"
 #include "service/ServiceFrames.h"
+#include "session/ImageBinding.h"
 #include "settings/ShellState.h"
 
 namespace q5 {
@@ -22,373 +24,250 @@ namespace {
 
 using namespace serviceframes;
 
-// A wait for a reply: until RxHex holds `count` hex characters or `ms` milliseconds have passed.
-struct Wait {
-  int count;
-  int ms;
-};
-
 // The waits the radio needs. The programming-mode procedures (read and Adjust) and the
 // service-mode ones differ, and so do the service-mode ones among themselves.
-constexpr Wait LongSettle{6, 800};    // after opening the port: read, Adjust, squelch
-constexpr Wait ShortSettle{12, 250};  // after opening the port: aging, power supply
-constexpr Wait HandshakeReply{14, 100};
-constexpr Wait ServiceHandshakeReply{18, 100};
-constexpr Wait AfterServiceMiss{6, 170};  // aging and power supply, between hand-shake tries
-constexpr Wait BandReply{24, 150};
-constexpr Wait CalibrationReply{24, 180};
-constexpr Wait WriteAcknowledge{2, 100};
-constexpr Wait AgingReply{6, 150};
-constexpr Wait SupplyReply{SupplyAnswerHexLength, 180};
-constexpr Wait SupplyWriteReply{6, 80};
+constexpr ReplyWait LongSettle{6, 800};    // after opening the port: read, Adjust, squelch
+constexpr ReplyWait ShortSettle{12, 250};  // after opening the port: aging, power supply
+constexpr ReplyWait HandshakeReply{14, 100};
+constexpr ReplyWait ServiceHandshakeReply{18, 100};
+constexpr ReplyWait AfterServiceMiss{6, 170};  // aging and power supply, between hand-shake tries
+constexpr int BandReplyMs = 150;
+constexpr int CalibrationReplyMs = 180;
+constexpr ReplyWait WriteAcknowledge{2, 100};
+constexpr ReplyWait AgingReply{6, 150};
+constexpr ReplyWait SupplyReply{SupplyAnswerHexLength, 180};
+constexpr ReplyWait SupplyWriteReply{6, 80};
 constexpr int StatusMs = 100;
 constexpr int SquelchStatusMs = 80;
-constexpr Wait ReadClosing{0, 150};
-constexpr Wait ShortClosing{6, 70};  // Adjust and squelch
-constexpr Wait LongClosing{6, 80};   // aging and power supply
+constexpr ReplyWait ReadClosing{0, 150};
+constexpr ReplyWait ShortClosing{6, 70};  // Adjust and squelch
+constexpr ReplyWait LongClosing{6, 80};   // aging and power supply
 constexpr int HandshakeTries = 3;
 
 // Modify runs on the read/write window's port, with its own waits.
-constexpr Wait ModifyPortWait{6, 150};
+constexpr ReplyWait ModifyPortWait{6, 150};
 constexpr int ModifyHandshakeTries = 6;
-constexpr Wait ModifyHandshakeReply{18, 150};
-constexpr Wait DutyReply{DutyAnswerHexLength, 100};
-constexpr Wait DutyWriteReply{6, 100};
-constexpr Wait ModifyClosing{0, 70};
+constexpr ReplyWait ModifyHandshakeReply{18, 150};
+constexpr ReplyWait DutyReply{DutyAnswerHexLength, 100};
+constexpr ReplyWait DutyWriteReply{6, 100};
+constexpr ReplyWait ModifyClosing{0, 70};
 
 const QStringList CalibrationBlockNames{QStringLiteral("40A0"), QStringLiteral("40A8"),
                                         QStringLiteral("40B0")};
 constexpr quint16 CalibrationBlocks[] = {memorymap::CalibrationBlockA, memorymap::CalibrationBlockB,
                                          memorymap::CalibrationBlockC};
 
-// A step of an exchange: an empty text when it passed, else what failed.
-using Failure = QString;
-
-Failure notSent(const QString& step, const SerialLink& link) {
-  return QStringLiteral("The %1 could not be sent: %2.").arg(step, link.lastError());
-}
-
 // The radio gave a reply the step cannot use: the reason, then what to do.
-Failure unusableReply(const SerialLink& link, const QString& reason) {
-  return FailureText{reason, linkAdvice(link, QStringLiteral("try again"))}.sentences();
-}
-
-Failure request(SerialLink& link, const QString& step, const QString& frame, Wait wait) {
-  if (!link.SendRequest(frame, wait.count, wait.ms)) return notSent(step, link);
-  return {};
+Problem unusableReply(const BlockProtocol& protocol, const QString& reason) {
+  return Problem(reason, QString(), protocol.advice(QStringLiteral("try again")));
 }
 
 // Sends the frame again for as long as the radio answers busy, up to MaxBusyReplies times.
-Failure requestWhileBusy(SerialLink& link, const QString& step, const QString& frame, Wait wait,
-                         QString& reply) {
+Done requestWhileBusy(BlockProtocol& protocol, const QString& step, const QString& frame,
+                      ReplyWait wait, QString& reply) {
   for (int busy = 0;; ++busy) {
-    if (Failure failed = request(link, step, frame, wait); !failed.isEmpty()) return failed;
-    reply = link.RxHex();
-    if (reply != BusyReply) return {};
+    if (Done sent = protocol.request(step, frame, wait); !sent) return sent;
+    reply = protocol.link().RxHex();
+    if (reply != BusyReply) return Done();
     if (busy == MaxBusyReplies) {
-      return QStringLiteral("The radio was still busy after the %1 was sent again %2 times.")
-          .arg(step)
-          .arg(MaxBusyReplies);
+      return Problem(QStringLiteral("The radio was still busy after the %1 was sent again %2 "
+                                    "times.")
+                         .arg(step)
+                         .arg(MaxBusyReplies));
     }
   }
 }
 
 // The programming-mode hand-shake of the read and of Adjust.
-Failure programmingHandshake(SerialLink& link, const QString& word) {
-  const QString step = QStringLiteral("hand-shake");
-  const QString expected = memorymap::handshakeReply(word);
-  for (int attempt = 0; attempt < HandshakeTries; ++attempt) {
-    if (Failure failed = request(link, step, memorymap::handshakeFrame(word), HandshakeReply);
-        !failed.isEmpty())
-      return failed;
-    if (link.RxHex() == expected) return {};
+Done programmingHandshake(BlockProtocol& protocol, const QString& word) {
+  return protocol.handshake({QStringLiteral("the hand-shake"), word,
+                             memorymap::handshakeFrame(word), memorymap::handshakeReply(word),
+                             HandshakeTries, HandshakeReply, std::nullopt});
+}
+
+// Reads a block for a factory procedure; `step` names it ("band block 4078") in a failure.
+Result<QString> readFactoryBlock(BlockProtocol& protocol, const QString& step, quint16 address,
+                                 int limitMs) {
+  if (Done sent = protocol.request(step, memorymap::readRequest(address),
+                                   {memorymap::ReadReplyHexLength, limitMs});
+      !sent)
+    return sent.problem();
+  const QString reply = protocol.link().RxHex();
+  const QString data = memorymap::readReplyData(reply).left(memorymap::BlockHexLength);
+  if (!memorymap::isReadReply(reply) || data.size() < memorymap::BlockHexLength) {
+    return unusableReply(protocol, QStringLiteral("The radio's answer to the read of the %1 is "
+                                                  "not a block (%2).")
+                                       .arg(step, replyText(reply)));
   }
-  return unansweredHandshake(QStringLiteral("the hand-shake"), HandshakeTries, link, word)
-      .sentences();
+  return data;
 }
 
 // The read's band step. A radio whose band was never set leaves the selection alone; another band
-// must be in the band list, and is then selected, with the caption and device information.
-Failure readBand(SerialLink& link, ShellState& shell, DeviceInfo& info) {
-  const QString step = QStringLiteral("band block 4078");
-  if (Failure failed = request(link, step, memorymap::readRequest(memorymap::BandBlock), BandReply);
-      !failed.isEmpty())
-    return failed;
-  const QString reply = link.RxHex();
-  const QString data = memorymap::readReplyData(reply).left(memorymap::BlockHexLength);
-  if (!memorymap::isReadReply(reply) || data.size() < memorymap::BlockHexLength)
-    return unusableReply(link, QStringLiteral("The radio's answer to the read of the %1 is not a "
-                                              "block (%2).")
-                                   .arg(step, replyText(reply)));
-  const QString band = bandTextFromBlock(data);
-  if (band == UnprogrammedBand) return {};
-  if (!shell.ComboBand.entries().contains(band)) {
-    return QStringLiteral("The radio's band %1 is not in the band list (%2).")
-        .arg(band, shell.ComboBand.entries().join(QStringLiteral(", ")));
+// must be in the band list.
+Done readBand(BlockProtocol& protocol, const QStringList& bands, ServiceProcedures& procedures) {
+  const Result<QString> data = readFactoryBlock(protocol, QStringLiteral("band block 4078"),
+                                                memorymap::BandBlock, BandReplyMs);
+  if (!data) return data.problem();
+  const QString band = bandTextFromBlock(data.value());
+  if (band == UnprogrammedBand) return Done();
+  if (!bands.contains(band)) {
+    return Problem(QStringLiteral("The radio's band %1 is not in the band list (%2).")
+                       .arg(band, bands.join(QStringLiteral(", "))));
   }
-  shell.ComboBand.selectText(band);
-  shell.setCaption(shell.ComboBox11.text() + QStringLiteral("     [") + band + QLatin1Char(']'));
-  info.Edit1.setText(shell.ComboBox11.text());
-  info.Edit2.setText(band);
-  return {};
+  emit procedures.workerBlockRead(memorymap::BandBlock, data.value());
+  return Done();
 }
 
-// Reads calibration block `index` (0 to 2) into its fields.
-Failure readCalibrationBlock(SerialLink& link, CalibrationValues& values, int index) {
+// Reads calibration block `index` (0 to 2); its fields take it as soon as it arrives.
+Done readCalibrationBlock(BlockProtocol& protocol, int index, ServiceProcedures& procedures) {
   const quint16 address = CalibrationBlocks[index];
   const QString step = QStringLiteral("calibration block %1").arg(CalibrationBlockNames.at(index));
-  if (Failure failed = request(link, step, memorymap::readRequest(address), CalibrationReply);
-      !failed.isEmpty())
-    return failed;
-  const QString reply = link.RxHex();
-  const auto texts =
-      memorymap::isReadReply(reply)
-          ? decodeCalibrationBlock(address,
-                                   memorymap::readReplyData(reply).left(memorymap::BlockHexLength))
-          : std::nullopt;
-  if (!texts) {
-    return unusableReply(link, QStringLiteral("The radio's answer to the read of the %1 is not a "
-                                              "block (%2).")
-                                   .arg(step, replyText(reply)));
+  const Result<QString> data = readFactoryBlock(protocol, step, address, CalibrationReplyMs);
+  if (!data) return data.problem();
+  if (!decodeCalibrationBlock(address, data.value())) {
+    return unusableReply(protocol, QStringLiteral("The radio's answer to the read of the %1 is "
+                                                  "not a block (%2).")
+                                       .arg(step, replyText(protocol.link().RxHex())));
   }
-  values.setTexts(*texts);
-  return {};
+  emit procedures.workerBlockRead(address, data.value());
+  return Done();
 }
 
 struct ServiceOpening {
   int tries;
-  Wait reply;
+  ReplyWait reply;
   // Aging and power supply give the radio more time after a miss; the others try at once.
-  std::optional<Wait> afterMiss;
+  std::optional<ReplyWait> afterMiss;
   int statusMs;
 };
 
 // The service hand-shake, then the status request until the radio is ready.
-Failure enterServiceMode(SerialLink& link, const QString& word, const ServiceOpening& opening) {
-  const QString step = QStringLiteral("service hand-shake");
-  const QString expected = serviceHandshakeReply(word);
-  bool answered = false;
-  for (int attempt = 0; attempt < opening.tries && !answered; ++attempt) {
-    if (Failure failed = request(link, step, serviceHandshakeFrame(word), opening.reply);
-        !failed.isEmpty())
-      return failed;
-    answered = link.RxHex() == expected;
-    if (!answered && opening.afterMiss)
-      link.WaitReply(opening.afterMiss->count, opening.afterMiss->ms);
-  }
-  if (!answered) {
-    return unansweredHandshake(QStringLiteral("the service hand-shake"), opening.tries, link, word)
-        .sentences();
-  }
+Done enterServiceMode(BlockProtocol& protocol, const QString& word, const ServiceOpening& opening) {
+  const HandshakeRule rule{QStringLiteral("the service hand-shake"),
+                           word,
+                           serviceHandshakeFrame(word),
+                           serviceHandshakeReply(word),
+                           opening.tries,
+                           opening.reply,
+                           opening.afterMiss};
+  if (Done answered = protocol.handshake(rule); !answered) return answered;
 
   QString reply;
-  if (Failure failed = requestWhileBusy(link, QStringLiteral("status request"), StatusRequest,
-                                        Wait{6, opening.statusMs}, reply);
-      !failed.isEmpty())
-    return failed;
+  if (Done sent = requestWhileBusy(protocol, QStringLiteral("status request"), StatusRequest,
+                                   ReplyWait{6, opening.statusMs}, reply);
+      !sent)
+    return sent;
   if (reply != ReadyReply) {
-    return unusableReply(link, QStringLiteral("The radio did not answer the status request with %1 "
-                                              "(%2).")
-                                   .arg(ReadyReply, replyText(reply)));
+    return unusableReply(protocol, QStringLiteral("The radio did not answer the status request "
+                                                  "with %1 (%2).")
+                                       .arg(ReadyReply, replyText(reply)));
   }
-  return {};
+  return Done();
 }
 
-// The closing frame goes out without emptying RxHex: its answer is not examined.
-void sendClosing(SerialLink& link, Wait wait) {
-  link.SendFrame(ClosingFrame);
-  link.WaitReply(wait.count, wait.ms);
+// Sends `frame` as a step that the radio must answer with 06 exactly (ready).
+Done requestReady(BlockProtocol& protocol, const QString& step, const QString& frame,
+                  ReplyWait wait) {
+  QString reply;
+  if (Done sent = requestWhileBusy(protocol, step, frame, wait, reply); !sent) return sent;
+  if (reply == ReadyReply) return Done();
+  return unusableReply(protocol, QStringLiteral("The radio did not answer the %1 with %2 (%3).")
+                                     .arg(step, ReadyReply, replyText(reply)));
+}
+
+// The closing frame goes out without emptying RxHex: its answer is not examined. The port
+// closes after it, except for Modify, whose window keeps it open.
+void closeExchange(BlockProtocol& protocol, ReplyWait wait, bool closePort = true) {
+  protocol.end(ClosingFrame, wait);
+  if (closePort) protocol.link().closePort();
 }
 
 // The detail goes to the caller, which shows it once; the log line is for developers.
-ServiceResult resultOf(const QString& procedure, const Failure& failure) {
-  if (failure.isEmpty()) return ServiceResult::done();
-  qCDebug(lcService).noquote() << procedure << "failed:" << failure;
-  return ServiceResult::linkFailed(failure);
+ServiceResult resultOf(const QString& procedure, const Done& done) {
+  if (done) return ServiceResult::done();
+  qCDebug(lcService).noquote() << procedure << "failed:" << done.problem().text();
+  return ServiceResult::linkFailed(done.problem().text());
 }
 
-}  // namespace
+ServiceProcedures::Outcome outcomeOf(ServiceResult result) {
+  return {std::move(result), std::nullopt, std::nullopt};
+}
 
-// Marks the procedures as running for its lifetime; a second guard while one lives is refused.
-class ServiceProcedures::RunGuard {
- public:
-  explicit RunGuard(ServiceProcedures& procedures) : procedures_(procedures) {
-    if (procedures_.running_) return;
-    owns_ = true;
-    procedures_.running_ = true;
-    emit procedures_.runningChanged(true);
-  }
-  ~RunGuard() {
-    if (!owns_) return;
-    procedures_.running_ = false;
-    emit procedures_.runningChanged(false);
-  }
-  RunGuard(const RunGuard&) = delete;
-  RunGuard& operator=(const RunGuard&) = delete;
-
-  explicit operator bool() const { return owns_; }
-
-  static ServiceResult refusal() {
-    return ServiceResult::busy(
-        QStringLiteral("Another factory procedure is talking to the radio: wait for it to end."));
-  }
-
- private:
-  ServiceProcedures& procedures_;
-  bool owns_ = false;
+// One frame of Adjust, composed before the port is touched.
+struct AdjustFrame {
+  QString step;
+  QString hex;
+  QString what;  // what the block holds, in the user's words
 };
 
-namespace {
-
-// Probes the selected port and opens it on the link. Nothing when the port is open.
-std::optional<ServiceResult> openSelectedPort(SerialLink& link, PortFactory& ports,
-                                              const ShellState& shell) {
-  const QString device = shell.portDevice();
-  const ProbeResult probe = ProbePort(device, ports);
-  if (!probe.ok) return ServiceResult::portFailed(probe.reason);
-  link.setSinglePortMode(shell.SinglePortMode());
-  auto port = ports.create(device);
-  SerialPortDevice* opened = port.get();
-  link.adoptPort(std::move(port));
-  QString error;
-  if (!link.openPort(&error))
-    return ServiceResult::portFailed(portFailureReason(opened->failure(), device, error));
-  return std::nullopt;
-}
-
-}  // namespace
-
-ServiceProcedures::ServiceProcedures(SerialLink& link, PortFactory& ports, ShellState& shell,
-                                     DeviceInfo& info, CalibrationValues& values, QObject* parent)
-    : QObject(parent), link_(link), ports_(ports), shell_(shell), info_(info), values_(values) {}
-
-ServiceResult ServiceProcedures::readCalibration() {
-  const RunGuard guard(*this);
-  if (!guard) return RunGuard::refusal();
-  if (auto failed = openSelectedPort(link_, ports_, shell_)) return *failed;
-  link_.WaitReply(LongSettle.count, LongSettle.ms);
-
-  Failure failure = programmingHandshake(link_, shell_.HandshakeWord());
-  if (failure.isEmpty()) failure = readBand(link_, shell_, info_);
-  // Each block's fields take their values as soon as it arrives; a failure keeps them.
-  for (int i = 0; i < 3 && failure.isEmpty(); ++i)
-    failure = readCalibrationBlock(link_, values_, i);
-
-  sendClosing(link_, ReadClosing);
-  link_.closePort();
-  return resultOf(QStringLiteral("The calibration read"), failure);
-}
-
-ServiceResult ServiceProcedures::adjust() {
-  const RunGuard guard(*this);
-  if (!guard) return RunGuard::refusal();
-
-  // Every frame is composed before the port is touched: a value that does not fit its bytes
-  // refuses the whole adjustment, so the radio never gets half of it.
-  struct Frame {
-    QString step;
-    QString hex;
-    QString what;  // what the block holds, in the user's words
-  };
-  QList<Frame> frames;
+// The frames of Adjust from the model, the band and the fields; a value that does not fit its
+// bytes refuses the whole adjustment, so the radio never gets half of it.
+Result<QList<AdjustFrame>> adjustFrames(const ShellState& shell, const CalibrationTexts& texts) {
   const auto refuse = [](const QString& problem) {
-    return ServiceResult::refused(problem + QStringLiteral(" Nothing was sent to the radio."));
+    return Problem(problem + QStringLiteral(" Nothing was sent to the radio."));
   };
-  if (shell_.ModelIdHex().isEmpty()) return refuse(QStringLiteral("No model is selected."));
+  QList<AdjustFrame> frames;
+  if (shell.ModelIdHex().isEmpty()) return refuse(QStringLiteral("No model is selected."));
   frames.append({QStringLiteral("model block 4070"),
-                 memorymap::writeRequest(memorymap::ModelIdBlock, shell_.ModelIdHex()),
+                 memorymap::writeRequest(memorymap::ModelIdBlock, shell.ModelIdHex()),
                  QStringLiteral("the model")});
-  const Encoded band = bandBlock(shell_.bandText());
+  const Encoded band = bandBlock(shell.bandText());
   if (!band.ok()) {
-    return refuse(shell_.bandText().isEmpty() ? QStringLiteral("No band is selected.")
-                                              : band.problem + QLatin1Char('.'));
+    return refuse(shell.bandText().isEmpty() ? QStringLiteral("No band is selected.")
+                                             : band.problem + QLatin1Char('.'));
   }
   frames.append({QStringLiteral("band block 4078"),
                  memorymap::writeRequest(memorymap::BandBlock, band.hex),
                  QStringLiteral("the band")});
-  const CalibrationTexts texts = values_.texts();
   for (int i = 0; i < 3; ++i) {
     const Encoded block = encodeCalibrationBlock(CalibrationBlocks[i], texts);
     if (!block.ok()) return refuse(block.problem);
     const QString name = QStringLiteral("calibration block %1").arg(CalibrationBlockNames.at(i));
     frames.append({name, memorymap::writeRequest(CalibrationBlocks[i], block.hex), name});
   }
+  return frames;
+}
 
-  if (auto failed = openSelectedPort(link_, ports_, shell_)) return *failed;
-  link_.WaitReply(LongSettle.count, LongSettle.ms);
-  Failure failure = programmingHandshake(link_, shell_.HandshakeWord());
-  // The first write not acknowledged by exactly 06 ends the sequence; what was written stays,
-  // and the message says what that is.
+// Writes the frames in order. The first write not acknowledged by exactly 06 ends the sequence;
+// what was written stays, and the message says what that is.
+Done writeAdjustFrames(BlockProtocol& protocol, const QList<AdjustFrame>& frames) {
   QStringList written;
-  for (const Frame& frame : frames) {
-    if (!failure.isEmpty()) break;
-    failure = request(link_, frame.step, frame.hex, WriteAcknowledge);
-    if (failure.isEmpty() && link_.RxHex() != memorymap::Acknowledge) {
+  for (const AdjustFrame& frame : frames) {
+    if (Done sent = protocol.request(frame.step, frame.hex, WriteAcknowledge); !sent) return sent;
+    const QString reply = protocol.link().RxHex();
+    if (reply != memorymap::Acknowledge) {
       const QString stored =
           written.isEmpty()
               ? QStringLiteral("Nothing was written to the radio.")
               : QStringLiteral("%1 %2 written; the radio now holds part of the new adjustment.")
                     .arg(capitalized(listInWords(written)),
                          written.size() > 1 ? QStringLiteral("were") : QStringLiteral("was"));
-      failure = QStringList{QStringLiteral("The radio did not acknowledge the write of the %1 "
-                                           "(%2).")
-                                .arg(frame.step, replyText(link_.RxHex())),
-                            stored, linkAdvice(link_, QStringLiteral("adjust again"))}
-                    .join(QLatin1Char(' '));
+      return Problem(QStringLiteral("The radio did not acknowledge the write of the %1 (%2). %3")
+                         .arg(frame.step, replyText(reply), stored),
+                     QString(), protocol.advice(QStringLiteral("adjust again")));
     }
-    if (failure.isEmpty()) written << frame.what;
+    written << frame.what;
   }
-  sendClosing(link_, ShortClosing);
-  link_.closePort();
-  return resultOf(QStringLiteral("Adjust"), failure);
+  return Done();
 }
 
-ServiceResult ServiceProcedures::aging() {
-  const RunGuard guard(*this);
-  if (!guard) return RunGuard::refusal();
-  if (auto failed = openSelectedPort(link_, ports_, shell_)) return *failed;
-  link_.WaitReply(ShortSettle.count, ShortSettle.ms);
-
-  Failure failure =
-      enterServiceMode(link_, shell_.HandshakeWord(),
-                       {HandshakeTries, ServiceHandshakeReply, AfterServiceMiss, StatusMs});
-  if (failure.isEmpty()) {
-    // The radio's last answer is not examined: nothing tells that aging has started.
-    QString reply;
-    failure = requestWhileBusy(link_, QStringLiteral("aging"), agingFrame(), AgingReply, reply);
-  }
-  sendClosing(link_, LongClosing);
-  link_.closePort();
-  return resultOf(QStringLiteral("Aging"), failure);
-}
-
-ServiceResult ServiceProcedures::adjustSupply() {
-  const RunGuard guard(*this);
-  if (!guard) return RunGuard::refusal();
-  values_.Label25.setText(QString());
-  supplyValue_.reset();
-  if (auto failed = openSelectedPort(link_, ports_, shell_)) return *failed;
-  link_.WaitReply(ShortSettle.count, ShortSettle.ms);
-
-  Failure failure =
-      enterServiceMode(link_, shell_.HandshakeWord(),
-                       {HandshakeTries, ServiceHandshakeReply, AfterServiceMiss, StatusMs});
-  QString remark;
+// The power-supply measurement and, when the supply is in range, the write of its value.
+ServiceProcedures::Outcome measureSupply(BlockProtocol& protocol) {
+  ServiceProcedures::Outcome outcome;
   QString reply;
-  if (failure.isEmpty()) {
-    failure = requestWhileBusy(link_, QStringLiteral("supply measurement"), SupplyMeasurement,
+  Done done = requestWhileBusy(protocol, QStringLiteral("supply measurement"), SupplyMeasurement,
                                SupplyReply, reply);
-  }
-  if (failure.isEmpty()) {
+  QString remark;
+  if (done) {
     const auto readings = supplyReadings(reply);
-    if (readings) supplyValue_ = supplyCalibrationValue(*readings);
     if (!readings) {
-      failure = unusableReply(link_, QStringLiteral("The radio's answer to the supply measurement "
+      done = unusableReply(protocol, QStringLiteral("The radio's answer to the supply measurement "
                                                     "is not 54 and four readings (%1).")
                                          .arg(replyText(reply)));
     } else if (const int value = supplyCalibrationValue(*readings); !supplyValueAccepted(value)) {
       // A supply out of range is the operator's to fix, not a failure of the link.
-      values_.Label25.setText(SupplyFail);
+      outcome.supplyValue = value;
+      outcome.supplyLabel = SupplyFail;
       remark = QStringLiteral(
                    "The supply gives the calibration value %1, outside %2 to %3: "
                    "nothing was stored.")
@@ -396,69 +275,42 @@ ServiceResult ServiceProcedures::adjustSupply() {
                    .arg(MinSupplyValue)
                    .arg(MaxSupplyValue);
     } else {
-      const QString step = QStringLiteral("supply calibration write");
-      failure =
-          requestWhileBusy(link_, step, supplyCalibrationWrite(value), SupplyWriteReply, reply);
-      if (failure.isEmpty() && reply != ReadyReply) {
-        failure =
-            unusableReply(link_, QStringLiteral("The radio did not answer the %1 with %2 (%3).")
-                                     .arg(step, ReadyReply, replyText(reply)));
-      }
-      if (failure.isEmpty()) values_.Label25.setText(SupplyOk);
+      outcome.supplyValue = value;
+      done = requestReady(protocol, QStringLiteral("supply calibration write"),
+                          supplyCalibrationWrite(value), SupplyWriteReply);
+      if (done) outcome.supplyLabel = SupplyOk;
     }
   }
-  sendClosing(link_, LongClosing);
-  link_.closePort();
-  const ServiceResult result = resultOf(QStringLiteral("The power-supply adjustment"), failure);
-  return result.ok() ? ServiceResult::done(remark) : result;
+  closeExchange(protocol, LongClosing);
+  const ServiceResult result = resultOf(QStringLiteral("The power-supply adjustment"), done);
+  outcome.result = result.ok() ? ServiceResult::done(remark) : result;
+  return outcome;
 }
 
-ServiceResult ServiceProcedures::adjustSquelch() {
-  const RunGuard guard(*this);
-  if (!guard) return RunGuard::refusal();
-  if (auto failed = openSelectedPort(link_, ports_, shell_)) return *failed;
-  link_.WaitReply(LongSettle.count, LongSettle.ms);
-
-  // Entering and leaving service mode is the whole adjustment.
-  const Failure failure =
-      enterServiceMode(link_, shell_.HandshakeWord(),
-                       {HandshakeTries, ServiceHandshakeReply, std::nullopt, SquelchStatusMs});
-  sendClosing(link_, ShortClosing);
-  link_.closePort();
-  return resultOf(QStringLiteral("The squelch adjustment"), failure);
-}
-
-ServiceResult ServiceProcedures::modify(int classIndex) {
-  const RunGuard guard(*this);
-  if (!guard) return RunGuard::refusal();
-  return runModify(link_, shell_, classIndex);
-}
-
-ServiceResult runModify(SerialLink& link, const ShellState& shell, int classIndex) {
-  link.setSinglePortMode(shell.SinglePortMode());
+// Modify's exchange on the window's port; the closing frame goes out once the port is open.
+ServiceResult runModify(BlockProtocol& protocol, const QString& word, int classIndex) {
+  SerialLink& link = protocol.link();
   link.closePort();
   link.WaitReply(ModifyPortWait.count, ModifyPortWait.ms);
   QString error;
   if (!link.openPort(&error)) return ServiceResult::portFailed(error);
   link.WaitReply(ModifyPortWait.count, ModifyPortWait.ms);
 
-  Failure failure =
-      enterServiceMode(link, shell.HandshakeWord(),
-                       {ModifyHandshakeTries, ModifyHandshakeReply, std::nullopt, StatusMs});
+  Done done = enterServiceMode(
+      protocol, word, {ModifyHandshakeTries, ModifyHandshakeReply, std::nullopt, StatusMs});
   QString reply;
-  if (failure.isEmpty()) {
-    failure =
-        requestWhileBusy(link, QStringLiteral("duty block read"), DutyBlockRead, DutyReply, reply);
+  if (done) {
+    done = requestWhileBusy(protocol, QStringLiteral("duty block read"), DutyBlockRead, DutyReply,
+                            reply);
   }
-  if (failure.isEmpty() && !isDutyBlockAnswer(reply)) {
-    failure =
-        unusableReply(link, QStringLiteral("The radio's answer to the duty block read is not a "
-                                           "duty block (%1).")
-                                .arg(replyText(reply)));
+  if (done && !isDutyBlockAnswer(reply)) {
+    done = unusableReply(protocol, QStringLiteral("The radio's answer to the duty block read is "
+                                                  "not a duty block (%1).")
+                                       .arg(replyText(reply)));
   }
 
   ServiceResult result;
-  if (failure.isEmpty()) {
+  if (done) {
     const DutyBlockChange change = dutyBlockChange(reply, classIndex);
     switch (change.action) {
       case DutyBlockChange::Action::LeaveAlone:
@@ -468,21 +320,171 @@ ServiceResult runModify(SerialLink& link, const ShellState& shell, int classInde
         qCDebug(lcService).noquote() << "Modify refused:" << change.reason;
         result = ServiceResult::refused(change.reason);
         break;
-      case DutyBlockChange::Action::Write: {
-        const QString step = QStringLiteral("duty block write");
-        failure = requestWhileBusy(link, step, change.frame, DutyWriteReply, reply);
-        if (failure.isEmpty() && reply != ReadyReply) {
-          failure =
-              unusableReply(link, QStringLiteral("The radio did not answer the %1 with %2 (%3).")
-                                      .arg(step, ReadyReply, replyText(reply)));
-        }
+      case DutyBlockChange::Action::Write:
+        done = requestReady(protocol, QStringLiteral("duty block write"), change.frame,
+                            DutyWriteReply);
         break;
-      }
     }
   }
-  sendClosing(link, ModifyClosing);
-  // The read/write window keeps its port open until it closes.
-  return failure.isEmpty() ? result : resultOf(QStringLiteral("Modify"), failure);
+  closeExchange(protocol, ModifyClosing, false);
+  return done ? result : resultOf(QStringLiteral("Modify"), done);
+}
+
+}  // namespace
+
+ServiceProcedures::ServiceProcedures(SerialLink& link, PortFactory& ports, ShellState& shell,
+                                     DeviceInfo& info, CalibrationValues& values, QObject* parent)
+    : QObject(parent), link_(link), ports_(ports), shell_(shell), info_(info), values_(values) {
+  connect(this, &ServiceProcedures::workerBlockRead, this, &ServiceProcedures::showBlock,
+          Qt::QueuedConnection);
+  connect(&worker_, &LinkWorker::finished, this, &ServiceProcedures::finish);
+}
+
+ServiceProcedures::~ServiceProcedures() {
+  worker_.waitForFinished();
+}
+
+void ServiceProcedures::readCalibration() {
+  const QString word = shell_.HandshakeWord();
+  const QStringList bands = shell_.ComboBand.entries();
+  runOnSelectedPort(QStringLiteral("the calibration read"), [this, word, bands](BlockProtocol& p) {
+    p.link().WaitReply(LongSettle.count, LongSettle.ms);
+    Done done = programmingHandshake(p, word);
+    if (done) done = readBand(p, bands, *this);
+    for (int i = 0; i < 3 && done; ++i) done = readCalibrationBlock(p, i, *this);
+    closeExchange(p, ReadClosing);
+    return outcomeOf(resultOf(QStringLiteral("The calibration read"), done));
+  });
+}
+
+void ServiceProcedures::adjust() {
+  if (running_ || link_.isLeased()) return run(QStringLiteral("Adjust"), nullptr);
+  const Result<QList<AdjustFrame>> frames = adjustFrames(shell_, values_.texts());
+  if (!frames) return finishWith(ServiceResult::refused(frames.problem().what));
+  const QString word = shell_.HandshakeWord();
+  runOnSelectedPort(QStringLiteral("Adjust"), [word, frames = frames.value()](BlockProtocol& p) {
+    p.link().WaitReply(LongSettle.count, LongSettle.ms);
+    Done done = programmingHandshake(p, word);
+    if (done) done = writeAdjustFrames(p, frames);
+    closeExchange(p, ShortClosing);
+    return outcomeOf(resultOf(QStringLiteral("Adjust"), done));
+  });
+}
+
+void ServiceProcedures::aging() {
+  const QString word = shell_.HandshakeWord();
+  runOnSelectedPort(QStringLiteral("aging"), [word](BlockProtocol& p) {
+    p.link().WaitReply(ShortSettle.count, ShortSettle.ms);
+    Done done = enterServiceMode(
+        p, word, {HandshakeTries, ServiceHandshakeReply, AfterServiceMiss, StatusMs});
+    if (done) {
+      // The radio's last answer is not examined: nothing tells that aging has started.
+      QString reply;
+      done = requestWhileBusy(p, QStringLiteral("aging"), agingFrame(), AgingReply, reply);
+    }
+    closeExchange(p, LongClosing);
+    return outcomeOf(resultOf(QStringLiteral("Aging"), done));
+  });
+}
+
+void ServiceProcedures::adjustSupply() {
+  if (!running_ && !link_.isLeased()) {
+    values_.Label25.setText(QString());
+    supplyValue_.reset();
+  }
+  const QString word = shell_.HandshakeWord();
+  runOnSelectedPort(QStringLiteral("the power-supply adjustment"), [word](BlockProtocol& p) {
+    p.link().WaitReply(ShortSettle.count, ShortSettle.ms);
+    const Done done = enterServiceMode(
+        p, word, {HandshakeTries, ServiceHandshakeReply, AfterServiceMiss, StatusMs});
+    if (done) return measureSupply(p);
+    closeExchange(p, LongClosing);
+    return outcomeOf(resultOf(QStringLiteral("The power-supply adjustment"), done));
+  });
+}
+
+void ServiceProcedures::adjustSquelch() {
+  const QString word = shell_.HandshakeWord();
+  runOnSelectedPort(QStringLiteral("the squelch adjustment"), [word](BlockProtocol& p) {
+    p.link().WaitReply(LongSettle.count, LongSettle.ms);
+    // Entering and leaving service mode is the whole adjustment.
+    const Done done = enterServiceMode(
+        p, word, {HandshakeTries, ServiceHandshakeReply, std::nullopt, SquelchStatusMs});
+    closeExchange(p, ShortClosing);
+    return outcomeOf(resultOf(QStringLiteral("The squelch adjustment"), done));
+  });
+}
+
+void ServiceProcedures::modify(int classIndex) {
+  if (!running_ && !link_.isLeased()) link_.setSinglePortMode(shell_.SinglePortMode());
+  const QString word = shell_.HandshakeWord();
+  run(QStringLiteral("Modify"),
+      [word, classIndex](BlockProtocol& p) { return outcomeOf(runModify(p, word, classIndex)); });
+}
+
+void ServiceProcedures::runOnSelectedPort(const QString& holder, Work work) {
+  if (running_ || link_.isLeased()) return run(holder, nullptr);
+  // The port is probed and opened here, before the worker takes the link.
+  const QString device = shell_.portDevice();
+  const ProbeResult probe = ProbePort(device, ports_);
+  if (!probe.ok) return finishWith(ServiceResult::portFailed(probe.reason));
+  link_.setSinglePortMode(shell_.SinglePortMode());
+  auto port = ports_.create(device);
+  SerialPortDevice* opened = port.get();
+  link_.adoptPort(std::move(port));
+  QString error;
+  if (!link_.openPort(&error))
+    return finishWith(
+        ServiceResult::portFailed(portFailureReason(opened->failure(), device, error)));
+  run(holder, std::move(work));
+}
+
+// A null work only reports why it cannot start.
+void ServiceProcedures::run(const QString& holder, Work work) {
+  if (running_) {
+    return finishWith(ServiceResult::busy(
+        QStringLiteral("Another factory procedure is talking to the radio: wait for it to end.")));
+  }
+  if (!work) {
+    const Done leased = link_.takeLease(holder);
+    if (leased) link_.releaseLease();
+    return finishWith(ServiceResult::busy(leased ? QString() : leased.problem().text()));
+  }
+  setRunning(true);
+  const Done started = worker_.start(
+      link_, holder, [this, work](BlockProtocol& protocol) { outcome_ = work(protocol); });
+  if (!started) {
+    setRunning(false);
+    finishWith(ServiceResult::busy(started.problem().text()));
+  }
+}
+
+void ServiceProcedures::showBlock(quint16 address, const QString& data) {
+  if (address == memorymap::BandBlock) {
+    shell_.ComboBand.selectText(bandTextFromBlock(data));
+    showRadioBand(shell_, info_);
+    return;
+  }
+  if (const auto texts = decodeCalibrationBlock(address, data)) values_.setTexts(*texts);
+}
+
+void ServiceProcedures::finish() {
+  if (outcome_.supplyValue) supplyValue_ = outcome_.supplyValue;
+  if (outcome_.supplyLabel) values_.Label25.setText(*outcome_.supplyLabel);
+  const ServiceResult result = outcome_.result;
+  outcome_ = Outcome();
+  setRunning(false);
+  finishWith(result);
+}
+
+void ServiceProcedures::finishWith(const ServiceResult& result) {
+  emit finished(result);
+}
+
+void ServiceProcedures::setRunning(bool running) {
+  if (running == running_) return;
+  running_ = running;
+  emit runningChanged(running);
 }
 
 std::optional<AdjustmentMessage> adjustmentMessage(const ServiceResult& result) {

@@ -5,6 +5,8 @@
 #include <array>
 #include <optional>
 
+#include "cells/FrequencySnap.h"
+
 namespace q5::sim {
 
 // One fault injected into the radio's answers, to see how the program copes. It fires once:
@@ -28,11 +30,6 @@ struct InjectedFault {
   static std::optional<InjectedFault> parse(const QString& text, QString& error);
 };
 
-struct BandEdges {
-  int lowMHz = 400;
-  int highMHz = 470;
-};
-
 // How the simulated radio is set up and how it behaves on the line.
 struct RadioOptions {
   // The six letters the hand-shakes must carry, in upper case.
@@ -40,7 +37,7 @@ struct RadioOptions {
   // The communication password's digits; none leaves the password block erased.
   std::optional<QString> password;
   // The band block's edges; none leaves it erased (a radio whose band was never set).
-  std::optional<BandEdges> band = BandEdges{};
+  std::optional<BandEdges> band = BandEdges{400, 470};
   // Model index 0 or 1 for the model identifier; none leaves it erased.
   std::optional<int> model = 0;
   // Fill the image with a few channels, settings, names and dates.

@@ -174,7 +174,7 @@ void SimulatedRadio::setModel(std::optional<int> model) {
 }
 
 void SimulatedRadio::setBand(std::optional<BandEdges> band) {
-  setBlock(BandAddress, band ? bandBlock(band->lowMHz, band->highMHz) : erased());
+  setBlock(BandAddress, band ? bandBlock(band->low, band->high) : erased());
 }
 
 void SimulatedRadio::setPassword(const std::optional<QString>& digits) {

@@ -14,8 +14,9 @@ using q5::SerialLink;
 
 namespace {
 
-// The radio's end of the cable: keeps what it hears, echoes it when the cable is a single-port
-// one, and answers each arrival with the next scripted reply.
+// The radio's end of the cable, in a thread of its own as the waits block the test's thread: keeps
+// what it hears, echoes it when the cable is a single-port one, and answers each arrival with the
+// next scripted reply.
 class FarEnd : public QObject {
  public:
   FarEnd() {
@@ -50,7 +51,11 @@ class SerialLinkTest : public QObject {
   Q_OBJECT
  private slots:
   void init() {
+    radioThread = std::make_unique<QThread>();
     radio = std::make_unique<FarEnd>();
+    radio->moveToThread(radioThread.get());
+    radio->port.moveToThread(radioThread.get());
+    radioThread->start();
     cable = std::make_unique<MemoryPort>(QStringLiteral("cable"));
     MemoryPort::connectPair(*cable, radio->port);
     link = std::make_unique<SerialLink>();
@@ -60,9 +65,12 @@ class SerialLinkTest : public QObject {
     link->setTraceSink([this](const QString& line) { trace << untimed(line); });
   }
   void cleanup() {
+    radioThread->quit();
+    radioThread->wait();
     link.reset();
     cable.reset();
     radio.reset();
+    radioThread.reset();
   }
 
   // Which replies count as holding the echo of a request on a port not in single-port mode.
@@ -166,19 +174,16 @@ class SerialLinkTest : public QObject {
     QTRY_COMPARE(link->RxHex(), QString("06"));  // the reply still comes, later
   }
 
-  // Old reply text still in RxHex ends a wait after one pass of events, as pauses rely on.
-  void fullBufferReturnsAfterOnePass() {
+  // Old reply text still in RxHex ends a wait at once, as pauses rely on.
+  void fullBufferReturnsAtOnce() {
     radio->replies << QByteArray("\x06\x06", 2);
     QVERIFY(link->SendRequest("646F", 4, LongLimit));
     QCOMPARE(link->RxHex(), QString("0606"));
 
-    bool otherEventRan = false;
-    QTimer::singleShot(0, this, [&] { otherEventRan = true; });
     QElapsedTimer clock;
     clock.start();
     link->WaitReply(4, LongLimit);
     QVERIFY(clock.elapsed() < LongLimit);
-    QVERIFY(otherEventRan);
   }
 
   void requestClearsWhatEarlierRepliesLeft() {
@@ -293,6 +298,7 @@ class SerialLinkTest : public QObject {
   }
 
  private:
+  std::unique_ptr<QThread> radioThread;
   std::unique_ptr<FarEnd> radio;
   std::unique_ptr<MemoryPort> cable;
   std::unique_ptr<SerialLink> link;

@@ -3,6 +3,7 @@
 // radio from hearing some of them.
 #pragma once
 
+#include <QSignalSpy>
 #include <QStringList>
 #include <memory>
 
@@ -41,6 +42,21 @@ inline QStringList readFrames() {
   return frames;
 }
 
+// Runs the exchange to its end, processing events meanwhile, and gives its result.
+inline ExchangeResult finishedExchange(RadioExchange& exchange, ExchangeKind kind) {
+  ExchangeResult result;
+  bool done = false;
+  const QMetaObject::Connection heard =
+      QObject::connect(&exchange, &RadioExchange::finished, [&](const ExchangeResult& ended) {
+        result = ended;
+        done = true;
+      });
+  exchange.start(kind);
+  if (!QTest::qWaitFor([&] { return done; }, 60000)) result.message = "the exchange never ended";
+  QObject::disconnect(heard);
+  return result;
+}
+
 class ExchangeBench {
  public:
   explicit ExchangeBench(const sim::RadioOptions& options = sampleRadio())
@@ -66,7 +82,7 @@ class ExchangeBench {
     return options;
   }
 
-  ExchangeResult run(ExchangeKind kind) { return exchange.run(kind); }
+  ExchangeResult run(ExchangeKind kind) { return finishedExchange(exchange, kind); }
 
   // The frames the program sent that start with this text.
   QStringList sentStartingWith(const QString& head) const {

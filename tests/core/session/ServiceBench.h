@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QObject>
 #include <QStringList>
+#include <QTest>
 
 #include "RadioMemory.h"
 #include "SimulatedRadio.h"
@@ -64,6 +65,41 @@ struct ServiceBench {
     MemoryPort::connectPair(windowPort, relay.programSide);
     link.attachPort(&windowPort);
     windowPort.open();
+  }
+
+  // Each procedure runs to its end, with events processed meanwhile, and gives its result.
+  ServiceResult readCalibration() {
+    return finished([this] { procedures.readCalibration(); });
+  }
+  ServiceResult adjust() {
+    return finished([this] { procedures.adjust(); });
+  }
+  ServiceResult aging() {
+    return finished([this] { procedures.aging(); });
+  }
+  ServiceResult adjustSupply() {
+    return finished([this] { procedures.adjustSupply(); });
+  }
+  ServiceResult adjustSquelch() {
+    return finished([this] { procedures.adjustSquelch(); });
+  }
+  ServiceResult modify(int classIndex) {
+    return finished([this, classIndex] { procedures.modify(classIndex); });
+  }
+
+  template <typename Start>
+  ServiceResult finished(Start start) {
+    ServiceResult result = ServiceResult::busy(QStringLiteral("the procedure never ended"));
+    bool done = false;
+    const QMetaObject::Connection heard = QObject::connect(
+        &procedures, &ServiceProcedures::finished, [&](const ServiceResult& ended) {
+          result = ended;
+          done = true;
+        });
+    start();
+    static_cast<void>(QTest::qWaitFor([&] { return done; }, 60000));
+    QObject::disconnect(heard);
+    return result;
   }
 
   MemoryPort radioEnd{QStringLiteral("radio")};

@@ -35,7 +35,7 @@ class CalibrationExchangeTest : public QObject {
   void readFillsTheFieldsAndSelectsTheBand() {
     ServiceBench bench(sampleRadio());
     bench.shell.ComboBand.setIndex(1);
-    const ServiceResult result = bench.procedures.readCalibration();
+    const ServiceResult result = bench.readCalibration();
     QVERIFY2(result.ok(), qPrintable(result.detail));
     QCOMPARE(bench.relay.sent, ReadFrames);
     QCOMPARE(bench.values.texts(), SampleTexts);
@@ -53,7 +53,7 @@ class CalibrationExchangeTest : public QObject {
     ServiceBench bench(options);
     bench.shell.ComboBand.setIndex(1);
     const QString caption = bench.shell.caption();
-    QVERIFY(bench.procedures.readCalibration().ok());
+    QVERIFY(bench.readCalibration().ok());
     QCOMPARE(bench.relay.sent, ReadFrames);
     QCOMPARE(bench.values.texts(), SampleTexts);
     QCOMPARE(bench.shell.ComboBand.index(), 1);
@@ -62,11 +62,11 @@ class CalibrationExchangeTest : public QObject {
 
   void bandMissingFromTheListFailsTheRead() {
     RadioOptions options = sampleRadio();
-    options.band = sim::BandEdges{430, 470};
+    options.band = q5::BandEdges{430, 470};
     ServiceBench bench(options);
     const CalibrationTexts before = bench.values.texts();
     const QString band = bench.info.Edit2.text();
-    const ServiceResult result = bench.procedures.readCalibration();
+    const ServiceResult result = bench.readCalibration();
     QCOMPARE(result.outcome, ServiceResult::Outcome::LinkFailed);
     QVERIFY2(result.detail.contains("430-470MHz"), qPrintable(result.detail));
     QCOMPARE(bench.relay.sent, (QStringList{Handshake, "52407808", Closing}));
@@ -92,7 +92,7 @@ class CalibrationExchangeTest : public QObject {
     QFETCH(int, position);
     ServiceBench bench(sampleRadio());
     bench.radio.setBlock(memorymap::CalibrationBlockA, hexBytes(word));
-    QVERIFY(bench.procedures.readCalibration().ok());
+    QVERIFY(bench.readCalibration().ok());
     QCOMPARE(bench.values.Edit413.text(), text);
     QCOMPARE(bench.values.UpDown413.value(), position);
   }
@@ -100,7 +100,7 @@ class CalibrationExchangeTest : public QObject {
   void readFailsAtABlockThatIsNoReply() {
     ServiceBench bench(sampleRadio());
     bench.relay.answer("5240A808", {"06"});
-    const ServiceResult result = bench.procedures.readCalibration();
+    const ServiceResult result = bench.readCalibration();
     QCOMPARE(result.outcome, ServiceResult::Outcome::LinkFailed);
     QVERIFY2(
         result.detail.startsWith("The radio's answer to the read of the calibration block 40A8"),
@@ -116,7 +116,7 @@ class CalibrationExchangeTest : public QObject {
     RadioOptions options;
     options.handshakeWord = "QMRADI";
     ServiceBench bench(options);
-    const ServiceResult result = bench.procedures.readCalibration();
+    const ServiceResult result = bench.readCalibration();
     QCOMPARE(result.outcome, ServiceResult::Outcome::LinkFailed);
     QVERIFY2(result.detail.startsWith("The radio did not answer the hand-shake after 3 attempts"),
              qPrintable(result.detail));
@@ -142,7 +142,7 @@ class CalibrationExchangeTest : public QObject {
     for (auto run : {&ServiceProcedures::readCalibration, &ServiceProcedures::adjust,
                      &ServiceProcedures::aging, &ServiceProcedures::adjustSupply,
                      &ServiceProcedures::adjustSquelch}) {
-      const ServiceResult result = (bench.procedures.*run)();
+      const ServiceResult result = bench.finished([&] { (bench.procedures.*run)(); });
       QCOMPARE(result.outcome, ServiceResult::Outcome::PortFailed);
       QVERIFY2(result.detail.contains(reason), qPrintable(result.detail));
       const auto message = adjustmentMessage(result);
@@ -156,7 +156,7 @@ class CalibrationExchangeTest : public QObject {
   void adjustWritesModelBandAndTheInitialBlocks() {
     ServiceBench bench;
     bench.shell.ComboBand.setIndex(1);  // 400-430MHz
-    const ServiceResult result = bench.procedures.adjust();
+    const ServiceResult result = bench.adjust();
     QVERIFY2(result.ok(), qPrintable(result.detail));
     QCOMPARE(bench.relay.sent,
              (QStringList{Handshake, "57407008" + modelIdHex(0),
@@ -171,14 +171,14 @@ class CalibrationExchangeTest : public QObject {
   void adjustSendsTheFineTuneTimesTen() {
     ServiceBench bench;
     bench.values.Edit413.setText("4095");
-    QVERIFY(bench.procedures.adjust().ok());
+    QVERIFY(bench.adjust().ok());
     QCOMPARE(hexText(bench.radio.block(memorymap::CalibrationBlockA, 2)), QString("9FF6"));
   }
 
   void writeNotAnsweredExactly06FailsAdjustThere() {
     ServiceBench bench;
     bench.relay.answer("5740A808000000FF000000FF", {"0606"});
-    const ServiceResult result = bench.procedures.adjust();
+    const ServiceResult result = bench.adjust();
     QCOMPARE(result.outcome, ServiceResult::Outcome::LinkFailed);
     QVERIFY2(result.detail.startsWith("The radio did not acknowledge the write of the "
                                       "calibration block 40A8 (reply 0606)."),
@@ -217,7 +217,7 @@ class CalibrationExchangeTest : public QObject {
     QFETCH(QString, named);
     ServiceBench bench;
     bench.values.edit(number)->setText(text);
-    const ServiceResult result = bench.procedures.adjust();
+    const ServiceResult result = bench.adjust();
     QCOMPARE(result.outcome, ServiceResult::Outcome::Refused);
     QVERIFY2(result.detail.contains(named), qPrintable(result.detail));
     QCOMPARE(adjustmentMessage(result)->text, result.detail);
@@ -228,7 +228,7 @@ class CalibrationExchangeTest : public QObject {
   void adjustWithoutABandIsRefused() {
     ServiceBench bench;
     bench.shell.ComboBand.setIndex(-1);
-    const ServiceResult result = bench.procedures.adjust();
+    const ServiceResult result = bench.adjust();
     QCOMPARE(result.outcome, ServiceResult::Outcome::Refused);
     QVERIFY2(result.detail.contains("No band"), qPrintable(result.detail));
     QVERIFY(bench.relay.sent.isEmpty());
@@ -240,9 +240,9 @@ class CalibrationExchangeTest : public QObject {
     adjusted.insert(413, "4095");
     adjusted.insert(201, "1a");
     bench.values.setTexts(adjusted);
-    QVERIFY(bench.procedures.adjust().ok());
+    QVERIFY(bench.adjust().ok());
     bench.values.setTexts(SampleTexts);
-    QVERIFY(bench.procedures.readCalibration().ok());
+    QVERIFY(bench.readCalibration().ok());
     adjusted.insert(201, "1A");
     QCOMPARE(bench.values.texts(), adjusted);
   }

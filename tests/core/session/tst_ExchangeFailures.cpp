@@ -172,7 +172,7 @@ class ExchangeFailuresTest : public QObject {
 
   void bandNotInTheList() {
     RadioOptions options = ExchangeBench::sampleRadio();
-    options.band = sim::BandEdges{430, 440};
+    options.band = q5::BandEdges{430, 440};
     ExchangeBench bench(options);
     markGrid(bench.session.channels);
     bench.session.functions.ComboBox2.setIndex(9);

@@ -60,7 +60,7 @@ class ExchangePtyTest : public QObject {
     QVERIFY2(session.link.openPort(&error), qPrintable(error));
     RadioExchange exchange(session);
 
-    const ExchangeResult read = exchange.run(ExchangeKind::Read);
+    const ExchangeResult read = test::finishedExchange(exchange, ExchangeKind::Read);
     QVERIFY2(read.ok, qPrintable(read.message));
     QCOMPARE(session.channels.cell(4, 7), QString("100.0"));
     QCOMPARE(session.channels.cell(3, 16), QString());
@@ -73,7 +73,7 @@ class ExchangePtyTest : public QObject {
                               w.on,        w.off, w.on,        w.off, w.off};
     for (int column = 1; column <= 11; ++column)
       session.channels.setCell(column, 9, channel.at(column - 1));
-    const ExchangeResult write = exchange.run(ExchangeKind::Write);
+    const ExchangeResult write = test::finishedExchange(exchange, ExchangeKind::Write);
     QVERIFY2(write.ok, qPrintable(write.message));
     session.link.closePort();
 

@@ -147,7 +147,7 @@ class ExchangeReadTest : public QObject {
 
   void selectsTheBandTheRadioHolds() {
     RadioOptions options = ExchangeBench::sampleRadio();
-    options.band = sim::BandEdges{400, 430};
+    options.band = q5::BandEdges{400, 430};
     ExchangeBench bench(options);
     QVERIFY(bench.run(ExchangeKind::Read).ok);
     QCOMPARE(bench.session.shell.ComboBand.index(), 1);

@@ -3,6 +3,7 @@
 
 #include "ExchangeBench.h"
 #include "session/ChannelFileCommands.h"
+#include "session/ImageBinding.h"
 #include "session/SettingsBinding.h"
 
 using namespace q5;
@@ -220,9 +221,9 @@ class ExchangeWriteTest : public QObject {
     bench.session.functions.ComboBox2.setIndex(4);
     bench.session.functions.CheckBox2.setChecked(true);
     bench.session.functions.CheckBox2.setChecked(false);
-    QVERIFY2(bench.exchange.writeRefusal().isEmpty(), qPrintable(bench.exchange.writeRefusal()));
+    QVERIFY2(writeRefusal(bench.session).isEmpty(), qPrintable(writeRefusal(bench.session)));
     QVERIFY(reopenWith(bench.session, {{7, "-1 "}}).message.isEmpty());
-    QVERIFY(bench.exchange.writeRefusal().isEmpty());
+    QVERIFY(writeRefusal(bench.session).isEmpty());
   }
 
   void refusedBeforeAnyFrame_data() {
@@ -274,7 +275,7 @@ class ExchangeWriteTest : public QObject {
     QTest::qWait(20);
     QVERIFY(bench.sent.isEmpty());
     QVERIFY(running.isEmpty());
-    QVERIFY(!bench.exchange.writeRefusal().isEmpty());
+    QVERIFY(!writeRefusal(bench.session).isEmpty());
   }
 };
 

@@ -40,7 +40,7 @@ class ModifyTest : public QObject {
     ServiceBench bench;
     bench.radio.setServiceBlock(DutyBlockAddress, hexBytes(before));
     bench.attachWindowPort();
-    const ServiceResult result = runModify(bench.link, bench.shell, classIndex);
+    const ServiceResult result = bench.modify(classIndex);
     QVERIFY2(result.ok(), qPrintable(result.detail));
     QCOMPARE(bench.relay.sent,
              (QStringList{ServiceHandshake, Status, DutyRead, "571201B0" + after, Closing}));
@@ -54,7 +54,7 @@ class ModifyTest : public QObject {
     bench.radio.setServiceBlock(serviceframes::SupplyCalibrationAddress, hexBytes("FF"));
     const QString before = dutyBlock(bench);
     bench.attachWindowPort();
-    const ServiceResult result = runModify(bench.link, bench.shell, 2);
+    const ServiceResult result = bench.modify(2);
     QVERIFY(result.ok());
     QVERIFY2(result.detail.contains("d14 is FF"), qPrintable(result.detail));
     QCOMPARE(bench.relay.sent, (QStringList{ServiceHandshake, Status, DutyRead, Closing}));
@@ -65,7 +65,7 @@ class ModifyTest : public QObject {
     ServiceBench bench;
     bench.relay.answer(DutyRead, {Busy, Busy, Busy});
     bench.attachWindowPort();
-    QVERIFY(runModify(bench.link, bench.shell, 1).ok());
+    QVERIFY(bench.modify(1).ok());
     QCOMPARE(bench.relay.sent.count(DutyRead), 4);
     QCOMPARE(bench.radio.serviceWriteRequests(), QList<quint16>{DutyBlockAddress});
   }
@@ -86,7 +86,7 @@ class ModifyTest : public QObject {
     ServiceBench bench;
     bench.radio.setServiceBlock(DutyBlockAddress, hexBytes(before));
     bench.attachWindowPort();
-    const ServiceResult result = runModify(bench.link, bench.shell, classIndex);
+    const ServiceResult result = bench.modify(classIndex);
     QCOMPARE(result.outcome, ServiceResult::Outcome::Refused);
     QVERIFY2(result.detail.contains(reason), qPrintable(result.detail));
     QCOMPARE(bench.relay.sent, (QStringList{ServiceHandshake, Status, DutyRead, Closing}));
@@ -113,7 +113,7 @@ class ModifyTest : public QObject {
     ServiceBench bench;
     bench.relay.answer(frame, replies);
     bench.attachWindowPort();
-    const ServiceResult result = runModify(bench.link, bench.shell, 2);
+    const ServiceResult result = bench.modify(2);
     QCOMPARE(result.outcome, ServiceResult::Outcome::LinkFailed);
     QVERIFY2(result.detail.contains(step), qPrintable(result.detail));
     QVERIFY2(result.detail.at(0).isUpper(), qPrintable(result.detail));
@@ -127,7 +127,7 @@ class ModifyTest : public QObject {
     QList<bool> running;
     QObject::connect(&bench.procedures, &ServiceProcedures::runningChanged,
                      [&](bool on) { running.append(on); });
-    QVERIFY(bench.procedures.modify(2).ok());
+    QVERIFY(bench.modify(2).ok());
     QCOMPARE(running, (QList<bool>{true, false}));
     QCOMPARE(bench.radio.serviceWriteRequests(), QList<quint16>{DutyBlockAddress});
   }

@@ -26,7 +26,7 @@ class ServiceModeProceduresTest : public QObject {
  private slots:
   void agingSendsTheAgingFrameInServiceMode() {
     ServiceBench bench;
-    const ServiceResult result = bench.procedures.aging();
+    const ServiceResult result = bench.aging();
     QVERIFY2(result.ok(), qPrintable(result.detail));
     QCOMPARE(bench.relay.sent, (QStringList{ServiceHandshake, Status, Aging, Closing}));
     // The closing frame is still on its way when the procedure returns.
@@ -36,7 +36,7 @@ class ServiceModeProceduresTest : public QObject {
 
   void busyStatusRepliesAreRepeatedUntilReady() {
     ServiceBench bench(busyRadio(2));
-    QVERIFY(bench.procedures.aging().ok());
+    QVERIFY(bench.aging().ok());
     QCOMPARE(bench.relay.sent,
              (QStringList{ServiceHandshake, Status, Status, Status, Aging, Closing}));
   }
@@ -51,7 +51,7 @@ class ServiceModeProceduresTest : public QObject {
     QFETCH(int, busy);
     QFETCH(bool, ready);
     ServiceBench bench(busyRadio(busy));
-    const ServiceResult result = bench.procedures.adjustSquelch();
+    const ServiceResult result = bench.adjustSquelch();
     QCOMPARE(result.ok(), ready);
     QCOMPARE(bench.relay.sent.count(Status), 51);
     QCOMPARE(bench.relay.sent.last(), Closing);
@@ -61,7 +61,7 @@ class ServiceModeProceduresTest : public QObject {
   void squelchEntersAndLeavesServiceMode() {
     ServiceBench bench;
     bench.values.Label25.setText(SupplyOk);
-    QVERIFY(bench.procedures.adjustSquelch().ok());
+    QVERIFY(bench.adjustSquelch().ok());
     QCOMPARE(bench.relay.sent, (QStringList{ServiceHandshake, Status, Closing}));
     QCOMPARE(bench.values.Label25.text(), SupplyOk);
   }
@@ -70,7 +70,7 @@ class ServiceModeProceduresTest : public QObject {
     RadioOptions options;
     options.handshakeWord = "QMRADI";
     ServiceBench bench(options);
-    const ServiceResult result = bench.procedures.aging();
+    const ServiceResult result = bench.aging();
     QCOMPARE(result.outcome, ServiceResult::Outcome::LinkFailed);
     QVERIFY2(result.detail.startsWith("The radio did not answer the service hand-shake"),
              qPrintable(result.detail));
@@ -81,7 +81,7 @@ class ServiceModeProceduresTest : public QObject {
   void statusNeitherReadyNorBusyFails() {
     ServiceBench bench;
     bench.relay.answer(Status, {"150015"});
-    const ServiceResult result = bench.procedures.aging();
+    const ServiceResult result = bench.aging();
     QCOMPARE(result.outcome, ServiceResult::Outcome::LinkFailed);
     QVERIFY2(result.detail.startsWith("The radio did not answer the status request with 060006 "
                                       "(reply 150015)."),
@@ -108,7 +108,7 @@ class ServiceModeProceduresTest : public QObject {
     RadioOptions options;
     options.supply = {quint8(reading), quint8(others), quint8(others), quint8(others)};
     ServiceBench bench(options);
-    const ServiceResult result = bench.procedures.adjustSupply();
+    const ServiceResult result = bench.adjustSupply();
     QVERIFY2(result.ok(), qPrintable(result.detail));
     QVERIFY(!adjustmentMessage(result));
     QCOMPARE(bench.values.Label25.text(), label);
@@ -118,7 +118,7 @@ class ServiceModeProceduresTest : public QObject {
 
   void supplyReadings80To83Store96() {
     ServiceBench bench;
-    QVERIFY(bench.procedures.adjustSupply().ok());
+    QVERIFY(bench.adjustSupply().ok());
     QCOMPARE(bench.relay.sent,
              (QStringList{ServiceHandshake, Status, Measure, "570301BE60", Closing}));
     QCOMPARE(bench.values.Label25.text(), SupplyOk);
@@ -130,7 +130,7 @@ class ServiceModeProceduresTest : public QObject {
     ServiceBench bench;
     bench.relay.answer(Measure, {Busy});
     bench.relay.answer("570301BE60", {Busy, Busy});
-    QVERIFY(bench.procedures.adjustSupply().ok());
+    QVERIFY(bench.adjustSupply().ok());
     QCOMPARE(bench.relay.sent, (QStringList{ServiceHandshake, Status, Measure, Measure,
                                             "570301BE60", "570301BE60", "570301BE60", Closing}));
     QCOMPARE(bench.values.Label25.text(), SupplyOk);
@@ -153,7 +153,7 @@ class ServiceModeProceduresTest : public QObject {
     ServiceBench bench;
     bench.values.Label25.setText(SupplyOk);
     bench.relay.answer(frame, {reply});
-    const ServiceResult result = bench.procedures.adjustSupply();
+    const ServiceResult result = bench.adjustSupply();
     QCOMPARE(result.outcome, ServiceResult::Outcome::LinkFailed);
     QVERIFY2(result.detail.contains(step), qPrintable(result.detail));
     QVERIFY2(result.detail.at(0).isUpper(), qPrintable(result.detail));
@@ -164,14 +164,18 @@ class ServiceModeProceduresTest : public QObject {
   void aSecondProcedureIsRefusedWhileOneRuns() {
     ServiceBench bench;
     QList<bool> running;
-    std::optional<ServiceResult> second;
+    QList<ServiceResult> results;
+    QObject::connect(&bench.procedures, &ServiceProcedures::finished,
+                     [&](const ServiceResult& result) { results.append(result); });
     QObject::connect(&bench.procedures, &ServiceProcedures::runningChanged, [&](bool on) {
       running.append(on);
-      if (on && !second) second = bench.procedures.adjustSupply();
+      if (on && results.isEmpty()) bench.procedures.adjustSupply();
     });
-    QVERIFY(bench.procedures.aging().ok());
-    QVERIFY(second);
-    QCOMPARE(second->outcome, ServiceResult::Outcome::Busy);
+    bench.procedures.aging();
+    QVERIFY(QTest::qWaitFor([&] { return results.size() == 2; }, 60000));
+    // The second start is refused at once; the first runs to its end.
+    QCOMPARE(results.at(0).outcome, ServiceResult::Outcome::Busy);
+    QVERIFY2(results.at(1).ok(), qPrintable(results.at(1).detail));
     QCOMPARE(running, (QList<bool>{true, false}));
     QCOMPARE(bench.relay.sent, (QStringList{ServiceHandshake, Status, Aging, Closing}));
   }

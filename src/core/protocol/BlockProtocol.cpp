@@ -1,0 +1,96 @@
+#include "protocol/BlockProtocol.h"
+
+#include "radio/FailureText.h"
+#include "radio/MemoryMap.h"
+
+namespace q5 {
+
+using namespace memorymap;
+
+namespace {
+
+// Why a read reply does not pass, without its data (the password block's reply is a secret).
+QString readReplyProblem(const QString& rxHex) {
+  if (rxHex.isEmpty()) return QStringLiteral("no reply");
+  if (!isReadReply(rxHex))
+    return QStringLiteral("a reply beginning with %1 instead of %2")
+        .arg(rxHex.left(2), WriteCommand);
+  return QStringLiteral("a reply of %1 of its %2 characters")
+      .arg(rxHex.size())
+      .arg(ReadReplyHexLength);
+}
+
+}  // namespace
+
+QString blockText(quint16 address) {
+  return QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+Done BlockProtocol::reopenPort(ReplyWait settle) {
+  link_.closePort();
+  link_.WaitReply(settle.count, settle.ms);
+  QString error;
+  if (!link_.openPort(&error))
+    return Problem(QStringLiteral("The port could not be opened again: %1.").arg(error));
+  link_.WaitReply(settle.count, settle.ms);
+  return Done();
+}
+
+Done BlockProtocol::request(const QString& what, const QString& frame, ReplyWait wait,
+                            Secrecy secrecy) {
+  if (link_.SendRequest(frame, wait.count, wait.ms, secrecy)) return Done();
+  return Problem(QStringLiteral("The %1 could not be sent: %2.").arg(what, link_.lastError()));
+}
+
+Done BlockProtocol::handshake(const HandshakeRule& rule) {
+  const QString what = rule.name.startsWith(QStringLiteral("the ")) ? rule.name.mid(4) : rule.name;
+  for (int attempt = 1; attempt <= rule.tries; ++attempt) {
+    if (Done sent = request(what, rule.frame, rule.reply); !sent) return sent;
+    if (link_.RxHex() == rule.expected) return Done();
+    if (rule.afterMiss) link_.WaitReply(rule.afterMiss->count, rule.afterMiss->ms);
+  }
+  const FailureText text = unansweredHandshake(rule.name, rule.tries, link_, rule.word);
+  return Problem(text.reason, QString(), text.advice);
+}
+
+Result<QString> BlockProtocol::readBlock(const QString& subject, quint16 address, int limitMs,
+                                         Secrecy secrecy) {
+  if (!link_.SendRequest(readRequest(address), ReadReplyHexLength, limitMs, secrecy)) {
+    return Problem(QStringLiteral("The request for %1 could not be sent: %2.")
+                       .arg(subject, link_.lastError()));
+  }
+  const QString& rx = link_.RxHex();
+  // A reply that began well but is short when the wait ends cannot be decoded: it fails too.
+  if (!isReadReply(rx) || rx.size() < ReadReplyHexLength) {
+    return Problem(QStringLiteral("The radio did not answer the read of %1, block %2 (%3).")
+                       .arg(subject, blockText(address), readReplyProblem(rx)),
+                   QString(), advice(QStringLiteral("try again")));
+  }
+  return rx.mid(ReadReplyDataPosition, BlockHexLength);
+}
+
+Done BlockProtocol::writeBlock(const QString& subject, quint16 address, const QString& data,
+                               int limitMs, Secrecy secrecy) {
+  if (!link_.SendRequest(writeRequest(address, data), int(Acknowledge.size()), limitMs, secrecy)) {
+    return Problem(QStringLiteral("The request for %1 could not be sent: %2.")
+                       .arg(subject, link_.lastError()));
+  }
+  if (link_.RxHex() == Acknowledge) return Done();
+  return Problem(QStringLiteral("The radio did not acknowledge the write of %1, block %2, within "
+                                "%3 ms (%4).")
+                     .arg(subject, blockText(address))
+                     .arg(limitMs)
+                     .arg(replyText(link_.RxHex(), secrecy)),
+                 QString(), advice(QStringLiteral("write again")));
+}
+
+void BlockProtocol::end(const QString& frame, ReplyWait wait) {
+  link_.SendFrame(frame);
+  link_.WaitReply(wait.count, wait.ms);
+}
+
+QString BlockProtocol::advice(const QString& again) const {
+  return linkAdvice(link_, again);
+}
+
+}  // namespace q5

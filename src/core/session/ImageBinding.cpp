@@ -1,0 +1,188 @@
+#include "session/ImageBinding.h"
+
+#include "controls/SystemLocale.h"
+#include "radio/CellProblem.h"
+#include "radio/ChannelRecord.h"
+#include "radio/IdentityBlocks.h"
+#include "radio/MemoryMap.h"
+#include "radio/RentalBlock.h"
+#include "radio/SettingsRecord.h"
+#include "session/Session.h"
+#include "session/SettingsBinding.h"
+
+namespace q5 {
+
+using namespace memorymap;
+
+namespace {
+
+// The channel columns in the order a read fills them: the receive frequency decides whether
+// anything else is shown.
+constexpr int ChannelDecodeOrder[] = {3, 2, 4, 7, 10, 11, 8, 5, 9, 6};
+
+// The channel (1 to 16) whose record starts or ends at this block, and whether it is the first.
+struct ChannelBlock {
+  int channel = 0;
+  bool first = false;
+};
+ChannelBlock channelBlockAt(quint16 address) {
+  const int offset = address - ChannelBlockBase;
+  if (offset < 0 || offset >= kChannelCount * ChannelStride) return {};
+  return {offset / ChannelStride + 1, offset % ChannelStride == 0};
+}
+
+void showChannel(Session& session, int channel, const QString& record) {
+  const ChannelCells cells =
+      decodeChannel(record, session.words(), session.locale().decimalSeparator());
+  ChannelTable& table = session.channels;
+  table.setCell(ChannelTable::RxFrequencyColumn, channel, cells[ChannelTable::RxFrequencyColumn]);
+  if (cells[ChannelTable::RxFrequencyColumn].isEmpty()) return;
+  for (int column : ChannelDecodeOrder) table.setCell(column, channel, cells[column]);
+}
+
+void showModel(Session& session, const QString& data) {
+  ShellState& shell = session.shell;
+  const int model = modelIndexFromBlock(data);
+  if (model < 0 || shell.ComboBox11.index() == model) return;
+  shell.ComboBox11.setIndex(model);
+  shell.ComboBox11Change();
+}
+
+void showBand(Session& session, const QString& data) {
+  const QString band = bandTextFromBlock(data);
+  if (band == UnprogrammedBand) return;
+  const int entry = int(session.shell.ComboBand.entries().indexOf(band));
+  if (entry < 0) return;
+  session.shell.ComboBand.setIndex(entry);
+  showRadioBand(session.shell, session.deviceInfo);
+}
+
+// Adds the problem of an encoder that refuses, after `what` when it is given.
+void checkEncoded(QStringList& problems, const Encoded& encoded, const QString& what) {
+  if (encoded.ok()) return;
+  problems << (what.isEmpty() ? encoded.problem : what + QStringLiteral(": ") + encoded.problem);
+}
+
+void setEncoded(RadioImage& image, quint16 address, const Encoded& encoded) {
+  if (encoded.ok()) image.setBlock(address, encoded.hex.left(BlockHexLength));
+}
+
+void setRecord(RadioImage& image, quint16 address, const Encoded& encoded) {
+  if (!encoded.ok()) return;
+  image.setBlock(address, encoded.hex.left(BlockHexLength));
+  image.setBlock(quint16(address + BlockSize), encoded.hex.mid(BlockHexLength));
+}
+
+RadioImage writeImageOf(const Session& session, const QDateTime& now) {
+  RadioImage image;
+  const DeviceInfo& info = session.deviceInfo;
+  const FunctionSettings& functions = session.functions;
+  if (info.CheckBox2.isChecked()) setEncoded(image, UserNameBlock, nameBlock(info.Edit8.text()));
+  image.setBlock(SalesDateBlock, dateBlockFrom(now));
+  setEncoded(image, AdministratorBlock, nameBlock(session.shell.AdministratorName()));
+  if (session.writeFactoryDate.isChecked()) image.setBlock(FactoryDateBlock, dateBlockFrom(now));
+  if (functions.CheckBox35.isChecked())
+    setEncoded(image, PasswordBlock, passwordBlock(functions.Edit20.text()));
+  for (int channel = 1; channel <= kChannelCount; ++channel) {
+    setRecord(image, channelAddress(channel),
+              encodeChannel(channel, rowCells(session.channels, channel), session.words()));
+  }
+  setRecord(image, SettingsBlockA, encodeSettings(settingsValuesOf(functions)));
+  setEncoded(image, RentalDtmfBlock, encodeRentalDtmf(rentalDtmfValuesOf(functions)));
+  return image;
+}
+
+}  // namespace
+
+QString writeRefusal(const Session& session) {
+  QStringList problems;
+  const DeviceInfo& info = session.deviceInfo;
+  if (info.CheckBox2.isChecked())
+    checkEncoded(problems, nameBlock(info.Edit8.text()), QStringLiteral("User name to write"));
+  const FunctionSettings& functions = session.functions;
+  if (functions.CheckBox35.isChecked())
+    checkEncoded(problems, passwordBlock(functions.Edit20.text()), QString());
+  const std::optional<BandEdges> band = bandEdgesOf(session.shell.bandText());
+  for (int channel = 1; channel <= kChannelCount; ++channel) {
+    problems << channelProblems(channel, rowCells(session.channels, channel), session.words(),
+                                band);
+  }
+  for (const QString& unheld : functions.unheldValues()) {
+    QString problem = unheld;
+    problem[0] = problem[0].toUpper();
+    problems << problem;
+  }
+  checkEncoded(problems, encodeSettings(settingsValuesOf(functions)), QString());
+  checkEncoded(problems, encodeRentalDtmf(rentalDtmfValuesOf(functions)), QString());
+  return problems.join(QLatin1Char('\n'));
+}
+
+ExchangePlan exchangePlanOf(const Session& session, ExchangeKind kind, const QDateTime& now) {
+  ExchangePlan plan;
+  plan.kind = kind;
+  plan.handshakeWord = session.shell.HandshakeWord();
+  plan.passwordEntry = session.functions.Edit221.text();
+  plan.bandEntries = session.shell.ComboBand.entries();
+  plan.selectedBand = session.shell.ComboBand.text();
+  plan.administratorName = session.shell.AdministratorName();
+  plan.administratorProblem = nameBlock(plan.administratorName).problem;
+  if (kind == ExchangeKind::Write) plan.image = writeImageOf(session, now);
+  return plan;
+}
+
+void prepareForBlock(Session& session, quint16 address) {
+  const ChannelBlock at = channelBlockAt(address);
+  if (at.channel > 0 && at.first) {
+    session.channels.clearColumns(at.channel, ChannelTable::RxFrequencyColumn,
+                                  ChannelTable::kLastColumn);
+  }
+}
+
+QString showReadBlock(Session& session, const RadioImage& image, quint16 address) {
+  const QString data = image.block(address);
+  DeviceInfo& info = session.deviceInfo;
+  FunctionSettings& functions = session.functions;
+  switch (address) {
+    case SalesDateBlock:
+      info.Edit4.setText(dateFromBlock(data));
+      return QString();
+    case AdministratorBlock:
+      info.Edit3.setText(nameFromBlock(data));
+      return QString();
+    case FactoryDateBlock:
+      info.Edit5.setText(dateFromBlock(data));
+      return QString();
+    case UserNameBlock:
+      info.Edit9.setText(nameFromBlock(data));
+      return QString();
+    case ModelIdBlock:
+      showModel(session, data);
+      return QString();
+    case BandBlock:
+      showBand(session, data);
+      return QString();
+    case RentalDtmfBlock:
+      return showRentalDtmf(functions, decodeRentalDtmf(data, functions.ComboBox16.count()));
+    case SettingsBlockB:
+      if (image.holds(SettingsBlockA)) {
+        showSettings(functions,
+                     decodeSettings(image.record(SettingsBlockA), settingsListSizesOf(functions)));
+      }
+      return QString();
+  }
+  const ChannelBlock at = channelBlockAt(address);
+  if (at.channel > 0 && !at.first) {
+    const QString record = image.record(channelAddress(at.channel));
+    if (!record.isEmpty()) showChannel(session, at.channel, record);
+  }
+  return QString();
+}
+
+void showRadioBand(ShellState& shell, DeviceInfo& info) {
+  shell.setCaption(shell.ComboBox11.text() + QStringLiteral("     [") + shell.ComboBand.text() +
+                   QLatin1Char(']'));
+  info.Edit1.setText(shell.ComboBox11.text());
+  info.Edit2.setText(shell.ComboBand.text());
+}
+
+}  // namespace q5
