@@ -9,7 +9,8 @@
 #include "PseudoTerminal.h"
 #include "Q5ctlBench.h"
 #include "RadioMemory.h"
-#include "TestPaths.h"
+#include "RunningSim.h"
+#include "TestFiles.h"
 
 using namespace q5;
 
@@ -20,20 +21,15 @@ using test::RunningSim;
 class Q5ctlTest : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() {
-    QVERIFY(dir_.isValid());
-    QFile settings(dir_.filePath("sysini.ini"));
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write(test::Q5ctlSettings);
-  }
+  void initTestCase() { QVERIFY(bench_.setUp()); }
 
   void readToAFileThenWriteItBack() {
     RunningSim sim;
-    const QString image = dir_.filePath("radio.img");
+    const QString image = bench_.filePath("radio.img");
     QVERIFY(sim.start({"--pty", "--sample", "--image", image}));
-    const QString file = dir_.filePath("radio.tr19");
+    const QString file = bench_.filePath("radio.tr19");
 
-    const Outcome read = q5ctl({"read", "--port", sim.device, "-o", file});
+    const Outcome read = bench_.run({"read", "--port", sim.device, "-o", file});
     QVERIFY2(read.exitCode == 0, qPrintable(read.err));
     QVERIFY2(read.out.contains(
                  QRegularExpression("^Model: +SKIF$", QRegularExpression::MultilineOption)),
@@ -43,9 +39,7 @@ class Q5ctlTest : public QObject {
           "Factory date: +2016-03-02  09:15:00", "User: +DEMO"})
       QVERIFY2(read.out.contains(QRegularExpression(line)), line);
 
-    QFile saved(file);
-    QVERIFY(saved.open(QIODevice::ReadOnly));
-    QStringList lines = QString::fromLatin1(saved.readAll()).split("\r\n");
+    QStringList lines = QString::fromLatin1(test::readFile(file)).split("\r\n");
     QCOMPARE(lines.size(), 47);  // 46 lines, each ending in CR LF
     QCOMPARE(lines.at(0), QString("TARVOS MEMORY CHANNEL"));
     QCOMPARE(lines.at(3), QString("TYPE0 SKIF"));
@@ -53,16 +47,13 @@ class Q5ctlTest : public QObject {
     QCOMPARE(lines.at(28), QString("412A#"));
     QCOMPARE(lines.at(30), QString("CH001 | 409.75000 | 67.0 | 409.75000 | 67.0 | High | Wide | "
                                    "ON | OFF | ON | OFF | OFF |  | "));
-    saved.close();
 
     // A channel changed in the file reaches the radio.
     lines[38] =
         "CH009 | 430.02500 | 67.0 | 430.02500 | 67.0 | High | Wide | ON | OFF | ON | "
         "OFF | OFF |  | ";
-    QVERIFY(saved.open(QIODevice::WriteOnly));
-    saved.write(lines.join("\r\n").toLatin1());
-    saved.close();
-    const Outcome write = q5ctl({"write", "--port", sim.device, "-i", file});
+    QVERIFY(test::writeFile(file, lines.join("\r\n").toLatin1()));
+    const Outcome write = bench_.run({"write", "--port", sim.device, "-i", file});
     QVERIFY2(write.exitCode == 0, qPrintable(write.err));
 
     QByteArray memory;
@@ -80,22 +71,23 @@ class Q5ctlTest : public QObject {
   // as meant sends no frame at all and names each value.
   void writeSendsTheFilesMeaningOrNothing() {
     RunningSim sim;
-    const QString image = dir_.filePath("words.img");
+    const QString image = bench_.filePath("words.img");
     QVERIFY(sim.start({"--pty", "--sample", "--image", image}));
-    const QString file = dir_.filePath("words.tr19");
-    const Outcome read = q5ctl({"read", "--port", sim.device, "-o", file});
+    const QString file = bench_.filePath("words.tr19");
+    const Outcome read = bench_.run({"read", "--port", sim.device, "-o", file});
     QVERIFY2(read.exitCode == 0, qPrintable(read.err));
-    sim.stop();
+    QVERIFY(sim.stop());
     QByteArray before;
     QString error;
     QVERIFY2(sim::loadImage(image, before, error), qPrintable(error));
 
     // English words, written by the program in Traditional Chinese.
     QVERIFY(sim.start({"--pty", "--image", image}));
-    const Outcome translated = q5ctl({"write", "--lang", "3", "--port", sim.device, "-i", file});
+    const Outcome translated =
+        bench_.run({"write", "--lang", "3", "--port", sim.device, "-i", file});
     QVERIFY2(translated.exitCode == 0, qPrintable(translated.err));
     QVERIFY2(translated.err.contains("words of another language"), qPrintable(translated.err));
-    sim.stop();
+    QVERIFY(sim.stop());
     QByteArray after;
     QVERIFY2(sim::loadImage(image, after, error), qPrintable(error));
     for (int channel = 1; channel <= 16; ++channel) {
@@ -103,23 +95,19 @@ class Q5ctlTest : public QObject {
       QCOMPARE(sim::hexText(after.mid(at, 16)), sim::hexText(before.mid(at, 16)));
     }
 
-    QFile saved(file);
-    QVERIFY(saved.open(QIODevice::ReadOnly));
-    QStringList lines = QString::fromLatin1(saved.readAll()).split("\r\n");
-    saved.close();
+    QStringList lines = QString::fromLatin1(test::readFile(file)).split("\r\n");
     lines[6] = "99 squelch";
     lines[12] = "7 End tone";
     lines[30].replace(" | High | ", " | Max | ");
     lines[32] =
         "CH003 | 999.00000 | 300.0 | 435.1 | 67 | High | Wide | ON | OFF | ON | OFF | OFF "
         "|  | ";
-    QVERIFY(saved.open(QIODevice::WriteOnly));
-    saved.write(lines.join("\r\n").toLatin1());
-    saved.close();
+    QVERIFY(test::writeFile(file, lines.join("\r\n").toLatin1()));
 
     QVERIFY(sim.start({"--pty", "--log", "--image", image}));
-    const Outcome refused = q5ctl({"write", "--lang", "1", "--port", sim.device, "-i", file});
-    const QString log = sim.stop();
+    const Outcome refused = bench_.run({"write", "--lang", "1", "--port", sim.device, "-i", file});
+    QVERIFY(sim.stop());
+    const QString log = sim.log();
     QCOMPARE(refused.exitCode, 2);
     for (const char* named :
          {"Channel 01, column 5", "Channel 03, column 1", "Channel 03, column 2",
@@ -168,15 +156,11 @@ class Q5ctlTest : public QObject {
     QFETCH(QByteArray, file);
     QFETCH(int, exitCode);
     QFETCH(QString, said);
-    const QString path = dir_.filePath("given.tr19");
-    if (!file.isEmpty()) {
-      QFile given(path);
-      QVERIFY(given.open(QIODevice::WriteOnly));
-      given.write(file);
-    }
+    const QString path = bench_.filePath("given.tr19");
+    if (!file.isEmpty()) QVERIFY(test::writeFile(path, file));
     arguments.replaceInStrings(QRegularExpression("^FILE$"), path);
 
-    const Outcome outcome = q5ctl(arguments);
+    const Outcome outcome = bench_.run(arguments);
     QCOMPARE(outcome.exitCode, exitCode);
     QVERIFY2(outcome.err.contains(said, Qt::CaseInsensitive), qPrintable(outcome.err));
   }
@@ -195,7 +179,7 @@ class Q5ctlTest : public QObject {
     QVERIFY(sim.start({"--pty", "--sample", "--echo"}));
     QStringList arguments{"info", "--port", sim.device};
     if (singlePort) arguments << "--single-port";
-    const Outcome outcome = q5ctl(arguments);
+    const Outcome outcome = bench_.run(arguments);
     QCOMPARE(outcome.exitCode, exitCode);
     if (singlePort) {
       QVERIFY2(outcome.out.contains(QRegularExpression("User: +DEMO")), qPrintable(outcome.out));
@@ -212,7 +196,7 @@ class Q5ctlTest : public QObject {
   void exchangeFailureNamesTheStep() {
     RunningSim sim;
     QVERIFY(sim.start({"--pty", "--sample", "--password", "4321"}));
-    const Outcome outcome = q5ctl({"info", "--port", sim.device, "--password", "1234"});
+    const Outcome outcome = bench_.run({"info", "--port", sim.device, "--password", "1234"});
     QCOMPARE(outcome.exitCode, 1);
     QVERIFY2(outcome.err.contains("info failed: The communication password entered does not "
                                   "match the one set in the radio. Enter the radio's password "
@@ -262,8 +246,8 @@ class Q5ctlTest : public QObject {
     QFETCH(QString, said);
     RunningSim sim;
     QVERIFY(sim.start({"--pty", "--sample", "--password", "4321"}));
-    const Outcome outcome = test::runQ5ctl(QStringList{"info", "--port", sim.device} + arguments,
-                                           dir_.filePath("sysini.ini"), input, environment);
+    const Outcome outcome =
+        bench_.run(QStringList{"info", "--port", sim.device} + arguments, input, environment);
     QVERIFY2(outcome.exitCode == exitCode, qPrintable(outcome.err));
     QVERIFY2(outcome.err.contains(said), qPrintable(outcome.err));
     if (exitCode == 0)
@@ -294,22 +278,20 @@ class Q5ctlTest : public QObject {
     QFETCH(QByteArray, input);
     QFETCH(QString, said);
     RunningSim sim;
-    const QString image = dir_.filePath("new-password.img");
+    const QString image = bench_.filePath("new-password.img");
     QFile::remove(image);
     QVERIFY(sim.start({"--pty", "--sample", "--password", "4321", "--image", image}));
-    const QString file = dir_.filePath("new-password.tr19");
+    const QString file = bench_.filePath("new-password.tr19");
     const Outcome read =
-        test::runQ5ctl({"read", "--port", sim.device, "-o", file}, dir_.filePath("sysini.ini"),
-                       QByteArray(), {"Q5_PASSWORD=4321"});
+        bench_.run({"read", "--port", sim.device, "-o", file}, QByteArray(), {"Q5_PASSWORD=4321"});
     QVERIFY2(read.exitCode == 0, qPrintable(read.err));
 
-    const Outcome write =
-        test::runQ5ctl(QStringList{"write", "--port", sim.device, "-i", file} + arguments,
-                       dir_.filePath("sysini.ini"), input, environment);
+    const Outcome write = bench_.run(
+        QStringList{"write", "--port", sim.device, "-i", file} + arguments, input, environment);
     QVERIFY2(write.exitCode == 0, qPrintable(write.err));
     QVERIFY2(write.err.contains(said), qPrintable(write.err));
     for (const char* password : {"4321", "5678"}) QVERIFY(!write.err.contains(password));
-    sim.stop();
+    QVERIFY(sim.stop());
     QByteArray memory;
     QString error;
     QVERIFY2(sim::loadImage(image, memory, error), qPrintable(error));
@@ -318,16 +300,16 @@ class Q5ctlTest : public QObject {
 
   // A write the radio stops answering part way says what the radio now holds.
   void writeStoppedPartWay() {
-    const QString file = dir_.filePath("part-way.tr19");
+    const QString file = bench_.filePath("part-way.tr19");
     {
       RunningSim sim;
       QVERIFY(sim.start({"--pty", "--sample"}));
-      const Outcome read = q5ctl({"read", "--port", sim.device, "-o", file});
+      const Outcome read = bench_.run({"read", "--port", sim.device, "-o", file});
       QVERIFY2(read.exitCode == 0, qPrintable(read.err));
     }
     RunningSim sim;
     QVERIFY(sim.start({"--pty", "--sample", "--fail", "@41F8:silent"}));
-    const Outcome write = q5ctl({"write", "--port", sim.device, "-i", file});
+    const Outcome write = bench_.run({"write", "--port", sim.device, "-i", file});
     QCOMPARE(write.exitCode, 1);
     QVERIFY2(write.err.contains("q5ctl: write failed: The radio did not acknowledge the write of "
                                 "channel 16, block 41F8, within 200 ms (no reply). "),
@@ -344,9 +326,7 @@ class Q5ctlTest : public QObject {
     test::PseudoTerminal line;
     QVERIFY(line.isValid());
     QProcess q5ctl;
-    q5ctl.start(test::binDir() + "/q5ctl",
-                {"info", "--port", line.slave(), "--settings", dir_.filePath("sysini.ini")});
-    QVERIFY(q5ctl.waitForStarted(5000));
+    QVERIFY(bench_.start(q5ctl, {"info", "--port", line.slave()}));
     for (int attempt = 1; attempt <= 4; ++attempt) {
       QCOMPARE(line.read(7, 5000).toHex().toUpper(), QByteArray("02544152564F53"));
       QVERIFY(line.write(QByteArray(300, '\x55')));
@@ -364,7 +344,8 @@ class Q5ctlTest : public QObject {
   void traceMasksThePassword() {
     RunningSim sim;
     QVERIFY(sim.start({"--pty", "--sample", "--password", "4321"}));
-    const Outcome outcome = q5ctl({"info", "--port", sim.device, "--password", "4321", "--trace"});
+    const Outcome outcome =
+        bench_.run({"info", "--port", sim.device, "--password", "4321", "--trace"});
     QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.err));
     QVERIFY(outcome.err.contains(QRegularExpression(" ms > 52405008")));
     QVERIFY(outcome.err.contains(QRegularExpression(" ms < [0-9A-F]*\\*+\n")));
@@ -415,16 +396,15 @@ class Q5ctlTest : public QObject {
     arguments.replaceInStrings("DIR", dir.path());
     arguments.replaceInStrings("SHUT", dir.filePath("shut"));
     const QString settings = dir.filePath("sysini.ini");
-    QFile file(settings);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(test::Q5ctlSettings)
-                   .replace("codepage=936", "codepage=" + QByteArray::number(codePage)));
-    file.close();
+    QVERIFY(test::writeFile(
+        settings, QByteArray(test::Q5ctlSettings)
+                      .replace("codepage=936", "codepage=" + QByteArray::number(codePage))));
 
     RunningSim sim;
     QVERIFY(sim.start({"--pty", "--sample", "--log"}));
     const Outcome outcome = test::runQ5ctl(arguments + QStringList{"--port", sim.device}, settings);
-    const QString log = sim.stop();
+    QVERIFY(sim.stop());
+    const QString log = sim.log();
     QFile::setPermissions(dir.filePath("shut"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(outcome.exitCode, 2);
@@ -444,33 +424,24 @@ class Q5ctlTest : public QObject {
     QTemporaryDir dir;
     const QString path = dir.filePath("radio.tr19");
     const QByteArray old = "the file as it was\r\n";
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(old);
-    file.close();
+    QVERIFY(test::writeFile(path, old));
 
     RunningSim sim;
     QVERIFY(sim.start({"--pty", "--sample"}));
-    const Outcome outcome = test::runQ5ctl({"read", "--port", sim.device, "-o", path},
-                                           dir_.filePath("sysini.ini"), {}, {}, [] {
-                                             std::signal(SIGXFSZ, SIG_IGN);
-                                             const rlimit limit{1024, 1024};
-                                             ::setrlimit(RLIMIT_FSIZE, &limit);
-                                           });
+    const Outcome outcome = bench_.run({"read", "--port", sim.device, "-o", path}, {}, {}, [] {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{1024, 1024};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
     QCOMPARE(outcome.exitCode, 2);
     QVERIFY2(outcome.err.contains("file too large", Qt::CaseInsensitive), qPrintable(outcome.err));
     QVERIFY2(outcome.err.contains(path), qPrintable(outcome.err));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"radio.tr19"});
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), old);
+    QCOMPARE(test::readFile(path), old);
   }
 
  private:
-  Outcome q5ctl(const QStringList& arguments) {
-    return test::runQ5ctl(arguments, dir_.filePath("sysini.ini"));
-  }
-
-  QTemporaryDir dir_;
+  test::Q5ctlBench bench_;
 };
 
 QTEST_GUILESS_MAIN(Q5ctlTest)

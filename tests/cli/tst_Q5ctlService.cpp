@@ -4,9 +4,12 @@
 #include "ImageFile.h"
 #include "Q5ctlBench.h"
 #include "RadioMemory.h"
+#include "RunningSim.h"
 #include "SampleImage.h"
+#include "TestFiles.h"
 
 using namespace q5;
+using Outcome = test::Q5ctlOutcome;
 using test::RunningSim;
 
 namespace {
@@ -33,59 +36,50 @@ bool logShowsAWrite(const QString& log) {
 class Q5ctlServiceTest : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() {
-    QVERIFY(dir_.isValid());
-    QFile settings(dir_.filePath("sysini.ini"));
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write(test::Q5ctlSettings);
-  }
+  void initTestCase() { QVERIFY(bench_.setUp()); }
 
   // The values read from one radio, kept in a service file and edited there, are what Adjust
   // writes into the next, together with the model and band of the settings file.
   void readToAFileThenAdjustAnotherRadio() {
     RunningSim adjusted;
-    const QString adjustedImage = dir_.filePath("adjusted.img");
-    const QString serviceFile = dir_.filePath("radio.r17");
+    const QString adjustedImage = bench_.filePath("adjusted.img");
+    const QString serviceFile = bench_.filePath("radio.r17");
     QByteArray expected;
     {
       RunningSim sample;
-      const QString sampleImage = dir_.filePath("sample.img");
+      const QString sampleImage = bench_.filePath("sample.img");
       QVERIFY(sample.start({"--pty", "--sample", "--image", sampleImage}));
 
-      const Outcome printed = q5ctl({"service", "read", "--port", sample.device});
+      const Outcome printed = bench_.run({"service", "read", "--port", sample.device});
       QVERIFY2(printed.exitCode == 0, qPrintable(printed.err));
       for (const char* line : {"Edit201=00", "Edit401=58", "Edit407=45", "Edit413=2048"})
         QVERIFY2(printed.out.contains(QRegularExpression(QString("^%1$").arg(line),
                                                          QRegularExpression::MultilineOption)),
                  line);
 
-      const Outcome saved = q5ctl({"service", "read", "--port", sample.device, "-o", serviceFile});
+      const Outcome saved =
+          bench_.run({"service", "read", "--port", sample.device, "-o", serviceFile});
       QVERIFY2(saved.exitCode == 0, qPrintable(saved.err));
       QVERIFY(saved.out.isEmpty());
-      sample.stop();
+      QVERIFY(sample.stop());
       expected = imageOf(sampleImage).mid(sim::CalibrationAddress, CalibrationBytes);
     }
 
-    QFile file(serviceFile);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QStringList lines = QString::fromLatin1(file.readAll()).split("\r\n");
-    file.close();
+    QStringList lines = QString::fromLatin1(test::readFile(serviceFile)).split("\r\n");
     QCOMPARE(lines.size(), 23);  // 22 lines, each ending in CR LF
     QCOMPARE(lines.at(0), QString("VR-300"));
     QCOMPARE(lines.at(6), QString("58"));  // Edit401
     // High power, low band, changed in the file: 61 is 3D at 40A2.
     lines[6] = "61";
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(lines.join("\r\n").toLatin1());
-    file.close();
+    QVERIFY(test::writeFile(serviceFile, lines.join("\r\n").toLatin1()));
     expected[2] = char(0x3D);
 
     QVERIFY(
         adjusted.start({"--pty", "--model", "none", "--band", "none", "--image", adjustedImage}));
     const Outcome adjust =
-        q5ctl({"service", "adjust", "--port", adjusted.device, "-i", serviceFile});
+        bench_.run({"service", "adjust", "--port", adjusted.device, "-i", serviceFile});
     QVERIFY2(adjust.exitCode == 0, qPrintable(adjust.err));
-    adjusted.stop();
+    QVERIFY(adjusted.stop());
 
     const QByteArray memory = imageOf(adjustedImage);
     QCOMPARE(sim::hexText(memory.mid(sim::CalibrationAddress, CalibrationBytes)),
@@ -130,7 +124,7 @@ class Q5ctlServiceTest : public QObject {
     RunningSim sim;
     QVERIFY(sim.start(QStringList{"--pty"} + radio));
     const Outcome outcome =
-        q5ctl(QStringList{"service"} + arguments + QStringList{"--port", sim.device});
+        bench_.run(QStringList{"service"} + arguments + QStringList{"--port", sim.device});
     QVERIFY2(outcome.exitCode == exitCode, qPrintable(outcome.err));
     QCOMPARE(outcome.out, out);
     QVERIFY2(outcome.err.contains(err), qPrintable(outcome.err));
@@ -140,12 +134,12 @@ class Q5ctlServiceTest : public QObject {
 
   // Class 0 to class 2: d7 and d10 of the duty block 20 lower, d15 the new class.
   void modifySetsTheDutyClass() {
-    const QString serviceImage = dir_.filePath("service.img");
+    const QString serviceImage = bench_.filePath("service.img");
     RunningSim sim;
     QVERIFY(sim.start({"--pty", "--service-image", serviceImage}));
-    const Outcome outcome = q5ctl({"service", "modify", "--class", "2", "--port", sim.device});
+    const Outcome outcome = bench_.run({"service", "modify", "--class", "2", "--port", sim.device});
     QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.err));
-    sim.stop();
+    QVERIFY(sim.stop());
 
     QByteArray expected = sim::defaultDutyBlock();
     expected[7] = char(quint8(expected.at(7)) - 20);
@@ -167,16 +161,13 @@ class Q5ctlServiceTest : public QObject {
   void refusedValues() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, field);
-    const QString serviceFile = dir_.filePath("deviation300.r17");
-    QFile file(serviceFile);
-    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QString serviceFile = bench_.filePath("deviation300.r17");
     const QStringList lines{"VR-300", "",    "00", "0D", "87", "60", "0",  "0", "0", "0", "45",
                             "62",     "300", "0",  "0",  "0",  "0",  "51", "0", "0", "0", ""};
-    file.write(lines.join("\r\n").toLatin1() + "\r\n");
-    file.close();
+    QVERIFY(test::writeFile(serviceFile, lines.join("\r\n").toLatin1() + "\r\n"));
     arguments.replaceInStrings("DEVIATION_300", serviceFile);
 
-    const QString serviceImage = dir_.filePath("lowduty.img");
+    const QString serviceImage = bench_.filePath("lowduty.img");
     QByteArray image = sim::defaultServiceImage();
     image[sim::DutyBlockAddress + 7] = 15;
     QString error;
@@ -185,10 +176,11 @@ class Q5ctlServiceTest : public QObject {
     RunningSim sim;
     QVERIFY(sim.start({"--pty", "--log", "--service-image", serviceImage}));
     const Outcome outcome =
-        q5ctl(QStringList{"service"} + arguments + QStringList{"--port", sim.device});
+        bench_.run(QStringList{"service"} + arguments + QStringList{"--port", sim.device});
     QCOMPARE(outcome.exitCode, 2);
     QVERIFY2(outcome.err.contains(field), qPrintable(outcome.err));
-    const QString log = sim.stop();
+    QVERIFY(sim.stop());
+    const QString log = sim.log();
     QVERIFY2(!logShowsAWrite(log), qPrintable(log));
   }
 
@@ -212,26 +204,17 @@ class Q5ctlServiceTest : public QObject {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QString, said);
-    const QString serviceFile = dir_.filePath("long.r17");
-    QFile file(serviceFile);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("VR-300\r\n\r\n00\r\n0D\r\n87\r\n60\r\n1234\r\n");
-    file.close();
+    const QString serviceFile = bench_.filePath("long.r17");
+    QVERIFY(test::writeFile(serviceFile, "VR-300\r\n\r\n00\r\n0D\r\n87\r\n60\r\n1234\r\n"));
     arguments.replaceInStrings("LONG_LINE_7", serviceFile);
 
-    const Outcome outcome = q5ctl(arguments);
+    const Outcome outcome = bench_.run(arguments);
     QCOMPARE(outcome.exitCode, exitCode);
     QVERIFY2(outcome.err.contains(said), qPrintable(outcome.err));
   }
 
  private:
-  using Outcome = test::Q5ctlOutcome;
-
-  Outcome q5ctl(const QStringList& arguments) {
-    return test::runQ5ctl(arguments, dir_.filePath("sysini.ini"));
-  }
-
-  QTemporaryDir dir_;
+  test::Q5ctlBench bench_;
 };
 
 QTEST_GUILESS_MAIN(Q5ctlServiceTest)

@@ -3,13 +3,13 @@
 #pragma once
 
 #include <fcntl.h>
-#include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <QByteArray>
-#include <QDeadlineTimer>
 #include <QString>
+
+#include "SerialLine.h"
 
 namespace q5::test {
 
@@ -36,18 +36,7 @@ class PseudoTerminal {
   }
 
   // What the program sent, once `count` bytes have come or the time is up.
-  QByteArray read(qsizetype count, int limitMs) {
-    QByteArray bytes;
-    QDeadlineTimer deadline(limitMs);
-    while (bytes.size() < count && !deadline.hasExpired()) {
-      pollfd ready{master_, POLLIN, 0};
-      if (::poll(&ready, 1, int(deadline.remainingTime())) <= 0) continue;
-      char buffer[256];
-      const ssize_t got = ::read(master_, buffer, sizeof buffer);
-      if (got > 0) bytes.append(buffer, got);
-    }
-    return bytes;
-  }
+  QByteArray read(qsizetype count, int limitMs) { return readBytes(master_, count, limitMs); }
 
  private:
   int master_ = -1;

@@ -1,7 +1,5 @@
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -12,7 +10,6 @@
 #include "AddMessageForm.h"
 #include "ChildWindow.h"
 #include "info/DeviceInfo.h"
-#include "lang/CaptionTable.h"
 
 using q5::DeviceInfo;
 using q5::Taddmessage;
@@ -40,22 +37,6 @@ class AddMessageFormTest : public QObject {
   void cleanup() {
     form.reset();
     info.reset();
-  }
-
-  void everyCaptionTargetExists_data() {
-    QTest::addColumn<QString>("control");
-    for (const q5::CaptionTarget& target : q5::captionTargets()) {
-      if (target.window == "Taddmessage" && !target.control.isEmpty())
-        QTest::newRow(qPrintable(target.control)) << target.control;
-    }
-  }
-  void everyCaptionTargetExists() {
-    QFETCH(QString, control);
-    QCOMPARE(form->objectName(), QString("Taddmessage"));
-    auto* widget = form->findChild<QWidget*>(control);
-    QVERIFY(widget);
-    QVERIFY(qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget) ||
-            qobject_cast<QGroupBox*>(widget));
   }
 
   void boxesShowWhatTheRadioReported() {

@@ -2,17 +2,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "ChannelForm.h"
 #include "MainForm.h"
-#include "TestPaths.h"
-#include "controls/SystemLocale.h"
+#include "MainWindowBench.h"
 #include "edit/ChannelEditor.h"
 #include "edit/ChannelTable.h"
-#include "link/PortFactory.h"
-#include "session/Session.h"
 
 using namespace q5;
 
@@ -31,16 +27,13 @@ QStringList channel(const QString& frequency) {
 class ChannelFormTest : public QObject {
   Q_OBJECT
  private:
-  QTemporaryDir dir_;
-  FixedLocale locale_{'.', false};
-  std::unique_ptr<Session> session_;
-  std::unique_ptr<TMainForm> form_;
+  std::unique_ptr<test::MainWindowBench> bench_;
   // The whole table as the test left it before the user's actions.
   QList<QStringList> before_;
 
-  ChannelTable& table() { return session_->channels; }
-  ChannelEditor& editor() { return session_->channelEditor; }
-  Tchannel* window() { return form_->channel; }
+  ChannelTable& table() { return bench_->session().channels; }
+  ChannelEditor& editor() { return bench_->session().channelEditor; }
+  Tchannel* window() { return bench_->form().channel; }
   ChannelGrid* grid() { return window()->StringGrid1; }
 
   void setRow(int row, const QStringList& texts) {
@@ -63,12 +56,14 @@ class ChannelFormTest : public QObject {
     for (int r = 1; r <= 8; ++r) setRow(r, channel(QStringLiteral("4%1.12500").arg(r + 30)));
     before_ = rows();
   }
-  // Every row but the given ones is as it was.
-  void verifyOtherRowsKept(const QList<int>& changed) {
+  // The rows besides the given ones that are no longer as they were; empty when all are kept.
+  QList<int> rowsChangedBesides(const QList<int>& changed) {
     const QList<QStringList> now = rows();
+    QList<int> others;
     for (int r = 1; r <= ChannelTable::kChannels; ++r) {
-      if (!changed.contains(r)) QCOMPARE(now.at(r - 1), before_.at(r - 1));
+      if (!changed.contains(r) && now.at(r - 1) != before_.at(r - 1)) others << r;
     }
+    return others;
   }
   // The grid's selection, and the editor's current cell, as (column, row).
   QPoint selectedCell() {
@@ -81,18 +76,18 @@ class ChannelFormTest : public QObject {
     const QRect cell = grid()->visualRect(table().indexOfCell(column, row));
     QTest::mouseClick(grid()->viewport(), button, {}, cell.center());
   }
-  // Clicks the cell, then into the editor it opened, which takes the focus.
-  void openEditor(QLineEdit* edit, int column, int row) {
+  // Clicks the cell, then into the editor it opened, which takes the focus; false when the
+  // click opened no such editor or it did not take the focus.
+  bool openEditor(QLineEdit* edit, int column, int row) {
     clickCell(column, row);
-    QVERIFY(edit->isVisible());
+    if (!edit->isVisible()) return false;
     QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
     edit->setFocus();
-    QVERIFY(edit->hasFocus());
+    return edit->hasFocus();
   }
-  void verifyNoEditorShown() {
-    QVERIFY(!window()->Edit1->isVisible());
-    QVERIFY(!window()->Edit3->isVisible());
-    QVERIFY(!window()->ComboBox1->isVisible());
+  bool anEditorShown() {
+    return window()->Edit1->isVisible() || window()->Edit3->isVisible() ||
+           window()->ComboBox1->isVisible();
   }
   // Types keys; "\b" is Backspace, "\r" Enter, "\t" Tab.
   static void type(QWidget* widget, const QString& keys) {
@@ -108,33 +103,26 @@ class ChannelFormTest : public QObject {
       }
     }
   }
-  // Opens the tone chooser over a tone cell and gives it the focus.
-  void openChooser(int column, int row) {
-    openEditor(window()->Edit3, column, row);
+  // Opens the tone chooser over a tone cell and gives it the focus; false when it did not open
+  // or take the focus.
+  bool openChooser(int column, int row) {
+    if (!openEditor(window()->Edit3, column, row)) return false;
     QTest::mouseDClick(window()->Edit3, Qt::LeftButton, {}, window()->Edit3->rect().center());
-    QVERIFY(window()->ComboBox1->isVisible());
+    if (!window()->ComboBox1->isVisible()) return false;
     window()->ComboBox1->setFocus();
-    QVERIFY(window()->ComboBox1->hasFocus());
+    return window()->ComboBox1->hasFocus();
   }
 
  private slots:
   void init() {
-    QFile file(dir_.filePath("sysini.ini"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[Open]\r\nlang=2\r\n[list]\r\nlistcount=1\r\ncombo0=400-470MHz\r\nlistnow=0\r\n");
-    file.close();
-    session_ = std::make_unique<Session>(locale_, std::make_unique<MemoryPortFactory>());
-    session_->setLanguageDirs({test::sourceDir() + "/lang"});
-    form_ = std::make_unique<TMainForm>(*session_, dir_.filePath("sysini.ini"));
-    form_->show();
-    form_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    QTRY_COMPARE(table().cell(0, 1), QString("01"));
+    bench_ = std::make_unique<test::MainWindowBench>('.', false);
+    QVERIFY(bench_->start(
+        "[Open]\r\nlang=2\r\n[list]\r\nlistcount=1\r\ncombo0=400-470MHz\r\nlistnow=0\r\n"));
+    QVERIFY(QTest::qWaitForWindowActive(&bench_->form()));
     QCOMPARE(editor().displayWords().off, QString("OFF"));
   }
   void cleanup() {
-    form_.reset();
-    session_.reset();
+    bench_.reset();
     before_.clear();
   }
 
@@ -143,22 +131,22 @@ class ChannelFormTest : public QObject {
     fillChannels();
     setRow(9, {});
     before_ = rows();
-    openEditor(window()->Edit1, 1, 9);
+    QVERIFY(openEditor(window()->Edit1, 1, 9));
     QTest::keyClicks(window()->Edit1, "435.1234");
     QTest::keyClick(window()->Edit1, Qt::Key_Return);
     QCOMPARE(row(9), QStringList({"435.12500", "OFF", "435.12500", "OFF", "High", "Wide", "ON",
                                   "OFF", "ON", "OFF", "OFF", "OFF"}));
     QCOMPARE(selectedCell(), QPoint(1, 9));
     QCOMPARE(currentCell(), QPoint(1, 9));
-    verifyNoEditorShown();
+    QVERIFY(!anEditorShown());
     QVERIFY(grid()->hasFocus());
-    verifyOtherRowsKept({9});
+    QCOMPARE(rowsChangedBesides({9}), QList<int>());
   }
 
   // Enter checks the tone; the power beside it keeps its word.
   void enterInTheToneEditorKeepsTheSelection() {
     fillChannels();
-    openEditor(window()->Edit3, 4, 2);
+    QVERIFY(openEditor(window()->Edit3, 4, 2));
     QTest::keyClick(window()->Edit3, Qt::Key_Backspace);
     QTest::keyClicks(window()->Edit3, "67");
     QTest::keyClick(window()->Edit3, Qt::Key_Return);
@@ -168,9 +156,9 @@ class ChannelFormTest : public QObject {
     QCOMPARE(row(2), expected);
     QCOMPARE(selectedCell(), QPoint(4, 2));
     QCOMPARE(currentCell(), QPoint(4, 2));
-    verifyNoEditorShown();
+    QVERIFY(!anEditorShown());
     QVERIFY(grid()->hasFocus());
-    verifyOtherRowsKept({2});
+    QCOMPARE(rowsChangedBesides({2}), QList<int>());
   }
 
   // Move down twice from a focused frequency editor moves the channel two rows: CurrentRow
@@ -196,7 +184,7 @@ class ChannelFormTest : public QObject {
     QCOMPARE(row(4), QStringList(12));
     QCOMPARE(row(5), before_.at(5));
     QCOMPARE(selectedCell(), QPoint(1, 4));
-    verifyOtherRowsKept({4, 5, 6});
+    QCOMPARE(rowsChangedBesides({4, 5, 6}), QList<int>());
     // Without an editor the channel goes on moving from the current row.
     QTest::mouseClick(window()->Button4, Qt::LeftButton);
     QCOMPARE(currentCell(), QPoint(1, 7));
@@ -206,14 +194,14 @@ class ChannelFormTest : public QObject {
 
   void moveDownFromAFocusedToneEditorTogglesNothing() {
     fillChannels();
-    openEditor(window()->Edit3, 4, 2);
+    QVERIFY(openEditor(window()->Edit3, 4, 2));
     QTest::mouseClick(window()->Button4, Qt::LeftButton);
     QCOMPARE(row(2), before_.at(2));
     QCOMPARE(row(3), before_.at(1));
     QCOMPARE(currentCell(), QPoint(4, 3));
     QCOMPARE(selectedCell(), QPoint(4, 2));
-    verifyNoEditorShown();
-    verifyOtherRowsKept({2, 3});
+    QVERIFY(!anEditorShown());
+    QCOMPARE(rowsChangedBesides({2, 3}), QList<int>());
   }
 
   void deletingFromAFocusedFrequencyEditorKeepsTheSelection_data() {
@@ -224,7 +212,7 @@ class ChannelFormTest : public QObject {
   void deletingFromAFocusedFrequencyEditorKeepsTheSelection() {
     QFETCH(QString, operation);
     fillChannels();
-    openEditor(window()->Edit1, 1, 3);
+    QVERIFY(openEditor(window()->Edit1, 1, 3));
     auto* button = window()->findChild<QPushButton*>(operation);
     QVERIFY(button);
     if (button == window()->Button2) {
@@ -237,8 +225,8 @@ class ChannelFormTest : public QObject {
     QCOMPARE(row(3), QStringList(12));
     QCOMPARE(selectedCell(), QPoint(1, 3));
     QCOMPARE(currentCell(), QPoint(1, 3));
-    verifyNoEditorShown();
-    if (button == window()->Button5) verifyOtherRowsKept({3});
+    QVERIFY(!anEditorShown());
+    if (button == window()->Button5) QCOMPARE(rowsChangedBesides({3}), QList<int>());
   }
 
   // The chooser's filter applies to the keys typed into it.
@@ -280,14 +268,14 @@ class ChannelFormTest : public QObject {
     fillChannels();
     table().setCell(4, 2, tone);
     before_ = rows();
-    openChooser(4, 2);
+    QVERIFY(openChooser(4, 2));
     QCOMPARE(window()->ComboBox1->currentText(), tone);
     type(window()->ComboBox1, keys);
     QCOMPARE(window()->ComboBox1->currentText(), text);
     QCOMPARE(table().cell(4, 2), cell);
     QVERIFY(window()->ComboBox1->isVisible());
     QCOMPARE(selectedCell(), QPoint(4, 2));
-    verifyOtherRowsKept({2});
+    QCOMPARE(rowsChangedBesides({2}), QList<int>());
   }
 
   void enterHidesTheChooserAndTabLeavesTheCellsAlone_data() {
@@ -300,7 +288,7 @@ class ChannelFormTest : public QObject {
     QFETCH(QString, key);
     QFETCH(bool, hides);
     fillChannels();
-    openChooser(4, 1);
+    QVERIFY(openChooser(4, 1));
     type(window()->ComboBox1, "\bD023N");
     type(window()->ComboBox1, key);
     QCOMPARE(window()->ComboBox1->isVisible(), !hides);
@@ -309,16 +297,16 @@ class ChannelFormTest : public QObject {
     QCOMPARE(row(1), expected);
     QCOMPARE(selectedCell(), QPoint(4, 1));
     QCOMPARE(currentCell(), QPoint(4, 1));
-    verifyOtherRowsKept({1});
+    QCOMPARE(rowsChangedBesides({1}), QList<int>());
   }
 
   void leavingTheChooserHidesIt() {
     fillChannels();
-    openChooser(2, 3);
+    QVERIFY(openChooser(2, 3));
     grid()->setFocus();
     QVERIFY(!window()->ComboBox1->isVisible());
     QCOMPARE(selectedCell(), QPoint(2, 3));
-    verifyOtherRowsKept({});
+    QCOMPARE(rowsChangedBesides({}), QList<int>());
   }
 
   // Only the left button clicks: the right and middle buttons neither select nor toggle.
@@ -341,7 +329,7 @@ class ChannelFormTest : public QObject {
     QCOMPARE(window()->Edit1->isVisible(), !clicks);
     clickCell(6, 3, button);
     QCOMPARE(table().cell(6, 3), QString("Wide"));
-    verifyOtherRowsKept({});
+    QCOMPARE(rowsChangedBesides({}), QList<int>());
   }
 
   // The keys that move the grid's selection land on a cell without clicking it.
@@ -362,13 +350,13 @@ class ChannelFormTest : public QObject {
     QTest::keyClick(grid(), key);
     QVERIFY(selectedCell() != QPoint(6, 8));
     QCOMPARE(currentCell(), selectedCell());
-    verifyOtherRowsKept({});
+    QCOMPARE(rowsChangedBesides({}), QList<int>());
   }
 
   // Delete and the arrow keys are editing keys of the frequency editor.
   void deleteAndArrowsEditTheFrequency() {
     fillChannels();
-    openEditor(window()->Edit1, 1, 2);
+    QVERIFY(openEditor(window()->Edit1, 1, 2));
     QCOMPARE(window()->Edit1->text(), QString("432.12500"));
     QTest::keyClick(window()->Edit1, Qt::Key_Home);
     QTest::keyClick(window()->Edit1, Qt::Key_Delete);
@@ -381,7 +369,7 @@ class ChannelFormTest : public QObject {
     QTest::keyClicks(window()->Edit1, "44");
     QCOMPARE(window()->Edit1->text(), QString("443.12500"));
     QVERIFY(window()->Edit1->hasFocus());
-    verifyOtherRowsKept({2});
+    QCOMPARE(rowsChangedBesides({2}), QList<int>());
   }
 };
 

@@ -1,4 +1,3 @@
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,7 +9,6 @@
 
 #include "CommunyForm.h"
 #include "PseudoTerminal.h"
-#include "lang/CaptionTable.h"
 #include "link/QtSerialPortDevice.h"
 #include "settings/ShellState.h"
 
@@ -28,13 +26,15 @@ QList<int> enabledPorts(const Tcommuny& dialog) {
   return ports;
 }
 
-void activate(QListWidget* list, int row) {
+// Double-clicks the list's entry; false when the list has no such entry.
+bool activate(QListWidget* list, int row) {
   QListWidgetItem* item = list->item(row);
-  QVERIFY(item);
+  if (!item) return false;
   const QPoint centre = list->visualItemRect(item).center();
   // A double click as the system delivers it: a press and release, then the double click.
   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+  return true;
 }
 
 }  // namespace
@@ -67,22 +67,6 @@ class CommunyFormTest : public QObject {
     cableA.reset();
     cableB.reset();
     spare.reset();
-  }
-
-  void everyCaptionTargetExists_data() {
-    QTest::addColumn<QString>("control");
-    for (const q5::CaptionTarget& target : q5::captionTargets()) {
-      if (target.window == "Tcommuny" && !target.control.isEmpty())
-        QTest::newRow(qPrintable(target.control)) << target.control;
-    }
-  }
-  void everyCaptionTargetExists() {
-    QFETCH(QString, control);
-    QCOMPARE(dialog->objectName(), QString("Tcommuny"));
-    auto* widget = dialog->findChild<QWidget*>(control);
-    QVERIFY(widget);
-    QVERIFY(qobject_cast<QAbstractButton*>(widget) || qobject_cast<QGroupBox*>(widget) ||
-            qobject_cast<QLabel*>(widget));
   }
 
   void aModalFixedDialogOnTop() {
@@ -156,7 +140,7 @@ class CommunyFormTest : public QObject {
     QCOMPARE(dialog->ListBox1->item(0)->text(), spare->slave());
     QVERIFY(dialog->ListBox1->isVisible());
 
-    activate(dialog->ListBox1, 0);
+    QVERIFY(activate(dialog->ListBox1, 0));
     QCOMPARE(shell->portMap().savedDevices().value(3), spare->slave());
     QCOMPARE(shell->portDevice(), spare->slave());
     QCOMPARE(enabledPorts(*dialog), (QList<int>{2, 3, 5}));
@@ -170,7 +154,7 @@ class CommunyFormTest : public QObject {
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     dialog->comButtons.at(1)->click();
-    activate(dialog->ListBox1, 0);
+    QVERIFY(activate(dialog->ListBox1, 0));
     QCOMPARE(shell->portDevice(), cableA->slave());
     QCOMPARE(shell->portMap().savedDevices().value(2), spare->slave());
     QVERIFY(dialog->Label2->isVisible());

@@ -1,8 +1,6 @@
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -12,7 +10,6 @@
 #include "FuncForm.h"
 #include "controls/SystemLocale.h"
 #include "edit/FunctionSettings.h"
-#include "lang/CaptionTable.h"
 
 using q5::FixedLocale;
 using q5::FunctionLists;
@@ -37,22 +34,6 @@ class FuncFormTest : public QObject {
   void cleanup() {
     form.reset();
     settings.reset();
-  }
-
-  void everyCaptionTargetExists_data() {
-    QTest::addColumn<QString>("control");
-    for (const q5::CaptionTarget& target : q5::captionTargets()) {
-      if (target.window == "Tfunc" && !target.control.isEmpty())
-        QTest::newRow(qPrintable(target.control)) << target.control;
-    }
-  }
-  void everyCaptionTargetExists() {
-    QFETCH(QString, control);
-    QCOMPARE(form->objectName(), QString("Tfunc"));
-    auto* widget = form->findChild<QWidget*>(control);
-    QVERIFY(widget);
-    QVERIFY(qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget) ||
-            qobject_cast<QGroupBox*>(widget));
   }
 
   void passwordBoxesTakeDigitsStarAndHashMasked_data() {

@@ -1,6 +1,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "TestFiles.h"
 #include "TestPaths.h"
 #include "file/ChannelFile.h"
 #include "file/CodePage.h"
@@ -64,12 +65,6 @@ QStringList cellsOf(const ChannelLineCells& cells) {
 const QStringList kEnglishChannel = {"435.12500", "OFF", "435.12500", "67.0", "High", "Wide",
                                      "ON",        "OFF", "ON",        "OFF",  "OFF",  "Comp"};
 const QStringList kNoCells = QStringList(12, QString());
-
-QByteArray fixture(const QString& name) {
-  QFile file(test::sourceDir() + "/tests/core/file/" + name);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
-}
 
 ChannelFileContents sampleContents() {
   ChannelFileContents contents;
@@ -294,8 +289,8 @@ class ChannelFileTest : public QObject {
   void readsChineseFiles_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("codePage");
-    const QByteArray utf8 = fixture("chinese-utf8.tr19");
-    QTest::newRow("GBK in code page 936") << fixture("chinese-gbk.tr19") << kGbk;
+    const QByteArray utf8 = test::fixture("core/file/chinese-utf8.tr19");
+    QTest::newRow("GBK in code page 936") << test::fixture("core/file/chinese-gbk.tr19") << kGbk;
     QTest::newRow("UTF-8 in code page 936") << utf8 << kGbk;
     QTest::newRow("UTF-8 in code page 1252") << utf8 << kWestern;
     QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF") + utf8 << kGbk;
@@ -407,7 +402,8 @@ class ChannelFileTest : public QObject {
   }
 
   void aCodePageWithoutConverterIsNamed() {
-    const ChannelFileRead read = readChannelFile(fixture("chinese-gbk.tr19"), 99999);
+    const ChannelFileRead read =
+        readChannelFile(test::fixture("core/file/chinese-gbk.tr19"), 99999);
     QCOMPARE(read.status, ChannelFileRead::Status::Malformed);
     QCOMPARE(read.error.line, 0);
     QVERIFY2(read.error.what.contains("99999"), qPrintable(read.error.what));
@@ -535,7 +531,7 @@ class ChannelFileTest : public QObject {
   // Damaged copies of a sound file are either read or refused with a line of the file; none
   // takes the reader down.
   void damagedFilesAreReadOrRefused() {
-    const QByteArray sound = fixture("chinese-gbk.tr19");
+    const QByteArray sound = test::fixture("core/file/chinese-gbk.tr19");
     QVERIFY(!sound.isEmpty());
     QRandomGenerator random(20240601);
     for (int round = 0; round < 3000; ++round) {

@@ -3,19 +3,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "TestFiles.h"
 #include "io/PathCheck.h"
 
 using namespace q5;
-
-namespace {
-
-void writeFile(const QString& path) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write("old\r\n");
-}
-
-}  // namespace
 
 // The checks made before a file is opened: what can be read and what can take a save. None of
 // them opens the path, so a named pipe without a writer is refused at once.
@@ -67,13 +58,13 @@ class PathCheckTest : public QObject {
       QSKIP("This user (root) may write to any file and folder.");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    writeFile(dir.filePath("file"));
+    QVERIFY(test::writeFile(dir.filePath("file"), "old\r\n"));
     QVERIFY(QFile::link(dir.filePath("file"), dir.filePath("link")));
     QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
-    writeFile(dir.filePath("locked"));
+    QVERIFY(test::writeFile(dir.filePath("locked"), "old\r\n"));
     QFile::setPermissions(dir.filePath("locked"), QFile::ReadOwner);
     QVERIFY(QDir(dir.path()).mkdir("shut"));
-    writeFile(dir.filePath("shut/file"));
+    QVERIFY(test::writeFile(dir.filePath("shut/file"), "old\r\n"));
     QFile::setPermissions(dir.filePath("shut"), QFile::ReadOwner | QFile::ExeOwner);
     path.replace("DIR", dir.path());
     asOutput.replace("DIR", dir.path());

@@ -8,6 +8,7 @@
 
 #include "ImageFile.h"
 #include "RadioMemory.h"
+#include "TestFiles.h"
 #include "TestPaths.h"
 #include "controls/SystemLocale.h"
 #include "io/SafeFile.h"
@@ -29,17 +30,6 @@ struct SaveOutcome {
   bool ok = false;
   QString message;
 };
-
-QByteArray readFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
 
 // Runs a save in a child process whose files may not grow past limit bytes, so that the system
 // refuses the write part way with EFBIG, as a full disk refuses it with ENOSPC. SIGXFSZ, which
@@ -123,9 +113,9 @@ class SafeFileTest : public QObject {
     QTemporaryDir dir;
     const QString path = dir.filePath("file.tr19");
     QVERIFY(saveFileSafely(path, "first\r\n").ok());
-    QCOMPARE(readFile(path), QByteArray("first\r\n"));
+    QCOMPARE(test::readFile(path), QByteArray("first\r\n"));
     QVERIFY(saveFileSafely(path, "second").ok());
-    QCOMPARE(readFile(path), QByteArray("second"));
+    QCOMPARE(test::readFile(path), QByteArray("second"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"file.tr19"});
   }
 
@@ -148,7 +138,7 @@ class SafeFileTest : public QObject {
     QFETCH(QString, what);
     QTemporaryDir dir;
     const QString path = dir.filePath("saved");
-    writeFile(path, kOldFile);
+    QVERIFY(test::writeFile(path, kOldFile));
 
     // Smaller than every new content, so that each write fails part way.
     const std::optional<SaveOutcome> outcome =
@@ -158,13 +148,13 @@ class SafeFileTest : public QObject {
     QVERIFY2(outcome->message.contains(path), qPrintable(outcome->message));
     QVERIFY2(outcome->message.contains("file too large", Qt::CaseInsensitive),
              qPrintable(outcome->message));
-    QCOMPARE(readFile(path), kOldFile);
+    QCOMPARE(test::readFile(path), kOldFile);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"saved"});
 
     // Without the limit, the same save goes through.
     const SaveOutcome free = runSave(what, path);
     QVERIFY2(free.ok, qPrintable(free.message));
-    QVERIFY(readFile(path) != kOldFile);
+    QVERIFY(test::readFile(path) != kOldFile);
   }
 };
 

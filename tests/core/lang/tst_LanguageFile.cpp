@@ -4,21 +4,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "TestFiles.h"
 #include "lang/LanguageFile.h"
 
 using q5::LanguageTable;
 using q5::loadLanguageFile;
 using q5::parseLanguageText;
-
-namespace {
-
-void writeFile(const QString& path, const QByteArray& contents) {
-  QFile file(path);
-  QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
-  file.write(contents);
-}
-
-}  // namespace
 
 class LanguageFileTest : public QObject {
   Q_OBJECT
@@ -151,7 +142,7 @@ class LanguageFileTest : public QObject {
     QFETCH(QString, baseName);
     QFETCH(bool, found);
     QTemporaryDir dir;
-    writeFile(dir.filePath(fileOnDisk), "34=OFF\n");
+    QVERIFY(q5::test::writeFile(dir.filePath(fileOnDisk), "34=OFF\n"));
     const std::optional<LanguageTable> table = loadLanguageFile(baseName, {dir.path()});
     QCOMPARE(table.has_value(), found);
     if (found) QCOMPARE(table->text(34), QString("OFF"));
@@ -162,8 +153,8 @@ class LanguageFileTest : public QObject {
     QDir(root.path()).mkdir("first");
     QDir(root.path()).mkdir("second");
     QDir(root.path()).mkdir("third");
-    writeFile(root.filePath("second/ty.lng"), "1=second\n");
-    writeFile(root.filePath("third/TY.lng"), "1=third\n");
+    QVERIFY(q5::test::writeFile(root.filePath("second/ty.lng"), "1=second\n"));
+    QVERIFY(q5::test::writeFile(root.filePath("third/TY.lng"), "1=third\n"));
     const QStringList dirs = {root.filePath("absent"), root.filePath("first"),
                               root.filePath("second"), root.filePath("third")};
     const std::optional<LanguageTable> table = loadLanguageFile("ty", dirs);
@@ -180,7 +171,7 @@ class LanguageFileTest : public QObject {
 
   void problemsNameTheFileAndLine() {
     QTemporaryDir dir;
-    writeFile(dir.filePath("cha_dll.lng"), "# header\n34=禁用\n35 启用\n");
+    QVERIFY(q5::test::writeFile(dir.filePath("cha_dll.lng"), "# header\n34=禁用\n35 启用\n"));
     const std::optional<LanguageTable> table = loadLanguageFile("CHA_DLL", {dir.path()});
     QVERIFY(table.has_value());
     QCOMPARE(table->text(34), QString("禁用"));
@@ -194,8 +185,8 @@ class LanguageFileTest : public QObject {
     QDir(root.path()).mkdir("locked");
     QDir(root.path()).mkdir("open");
     const QString locked = root.filePath("locked/eng_dll.lng");
-    writeFile(locked, "1=locked\n");
-    writeFile(root.filePath("open/eng_dll.lng"), "1=open\n");
+    QVERIFY(q5::test::writeFile(locked, "1=locked\n"));
+    QVERIFY(q5::test::writeFile(root.filePath("open/eng_dll.lng"), "1=open\n"));
     QFile::setPermissions(locked, QFileDevice::Permissions());
     QFile probe(locked);
     if (probe.open(QIODevice::ReadOnly)) QSKIP("file permissions do not stop this user");

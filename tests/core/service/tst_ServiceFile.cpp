@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "TestFiles.h"
 #include "service/CalibrationValues.h"
 #include "service/ServiceFile.h"
 
@@ -150,9 +151,7 @@ class ServiceFileTest : public QObject {
     const QString path = dir.filePath("radio.r17");
     QCOMPARE(saveServiceFile(path, values.texts(), Gbk), QString());
     QVERIFY(!saveServiceFile(path, values.texts(), 1200).isEmpty());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), InitialFile);
+    QCOMPARE(test::readFile(path), InitialFile);
   }
 
   void codecNames_data() {
@@ -175,9 +174,7 @@ class ServiceFileTest : public QObject {
     CalibrationValues values;
     values.Edit409.setText("17");
     QCOMPARE(saveServiceFile(path, values.texts(), Gbk), QString());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll().size(), InitialFile.size() + 1);
+    QCOMPARE(test::readFile(path).size(), InitialFile.size() + 1);
     const ServiceFileResult read = loadServiceFile(path, Gbk);
     QVERIFY2(read.ok(), qPrintable(read.error));
     QCOMPARE(read.texts.value(409), QString("17"));
@@ -190,9 +187,7 @@ class ServiceFileTest : public QObject {
     QCOMPARE(saveServiceFile(path, values.texts(), Gbk), QString());
     values.Edit201.setText(QString::fromUtf8("高"));
     QVERIFY(!saveServiceFile(path, values.texts(), 1252).isEmpty());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), InitialFile);
+    QCOMPARE(test::readFile(path), InitialFile);
   }
 
   void reportsTheSystemsReason_data() {

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "TestFiles.h"
 #include "TestPaths.h"
 #include "controls/SystemLocale.h"
 #include "session/ChannelFileCommands.h"
@@ -86,14 +87,14 @@ const QStringList kChineseChannel = {"435.12500", "禁用", "435.12500", "67.0",
                                      "启用",      "禁用", "启用",      "禁用", "禁用",   "压扩"};
 const QStringList kEmptyRow = QStringList(12, QString());
 
-QByteArray fixture(const QString& name) {
-  QFile file(test::sourceDir() + "/tests/core/file/" + name);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+// The channel file fixture in the GBK code page.
+QByteArray gbkFixture() {
+  return test::fixture("core/file/chinese-gbk.tr19");
 }
 
 // The GBK fixture with one line replaced, or cut after `line` lines when replacement is null.
 QByteArray gbkFixtureWith(int line, const QByteArray& replacement) {
-  QList<QByteArray> lines = fixture("chinese-gbk.tr19").split('\n');
+  QList<QByteArray> lines = gbkFixture().split('\n');
   if (replacement.isNull()) {
     lines = lines.mid(0, line);
   } else {
@@ -102,16 +103,10 @@ QByteArray gbkFixtureWith(int line, const QByteArray& replacement) {
   return lines.join('\n');
 }
 
-QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes) {
+// The bytes as the file "file.tr19" in dir: its path, or an empty path when it cannot be written.
+QString fileHolding(const QTemporaryDir& dir, const QByteArray& bytes) {
   const QString path = dir.filePath("file.tr19");
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
-  return path;
-}
-
-QByteArray readFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  return test::writeFile(path, bytes) ? path : QString();
 }
 
 // Puts the frequency editor over an empty channel with a frequency typed into it.
@@ -175,7 +170,7 @@ class ChannelFileCommandsTest : public QObject {
     QTemporaryDir dir;
     Program program(1, bands);
     const ChannelFileResult open =
-        openChannelFile(program.session, writeFile(dir, gbkFixtureWith(5, bandLine)));
+        openChannelFile(program.session, fileHolding(dir, gbkFixtureWith(5, bandLine)));
     QVERIFY2(open.done(), qPrintable(open.message));
     QCOMPARE(program.session.shell.ComboBand.entries(), bandsAfter);
     QCOMPARE(program.session.shell.ComboBand.index(), selected);
@@ -185,8 +180,7 @@ class ChannelFileCommandsTest : public QObject {
     QTemporaryDir dir;
     Program program(1, {"400-470MHz"}, 936, -1);
     QVERIFY(program.session.shell.ModelIdHex().isEmpty());
-    const ChannelFileResult open =
-        openChannelFile(program.session, writeFile(dir, fixture("chinese-gbk.tr19")));
+    const ChannelFileResult open = openChannelFile(program.session, fileHolding(dir, gbkFixture()));
     QVERIFY2(open.done(), qPrintable(open.message));
     QCOMPARE(program.session.shell.ComboBox11.index(), 0);
     QCOMPARE(program.session.shell.ModelIdHex(), modelIdHexFor(0));
@@ -245,7 +239,7 @@ class ChannelFileCommandsTest : public QObject {
         "CH003 | 999.00000 | 300.0 | 435.1 | 67.5 | Max | Wide | MAYBE | ON | ON | ON | OFF "
         "| OFF | ");
     bytes.replace("BAND 400-430MHz", "BAND 400-470MHz");
-    const ChannelFileResult open = openChannelFile(program.session, writeFile(dir, bytes));
+    const ChannelFileResult open = openChannelFile(program.session, fileHolding(dir, bytes));
     QVERIFY2(open.done(), qPrintable(open.message));
     const ChannelTable& table = program.session.channels;
     QCOMPARE(rowOf(table, 3), QStringList({"999.00000", "300.0", "435.1", "67.5", "Max", "Wide",
@@ -292,8 +286,7 @@ class ChannelFileCommandsTest : public QObject {
     QTest::newRow("channel line not in the code page")
         << gbkFixtureWith(40, "CH010 | \x81\x20 | ") << "Line 40";
     QTest::newRow("cut off in a channel line")
-        << fixture("chinese-gbk.tr19").left(fixture("chinese-gbk.tr19").indexOf("CH002") + 12)
-        << "Line 32";
+        << gbkFixture().left(gbkFixture().indexOf("CH002") + 12) << "Line 32";
   }
   void aMalformedFileChangesNothing() {
     QFETCH(QByteArray, bytes);
@@ -303,7 +296,7 @@ class ChannelFileCommandsTest : public QObject {
     changeEverySetting(program.session.functions);
     putRow(program.session.channels, 2, kChineseChannel);
     const QStringList before = stateOf(program.session);
-    const QString path = writeFile(dir, bytes);
+    const QString path = fileHolding(dir, bytes);
 
     const ChannelFileResult open = openChannelFile(program.session, path);
     QCOMPARE(open.status, ChannelFileResult::Status::Failed);
@@ -329,7 +322,7 @@ class ChannelFileCommandsTest : public QObject {
     Program program;
     changeEverySetting(program.session.functions);
     const QStringList before = stateOf(program.session);
-    const ChannelFileResult open = openChannelFile(program.session, writeFile(dir, bytes));
+    const ChannelFileResult open = openChannelFile(program.session, fileHolding(dir, bytes));
     QCOMPARE(open.status, ChannelFileResult::Status::Ignored);
     QVERIFY(open.message.isEmpty());
     QCOMPARE(stateOf(program.session), before);
@@ -348,7 +341,7 @@ class ChannelFileCommandsTest : public QObject {
     typeFrequency(s.channelEditor, 5, "435.125");
     QVERIFY(s.channelEditor.Edit1.isVisible());
     QTemporaryDir dir;
-    openChannelFile(s, writeFile(dir, "not a channel file\r\n"));
+    openChannelFile(s, fileHolding(dir, "not a channel file\r\n"));
     QVERIFY(!s.channelEditor.Edit1.isVisible());
     QCOMPARE(s.channels.cell(1, 5), QString("435.12500"));
     QCOMPARE(s.channels.cell(2, 5), s.words().off);
@@ -362,7 +355,7 @@ class ChannelFileCommandsTest : public QObject {
     const QString path = dir.filePath("typed.tr19");
     QVERIFY(saveChannelFile(s, path).done());
     QVERIFY(!s.channelEditor.Edit1.isVisible());
-    const QList<QByteArray> lines = readFile(path).split('\n');
+    const QList<QByteArray> lines = test::readFile(path).split('\n');
     QVERIFY2(lines.at(34).startsWith("CH005 | 435.12500 | "), lines.at(34).constData());
   }
 
@@ -380,7 +373,7 @@ class ChannelFileCommandsTest : public QObject {
     QTemporaryDir dir;
     const QString path = dir.filePath("coded.tr19");
     QVERIFY(saveChannelFile(program.session, path).done());
-    const QByteArray bytes = readFile(path);
+    const QByteArray bytes = test::readFile(path);
     QVERIFY(bytes.contains("CH001 | 435.12500 | " + encoded + " | "));
     QCOMPARE(bytes.count("\r\n"), 46);
     QCOMPARE(bytes.count('\n'), 46);
@@ -388,10 +381,10 @@ class ChannelFileCommandsTest : public QObject {
 
   void saveReplacesAnExistingFile() {
     QTemporaryDir dir;
-    const QString path = writeFile(dir, "old contents\r\n");
+    const QString path = fileHolding(dir, "old contents\r\n");
     Program program;
     QVERIFY(saveChannelFile(program.session, path).done());
-    QVERIFY(readFile(path).startsWith("TARVOS MEMORY CHANNEL\r\n"));
+    QVERIFY(test::readFile(path).startsWith("TARVOS MEMORY CHANNEL\r\n"));
   }
 
   void aRefusedSaveLeavesTheFileAsItWas_data() {
@@ -404,19 +397,19 @@ class ChannelFileCommandsTest : public QObject {
     QFETCH(int, codePage);
     QFETCH(QString, says);
     QTemporaryDir dir;
-    const QString path = writeFile(dir, "old contents\r\n");
+    const QString path = fileHolding(dir, "old contents\r\n");
     Program program(1, {"400-470MHz"}, codePage);
     putRow(program.session.channels, 1, kChineseChannel);
     const ChannelFileResult save = saveChannelFile(program.session, path);
     QCOMPARE(save.status, ChannelFileResult::Status::Failed);
     QVERIFY2(save.message.contains(says), qPrintable(save.message));
-    QCOMPARE(readFile(path), QByteArray("old contents\r\n"));
+    QCOMPARE(test::readFile(path), QByteArray("old contents\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"file.tr19"});
   }
 
   void aFailedWriteNamesTheReasonAndKeepsTheFile() {
     QTemporaryDir dir;
-    const QString path = writeFile(dir, "old contents\r\n");
+    const QString path = fileHolding(dir, "old contents\r\n");
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
     QFile probe(dir.filePath("probe"));
     if (probe.open(QIODevice::WriteOnly)) {
@@ -429,7 +422,7 @@ class ChannelFileCommandsTest : public QObject {
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(save.status, ChannelFileResult::Status::Failed);
     QVERIFY2(save.message.contains(path), qPrintable(save.message));
-    QCOMPARE(readFile(path), QByteArray("old contents\r\n"));
+    QCOMPARE(test::readFile(path), QByteArray("old contents\r\n"));
   }
 
   void saveIntoAMissingFolderIsReported() {

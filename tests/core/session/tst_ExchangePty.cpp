@@ -1,11 +1,10 @@
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
 
 #include "ExchangeBench.h"
 #include "ImageFile.h"
+#include "RunningSim.h"
 #include "SampleImage.h"
 #include "link/QtSerialPortDevice.h"
 
@@ -42,11 +41,8 @@ class ExchangePtyTest : public QObject {
   void readThenWriteThroughRadiosim() {
     QTemporaryDir dir;
     const QString image = dir.filePath("radio.img");
-    QProcess radiosim;
-    radiosim.start(test::binDir() + "/radiosim", {"--pty", "--sample", "--log", "--image", image});
-    QVERIFY(radiosim.waitForStarted(5000));
-    while (!radiosim.canReadLine()) QVERIFY(radiosim.waitForReadyRead(5000));
-    const QString device = QString::fromLocal8Bit(radiosim.readLine()).trimmed();
+    test::RunningSim radiosim;
+    QVERIFY(radiosim.start({"--pty", "--sample", "--log", "--image", image}));
 
     FixedLocale locale(u'.', false);
     Session session(locale, std::make_unique<QtSerialPortFactory>());
@@ -55,7 +51,7 @@ class ExchangePtyTest : public QObject {
     settings.language = 2;
     settings.bands = {"400-470MHz"};
     session.startUp(settings);
-    session.link.adoptPort(session.ports().create(device));
+    session.link.adoptPort(session.ports().create(radiosim.device));
     QString error;
     QVERIFY2(session.link.openPort(&error), qPrintable(error));
     RadioExchange exchange(session);
@@ -77,12 +73,10 @@ class ExchangePtyTest : public QObject {
     QVERIFY2(write.ok, qPrintable(write.message));
     session.link.closePort();
 
-    ::kill(pid_t(radiosim.processId()), SIGTERM);
-    QVERIFY(radiosim.waitForFinished(5000));
+    QVERIFY(radiosim.stop());
     QStringList received;
     static const QRegularExpression logged("#\\d+ programming ([0-9A-F]+) ->");
-    for (const QString& line :
-         QString::fromLocal8Bit(radiosim.readAllStandardError()).split('\n')) {
+    for (const QString& line : radiosim.log().split('\n')) {
       const QRegularExpressionMatch match = logged.match(line);
       if (match.hasMatch()) received << match.captured(1);
     }

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "ExchangeBench.h"
+#include "TestFiles.h"
 #include "session/ChannelFileCommands.h"
 #include "session/ImageBinding.h"
 #include "session/SettingsBinding.h"
@@ -46,15 +47,12 @@ ChannelFileResult reopenWith(Session& session, const QMap<int, QString>& lines) 
   const QString path = dir.filePath("changed.tr19");
   const ChannelFileResult saved = saveChannelFile(session, path);
   if (!saved.done()) return saved;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return ChannelFileResult::failed("cannot read back");
-  QList<QByteArray> text = file.readAll().split('\n');
-  file.close();
+  const QByteArray written = test::readFile(path);
+  if (written.isEmpty()) return ChannelFileResult::failed("cannot read back");
+  QList<QByteArray> text = written.split('\n');
   for (auto it = lines.begin(); it != lines.end(); ++it)
     text[it.key() - 1] = it.value().toUtf8() + '\r';
-  if (!file.open(QIODevice::WriteOnly)) return ChannelFileResult::failed("cannot write");
-  file.write(text.join('\n'));
-  file.close();
+  if (!test::writeFile(path, text.join('\n'))) return ChannelFileResult::failed("cannot write");
   return openChannelFile(session, path);
 }
 

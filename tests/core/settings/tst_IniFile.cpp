@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "TestFiles.h"
 #include "settings/IniFile.h"
 
 using q5::FileStatus;
@@ -19,17 +20,6 @@ QStringList filledLines(const QByteArray& text) {
   return lines;
 }
 
-void writeFile(const QString& path, const QByteArray& data) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(data);
-}
-
-QByteArray readFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 }  // namespace
 
 class IniFileTest : public QObject {
@@ -38,18 +28,18 @@ class IniFileTest : public QObject {
   void keepsWhatTheProgramDoesNotTouch() {
     QTemporaryDir dir;
     const QString path = dir.filePath("sysini.ini");
-    writeFile(path,
-              "; Q5 settings\n"
-              "[OPEN]\n"
-              "COM = 3\n"
-              "; the word the radio answers to\n"
-              "Handshake=TARVOS\n"
-              "Extra=keep me\n"
-              "\n"
-              "[Vendor]\n"
-              "note=你好\n"
-              "\n"
-              "; closing remark\n");
+    QVERIFY(q5::test::writeFile(path,
+                                "; Q5 settings\n"
+                                "[OPEN]\n"
+                                "COM = 3\n"
+                                "; the word the radio answers to\n"
+                                "Handshake=TARVOS\n"
+                                "Extra=keep me\n"
+                                "\n"
+                                "[Vendor]\n"
+                                "note=你好\n"
+                                "\n"
+                                "; closing remark\n"));
     IniFile ini;
     QVERIFY(ini.load(path).ok);
     ini.setValue("open", "com", "5");
@@ -61,7 +51,7 @@ class IniFileTest : public QObject {
         "; Q5 settings",    "[OPEN]",        "COM=5",      "; the word the radio answers to",
         "Handshake=TARVOS", "Extra=keep me", "M_type=0",   "[Vendor]",
         "note=你好",        "[list]",        "listnow=-1", "; closing remark"};
-    QCOMPARE(filledLines(readFile(path)), expected);
+    QCOMPARE(filledLines(q5::test::readFile(path)), expected);
   }
 
   void namesMatchWithoutRegardToCase_data() {
@@ -199,12 +189,12 @@ class IniFileTest : public QObject {
   void saveReplacesTheFileWhole() {
     QTemporaryDir dir;
     const QString path = dir.filePath("sysini.ini");
-    writeFile(path, "[Open]\ncom=1\n");
+    QVERIFY(q5::test::writeFile(path, "[Open]\ncom=1\n"));
     IniFile ini;
     QVERIFY(ini.load(path).ok);
     ini.setValue("Open", "com", "9");
     QVERIFY(ini.save(path).ok);
-    QCOMPARE(readFile(path), QByteArray("[Open]\ncom=9\n"));
+    QCOMPARE(q5::test::readFile(path), QByteArray("[Open]\ncom=9\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"sysini.ini"}));
   }
 

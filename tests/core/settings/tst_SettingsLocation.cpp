@@ -4,25 +4,11 @@
 #include <QtTest>
 #include <memory>
 
+#include "TestFiles.h"
 #include "settings/SettingsLocation.h"
 
 using q5::locateSettings;
 using q5::SettingsLocation;
-
-namespace {
-
-void writeFile(const QString& path, const QByteArray& data) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(data);
-}
-
-QByteArray readFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-}  // namespace
 
 class SettingsLocationTest : public QObject {
   Q_OBJECT
@@ -36,7 +22,7 @@ class SettingsLocationTest : public QObject {
     defaultFile_ = pathIn("share/q5/sysini.ini");
     QVERIFY(QDir().mkpath(programDir_));
     QVERIFY(QDir().mkpath(pathIn("share/q5")));
-    writeFile(defaultFile_, "[Open]\ncom=2\n");
+    QVERIFY(q5::test::writeFile(defaultFile_, "[Open]\ncom=2\n"));
   }
 
   void cleanup() {
@@ -75,15 +61,15 @@ class SettingsLocationTest : public QObject {
     QCOMPARE(location.filePath, QDir(userDir_).filePath("sysini.ini"));
     QCOMPARE(location.seededFrom, defaultFile_);
     QVERIFY2(location.message.isEmpty(), qPrintable(location.message));
-    QCOMPARE(readFile(location.filePath), QByteArray("[Open]\ncom=2\n"));
+    QCOMPARE(q5::test::readFile(location.filePath), QByteArray("[Open]\ncom=2\n"));
   }
 
   void theUsersOwnFileIsNeverReplacedByTheDefault() {
     QVERIFY(QDir().mkpath(userDir_));
-    writeFile(QDir(userDir_).filePath("sysini.ini"), "[Open]\ncom=7\n");
+    QVERIFY(q5::test::writeFile(QDir(userDir_).filePath("sysini.ini"), "[Open]\ncom=7\n"));
     const SettingsLocation location = locateSettings(pathIn("absent"), userDir_, {defaultFile_});
     QVERIFY(location.seededFrom.isEmpty());
-    QCOMPARE(readFile(location.filePath), QByteArray("[Open]\ncom=7\n"));
+    QCOMPARE(q5::test::readFile(location.filePath), QByteArray("[Open]\ncom=7\n"));
   }
 
   void theFirstDefaultThatExistsIsCopied() {

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "TestFiles.h"
 #include "controls/SystemLocale.h"
 #include "settings/IniFile.h"
 #include "settings/ShellSettings.h"
@@ -30,17 +31,6 @@ QStringList filledLines(const QByteArray& text) {
     if (!line.trimmed().isEmpty()) lines << line;
   }
   return lines;
-}
-
-QByteArray readFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& data) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(data);
 }
 
 // One field of the settings by name, for tables of cases.
@@ -273,7 +263,7 @@ class ShellSettingsTest : public QObject {
   void problemsNameTheFileTheSectionAndTheLine() {
     QTemporaryDir dir;
     const QString path = dir.filePath("sysini.ini");
-    writeFile(path, "[Open]\ncom=x\nnonsense\nlang=1\n");
+    QVERIFY(q5::test::writeFile(path, "[Open]\ncom=x\nnonsense\nlang=1\n"));
     const SettingsRead read = q5::loadShellSettings(path, kEnglish);
     QCOMPARE(read.problems.size(), 2);
     QVERIFY2(read.problems.at(0).contains(path + ", line 3"), qPrintable(read.problems.at(0)));
@@ -285,10 +275,10 @@ class ShellSettingsTest : public QObject {
     QTemporaryDir dir;
     const QString path = dir.filePath("sysini.ini");
     const QByteArray text("[OPEN]\nCOM=99\nlang=7\n[list]\nlistcount=100\n");
-    writeFile(path, text);
+    QVERIFY(q5::test::writeFile(path, text));
     q5::loadShellSettings(path, kEnglish);
     q5::loadShellSettings(dir.filePath("absent.ini"), kEnglish);
-    QCOMPARE(readFile(path), text);
+    QCOMPARE(q5::test::readFile(path), text);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"sysini.ini"}));
   }
 
@@ -317,7 +307,7 @@ class ShellSettingsTest : public QObject {
                                "combo1=400-430MHz",
                                "[ports]",
                                "com3=/dev/ttyUSB1"};
-    QCOMPARE(filledLines(readFile(path)), expected);
+    QCOMPARE(filledLines(q5::test::readFile(path)), expected);
   }
 
   void theSinglePortModeIsWrittenBackAsItWasRead_data() {
@@ -331,20 +321,20 @@ class ShellSettingsTest : public QObject {
     QFETCH(QString, stored);
     QTemporaryDir dir;
     const QString path = dir.filePath("sysini.ini");
-    writeFile(path, QStringLiteral("[Open]\nco_mode=%1\n").arg(stored).toUtf8());
+    QVERIFY(q5::test::writeFile(path, QStringLiteral("[Open]\nco_mode=%1\n").arg(stored).toUtf8()));
     QVERIFY(q5::saveShellSettings(path, q5::loadShellSettings(path, kEnglish).settings).ok);
-    QVERIFY(filledLines(readFile(path)).contains("co_mode=" + stored));
+    QVERIFY(filledLines(q5::test::readFile(path)).contains("co_mode=" + stored));
   }
 
   void theExitWritesUnderTheSectionStartUpRead() {
     QTemporaryDir dir;
     const QString path = dir.filePath("sysini.ini");
-    writeFile(path,
-              "[OPEN]\nCom=4\nhandshake=PROGRA\n; kept\nmine=1\n"
-              "[List]\nlistcount=3\ncombo0=a\ncombo1=b\ncombo2=c\nlistnow=0\n");
+    QVERIFY(q5::test::writeFile(path,
+                                "[OPEN]\nCom=4\nhandshake=PROGRA\n; kept\nmine=1\n"
+                                "[List]\nlistcount=3\ncombo0=a\ncombo1=b\ncombo2=c\nlistnow=0\n"));
     const SettingsRead read = q5::loadShellSettings(path, kChinese);
     QVERIFY(q5::saveShellSettings(path, read.settings).ok);
-    const QByteArray written = readFile(path);
+    const QByteArray written = q5::test::readFile(path);
     QCOMPARE(written.count("[OPEN]"), 1);
     QVERIFY(!written.contains("[open]"));
     QCOMPARE(written.count("[List]"), 1);
