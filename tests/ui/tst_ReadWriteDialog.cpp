@@ -8,6 +8,7 @@
 #include "MainForm.h"
 #include "RWForm.h"
 #include "SimulatedRadio.h"
+#include "TestFiles.h"
 #include "TestPaths.h"
 #include "controls/SystemLocale.h"
 #include "link/MemoryPort.h"
@@ -29,7 +30,8 @@ class ReadWriteDialogTest : public QObject {
   std::unique_ptr<Session> session_;
   std::unique_ptr<TMainForm> form_;
 
-  void startWith(const RadioOptions& options) {
+  // Starts the main window over a simulated radio; false when it did not come up.
+  [[nodiscard]] bool startWith(const RadioOptions& options) {
     radioEnd_ = std::make_unique<MemoryPort>("radio");
     radioEnd_->setAlwaysOpen(true);
     radio_ = std::make_unique<SimulatedRadio>(options);
@@ -38,14 +40,13 @@ class ReadWriteDialogTest : public QObject {
     ports->addDevice("/dev/ttyUSB0", radioEnd_.get());
     session_ = std::make_unique<Session>(locale_, std::move(ports));
     session_->setLanguageDirs({test::sourceDir() + "/lang"});
-    QFile settings(dir_.filePath("sysini.ini"));
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write("[list]\nlistcount=1\ncombo0=400-470MHz\nlistnow=0\n");
-    settings.close();
+    if (!test::writeFile(dir_.filePath("sysini.ini"),
+                         "[list]\nlistcount=1\ncombo0=400-470MHz\nlistnow=0\n"))
+      return false;
     form_ = std::make_unique<TMainForm>(*session_, dir_.filePath("sysini.ini"));
     form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    QTRY_COMPARE(session_->channels.cell(0, 1), QString("01"));
+    return QTest::qWaitForWindowExposed(form_.get()) &&
+           QTest::qWaitFor([this] { return session_->channels.cell(0, 1) == "01"; });
   }
 
   // Runs the dialog of a command: presses its start button, lets the exchange run, tries to
@@ -83,7 +84,7 @@ class ReadWriteDialogTest : public QObject {
   void aReadFillsTheWindowsAndTheDialogRefusesToCloseMeanwhile() {
     RadioOptions options;
     options.sample = true;
-    startWith(options);
+    QVERIFY(startWith(options));
     bool closedWhileRunning = true;
     runDialog(form_->CutItem, &closedWhileRunning);
     QVERIFY(!closedWhileRunning);
@@ -96,13 +97,35 @@ class ReadWriteDialogTest : public QObject {
   void theStartButtonComesBackAfterAFailure() {
     RadioOptions options;
     options.handshakeWord = "OTHERS";
-    startWith(options);
+    QVERIFY(startWith(options));
     bool closedWhileRunning = true;
     runDialog(form_->CopyItem, &closedWhileRunning);
     QVERIFY(!closedWhileRunning);
     QVERIFY(form_->RWForm->Button1->isEnabled());
     QVERIFY(!form_->RWForm->StatusText->text().isEmpty());
     QCOMPARE(radio_->writeRequests().size(), 0);
+  }
+
+  void modifyNamesTheFailingStepInTheStatusBar() {
+    RadioOptions options;
+    options.handshakeWord = "OTHERS";
+    QVERIFY(startWith(options));
+    TRWForm* dialog = form_->RWForm;
+    QString status;
+    QTimer::singleShot(0, dialog, [dialog] { dialog->Button5->click(); });
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [dialog, &status] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        status = dialog->StatusText->text();
+        box->accept();
+      } else if (!dialog->isRunning() && !status.isEmpty() && dialog->isVisible()) {
+        dialog->Button2->click();
+      }
+    });
+    answer.start(200);
+    form_->CutItem->trigger();
+    QVERIFY2(status.startsWith("The radio did not answer the service hand-shake"),
+             qPrintable(status));
   }
 };
 
