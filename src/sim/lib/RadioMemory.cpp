@@ -115,7 +115,7 @@ QByteArray modelIdBlock(int model) {
 
 QByteArray settingsRecord(const FunctionSettings& s) {
   QByteArray record;
-  record.append(char(ChannelCount));
+  record.append(char(kChannelCount));
   record.append(char(0x00));
   record.append(char((s.batterySaveIndex + 1) * 15));
   record.append(char(s.longPressTenths));

@@ -6,6 +6,8 @@
 #include <QtGlobal>
 #include <optional>
 
+#include "cells/ChannelCells.h"
+
 // The simulated radio's own view of its memory: where every block lives and how each field is
 // laid out in it. The radio does not interpret its memory when it answers reads and writes;
 // these helpers build realistic contents (the default and sample images) and let tests state
@@ -30,7 +32,6 @@ constexpr quint16 CalibrationAddress = 0x40A0;  // three blocks: 40A0, 40A8, 40B
 constexpr quint16 ChannelBase = 0x4100;
 constexpr int ChannelStride = 0x10;
 constexpr int ChannelRecordSize = 16;
-constexpr int ChannelCount = 16;
 
 // Address of channel n (1 to 16).
 constexpr quint16 channelAddress(int n) {
