@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <array>
 #include <limits>
+#include <string_view>
 
 #include "radio/MemoryMap.h"
 #include "radio/RentalBlock.h"
@@ -107,19 +108,18 @@ using L = SettingsListSizes;
 using R = RentalDtmfValues;
 using V = SettingsValues;
 
+// What every row has.
+constexpr SettingDescriptor row(const char* control, ControlKind kind, const char* meaning,
+                                int fileLine, RadioField field, Coding coding, int parameter,
+                                int start, int onNew) {
+  return {control, kind, meaning, fileLine, field, coding, parameter, start, onNew};
+}
+
 constexpr SettingDescriptor recordList(const char* control, const char* meaning, int fileLine,
                                        int byte, int mask, Coding coding, int parameter, int start,
                                        int onNew, int V::*value, int L::*listSize) {
-  SettingDescriptor s;
-  s.control = control;
-  s.kind = ControlKind::List;
-  s.meaning = meaning;
-  s.fileLine = fileLine;
-  s.field = {SettingsBlockA, byte, mask};
-  s.coding = coding;
-  s.parameter = parameter;
-  s.start = start;
-  s.onNew = onNew;
+  SettingDescriptor s = row(control, ControlKind::List, meaning, fileLine,
+                            {SettingsBlockA, byte, mask}, coding, parameter, start, onNew);
   s.recordNumber = value;
   s.listSize = listSize;
   return s;
@@ -128,30 +128,17 @@ constexpr SettingDescriptor recordList(const char* control, const char* meaning,
 constexpr SettingDescriptor recordCheck(const char* control, const char* meaning,
                                         const char* caption, int fileLine, int byte, int bit,
                                         Coding coding, int start, int onNew, bool V::*value) {
-  SettingDescriptor s;
-  s.control = control;
-  s.kind = ControlKind::Check;
-  s.meaning = meaning;
+  SettingDescriptor s = row(control, ControlKind::Check, meaning, fileLine,
+                            {SettingsBlockA, byte, bit}, coding, 0, start, onNew);
   s.caption = caption;
-  s.fileLine = fileLine;
-  s.field = {SettingsBlockA, byte, bit};
-  s.coding = coding;
-  s.start = start;
-  s.onNew = onNew;
   s.recordFlag = value;
   return s;
 }
 
 constexpr SettingDescriptor recordUpDown(const char* control, const char* meaning, int byte,
                                          Coding coding, int start, int onNew, int V::*value) {
-  SettingDescriptor s;
-  s.control = control;
-  s.kind = ControlKind::UpDown;
-  s.meaning = meaning;
-  s.field = {SettingsBlockA, byte, WholeByte};
-  s.coding = coding;
-  s.start = start;
-  s.onNew = onNew;
+  SettingDescriptor s = row(control, ControlKind::UpDown, meaning, 0,
+                            {SettingsBlockA, byte, WholeByte}, coding, 0, start, onNew);
   s.recordNumber = value;
   return s;
 }
@@ -159,28 +146,17 @@ constexpr SettingDescriptor recordUpDown(const char* control, const char* meanin
 constexpr SettingDescriptor rentalNumber(const char* control, ControlKind kind, const char* meaning,
                                          int fileLine, int byte, int mask, int start, int onNew,
                                          int R::*value) {
-  SettingDescriptor s;
-  s.control = control;
-  s.kind = kind;
-  s.meaning = meaning;
-  s.fileLine = fileLine;
-  s.field = {RentalDtmfBlock, byte, mask};
-  s.coding = Coding::RentalBlock;
-  s.start = start;
-  s.onNew = onNew;
+  SettingDescriptor s = row(control, kind, meaning, fileLine, {RentalDtmfBlock, byte, mask},
+                            Coding::RentalBlock, 0, start, onNew);
   s.rentalNumber = value;
   return s;
 }
 
+// A text box's text is the same at the start and after New.
 constexpr SettingDescriptor rentalText(const char* control, const char* meaning, int fileLine,
                                        int byte, const char* startText, QString R::*value) {
-  SettingDescriptor s;
-  s.control = control;
-  s.kind = ControlKind::Text;
-  s.meaning = meaning;
-  s.fileLine = fileLine;
-  s.field = {RentalDtmfBlock, byte, WholeByte};
-  s.coding = Coding::RentalBlock;
+  SettingDescriptor s = row(control, ControlKind::Text, meaning, fileLine,
+                            {RentalDtmfBlock, byte, WholeByte}, Coding::RentalBlock, 0, 0, 0);
   s.startText = startText;
   s.rentalText = value;
   return s;
@@ -220,25 +196,25 @@ inline constexpr std::array<SettingDescriptor, kSettingCount> kSettingTable = []
       // The radio's voice prompt has three choices.
       recordList("ComboBox24",  "voice prompt",          10, 5,  WholeByte,  Wrapped, 3, 1, 1,
                  &V::voicePrompt, &L::voicePrompt),
-      recordList("ComboBox15",  "battery-save ratio",    11, 2,  WholeByte,  Fifteens,
-                 0, 3, 3, &V::batterySave, &L::batterySave),
+      recordList("ComboBox15",  "battery-save ratio",    11, 2,  WholeByte, Fifteens, 0, 3, 3,
+                 &V::batterySave, &L::batterySave),
 
       //          control       meaning                  caption as designed, file line, byte,
       //                                                 bit, coding, start, New; value
-      recordCheck("CheckBox1",  "power-on tone",         "开机提示音",   12, 6, 0x80, Flag, 1,
-                  1, &V::powerOnTone),
-      recordCheck("CheckBox2",  "end tone",              "结束提示音",   13, 6, 0x10, Flag, 0,
-                  0, &V::endTone),
-      recordCheck("CheckBox5",  "battery save",          "省电模式",     14, 6, 0x04, Flag, 1,
-                  1, &V::batterySaveOn),
-      recordCheck("CheckBox21", "key tone",              "按键提示音",   15, 6, 0x20, Flag, 1,
-                  1, &V::keyTone),
+      recordCheck("CheckBox1",  "power-on tone",         "开机提示音",   12, 6, 0x80, Flag,
+                  1, 1, &V::powerOnTone),
+      recordCheck("CheckBox2",  "end tone",              "结束提示音",   13, 6, 0x10, Flag,
+                  0, 0, &V::endTone),
+      recordCheck("CheckBox5",  "battery save",          "省电模式",     14, 6, 0x04, Flag,
+                  1, 1, &V::batterySaveOn),
+      recordCheck("CheckBox21", "key tone",              "按键提示音",   15, 6, 0x20, Flag,
+                  1, 1, &V::keyTone),
       recordCheck("CheckBox23", "transmit inhibit",      "发射禁止",     16, 8, 0x40,
                   InvertedFlag, 0, 0, &V::txInhibit),
-      recordCheck("CheckBox33", "low-voltage tone",      "低电压提示音", 17, 6, 0x01, Flag, 1,
-                  1, &V::lowVoltageTone),
-      recordCheck("CheckBox3",  "fan off on transmit",   "发射关风扇",   18, 6, 0x08, Flag, 0,
-                  0, &V::fanOffOnTx),
+      recordCheck("CheckBox33", "low-voltage tone",      "低电压提示音", 17, 6, 0x01, Flag,
+                  1, 1, &V::lowVoltageTone),
+      recordCheck("CheckBox3",  "fan off on transmit",   "发射关风扇",   18, 6, 0x08, Flag,
+                  0, 0, &V::fanOffOnTx),
 
       recordList("ComboBox27",  "P1 key long press",     19, 13, HighNibble, Entry,   0, 0, 0,
                  &V::p1Long, &L::p1Long),
@@ -253,10 +229,10 @@ inline constexpr std::array<SettingDescriptor, kSettingCount> kSettingTable = []
       recordList("ComboBox14",  "P2 key short press",    24, 15, LowNibble,  Entry,   0, 0, 0,
                  &V::p2Short, &L::p2Short),
 
-      recordCheck("CheckBox15", "rental function",       "租赁功能",     25, 6, 0x02, Flag, 0,
-                  Kept, &V::rental),
-      recordCheck("CheckBox4",  "VOX inhibit on receive", "接收禁止VOX", 26, 8, 0x10, Flag, 1,
-                  1, &V::voxInhibitOnRx),
+      recordCheck("CheckBox15", "rental function",       "租赁功能",     25, 6, 0x02, Flag,
+                  0, Kept, &V::rental),
+      recordCheck("CheckBox4",  "VOX inhibit on receive", "接收禁止VOX", 26, 8, 0x10, Flag,
+                  1, 1, &V::voxInhibitOnRx),
       recordList("ComboBox6",   "VOX sensitivity",       27, 11, WholeByte,  OrElse,  4, 2, 2,
                  &V::voxSensitivity, &L::voxSensitivity),
       recordList("ComboBox7",   "VOX delay",             28, 12, WholeByte,  OrElse,  2, 2, 2,
@@ -271,8 +247,8 @@ inline constexpr std::array<SettingDescriptor, kSettingCount> kSettingTable = []
                    &R::dtmfTiming),
 
       // Not in the channel file.
-      recordCheck("CheckBox6",  "fan switch",            "风扇开关",     0,  6, 0x40, Flag, 0,
-                  Kept, &V::fanSwitch),
+      recordCheck("CheckBox6",  "fan switch",            "风扇开关",     0,  6, 0x40, Flag,
+                  0, Kept, &V::fanSwitch),
       recordUpDown("UpDown1",   "long-press time",       3, Tenths, 15, Kept,
                    &V::longPressTenths),
       // The rental time counts 10-minute units in one 16-bit number.
@@ -286,17 +262,25 @@ inline constexpr std::array<SettingDescriptor, kSettingCount> kSettingTable = []
 }();
 // clang-format on
 
+// The row of the setting a control shows; null for a control that shows none.
+constexpr const SettingDescriptor* settingShownBy(std::string_view control) {
+  for (const SettingDescriptor& setting : kSettingTable) {
+    if (control == setting.control) return &setting;
+  }
+  return nullptr;
+}
+
 // The row of a value of the rental and DTMF block. Looked up where a constant is needed: a value
 // that no row holds fails the build (std::array::at past its end).
 constexpr const SettingDescriptor& rentalSettingOf(int RentalDtmfValues::*value) {
-  size_t row = 0;
-  while (row < kSettingTable.size() && kSettingTable[row].rentalNumber != value) ++row;
-  return kSettingTable.at(row);
+  size_t index = 0;
+  while (index < kSettingTable.size() && kSettingTable[index].rentalNumber != value) ++index;
+  return kSettingTable.at(index);
 }
 constexpr const SettingDescriptor& rentalSettingOf(QString RentalDtmfValues::*value) {
-  size_t row = 0;
-  while (row < kSettingTable.size() && kSettingTable[row].rentalText != value) ++row;
-  return kSettingTable.at(row);
+  size_t index = 0;
+  while (index < kSettingTable.size() && kSettingTable[index].rentalText != value) ++index;
+  return kSettingTable.at(index);
 }
 
 namespace settingchecks {
