@@ -22,7 +22,8 @@ SettingsListSizes settingsListSizesOf(const FunctionSettings& functions);
 void showSettings(FunctionSettings& functions, const SettingsValues& values);
 
 RentalDtmfValues rentalDtmfValuesOf(const FunctionSettings& functions);
-// Shows a decoded rental and DTMF block: minutes, hours, days, the DTMF timing, the DTMF code.
+// Shows a decoded rental and DTMF block: the rental days, hours and minutes, the DTMF timing and
+// the DTMF code.
 // Returns what the controls could not show as the radio holds it (a rental time of more days
 // than the days control goes to), empty when everything fitted.
 QString showRentalDtmf(FunctionSettings& functions, const RentalDtmfValues& values);
