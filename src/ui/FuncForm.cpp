@@ -15,6 +15,7 @@
 #include "Bindings.h"
 #include "KeyFilterValidator.h"
 #include "edit/FunctionSettings.h"
+#include "radio/SettingTable.h"
 
 namespace q5 {
 
@@ -48,6 +49,13 @@ QCheckBox* makeCheck(const char* name, const QString& text, CheckSetting& settin
   auto* box = named(new QCheckBox(text, parent), name);
   bindCheck(box, setting);
   return box;
+}
+
+// The check box of a function setting, with the caption kSettingTable gives it.
+QCheckBox* makeSettingCheck(const char* name, CheckSetting& setting, QWidget* parent) {
+  const SettingDescriptor* row = settingShownBy(name);
+  Q_ASSERT(row && row->caption);
+  return makeCheck(name, QString::fromUtf8(row->caption), setting, parent);
 }
 
 // A masked password box: its characters show as "*" whatever the style's own mask is.
@@ -140,15 +148,14 @@ QFrame* Tfunc::buildLeftPanel() {
 
 QFrame* Tfunc::buildMiddlePanel() {
   Panel2 = makePanel("Panel2", this);
-  CheckBox1 = makeCheck("CheckBox1", QStringLiteral("开机提示音"), settings_.CheckBox1, Panel2);
-  CheckBox2 = makeCheck("CheckBox2", QStringLiteral("结束提示音"), settings_.CheckBox2, Panel2);
-  CheckBox5 = makeCheck("CheckBox5", QStringLiteral("省电模式"), settings_.CheckBox5, Panel2);
-  CheckBox21 = makeCheck("CheckBox21", QStringLiteral("按键提示音"), settings_.CheckBox21, Panel2);
-  CheckBox23 = makeCheck("CheckBox23", QStringLiteral("发射禁止"), settings_.CheckBox23, Panel2);
-  CheckBox33 =
-      makeCheck("CheckBox33", QStringLiteral("低电压提示音"), settings_.CheckBox33, Panel2);
-  CheckBox3 = makeCheck("CheckBox3", QStringLiteral("发射关风扇"), settings_.CheckBox3, Panel2);
-  CheckBox6 = makeCheck("CheckBox6", QStringLiteral("风扇开关"), settings_.CheckBox6, Panel2);
+  CheckBox1 = makeSettingCheck("CheckBox1", settings_.CheckBox1, Panel2);
+  CheckBox2 = makeSettingCheck("CheckBox2", settings_.CheckBox2, Panel2);
+  CheckBox5 = makeSettingCheck("CheckBox5", settings_.CheckBox5, Panel2);
+  CheckBox21 = makeSettingCheck("CheckBox21", settings_.CheckBox21, Panel2);
+  CheckBox23 = makeSettingCheck("CheckBox23", settings_.CheckBox23, Panel2);
+  CheckBox33 = makeSettingCheck("CheckBox33", settings_.CheckBox33, Panel2);
+  CheckBox3 = makeSettingCheck("CheckBox3", settings_.CheckBox3, Panel2);
+  CheckBox6 = makeSettingCheck("CheckBox6", settings_.CheckBox6, Panel2);
 
   auto* column = new QVBoxLayout(Panel2);
   for (QCheckBox* box :
@@ -203,7 +210,7 @@ QGroupBox* Tfunc::buildVox() {
   ComboBox6 = makeList("ComboBox6", settings_.ComboBox6, GroupBox1);
   Label7 = makeLabel("Label7", QStringLiteral("VOX迟时"), GroupBox1);
   ComboBox7 = makeList("ComboBox7", settings_.ComboBox7, GroupBox1);
-  CheckBox4 = makeCheck("CheckBox4", QStringLiteral("接收禁止VOX"), settings_.CheckBox4, GroupBox1);
+  CheckBox4 = makeSettingCheck("CheckBox4", settings_.CheckBox4, GroupBox1);
 
   auto* form = new QFormLayout(GroupBox1);
   form->addRow(Label6, ComboBox6);
@@ -241,8 +248,7 @@ QGroupBox* Tfunc::buildRental() {
   // The minutes move in whole steps of ten: the arrows change them, typing does not.
   Edit15->setReadOnly(true);
   Label38 = makeLabel("Label38", QStringLiteral("分钟"), GroupBox11);
-  CheckBox15 =
-      makeCheck("CheckBox15", QStringLiteral("租赁功能"), settings_.CheckBox15, GroupBox11);
+  CheckBox15 = makeSettingCheck("CheckBox15", settings_.CheckBox15, GroupBox11);
 
   auto* grid = new QGridLayout(GroupBox11);
   grid->addWidget(UpDown8, 0, 0);

@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 #include "radio/BlockText.h"
-#include "radio/SettingsRecord.h"
+#include "radio/SettingTable.h"
 
 using namespace q5;
 
@@ -15,13 +15,10 @@ constexpr int kRecordBytes = 16;
 
 QString describe(const SettingsValues& v) {
   QStringList parts;
-  for (int value : {v.autoPowerOff, v.squelch, v.scanResume, v.txTimeout, v.voicePrompt,
-                    v.batterySave, v.voxSensitivity, v.voxDelay, v.p1Long, v.p1Short, v.topLong,
-                    v.topShort, v.p2Long, v.p2Short, v.longPressTenths})
-    parts << QString::number(value);
-  for (bool flag : {v.powerOnTone, v.endTone, v.batterySaveOn, v.keyTone, v.txInhibit,
-                    v.lowVoltageTone, v.fanOffOnTx, v.fanSwitch, v.voxInhibitOnRx, v.rental})
-    parts << QString::number(flag);
+  for (const SettingDescriptor& setting : kSettingTable) {
+    if (setting.recordNumber) parts << QString::number(v.*setting.recordNumber);
+    if (setting.recordFlag) parts << QString::number(v.*setting.recordFlag);
+  }
   return parts.join(QLatin1Char(' '));
 }
 
@@ -30,17 +27,26 @@ QString describe(const SettingsValues& v) {
 // a battery-save step that is not one) and the fixed bytes are not kept.
 bool canonical(const QString& record, const SettingsListSizes& sizes) {
   const auto byte = [&record](int index) { return blocktext::byteAt(record, index); };
-  const auto nibbles = [&byte](int index, int high, int low) {
-    return (byte(index) >> 4) < high && (byte(index) & 0xF) < low;
-  };
-  const int batterySave = byte(2);
-  return byte(0) == 0x10 && byte(1) == 0 && batterySave % 15 == 0 && batterySave >= 15 &&
-         batterySave / 15 <= sizes.batterySave && byte(3) >= 5 && byte(3) <= 25 &&
-         byte(4) < sizes.squelch && byte(5) < sizes.voicePrompt && byte(7) == 0xFF &&
-         (byte(8) & 0x8F) == 0x8F && byte(9) < sizes.autoPowerOff && byte(10) < sizes.txTimeout &&
-         byte(11) < sizes.voxSensitivity && byte(12) < sizes.voxDelay &&
-         nibbles(13, sizes.p1Long, sizes.p1Short) && nibbles(14, sizes.topLong, sizes.topShort) &&
-         nibbles(15, sizes.p2Long, sizes.p2Short);
+  if (byte(0) != 0x10 || byte(1) != 0 || byte(7) != 0xFF || (byte(8) & 0x8F) != 0x8F) return false;
+  for (const SettingDescriptor& setting : kSettingTable) {
+    if (setting.field.block != memorymap::SettingsBlockA) continue;
+    const int field = setting.field.valueIn(byte(setting.field.byte));
+    switch (setting.coding) {
+      case Coding::Flag:
+      case Coding::InvertedFlag:
+        break;
+      case Coding::Tenths:
+        if (field < 5 || field > 25) return false;
+        break;
+      case Coding::Fifteens:
+        if (field % 15 != 0 || field < 15 || field / 15 > sizes.*setting.listSize) return false;
+        break;
+      default:
+        if (field >= sizes.*setting.listSize) return false;
+        break;
+    }
+  }
+  return true;
 }
 
 }  // namespace

@@ -77,6 +77,9 @@ class UpDownSetting : public QObject {
   Q_OBJECT
  public:
   UpDownSetting(int minimum, int maximum, int step, int value, QObject* parent = nullptr);
+  // Starting at its minimum.
+  UpDownSetting(int minimum, int maximum, int step)
+      : UpDownSetting(minimum, maximum, step, minimum) {}
   int value() const { return value_; }
   int minimum() const { return minimum_; }
   int maximum() const { return maximum_; }

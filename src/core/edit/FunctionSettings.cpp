@@ -3,8 +3,11 @@
 #include <QLocale>
 #include <climits>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 #include "controls/SystemLocale.h"
+#include "radio/SettingTable.h"
 
 namespace q5 {
 
@@ -71,49 +74,142 @@ QString withSeparator(QString text, QChar separator) {
   return text.replace(QLatin1Char('.'), separator);
 }
 
+struct NamedControl {
+  std::string_view name;
+  FunctionSettings::Member member;
+};
+
+// The members that show the settings of kSettingTable, which names them by their control. The
+// macro writes each name from its member, so the two cannot differ.
+#define Q5_CONTROL(name)           \
+  NamedControl {                   \
+#name, &FunctionSettings::name \
+  }
+constexpr NamedControl kSettingControls[] = {
+    Q5_CONTROL(ComboBox1),   Q5_CONTROL(ComboBox2),  Q5_CONTROL(ComboBox4),  Q5_CONTROL(ComboBox5),
+    Q5_CONTROL(ComboBox24),  Q5_CONTROL(ComboBox15), Q5_CONTROL(ComboBox16), Q5_CONTROL(Edit8),
+    Q5_CONTROL(CheckBox1),   Q5_CONTROL(CheckBox2),  Q5_CONTROL(CheckBox5),  Q5_CONTROL(CheckBox21),
+    Q5_CONTROL(CheckBox23),  Q5_CONTROL(CheckBox33), Q5_CONTROL(CheckBox3),  Q5_CONTROL(CheckBox6),
+    Q5_CONTROL(ComboBox6),   Q5_CONTROL(ComboBox7),  Q5_CONTROL(CheckBox4),  Q5_CONTROL(ComboBox13),
+    Q5_CONTROL(ComboBox119), Q5_CONTROL(ComboBox27), Q5_CONTROL(ComboBox11), Q5_CONTROL(ComboBox26),
+    Q5_CONTROL(ComboBox14),  Q5_CONTROL(UpDown8),    Q5_CONTROL(UpDown9),    Q5_CONTROL(UpDown10),
+    Q5_CONTROL(CheckBox15),  Q5_CONTROL(UpDown1),
+};
+#undef Q5_CONTROL
+
+constexpr size_t controlIndex(std::string_view name) {
+  size_t index = 0;
+  while (index < std::size(kSettingControls) && kSettingControls[index].name != name) ++index;
+  return index;
+}
+
+// The alternative of FunctionSettings::Member that holds a control of the kind.
+constexpr size_t memberIndexOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::List:
+      return 0;
+    case ControlKind::Check:
+      return 1;
+    case ControlKind::Text:
+      return 2;
+    case ControlKind::UpDown:
+      return 3;
+  }
+  return 0;
+}
+
+constexpr bool everySettingHasItsControl() {
+  for (const SettingDescriptor& setting : kSettingTable) {
+    const size_t index = controlIndex(setting.control);
+    if (index == std::size(kSettingControls) ||
+        kSettingControls[index].member.index() != memberIndexOf(setting.kind)) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(everySettingHasItsControl(),
+              "every control of kSettingTable must be a member of its kind in kSettingControls");
+
 }  // namespace
 
 FunctionSettings::FunctionSettings(const SystemLocale& locale, QObject* parent)
     : QObject(parent),
-      ComboBox1(designedAutoPowerOff(), 0),
-      ComboBox2(numbered(0, 9), 2),
-      ComboBox4({QStringLiteral("CO"), QStringLiteral("TO")}, 1),
-      ComboBox5(designedTimeOut(), 3),
-      ComboBox24(designedVoicePrompt(), 1),
+      ComboBox1(designedAutoPowerOff()),
+      ComboBox2(numbered(0, 9)),
+      ComboBox4({QStringLiteral("CO"), QStringLiteral("TO")}),
+      ComboBox5(designedTimeOut()),
+      ComboBox24(designedVoicePrompt()),
       ComboBox15({QStringLiteral("1:1"), QStringLiteral("1:2"), QStringLiteral("1:3"),
-                  QStringLiteral("1:4")},
-                 3),
-      ComboBox16(dtmfTimings(), 5),
-      Edit8(QStringLiteral("123"), kDtmfCodeLength),
-      CheckBox1(true),
-      CheckBox2(false),
-      CheckBox5(true),
-      CheckBox21(true),
-      CheckBox23(false),
-      CheckBox33(true),
-      CheckBox3(false),
-      CheckBox6(false),
-      ComboBox6(numbered(1, 8), 2),
-      ComboBox7(numbered(1, 4, QStringLiteral("S")), 2),
-      CheckBox4(true),
+                  QStringLiteral("1:4")}),
+      ComboBox16(dtmfTimings()),
+      Edit8(QString(), kDtmfCodeLength),
+      ComboBox6(numbered(1, 8)),
+      ComboBox7(numbered(1, 4, QStringLiteral("S"))),
       Edit221(QString(), kPasswordLength),
       Edit20(QString(), kPasswordLength),
-      CheckBox35(false),
-      ComboBox13(designedLongKeyFunctions(), 0),
-      ComboBox119(designedShortKeyFunctions(), 5),
-      ComboBox27(designedShortKeyFunctions(), 0),
-      ComboBox11(designedLongKeyFunctions(), 1),
-      ComboBox26(designedLongKeyFunctions(), 0),
-      ComboBox14(designedShortKeyFunctions(), 0),
-      UpDown8(0, 255, 1, 0),
-      UpDown9(0, 23, 1, 1),
-      UpDown10(0, 50, 10, 0),
-      CheckBox15(false),
+      ComboBox13(designedLongKeyFunctions()),
+      ComboBox119(designedShortKeyFunctions()),
+      ComboBox27(designedShortKeyFunctions()),
+      ComboBox11(designedLongKeyFunctions()),
+      ComboBox26(designedLongKeyFunctions()),
+      ComboBox14(designedShortKeyFunctions()),
+      UpDown8(0, 255, 1),
+      UpDown9(0, 23, 1),
+      UpDown10(0, 50, 10),
       Edit1(QString(), kLongPressTextLength),
-      UpDown1(5, 25, 1, 15),
+      UpDown1(5, 25, 1),
       locale_(locale) {
   connect(&Edit1, &TextSetting::textChanged, this, &FunctionSettings::Edit1Change);
-  setLongPressTenths(15);
+  for (const SettingDescriptor& setting : kSettingTable) setTableValue(setting, setting.start);
+}
+
+FunctionSettings::Member FunctionSettings::memberOf(const SettingDescriptor& setting) {
+  const size_t index = controlIndex(setting.control);
+  Q_ASSERT(index < std::size(kSettingControls));
+  return kSettingControls[index].member;
+}
+
+int FunctionSettings::number(const SettingDescriptor& setting) const {
+  switch (setting.kind) {
+    case ControlKind::List:
+      return control<ListSetting>(setting).index();
+    case ControlKind::Check:
+      return control<CheckSetting>(setting).isChecked() ? 1 : 0;
+    case ControlKind::UpDown:
+      return control<UpDownSetting>(setting).value();
+    case ControlKind::Text:
+      return int(control<TextSetting>(setting).text().size());
+  }
+  return 0;
+}
+
+void FunctionSettings::setNumber(const SettingDescriptor& setting, int number) {
+  switch (setting.kind) {
+    case ControlKind::List:
+      control<ListSetting>(setting).setIndex(number);
+      break;
+    case ControlKind::Check:
+      control<CheckSetting>(setting).setChecked(number != 0);
+      break;
+    case ControlKind::UpDown:
+      if (&control<UpDownSetting>(setting) == &UpDown1) {
+        setLongPressTenths(number);
+      } else {
+        control<UpDownSetting>(setting).setValue(number);
+      }
+      break;
+    case ControlKind::Text:
+      break;
+  }
+}
+
+void FunctionSettings::setTableValue(const SettingDescriptor& setting, int number) {
+  if (setting.kind == ControlKind::Text) {
+    control<TextSetting>(setting).setText(QString::fromUtf8(setting.startText));
+  } else {
+    setNumber(setting, number);
+  }
 }
 
 QList<ListSetting*> FunctionSettings::sideKeyLists() {
@@ -128,33 +224,9 @@ void FunctionSettings::rebuildLanguageLists(const FunctionLists& lists) {
 }
 
 void FunctionSettings::applyNewDefaults() {
-  ComboBox1.setIndex(0);
-  ComboBox2.setIndex(2);
-  ComboBox4.setIndex(1);
-  ComboBox5.setIndex(3);
-  ComboBox24.setIndex(1);
-  ComboBox15.setIndex(3);
-  CheckBox1.setChecked(true);
-  CheckBox2.setChecked(false);
-  CheckBox5.setChecked(true);
-  CheckBox21.setChecked(true);
-  CheckBox23.setChecked(false);
-  CheckBox33.setChecked(true);
-  CheckBox3.setChecked(false);
-  UpDown8.setValue(0);
-  UpDown9.setValue(1);
-  UpDown10.setValue(0);
-  Edit8.setText(QStringLiteral("123"));
-  ComboBox16.setIndex(5);
-  ComboBox27.setIndex(0);
-  ComboBox11.setIndex(0);
-  ComboBox13.setIndex(7);
-  ComboBox119.setIndex(1);
-  ComboBox26.setIndex(0);
-  ComboBox14.setIndex(0);
-  CheckBox4.setChecked(true);
-  ComboBox6.setIndex(2);
-  ComboBox7.setIndex(2);
+  for (const SettingDescriptor& setting : kSettingTable) {
+    if (setting.onNew != kKeptByNew) setTableValue(setting, setting.onNew);
+  }
 }
 
 void FunctionSettings::setLongPressTenths(int tenths) {

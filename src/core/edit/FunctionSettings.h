@@ -6,12 +6,14 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <variant>
 
 #include "controls/ControlState.h"
 
 namespace q5 {
 
 class SystemLocale;
+struct SettingDescriptor;
 
 // The entries of the function settings' lists whose words change with the language, as the
 // language loader builds them.
@@ -24,7 +26,8 @@ struct FunctionLists {
 
 // The radio's settings that are not per channel, as the states of the function settings
 // window's controls, each named by its control. A list's value is its selected entry number,
-// which is also what the radio stores.
+// which is also what the radio stores. The controls start with the start values of
+// kSettingTable (radio/SettingTable.h), which also gives the values New sets.
 class FunctionSettings : public QObject {
   Q_OBJECT
  public:
@@ -67,6 +70,26 @@ class FunctionSettings : public QObject {
   TextSetting Edit1;
   UpDownSetting UpDown1;
 
+  // A member that is a control, as a pointer to it.
+  using Member = std::variant<ListSetting FunctionSettings::*, CheckSetting FunctionSettings::*,
+                              TextSetting FunctionSettings::*, UpDownSetting FunctionSettings::*>;
+
+  // The control that shows a setting of kSettingTable; Control is the class its kind names
+  // (ListSetting for a list, CheckSetting, TextSetting, UpDownSetting).
+  template <typename Control>
+  Control& control(const SettingDescriptor& setting) {
+    return this->*std::get<Control FunctionSettings::*>(memberOf(setting));
+  }
+  template <typename Control>
+  const Control& control(const SettingDescriptor& setting) const {
+    return this->*std::get<Control FunctionSettings::*>(memberOf(setting));
+  }
+  // A setting as a number: the list's entry, 1 or 0 for a check box, the up-down position, a
+  // text box's length.
+  int number(const SettingDescriptor& setting) const;
+  // Sets that number, except a text box's; the long-press position also sets its text.
+  void setNumber(const SettingDescriptor& setting, int number);
+
   // The six side-key lists: top long, top short, P1 long, P1 short, P2 long, P2 short.
   QList<ListSetting*> sideKeyLists();
 
@@ -74,8 +97,7 @@ class FunctionSettings : public QObject {
   // list keeps its selected entry number (nothing is selected where it no longer exists).
   void rebuildLanguageLists(const FunctionLists& lists);
 
-  // The settings that New resets, set to New's values. The P1 and P2 long-press keys go to
-  // entry 0 (off): the language's side-key lists have no entries 9 and 8.
+  // The settings that New resets, set to New's values (kSettingTable).
   void applyNewDefaults();
 
   // Sets the long-press time in tenths of a second, the text with one decimal ("1.5").
@@ -99,6 +121,10 @@ class FunctionSettings : public QObject {
   void clearUnheldValues();
 
  private:
+  static Member memberOf(const SettingDescriptor& setting);
+  // Sets a setting to its start value or to New's value; a text box gets its start text.
+  void setTableValue(const SettingDescriptor& setting, int number);
+
   struct UnheldValue {
     const QObject* control;
     QString problem;

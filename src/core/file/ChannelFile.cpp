@@ -26,7 +26,8 @@ QString quoted(const QString& text) {
 
 // A setting as the user knows it: "the squelch level".
 QString settingName(int settingIndex) {
-  return QStringLiteral("the ") + QLatin1String(kSettingLines[size_t(settingIndex)].meaning);
+  return QStringLiteral("the ") +
+         QLatin1String(kSettingLines[size_t(settingIndex)].setting->meaning);
 }
 
 // The encoding in which the file's bytes are text, or why there is none. Only encodings that

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "cells/ChannelCells.h"
+#include "radio/SettingTable.h"
 
 namespace q5 {
 
@@ -17,7 +18,7 @@ namespace q5 {
 //   2, 3   empty
 //   4      "TYPE" model position, a blank, model text      TYPE0 SKIF
 //   5      "BAND " band text                               BAND 400-470MHz
-//   6..30  one setting line per function setting, in kSettingLines' order
+//   6..30  one setting line per function setting (kSettingLines)
 //   31..46 one channel line per grid row: "CH001 | " then each cell of columns 1..12 and " | "
 //
 // Reading and writing here work on bytes and plain values only; applying a file to the
@@ -32,7 +33,12 @@ inline constexpr int kHeaderLine = 1;
 inline constexpr int kModelLine = 4;
 inline constexpr int kBandLine = 5;
 inline constexpr int kFirstSettingLine = 6;
-inline constexpr int kSettingLineCount = 25;
+// Every setting of kSettingTable that has a file line: 25.
+inline constexpr int kSettingLineCount = [] {
+  int count = 0;
+  for (const SettingDescriptor& setting : kSettingTable) count += setting.fileLine != 0;
+  return count;
+}();
 inline constexpr int kFirstChannelLine = kFirstSettingLine + kSettingLineCount;  // 31
 inline constexpr int kChannelCellCount = 12;  // grid columns 1..12
 inline constexpr int kChannelFileLineCount = kFirstChannelLine + kChannelCount - 1;  // 46
@@ -56,39 +62,43 @@ enum class SettingForm {
 };
 
 struct SettingLine {
-  SettingForm form;
-  const char* control;  // the function settings control the line belongs to
-  const char* meaning;  // what the setting is, for messages
+  SettingForm form = SettingForm::Index;
+  const SettingDescriptor* setting = nullptr;  // its row of kSettingTable
 };
 
-// Lines 6 to 30 in file order.
-inline constexpr std::array<SettingLine, kSettingLineCount> kSettingLines{{
-    {SettingForm::Index, "ComboBox1", "auto power-off"},
-    {SettingForm::Index, "ComboBox2", "squelch level"},
-    {SettingForm::Index, "ComboBox4", "scan resume mode"},
-    {SettingForm::Index, "ComboBox5", "transmit time-out"},
-    {SettingForm::Index, "ComboBox24", "voice prompt"},
-    {SettingForm::Index, "ComboBox15", "battery-save ratio"},
-    {SettingForm::Flag, "CheckBox1", "power-on tone"},
-    {SettingForm::Flag, "CheckBox2", "end tone"},
-    {SettingForm::Flag, "CheckBox5", "battery save"},
-    {SettingForm::Flag, "CheckBox21", "key tone"},
-    {SettingForm::Flag, "CheckBox23", "transmit inhibit"},
-    {SettingForm::Flag, "CheckBox33", "low-voltage tone"},
-    {SettingForm::Flag, "CheckBox3", "fan off on transmit"},
-    {SettingForm::Index, "ComboBox27", "P1 key long press"},
-    {SettingForm::Index, "ComboBox11", "P1 key short press"},
-    {SettingForm::Index, "ComboBox13", "top key long press"},
-    {SettingForm::Index, "ComboBox119", "top key short press"},
-    {SettingForm::Index, "ComboBox26", "P2 key long press"},
-    {SettingForm::Index, "ComboBox14", "P2 key short press"},
-    {SettingForm::Flag, "CheckBox15", "rental function"},
-    {SettingForm::Flag, "CheckBox4", "VOX inhibit on receive"},
-    {SettingForm::Index, "ComboBox6", "VOX sensitivity"},
-    {SettingForm::Index, "ComboBox7", "VOX delay"},
-    {SettingForm::Length, "Edit8", "end-of-transmission DTMF code"},
-    {SettingForm::Index, "ComboBox16", "DTMF timing"},
-}};
+constexpr SettingForm settingFormOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Check:
+      return SettingForm::Flag;
+    case ControlKind::Text:
+      return SettingForm::Length;
+    default:
+      return SettingForm::Index;
+  }
+}
+
+// Lines 6 to 30 in file order, from the settings' file lines in kSettingTable.
+inline constexpr std::array<SettingLine, kSettingLineCount> kSettingLines = [] {
+  std::array<SettingLine, kSettingLineCount> lines{};
+  for (const SettingDescriptor& setting : kSettingTable) {
+    if (setting.fileLine == 0) continue;
+    lines[size_t(setting.fileLine - kFirstSettingLine)] = {settingFormOf(setting.kind), &setting};
+  }
+  return lines;
+}();
+
+// Each line from 6 on is one setting's, and only lists, check boxes and text boxes have one.
+constexpr bool settingLinesFollowEachOther() {
+  for (int line = kFirstSettingLine; line < kFirstSettingLine + kSettingLineCount; ++line) {
+    int settings = 0;
+    for (const SettingDescriptor& setting : kSettingTable) {
+      if (setting.fileLine == line && setting.kind != ControlKind::UpDown) ++settings;
+    }
+    if (settings != 1) return false;
+  }
+  return true;
+}
+static_assert(settingLinesFollowEachOther(), "each setting line must belong to one setting");
 
 // One setting line's value. Index form: number is the list position, text the list's text.
 // Flag form: number is the digit, 1 (checked) or 0 as written, as read any digit; text the

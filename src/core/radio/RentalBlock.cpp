@@ -1,7 +1,7 @@
 #include "radio/RentalBlock.h"
 
 #include "radio/BlockText.h"
-#include "radio/SettingsRecord.h"
+#include "radio/SettingTable.h"
 
 namespace q5 {
 
@@ -18,10 +18,11 @@ constexpr int MaxRentalCount = 0xFFFF;
 constexpr int TimingBase = 20;
 constexpr int TimingStep = 4;
 
-constexpr int RentalPosition = 0;  // hex characters 1-4
-constexpr int TimingByte = 2;
-constexpr int CountByte = 3;
-constexpr int FirstDigitByte = 4;
+constexpr const SettingDescriptor& TimingSetting = rentalSettingOf(&RentalDtmfValues::dtmfTiming);
+constexpr int RentalPosition = rentalSettingOf(&RentalDtmfValues::days).field.byte;  // two bytes
+constexpr int TimingByte = TimingSetting.field.byte;
+constexpr int CountByte = rentalSettingOf(&RentalDtmfValues::dtmfCode).field.byte;
+constexpr int FirstDigitByte = CountByte + 1;
 
 const QString DtmfDigits = QStringLiteral("0123456789ABCD*#");
 
@@ -84,7 +85,7 @@ Encoded encodeRentalDtmf(const RentalDtmfValues& v) {
             .arg(v.hours)
             .arg(v.minutes));
   }
-  const int timing = v.dtmfTiming < 0 ? newselection::DtmfTiming : v.dtmfTiming;
+  const int timing = v.dtmfTiming < 0 ? TimingSetting.onNew : v.dtmfTiming;
   const int timingByte = timing * TimingStep + TimingBase;
   if (timingByte > 0xFF) {
     return Encoded::refused(

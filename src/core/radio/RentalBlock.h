@@ -9,11 +9,11 @@ namespace q5 {
 
 // The rental time, DTMF timing and end-of-transmission DTMF code (block 4090).
 struct RentalDtmfValues {
-  int days = 0;        // UpDown8, 0 to 255
-  int hours = 1;       // UpDown9, 0 to 23
-  int minutes = 0;     // UpDown10, 0 to 50 in steps of 10
-  int dtmfTiming = 5;  // ComboBox16 entry ("50ms" to "150ms"), -1 when nothing is selected
-  QString dtmfCode = QStringLiteral("123");  // Edit8, up to four DTMF digits
+  int days = 0;        // 0 to 255
+  int hours = 0;       // 0 to 23
+  int minutes = 0;     // 0 to 50 in steps of 10
+  int dtmfTiming = 0;  // entry ("50ms" to "150ms"), -1 when nothing is selected
+  QString dtmfCode;    // up to four DTMF digits
 
   bool operator==(const RentalDtmfValues& other) const;
   bool operator!=(const RentalDtmfValues& other) const { return !(*this == other); }

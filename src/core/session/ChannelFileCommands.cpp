@@ -2,88 +2,18 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <string_view>
-#include <variant>
 
 #include "file/CodePage.h"
 #include "io/PathCheck.h"
 #include "io/SafeFile.h"
 #include "lang/GridWords.h"
 #include "radio/CellProblem.h"
+#include "radio/SettingTable.h"
 #include "session/Session.h"
 
 namespace q5 {
 
 namespace {
-
-using SettingControl =
-    std::variant<ListSetting FunctionSettings::*, CheckSetting FunctionSettings::*,
-                 TextSetting FunctionSettings::*>;
-
-// The function settings control behind each setting line. A check box's line carries its
-// caption; the design caption stands in while no language file gives one.
-struct SettingBinding {
-  std::string_view control;
-  SettingControl member;
-  const char* designCaption;
-};
-
-constexpr std::array<SettingBinding, kSettingLineCount> kBindings{{
-    {"ComboBox1", &FunctionSettings::ComboBox1, ""},
-    {"ComboBox2", &FunctionSettings::ComboBox2, ""},
-    {"ComboBox4", &FunctionSettings::ComboBox4, ""},
-    {"ComboBox5", &FunctionSettings::ComboBox5, ""},
-    {"ComboBox24", &FunctionSettings::ComboBox24, ""},
-    {"ComboBox15", &FunctionSettings::ComboBox15, ""},
-    {"CheckBox1", &FunctionSettings::CheckBox1, "开机提示音"},
-    {"CheckBox2", &FunctionSettings::CheckBox2, "结束提示音"},
-    {"CheckBox5", &FunctionSettings::CheckBox5, "省电模式"},
-    {"CheckBox21", &FunctionSettings::CheckBox21, "按键提示音"},
-    {"CheckBox23", &FunctionSettings::CheckBox23, "发射禁止"},
-    {"CheckBox33", &FunctionSettings::CheckBox33, "低电压提示音"},
-    {"CheckBox3", &FunctionSettings::CheckBox3, "发射关风扇"},
-    {"ComboBox27", &FunctionSettings::ComboBox27, ""},
-    {"ComboBox11", &FunctionSettings::ComboBox11, ""},
-    {"ComboBox13", &FunctionSettings::ComboBox13, ""},
-    {"ComboBox119", &FunctionSettings::ComboBox119, ""},
-    {"ComboBox26", &FunctionSettings::ComboBox26, ""},
-    {"ComboBox14", &FunctionSettings::ComboBox14, ""},
-    {"CheckBox15", &FunctionSettings::CheckBox15, "租赁功能"},
-    {"CheckBox4", &FunctionSettings::CheckBox4, "接收禁止VOX"},
-    {"ComboBox6", &FunctionSettings::ComboBox6, ""},
-    {"ComboBox7", &FunctionSettings::ComboBox7, ""},
-    {"Edit8", &FunctionSettings::Edit8, ""},
-    {"ComboBox16", &FunctionSettings::ComboBox16, ""},
-}};
-
-constexpr SettingForm formOf(const SettingControl& member) {
-  switch (member.index()) {
-    case 0:
-      return SettingForm::Index;
-    case 1:
-      return SettingForm::Flag;
-    default:
-      return SettingForm::Length;
-  }
-}
-
-constexpr bool bindingsFollowTheFile() {
-  for (size_t i = 0; i < kSettingLineCount; ++i) {
-    if (kBindings[i].control != std::string_view(kSettingLines[i].control) ||
-        formOf(kBindings[i].member) != kSettingLines[i].form) {
-      return false;
-    }
-  }
-  return true;
-}
-static_assert(bindingsFollowTheFile(), "each setting line must name its control, in file order");
-
-template <typename... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-template <typename... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
 
 QString quotedPath(const QString& path) {
   return QLatin1Char('"') + path + QLatin1Char('"');
@@ -145,25 +75,30 @@ ChannelFileContents collectChannelFile(const Session& session) {
   contents.bandText = session.shell.bandText();
 
   const FunctionSettings& functions = session.functions;
-  for (size_t i = 0; i < kBindings.size(); ++i) {
-    const SettingBinding& binding = kBindings[i];
+  for (size_t i = 0; i < kSettingLines.size(); ++i) {
+    const SettingDescriptor& setting = *kSettingLines[i].setting;
     SettingValue& value = contents.settings[i];
-    std::visit(Overloaded{
-                   [&](ListSetting FunctionSettings::*list) {
-                     value = {(functions.*list).index(), (functions.*list).text()};
-                   },
-                   [&](CheckSetting FunctionSettings::*check) {
-                     QString caption = session.caption(
-                         QStringLiteral("Tfunc"),
-                         QString::fromLatin1(binding.control.data(), binding.control.size()));
-                     if (caption.isEmpty()) caption = QString::fromUtf8(binding.designCaption);
-                     value = {(functions.*check).isChecked() ? 1 : 0, caption};
-                   },
-                   [&](TextSetting FunctionSettings::*text) {
-                     value = {int((functions.*text).text().size()), (functions.*text).text()};
-                   },
-               },
-               binding.member);
+    switch (setting.kind) {
+      case ControlKind::List: {
+        const ListSetting& list = functions.control<ListSetting>(setting);
+        value = {list.index(), list.text()};
+        break;
+      }
+      case ControlKind::Check: {
+        // A check box's line carries its caption; the design caption stands in while no
+        // language file gives one.
+        QString caption =
+            session.caption(QStringLiteral("Tfunc"), QString::fromLatin1(setting.control));
+        if (caption.isEmpty()) caption = QString::fromUtf8(setting.caption);
+        value = {functions.number(setting), caption};
+        break;
+      }
+      case ControlKind::Text:
+        value = {functions.number(setting), functions.control<TextSetting>(setting).text()};
+        break;
+      case ControlKind::UpDown:
+        break;  // no up-down control has a file line
+    }
   }
 
   for (int row = 1; row <= kChannelCount; ++row) {
@@ -282,41 +217,45 @@ std::optional<OpenedFile> applyChannelFile(Session& session, const ChannelFileCo
   // no control can hold is noted after it is set, so that the write refuses it.
   FunctionSettings& functions = session.functions;
   functions.clearUnheldValues();
-  for (size_t i = 0; i < kBindings.size(); ++i) {
+  for (size_t i = 0; i < kSettingLines.size(); ++i) {
+    const SettingDescriptor& setting = *kSettingLines[i].setting;
     const SettingValue& value = contents.settings[i];
-    const QString meaning = QLatin1String(kSettingLines[i].meaning);
-    std::visit(
-        Overloaded{
-            [&](ListSetting FunctionSettings::*member) {
-              ListSetting& list = functions.*member;
-              list.setIndex(value.number);
-              if (value.number < -1 || value.number >= list.count()) {
-                const QString problem = QStringLiteral(
-                                            "the %1 has list position %2 in the file; its list has "
-                                            "positions 0 to %3 (or -1 for none)")
-                                            .arg(meaning)
-                                            .arg(value.number)
-                                            .arg(list.count() - 1);
-                functions.noteUnheldValue(list, problem);
-                opened.unheldSettings << problem;
-              }
-            },
-            [&](CheckSetting FunctionSettings::*member) {
-              CheckSetting& check = functions.*member;
-              check.setChecked(value.number == 1);
-              if (value.number != 0 && value.number != 1) {
-                const QString problem =
-                    QStringLiteral(
-                        "the %1 has the flag %2 in the file; a flag is 1 (on) or 0 (off)")
-                        .arg(meaning)
-                        .arg(value.number);
-                functions.noteUnheldValue(check, problem);
-                opened.unheldSettings << problem;
-              }
-            },
-            [&](TextSetting FunctionSettings::*text) { (functions.*text).setText(value.text); },
-        },
-        kBindings[i].member);
+    const QString meaning = QLatin1String(setting.meaning);
+    switch (setting.kind) {
+      case ControlKind::List: {
+        ListSetting& list = functions.control<ListSetting>(setting);
+        list.setIndex(value.number);
+        if (value.number < -1 || value.number >= list.count()) {
+          const QString problem = QStringLiteral(
+                                      "the %1 has list position %2 in the file; its list has "
+                                      "positions 0 to %3 (or -1 for none)")
+                                      .arg(meaning)
+                                      .arg(value.number)
+                                      .arg(list.count() - 1);
+          functions.noteUnheldValue(list, problem);
+          opened.unheldSettings << problem;
+        }
+        break;
+      }
+      case ControlKind::Check: {
+        CheckSetting& check = functions.control<CheckSetting>(setting);
+        check.setChecked(value.number == 1);
+        if (value.number != 0 && value.number != 1) {
+          const QString problem =
+              QStringLiteral("the %1 has the flag %2 in the file; a flag is 1 (on) or 0 (off)")
+                  .arg(meaning)
+                  .arg(value.number);
+          functions.noteUnheldValue(check, problem);
+          opened.unheldSettings << problem;
+        }
+        break;
+      }
+      case ControlKind::Text:
+        functions.control<TextSetting>(setting).setText(value.text);
+        break;
+      case ControlKind::UpDown:
+        break;
+    }
   }
 
   ChannelTable& table = session.channels;
