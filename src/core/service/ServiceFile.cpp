@@ -181,8 +181,9 @@ ServiceFileResult parseServiceFile(const QByteArray& bytes, int codePage) {
 }
 
 QString checkServiceFileSave(const QString& path, int codePage) {
-  const IoResult where = checkOutputFile(path);
-  if (!where.ok()) return where.message(QStringLiteral("%1 cannot be written").arg(path));
+  const Done where = checkOutputFile(path);
+  if (!where.ok())
+    return where.problem().within(QStringLiteral("%1 cannot be written").arg(path)).text();
   const QString problem = codePageProblem(codePage);
   if (!problem.isEmpty()) return QStringLiteral("%1 cannot be written. %2").arg(path, problem);
   return QString();
@@ -192,17 +193,18 @@ QString saveServiceFile(const QString& path, const CalibrationTexts& texts, int 
   QString error;
   const QByteArray bytes = composeServiceFile(texts, codePage, &error);
   if (bytes.isEmpty()) return error;
-  const IoResult saved = saveFileSafely(path, bytes);
-  if (!saved.ok()) return saved.message(QStringLiteral("%1 cannot be written").arg(path));
+  const Done saved = saveFileSafely(path, bytes);
+  if (!saved.ok())
+    return saved.problem().within(QStringLiteral("%1 cannot be written").arg(path)).text();
   return QString();
 }
 
 ServiceFileResult loadServiceFile(const QString& path, int codePage) {
   ServiceFileResult result;
   // A named pipe is never opened: opening it would wait for a writer.
-  const IoResult readable = checkInputFile(path);
+  const Done readable = checkInputFile(path);
   if (!readable.ok()) {
-    result.error = readable.message(QStringLiteral("%1 cannot be read").arg(path));
+    result.error = readable.problem().within(QStringLiteral("%1 cannot be read").arg(path)).text();
     return result;
   }
   QFile file(path);

@@ -99,15 +99,18 @@ ChannelFileResult notOpened(const QString& path, const ChannelFileError& error) 
       head + QStringLiteral(". Line %1: %2.").arg(QString::number(error.line), error.what));
 }
 
-ChannelFileResult refusedInput(const QString& path, const IoResult& problem) {
+ChannelFileResult refusedInput(const QString& path, const Problem& problem) {
   return ChannelFileResult::failed(
-      problem.message(QStringLiteral("The channel file %1 was not opened; nothing was changed")
-                          .arg(quotedPath(path))));
+      problem
+          .within(QStringLiteral("The channel file %1 was not opened; nothing was changed")
+                      .arg(quotedPath(path)))
+          .text());
 }
 
-ChannelFileResult notSaved(const QString& path, const IoResult& problem) {
+ChannelFileResult notSaved(const QString& path, const Problem& problem) {
   return ChannelFileResult::failed(
-      problem.message(QStringLiteral("The channel file %1 was not saved").arg(quotedPath(path))));
+      problem.within(QStringLiteral("The channel file %1 was not saved").arg(quotedPath(path)))
+          .text());
 }
 
 bool modelMatches(const Session& session, const ChannelFileContents& contents) {
@@ -177,13 +180,11 @@ ChannelFileContents collectChannelFile(const Session& session) {
 
 ChannelFileResult checkChannelFileSave(const Session& session, const QString& path) {
   const QString head = QStringLiteral("The channel file %1 cannot be saved").arg(quotedPath(path));
-  const IoResult where = checkOutputFile(path);
-  if (!where.ok()) return ChannelFileResult::failed(where.message(head));
+  const Done where = checkOutputFile(path);
+  if (!where.ok()) return ChannelFileResult::failed(where.problem().within(head).text());
   const QString codePageError = channelFileCodePageError(session.shell.codePage());
-  if (!codePageError.isEmpty()) {
-    return ChannelFileResult::failed(
-        IoResult::failed(codePageError, kCodePageAdvice).message(head));
-  }
+  if (!codePageError.isEmpty())
+    return ChannelFileResult::failed(Problem(codePageError, head, kCodePageAdvice).text());
   return ChannelFileResult::ok();
 }
 
@@ -194,10 +195,10 @@ ChannelFileResult saveChannelFile(Session& session, const QString& path) {
 
   const ChannelFileBytes file =
       writeChannelFile(collectChannelFile(session), session.shell.codePage());
-  if (!file.ok()) return notSaved(path, IoResult::failed(file.error));
+  if (!file.ok()) return notSaved(path, Problem(file.error));
 
-  const IoResult saved = saveFileSafely(path, file.bytes);
-  if (!saved.ok()) return notSaved(path, saved);
+  const Done saved = saveFileSafely(path, file.bytes);
+  if (!saved.ok()) return notSaved(path, saved.problem());
   return ChannelFileResult::ok();
 }
 
@@ -205,8 +206,8 @@ ChannelFileResult openChannelFile(Session& session, const QString& path) {
   commitFrequencyEditor(session);
 
   // A named pipe is never opened: opening it would wait for a writer.
-  const IoResult readable = checkInputFile(path);
-  if (!readable.ok()) return refusedInput(path, readable);
+  const Done readable = checkInputFile(path);
+  if (!readable.ok()) return refusedInput(path, readable.problem());
   QFile in(path);
   if (!in.open(QIODevice::ReadOnly)) return notOpened(path, {0, in.errorString()});
   // Reading stops just past the largest channel file, which readChannelFile then refuses.

@@ -74,9 +74,9 @@ FileStatus IniFile::load(const QString& path) {
   setContents({});
   if (!QFileInfo::exists(path)) return {};
   // A named pipe is never opened: opening it would wait for a writer.
-  const IoResult readable = checkInputFile(path);
+  const Done readable = checkInputFile(path);
   if (!readable.ok())
-    return {false, QStringLiteral("Could not read %1: %2").arg(path, readable.what)};
+    return {false, QStringLiteral("Could not read %1: %2").arg(path, readable.problem().what)};
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     return {false, QStringLiteral("Could not read %1: %2").arg(path, file.errorString())};
@@ -190,8 +190,10 @@ QByteArray IniFile::contents() const {
 }
 
 FileStatus IniFile::save(const QString& path) const {
-  const IoResult saved = saveFileSafely(path, contents());
-  if (!saved.ok()) return {false, saved.message(QStringLiteral("Could not write %1").arg(path))};
+  const Done saved = saveFileSafely(path, contents());
+  if (!saved.ok()) {
+    return {false, saved.problem().within(QStringLiteral("Could not write %1").arg(path)).text()};
+  }
   return {};
 }
 

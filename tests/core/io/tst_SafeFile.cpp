@@ -91,8 +91,8 @@ struct Program {
 // Each save of the program, by the name of what it saves.
 SaveOutcome runSave(const QString& what, const QString& path) {
   if (what == "any file") {
-    const IoResult saved = saveFileSafely(path, QByteArray(1000, 'x'));
-    return {saved.ok(), saved.message(path)};
+    const Done saved = saveFileSafely(path, QByteArray(1000, 'x'));
+    return {saved.ok(), saved.problem().within(path).text()};
   }
   if (what == "channel file") {
     Program program;
@@ -130,9 +130,9 @@ class SafeFileTest : public QObject {
   }
 
   void aRefusedPathIsNotTouched() {
-    const IoResult saved = saveFileSafely("/dev/null", "data");
+    const Done saved = saveFileSafely("/dev/null", "data");
     QVERIFY(!saved.ok());
-    QVERIFY2(saved.what.contains("a device"), qPrintable(saved.what));
+    QVERIFY2(saved.problem().what.contains("a device"), qPrintable(saved.problem().what));
     QVERIFY(!QFileInfo("/dev/null").isFile());
   }
 
