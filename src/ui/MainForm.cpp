@@ -318,16 +318,17 @@ void TMainForm::arrangeStartWindows() {
 void TMainForm::writeSettings() {
   if (settingsWritten_) return;
   settingsWritten_ = true;
-  const FileStatus saved = saveShellSettings(settingsPath_, session_.shell.collectSettings());
-  if (saved.ok) return;
-  qWarning("%s", qPrintable(saved.message));
+  const Done saved = saveShellSettings(settingsPath_, session_.shell.collectSettings());
+  if (saved.ok()) return;
+  const QString reason = saved.problem().text();
+  qWarning("%s", qPrintable(reason));
   // The program is ending: this is the last chance to say that the next start will not find
   // this run's port, language and bands.
   QMessageBox box(QMessageBox::Warning, QApplication::applicationName(),
                   QStringLiteral("The settings of this run (port, language and bands) were not "
                                  "saved."),
                   QMessageBox::Ok, this);
-  box.setInformativeText(saved.message);
+  box.setInformativeText(reason);
   box.exec();
 }
 

@@ -183,7 +183,7 @@ class MainFormTest : public QObject {
     QCOMPARE(text.count("[OPEN]", Qt::CaseInsensitive), 1);
     QCOMPARE(text.count("[list]", Qt::CaseInsensitive), 1);
     IniFile ini;
-    QVERIFY(ini.load(settingsPath()).ok);
+    QVERIFY(ini.load(settingsPath()).ok());
     QCOMPARE(ini.value("open", "com"), QString("3"));
     QCOMPARE(ini.value("open", "lang"), QString("1"));
     QCOMPARE(ini.value("list", "listnow"), QString("1"));

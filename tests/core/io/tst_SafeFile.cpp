@@ -104,8 +104,8 @@ SaveOutcome runSave(const QString& what, const QString& path) {
     return {error.isEmpty(), error};
   }
   if (what == "settings file") {
-    const FileStatus saved = saveShellSettings(path, ShellSettings());
-    return {saved.ok, saved.message};
+    const Done saved = saveShellSettings(path, ShellSettings());
+    return {saved.ok(), saved.problem().text()};
   }
   QString error;
   const bool saved = sim::saveImage(path, QByteArray(sim::ImageSize, '\xFF'), error);

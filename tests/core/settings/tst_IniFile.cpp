@@ -5,7 +5,6 @@
 
 #include "settings/IniFile.h"
 
-using q5::FileStatus;
 using q5::IniFile;
 
 namespace {
@@ -51,11 +50,11 @@ class IniFileTest : public QObject {
               "\n"
               "; closing remark\n");
     IniFile ini;
-    QVERIFY(ini.load(path).ok);
+    QVERIFY(ini.load(path).ok());
     ini.setValue("open", "com", "5");
     ini.setValue("open", "M_type", "0");
     ini.setValue("list", "listnow", "-1");
-    QVERIFY(ini.save(path).ok);
+    QVERIFY(ini.save(path).ok());
 
     const QStringList expected{
         "; Q5 settings",    "[OPEN]",        "COM=5",      "; the word the radio answers to",
@@ -112,8 +111,8 @@ class IniFileTest : public QObject {
   void aMissingFileIsEmpty() {
     QTemporaryDir dir;
     IniFile ini;
-    const FileStatus status = ini.load(dir.filePath("absent.ini"));
-    QVERIFY(status.ok);
+    const q5::Done status = ini.load(dir.filePath("absent.ini"));
+    QVERIFY(status.ok());
     QVERIFY(ini.keys("Open").isEmpty());
     QVERIFY(!QFile::exists(dir.filePath("absent.ini")));
   }
@@ -123,9 +122,9 @@ class IniFileTest : public QObject {
     const QString path = dir.filePath("sysini.ini");
     QVERIFY(QDir(dir.path()).mkdir("sysini.ini"));
     IniFile ini;
-    const FileStatus status = ini.load(path);
-    QVERIFY(!status.ok);
-    QVERIFY2(status.message.contains(path), qPrintable(status.message));
+    const q5::Done status = ini.load(path);
+    QVERIFY(!status.ok());
+    QVERIFY2(status.problem().text().contains(path), qPrintable(status.problem().text()));
     QVERIFY(ini.keys("Open").isEmpty());
   }
 
@@ -201,9 +200,9 @@ class IniFileTest : public QObject {
     const QString path = dir.filePath("sysini.ini");
     writeFile(path, "[Open]\ncom=1\n");
     IniFile ini;
-    QVERIFY(ini.load(path).ok);
+    QVERIFY(ini.load(path).ok());
     ini.setValue("Open", "com", "9");
-    QVERIFY(ini.save(path).ok);
+    QVERIFY(ini.save(path).ok());
     QCOMPARE(readFile(path), QByteArray("[Open]\ncom=9\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"sysini.ini"}));
   }
@@ -213,9 +212,9 @@ class IniFileTest : public QObject {
     const QString path = dir.filePath("missing-folder/sysini.ini");
     IniFile ini;
     ini.setValue("Open", "com", "1");
-    const FileStatus status = ini.save(path);
-    QVERIFY(!status.ok);
-    QVERIFY2(status.message.contains(path), qPrintable(status.message));
+    const q5::Done status = ini.save(path);
+    QVERIFY(!status.ok());
+    QVERIFY2(status.problem().text().contains(path), qPrintable(status.problem().text()));
   }
 };
 
