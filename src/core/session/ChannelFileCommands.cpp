@@ -5,7 +5,6 @@
 #include <string_view>
 #include <variant>
 
-#include "file/CodePage.h"
 #include "io/PathCheck.h"
 #include "io/SafeFile.h"
 #include "lang/GridWords.h"
@@ -89,14 +88,13 @@ QString quotedPath(const QString& path) {
   return QLatin1Char('"') + path + QLatin1Char('"');
 }
 
-ChannelFileResult notOpened(const QString& path, const ChannelFileError& error) {
+// The file could not be read, for what is wrong at `line` (0 for the file as a whole).
+ChannelFileResult notOpened(const QString& path, int line, const Problem& problem) {
   const QString head = QStringLiteral("The channel file %1 was not opened; nothing was changed")
                            .arg(quotedPath(path));
-  if (error.line <= 0) {
-    return ChannelFileResult::failed(head + QStringLiteral(": %1.").arg(error.what));
-  }
+  if (line <= 0) return ChannelFileResult::failed(Problem(problem.what, head).text());
   return ChannelFileResult::failed(
-      head + QStringLiteral(". Line %1: %2.").arg(QString::number(error.line), error.what));
+      Problem(problem.what, head + QStringLiteral(". Line %1").arg(line)).text());
 }
 
 ChannelFileResult refusedInput(const QString& path, const Problem& problem) {
@@ -182,9 +180,8 @@ ChannelFileResult checkChannelFileSave(const Session& session, const QString& pa
   const QString head = QStringLiteral("The channel file %1 cannot be saved").arg(quotedPath(path));
   const Done where = checkOutputFile(path);
   if (!where.ok()) return ChannelFileResult::failed(where.problem().within(head).text());
-  const QString codePageError = channelFileCodePageError(session.shell.codePage());
-  if (!codePageError.isEmpty())
-    return ChannelFileResult::failed(Problem(codePageError, head, kCodePageAdvice).text());
+  const Done codePage = checkChannelFileCodePage(session.shell.codePage());
+  if (!codePage.ok()) return ChannelFileResult::failed(codePage.problem().within(head).text());
   return ChannelFileResult::ok();
 }
 
@@ -193,11 +190,11 @@ ChannelFileResult saveChannelFile(Session& session, const QString& path) {
   const ChannelFileResult checked = checkChannelFileSave(session, path);
   if (!checked.done()) return checked;
 
-  const ChannelFileBytes file =
+  const Result<QByteArray> file =
       writeChannelFile(collectChannelFile(session), session.shell.codePage());
-  if (!file.ok()) return notSaved(path, Problem(file.error));
+  if (!file.ok()) return notSaved(path, file.problem());
 
-  const Done saved = saveFileSafely(path, file.bytes);
+  const Done saved = saveFileSafely(path, *file);
   if (!saved.ok()) return notSaved(path, saved.problem());
   return ChannelFileResult::ok();
 }
@@ -209,10 +206,10 @@ ChannelFileResult openChannelFile(Session& session, const QString& path) {
   const Done readable = checkInputFile(path);
   if (!readable.ok()) return refusedInput(path, readable.problem());
   QFile in(path);
-  if (!in.open(QIODevice::ReadOnly)) return notOpened(path, {0, in.errorString()});
+  if (!in.open(QIODevice::ReadOnly)) return notOpened(path, 0, Problem(in.errorString()));
   // Reading stops just past the largest channel file, which readChannelFile then refuses.
   const QByteArray bytes = in.read(kMaxChannelFileBytes + 1);
-  if (in.error() != QFileDevice::NoError) return notOpened(path, {0, in.errorString()});
+  if (in.error() != QFileDevice::NoError) return notOpened(path, 0, Problem(in.errorString()));
 
   const ChannelFileRead read = readChannelFile(bytes, session.shell.codePage());
   switch (read.status) {
@@ -221,10 +218,10 @@ ChannelFileResult openChannelFile(Session& session, const QString& path) {
     case ChannelFileRead::Status::Malformed:
       // A file for a model this program does not have is left alone silently even when a
       // later line is damaged; the model line is checked first.
-      if (read.error.line > kModelLine && !modelMatches(session, read.contents)) {
+      if (read.line > kModelLine && !modelMatches(session, read.contents)) {
         return ChannelFileResult::ignored();
       }
-      return notOpened(path, read.error);
+      return notOpened(path, read.line, read.problem);
     case ChannelFileRead::Status::Read:
       break;
   }
