@@ -253,7 +253,11 @@ void TMainForm::FileOpen() {
                                                     QString::fromUtf8(kChannelFileFilter));
   if (path.isEmpty()) return;
   lastFolder_ = QFileInfo(path).absolutePath();
-  showFileResult(openChannelFile(session_, path));
+  const Result<OpenedChannelFile> opened = openChannelFile(session_, path);
+  if (!opened.ok()) return showFileProblem(opened.problem());
+  // A file left alone changed nothing and goes without a word. What a sound Open has to say
+  // (words converted, cells marked) goes to the status bar.
+  if (opened->applied() && !opened->note.isEmpty()) StatusText->setText(opened->note);
 }
 
 void TMainForm::FileSave() {
@@ -263,14 +267,12 @@ void TMainForm::FileSave() {
   if (path.isEmpty()) return;
   path = withChannelFileExtension(path);
   lastFolder_ = QFileInfo(path).absolutePath();
-  showFileResult(saveChannelFile(session_, path));
+  const Done saved = saveChannelFile(session_, path);
+  if (!saved.ok()) showFileProblem(saved.problem());
 }
 
-void TMainForm::showFileResult(const ChannelFileResult& result) {
-  // What a sound Open has to say (words converted, cells marked) goes to the status bar.
-  if (result.done() && !result.message.isEmpty()) StatusText->setText(result.message);
-  if (result.status != ChannelFileResult::Status::Failed) return;
-  QMessageBox::warning(this, QApplication::applicationName(), result.message);
+void TMainForm::showFileProblem(const Problem& problem) {
+  QMessageBox::warning(this, QApplication::applicationName(), problem.text());
 }
 
 // Opens the chosen port exclusively and closes it at once, so that a missing port or one held

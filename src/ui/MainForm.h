@@ -15,7 +15,7 @@ namespace q5 {
 class ChildWindow;
 class RadioExchange;
 struct ExchangeResult;
-struct ChannelFileResult;
+struct Problem;
 class Session;
 class TAboutBox;
 class Taddmessage;
@@ -128,7 +128,7 @@ class TMainForm : public QMainWindow {
   void FileNew();
   void FileOpen();
   void FileSave();
-  void showFileResult(const ChannelFileResult& result);
+  void showFileProblem(const Problem& problem);
 
   void createMenus();
   void createToolBar();

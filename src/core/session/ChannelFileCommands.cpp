@@ -88,31 +88,33 @@ QString quotedPath(const QString& path) {
   return QLatin1Char('"') + path + QLatin1Char('"');
 }
 
+// Every message of an Open that changed nothing starts so.
+QString notOpenedHead(const QString& path) {
+  return QStringLiteral("The channel file %1 was not opened; nothing was changed")
+      .arg(quotedPath(path));
+}
+
 // The file could not be read, for what is wrong at `line` (0 for the file as a whole).
-ChannelFileResult notOpened(const QString& path, int line, const Problem& problem) {
-  const QString head = QStringLiteral("The channel file %1 was not opened; nothing was changed")
-                           .arg(quotedPath(path));
-  if (line <= 0) return ChannelFileResult::failed(Problem(problem.what, head).text());
-  return ChannelFileResult::failed(
-      Problem(problem.what, head + QStringLiteral(". Line %1").arg(line)).text());
+Problem notOpened(const QString& path, int line, const Problem& problem) {
+  if (line <= 0) return Problem(problem.what, notOpenedHead(path));
+  return Problem(problem.what, notOpenedHead(path) + QStringLiteral(". Line %1").arg(line));
 }
 
-ChannelFileResult refusedInput(const QString& path, const Problem& problem) {
-  return ChannelFileResult::failed(
-      problem
-          .within(QStringLiteral("The channel file %1 was not opened; nothing was changed")
-                      .arg(quotedPath(path)))
-          .text());
-}
-
-ChannelFileResult notSaved(const QString& path, const Problem& problem) {
-  return ChannelFileResult::failed(
-      problem.within(QStringLiteral("The channel file %1 was not saved").arg(quotedPath(path)))
-          .text());
+Problem notSaved(const QString& path, const Problem& problem) {
+  return problem.within(QStringLiteral("The channel file %1 was not saved").arg(quotedPath(path)));
 }
 
 bool modelMatches(const Session& session, const ChannelFileContents& contents) {
   return session.shell.ComboBox11.entry(contents.modelIndex) == contents.modelText;
+}
+
+// Why a file is left alone: its model is no entry of the model list.
+Problem unknownModel(const Session& session, const ChannelFileContents& contents) {
+  return Problem(
+      QStringLiteral("the model \"%1\" at position %2 is not a model of this program (%3)")
+          .arg(contents.modelText, QString::number(contents.modelIndex),
+               session.shell.ComboBox11.entries().join(QStringLiteral(", "))),
+      QStringLiteral("line %1").arg(kModelLine));
 }
 
 // The band of the file: the first equal entry of the band list, else a new last entry; an
@@ -176,19 +178,19 @@ ChannelFileContents collectChannelFile(const Session& session) {
   return contents;
 }
 
-ChannelFileResult checkChannelFileSave(const Session& session, const QString& path) {
+Done checkChannelFileSave(const Session& session, const QString& path) {
   const QString head = QStringLiteral("The channel file %1 cannot be saved").arg(quotedPath(path));
   const Done where = checkOutputFile(path);
-  if (!where.ok()) return ChannelFileResult::failed(where.problem().within(head).text());
+  if (!where.ok()) return where.problem().within(head);
   const Done codePage = checkChannelFileCodePage(session.shell.codePage());
-  if (!codePage.ok()) return ChannelFileResult::failed(codePage.problem().within(head).text());
-  return ChannelFileResult::ok();
+  if (!codePage.ok()) return codePage.problem().within(head);
+  return Done();
 }
 
-ChannelFileResult saveChannelFile(Session& session, const QString& path) {
+Done saveChannelFile(Session& session, const QString& path) {
   commitFrequencyEditor(session);
-  const ChannelFileResult checked = checkChannelFileSave(session, path);
-  if (!checked.done()) return checked;
+  const Done checked = checkChannelFileSave(session, path);
+  if (!checked.ok()) return checked;
 
   const Result<QByteArray> file =
       writeChannelFile(collectChannelFile(session), session.shell.codePage());
@@ -196,15 +198,15 @@ ChannelFileResult saveChannelFile(Session& session, const QString& path) {
 
   const Done saved = saveFileSafely(path, *file);
   if (!saved.ok()) return notSaved(path, saved.problem());
-  return ChannelFileResult::ok();
+  return Done();
 }
 
-ChannelFileResult openChannelFile(Session& session, const QString& path) {
+Result<OpenedChannelFile> openChannelFile(Session& session, const QString& path) {
   commitFrequencyEditor(session);
 
   // A named pipe is never opened: opening it would wait for a writer.
   const Done readable = checkInputFile(path);
-  if (!readable.ok()) return refusedInput(path, readable.problem());
+  if (!readable.ok()) return readable.problem().within(notOpenedHead(path));
   QFile in(path);
   if (!in.open(QIODevice::ReadOnly)) return notOpened(path, 0, Problem(in.errorString()));
   // Reading stops just past the largest channel file, which readChannelFile then refuses.
@@ -214,24 +216,21 @@ ChannelFileResult openChannelFile(Session& session, const QString& path) {
   const ChannelFileRead read = readChannelFile(bytes, session.shell.codePage());
   switch (read.status) {
     case ChannelFileRead::Status::NotChannelFile:
-      return ChannelFileResult::ignored();
+      return OpenedChannelFile{read.problem, {}};
     case ChannelFileRead::Status::Malformed:
       // A file for a model this program does not have is left alone silently even when a
       // later line is damaged; the model line is checked first.
-      if (read.line > kModelLine && !modelMatches(session, read.contents)) {
-        return ChannelFileResult::ignored();
-      }
+      if (read.line > kModelLine && !modelMatches(session, read.contents))
+        return OpenedChannelFile{unknownModel(session, read.contents), {}};
       return notOpened(path, read.line, read.problem);
     case ChannelFileRead::Status::Read:
       break;
   }
-  const std::optional<OpenedFile> opened = applyChannelFile(session, read.contents);
-  if (!opened) return ChannelFileResult::ignored();
+  const Result<OpenedFile> opened = applyChannelFile(session, read.contents);
+  if (!opened.ok()) return OpenedChannelFile{opened.problem(), {}};
   // The grid under the editors has been replaced.
   session.channelEditor.FormDeactivate();
-  ChannelFileResult result = ChannelFileResult::ok();
-  result.message = openedMessage(*opened);
-  return result;
+  return OpenedChannelFile{std::nullopt, openedMessage(*opened)};
 }
 
 QString openedMessage(const OpenedFile& opened) {
@@ -267,8 +266,8 @@ QString openedMessage(const OpenedFile& opened) {
   return message + QLatin1Char('.');
 }
 
-std::optional<OpenedFile> applyChannelFile(Session& session, const ChannelFileContents& contents) {
-  if (!modelMatches(session, contents)) return std::nullopt;
+Result<OpenedFile> applyChannelFile(Session& session, const ChannelFileContents& contents) {
+  if (!modelMatches(session, contents)) return unknownModel(session, contents);
   OpenedFile opened;
   ShellState& shell = session.shell;
   shell.ComboBox11.setIndex(contents.modelIndex);

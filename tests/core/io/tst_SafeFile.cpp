@@ -96,8 +96,8 @@ SaveOutcome runSave(const QString& what, const QString& path) {
   }
   if (what == "channel file") {
     Program program;
-    const ChannelFileResult saved = saveChannelFile(program.session, path);
-    return {saved.done(), saved.message};
+    const Done saved = saveChannelFile(program.session, path);
+    return {saved.ok(), saved.problem().text()};
   }
   if (what == "service file") {
     const QString error = saveServiceFile(path, CalibrationValues().texts(), 936);
