@@ -100,8 +100,8 @@ SaveOutcome runSave(const QString& what, const QString& path) {
     return {saved.ok(), saved.problem().text()};
   }
   if (what == "service file") {
-    const QString error = saveServiceFile(path, CalibrationValues().texts(), 936);
-    return {error.isEmpty(), error};
+    const Done saved = saveServiceFile(path, CalibrationValues().texts(), 936);
+    return {saved.ok(), saved.problem().text()};
   }
   if (what == "settings file") {
     const Done saved = saveShellSettings(path, ShellSettings());
