@@ -278,11 +278,11 @@ void TMainForm::showFileProblem(const Problem& problem) {
 // Opens the chosen port exclusively and closes it at once, so that a missing port or one held
 // by another program is reported before any exchange starts.
 bool TMainForm::probePort() {
-  const ProbeResult probe = ProbePort(session_.shell.portDevice(), session_.ports());
-  if (probe.ok) return true;
+  const Done probe = ProbePort(session_.shell.portDevice(), session_.ports());
+  if (probe.ok()) return true;
   QMessageBox box(QMessageBox::Warning, session_.messages().caption, session_.messages().portFailed,
                   QMessageBox::Ok, this);
-  box.setInformativeText(probe.reason);
+  box.setInformativeText(probe.problem().what);
   box.exec();
   return false;
 }
