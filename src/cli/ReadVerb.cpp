@@ -1,7 +1,7 @@
 // q5ctl read: reads the radio and saves what it holds as a channel file.
 
-#include "ChannelFileStep.h"
 #include "VerbRun.h"
+#include "session/ChannelFileCommands.h"
 #include "session/Session.h"
 
 namespace q5::cli {
@@ -22,17 +22,17 @@ int runRead(const QStringList& arguments) {
   if (!run.startSession()) return run.exitCode();
   // A file that cannot be saved is refused before the radio is read, not after.
   const QString path = run.parser().value(output);
-  const FileStepResult savable = checkChannelFileOutput(run.session(), path);
-  if (!savable.ok) {
-    run.badUsage(savable.message + QStringLiteral(" The radio was not read."));
+  const Done savable = checkChannelFileSave(run.session(), path);
+  if (!savable.ok()) {
+    run.badUsage(savable.problem().text() + QStringLiteral(" The radio was not read."));
     return run.exitCode();
   }
   if (!run.openPort() || !run.exchange(ExchangeKind::Read)) return run.exitCode();
 
   printDeviceInfo(run.session());
-  const FileStepResult saved = saveChannelFile(run.session(), path);
-  if (!saved.ok) {
-    run.badUsage(QStringLiteral("the radio was read but not saved: ") + saved.message);
+  const Done saved = saveChannelFile(run.session(), path);
+  if (!saved.ok()) {
+    run.badUsage(QStringLiteral("the radio was read but not saved: ") + saved.problem().text());
     return run.exitCode();
   }
   return ExitSuccess;

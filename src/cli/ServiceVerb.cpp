@@ -95,9 +95,9 @@ int runServiceRead(const QString& action, const QStringList& arguments) {
   // A file that cannot be saved is refused before the radio is read, not after.
   const QString path = run.parser().value(output);
   if (run.parser().isSet(output)) {
-    const QString error = checkServiceFileSave(path, session.shell.codePage());
-    if (!error.isEmpty()) {
-      run.badUsage(error + QStringLiteral(" The radio was not read."));
+    const Done savable = checkServiceFileSave(path, session.shell.codePage());
+    if (!savable.ok()) {
+      run.badUsage(savable.problem().text() + QStringLiteral(" The radio was not read."));
       return run.exitCode();
     }
   }
@@ -107,9 +107,10 @@ int runServiceRead(const QString& action, const QStringList& arguments) {
 
   const CalibrationTexts texts = session.calibration.texts();
   if (run.parser().isSet(output)) {
-    const QString error = saveServiceFile(path, texts, session.shell.codePage());
-    if (!error.isEmpty()) {
-      run.badUsage(QStringLiteral("the calibration values were read but not saved: ") + error);
+    const Done saved = saveServiceFile(path, texts, session.shell.codePage());
+    if (!saved.ok()) {
+      run.badUsage(QStringLiteral("the calibration values were read but not saved: ") +
+                   saved.problem().text());
       return run.exitCode();
     }
     return report(run, action, result);
@@ -137,13 +138,13 @@ int runServiceAdjust(const QString& action, const QStringList& arguments) {
   if (!run.startSession() || !run.selectPort()) return run.exitCode();
 
   Session& session = run.session();
-  const ServiceFileResult file =
+  const Result<CalibrationTexts> texts =
       loadServiceFile(run.parser().value(input), session.shell.codePage());
-  if (!file.ok()) {
-    run.badUsage(file.error);
+  if (!texts.ok()) {
+    run.badUsage(texts.problem().text());
     return run.exitCode();
   }
-  session.calibration.setTexts(file.texts);
+  session.calibration.setTexts(*texts);
   return report(run, action, finishedProcedure(session.service(), &ServiceProcedures::adjust));
 }
 

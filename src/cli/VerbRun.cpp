@@ -159,9 +159,12 @@ bool VerbRun::startSession() {
   QString path;
   if (parser_.isSet(settingsOption_)) {
     path = parser_.value(settingsOption_);
-    const IoResult readable = checkInputFile(path);
-    if (!readable.ok())
-      return badUsage(readable.message(QStringLiteral("--settings: %1 cannot be read").arg(path)));
+    const Done readable = checkInputFile(path);
+    if (!readable.ok()) {
+      return badUsage(readable.problem()
+                          .within(QStringLiteral("--settings: %1 cannot be read").arg(path))
+                          .text());
+    }
   } else {
     const SettingsLocation where = locateSettings();
     if (!where.message.isEmpty()) printWarning(where.message);

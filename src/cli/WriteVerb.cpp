@@ -1,8 +1,8 @@
 // q5ctl write: opens a channel file and writes it to the radio.
 
-#include "ChannelFileStep.h"
 #include "VerbRun.h"
 #include "info/DeviceInfo.h"
+#include "session/ChannelFileCommands.h"
 #include "session/Session.h"
 
 namespace q5::cli {
@@ -69,13 +69,20 @@ int runWrite(const QStringList& arguments) {
     session.functions.CheckBox35.setChecked(true);
   }
 
-  const FileStepResult opened = openChannelFile(session, run.parser().value(input));
-  if (!opened.ok) {
-    run.badUsage(opened.message);
+  const QString path = run.parser().value(input);
+  const Result<OpenedChannelFile> opened = openChannelFile(session, path);
+  if (!opened.ok()) {
+    run.badUsage(opened.problem().text());
     return run.exitCode();
   }
-  if (!opened.message.isEmpty())
-    printWarning(QStringLiteral("%1: %2").arg(run.parser().value(input), opened.message));
+  // The main window says nothing of a file that Open leaves alone; here it is refused, with the
+  // line that stops it.
+  if (!opened->applied()) {
+    run.badUsage(
+        QStringLiteral("%1 %2: %3").arg(path, opened->leftAlone->where, opened->leftAlone->what));
+    return run.exitCode();
+  }
+  if (!opened->note.isEmpty()) printWarning(QStringLiteral("%1: %2").arg(path, opened->note));
   if (!run.openPort() || !run.exchange(ExchangeKind::Write)) return run.exitCode();
   return ExitSuccess;
 }

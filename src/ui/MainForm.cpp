@@ -190,7 +190,11 @@ void TMainForm::FileOpen() {
                                                     QString::fromUtf8(kChannelFileFilter));
   if (path.isEmpty()) return;
   lastFolder_ = QFileInfo(path).absolutePath();
-  showFileResult(openChannelFile(session_, path));
+  const Result<OpenedChannelFile> opened = openChannelFile(session_, path);
+  if (!opened.ok()) return showFileProblem(opened.problem());
+  // A file left alone changed nothing and goes without a word. What a sound Open has to say
+  // (words converted, cells marked) goes to the status bar.
+  if (opened->applied() && !opened->note.isEmpty()) StatusText->setText(opened->note);
 }
 
 void TMainForm::FileSave() {
@@ -200,24 +204,22 @@ void TMainForm::FileSave() {
   if (path.isEmpty()) return;
   path = withChannelFileExtension(path);
   lastFolder_ = QFileInfo(path).absolutePath();
-  showFileResult(saveChannelFile(session_, path));
+  const Done saved = saveChannelFile(session_, path);
+  if (!saved.ok()) showFileProblem(saved.problem());
 }
 
-void TMainForm::showFileResult(const ChannelFileResult& result) {
-  // What a sound Open has to say (words converted, cells marked) goes to the status bar.
-  if (result.done() && !result.message.isEmpty()) StatusText->setText(result.message);
-  if (result.status != ChannelFileResult::Status::Failed) return;
-  QMessageBox::warning(this, QApplication::applicationName(), result.message);
+void TMainForm::showFileProblem(const Problem& problem) {
+  QMessageBox::warning(this, QApplication::applicationName(), problem.text());
 }
 
 // Opens the chosen port exclusively and closes it at once, so that a missing port or one held
 // by another program is reported before any exchange starts.
 bool TMainForm::probePort() {
-  const ProbeResult probe = ProbePort(session_.shell.portDevice(), session_.ports());
-  if (probe.ok) return true;
+  const Done probe = ProbePort(session_.shell.portDevice(), session_.ports());
+  if (probe.ok()) return true;
   QMessageBox box(QMessageBox::Warning, session_.messages().caption, session_.messages().portFailed,
                   QMessageBox::Ok, this);
-  box.setInformativeText(probe.reason);
+  box.setInformativeText(probe.problem().what);
   box.exec();
   return false;
 }
@@ -255,16 +257,17 @@ void TMainForm::arrangeStartWindows() {
 void TMainForm::writeSettings() {
   if (settingsWritten_) return;
   settingsWritten_ = true;
-  const FileStatus saved = saveShellSettings(settingsPath_, session_.shell.collectSettings());
-  if (saved.ok) return;
-  qWarning("%s", qPrintable(saved.message));
+  const Done saved = saveShellSettings(settingsPath_, session_.shell.collectSettings());
+  if (saved.ok()) return;
+  const QString reason = saved.problem().text();
+  qWarning("%s", qPrintable(reason));
   // The program is ending: this is the last chance to say that the next start will not find
   // this run's port, language and bands.
   QMessageBox box(QMessageBox::Warning, QApplication::applicationName(),
                   QStringLiteral("The settings of this run (port, language and bands) were not "
                                  "saved."),
                   QMessageBox::Ok, this);
-  box.setInformativeText(saved.message);
+  box.setInformativeText(reason);
   box.exec();
 }
 

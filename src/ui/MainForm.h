@@ -13,7 +13,7 @@ class QToolButton;
 namespace q5 {
 
 class ChildWindow;
-struct ChannelFileResult;
+struct Problem;
 class Session;
 class TAboutBox;
 class Taddmessage;
@@ -122,7 +122,7 @@ class TMainForm : public QMainWindow {
   void FileNew();
   void FileOpen();
   void FileSave();
-  void showFileResult(const ChannelFileResult& result);
+  void showFileProblem(const Problem& problem);
 
   void createMenus();
   void createToolBar();

@@ -307,17 +307,17 @@ void TTestForm::Button7Click() {
 }
 
 void TTestForm::openServiceFile(const QString& path) {
-  const ServiceFileResult file = loadServiceFile(path, shell_.codePage());
-  if (!file.ok()) {
-    warn(file.error);
+  const Result<CalibrationTexts> texts = loadServiceFile(path, shell_.codePage());
+  if (!texts.ok()) {
+    warn(texts.problem().text());
     return;
   }
-  values_.setTexts(file.texts);
+  values_.setTexts(*texts);
 }
 
 void TTestForm::saveServiceFile(const QString& path) {
-  const QString error = q5::saveServiceFile(path, values_.texts(), shell_.codePage());
-  if (!error.isEmpty()) warn(error);
+  const Done saved = q5::saveServiceFile(path, values_.texts(), shell_.codePage());
+  if (!saved.ok()) warn(saved.problem().text());
 }
 
 bool TTestForm::eventFilter(QObject* watched, QEvent* event) {

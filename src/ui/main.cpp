@@ -68,12 +68,14 @@ int main(int argc, char* argv[]) {
   q5::HostLocale locale;
   q5::Session session(locale, std::make_unique<q5::QtSerialPortFactory>());
   for (const QString& value : parser.values(portDevice)) {
-    const q5::PortDeviceArgument argument = q5::parsePortDeviceArgument(value);
-    if (!argument.ok) {
-      std::fprintf(stderr, "q5: %s\n", qPrintable(argument.message));
+    const q5::Result<q5::PortDeviceArgument> argument = q5::parsePortDeviceArgument(value);
+    if (!argument.ok()) {
+      // An option's problem reads as a line of its own, without a full stop.
+      std::fprintf(stderr, "q5: %s: %s\n", qPrintable(argument.problem().where),
+                   qPrintable(argument.problem().what));
       return 2;
     }
-    session.shell.portMap().setRunDevice(argument.port, argument.device);
+    session.shell.portMap().setRunDevice(argument->port, argument->device);
   }
 
   const q5::SettingsLocation settings = q5::locateSettings();

@@ -51,21 +51,21 @@ bool readsInItsCodePage(const QByteArray& bytes, int codePage) {
 
 void check(const QByteArray& input, int codePage) {
   const ChannelFileRead read = readChannelFile(input, codePage);
-  if (read.status == ChannelFileRead::Status::Malformed && read.error.what.isEmpty())
+  if (read.status == ChannelFileRead::Status::Malformed && read.problem.what.isEmpty())
     q5fuzz::fail(kTarget, QStringLiteral("a refused file has no reason"), input);
   if (read.status != ChannelFileRead::Status::Read) return;
 
-  const ChannelFileBytes written = writeChannelFile(read.contents, codePage);
+  const Result<QByteArray> written = writeChannelFile(read.contents, codePage);
   if (!written.ok()) return;  // the reason says which value the file cannot keep
-  if (!readsInItsCodePage(written.bytes, codePage)) return;
+  if (!readsInItsCodePage(written.value(), codePage)) return;
 
-  const ChannelFileRead again = readChannelFile(written.bytes, codePage);
+  const ChannelFileRead again = readChannelFile(written.value(), codePage);
   if (again.status != ChannelFileRead::Status::Read) {
     q5fuzz::fail(kTarget,
                  QStringLiteral("a written file does not read back in code page %1: line %2: %3")
                      .arg(codePage)
-                     .arg(again.error.line)
-                     .arg(again.error.what),
+                     .arg(again.line)
+                     .arg(again.problem.what),
                  input);
   }
   q5fuzz::expectSame(kTarget,
@@ -74,12 +74,12 @@ void check(const QByteArray& input, int codePage) {
                          .arg(codePage),
                      describe(read.contents), describe(again.contents), input);
   if (hasCellsOfAnEmptyChannel(read.contents)) return;
-  const ChannelFileBytes rewritten = writeChannelFile(again.contents, codePage);
+  const Result<QByteArray> rewritten = writeChannelFile(again.contents, codePage);
   q5fuzz::expectSameBytes(
       kTarget,
       QStringLiteral("a written file does not write back byte for byte in code page %1")
           .arg(codePage),
-      written.bytes, rewritten.bytes, input);
+      written.value(), rewritten.valueOr({}), input);
 }
 
 }  // namespace

@@ -19,31 +19,30 @@ QString describe(const CalibrationTexts& texts) {
 }
 
 void check(const QByteArray& input, int codePage) {
-  const ServiceFileResult read = parseServiceFile(input, codePage);
+  const Result<CalibrationTexts> read = parseServiceFile(input, codePage);
   if (!read.ok()) return;
 
-  QString error;
-  const QByteArray written = composeServiceFile(read.texts, codePage, &error);
-  if (!error.isEmpty()) {
+  const Result<QByteArray> written = composeServiceFile(*read, codePage);
+  if (!written.ok()) {
     q5fuzz::fail(kTarget,
                  QStringLiteral("texts read in code page %1 cannot be written in it: %2")
                      .arg(codePage)
-                     .arg(error),
+                     .arg(written.problem().text()),
                  input);
   }
-  const ServiceFileResult again = parseServiceFile(written, codePage);
+  const Result<CalibrationTexts> again = parseServiceFile(*written, codePage);
   if (!again.ok()) {
     q5fuzz::fail(kTarget,
                  QStringLiteral("a written file does not read back in code page %1: %2")
                      .arg(codePage)
-                     .arg(again.error),
+                     .arg(again.problem().text()),
                  input);
   }
   q5fuzz::expectSame(
       kTarget,
       QStringLiteral("the texts change on their way through a file in code page %1").arg(codePage),
-      describe(read.texts), describe(again.texts), input);
-  if (composeServiceFile(again.texts, codePage, &error) != written) {
+      describe(*read), describe(*again), input);
+  if (composeServiceFile(*again, codePage).valueOr({}) != *written) {
     q5fuzz::fail(kTarget,
                  QStringLiteral("a written file does not write back byte for byte in code page %1")
                      .arg(codePage),

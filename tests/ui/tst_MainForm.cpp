@@ -139,7 +139,7 @@ class MainFormTest : public QObject {
     session().shell.ComboBand.setIndex(1);
     form().close();
     IniFile ini;
-    QVERIFY(ini.load(settingsPath()).ok);
+    QVERIFY(ini.load(settingsPath()).ok());
     QCOMPARE(ini.value("list", "listnow"), QString("1"));
   }
 

@@ -30,29 +30,23 @@ QString settingName(int settingIndex) {
          QLatin1String(kSettingLines[size_t(settingIndex)].setting->meaning);
 }
 
-// The encoding in which the file's bytes are text, or why there is none. Only encodings that
-// write the header and the line end as ASCII qualify: lines are found by their line-feed bytes.
-struct FileEncoding {
-  QByteArray name;
-  QString error;
-};
-
-FileEncoding encodingOfCodePage(int codePage) {
+// The name of the encoding in which a file in the code page is text, or why there is none. Only
+// encodings that write the header and the line end as ASCII qualify: lines are found by their
+// line-feed bytes.
+Result<QByteArray> encodingOfCodePage(int codePage) {
   const QByteArray name = codePageName(codePage);
   if (name.isEmpty()) {
-    return {{},
-            QStringLiteral("code page %1 (the \"codepage\" setting) cannot be converted on "
-                           "this system")
-                .arg(codePage)};
+    return Problem(QStringLiteral("code page %1 (the \"codepage\" setting) cannot be converted "
+                                  "on this system")
+                       .arg(codePage));
   }
   const QString probe = QLatin1String(kChannelFileHeader) + QLatin1String(kLineEnd);
   if (encodeExactly(probe, name) != probe.toLatin1()) {
-    return {{},
-            QStringLiteral("code page %1 (%2) does not write plain text lines")
-                .arg(codePage)
-                .arg(QString::fromLatin1(name))};
+    return Problem(QStringLiteral("code page %1 (%2) does not write plain text lines")
+                       .arg(codePage)
+                       .arg(QString::fromLatin1(name)));
   }
-  return {name, {}};
+  return name;
 }
 
 // The first control character of a text (anything below a blank, and DEL), if any.
@@ -106,28 +100,27 @@ class LineSource {
   bool lastLineEnded() const { return lastLineEnded_; }
   bool exists(int number) const { return number >= 1 && number <= count(); }
 
-  // The text of line `number` (counted from 1); a line past the end reads as empty. Nothing,
-  // with error set, when the line is too long or is no text in the file's encoding.
-  std::optional<QString> text(int number, ChannelFileError& error) const {
+  // The text of line `number` (counted from 1); a line past the end reads as empty. Refused
+  // when the line is too long or is no text in the file's encoding.
+  Result<QString> text(int number) const {
     if (!exists(number)) return QString();
     const QByteArray& bytes = lines_.at(number - 1);
     if (bytes.size() > kMaxChannelFileLineBytes) {
-      error = {number, QStringLiteral("the line is %1 bytes long; no line of a channel file is "
-                                      "longer than %2")
-                           .arg(bytes.size())
-                           .arg(kMaxChannelFileLineBytes)};
-      return std::nullopt;
+      return Problem(QStringLiteral("the line is %1 bytes long; no line of a channel file is "
+                                    "longer than %2")
+                         .arg(bytes.size())
+                         .arg(kMaxChannelFileLineBytes));
     }
     std::optional<QString> text = decodeExactly(bytes, encodingName_);
     if (!text) {
-      error = {number, encodingName_ == "UTF-8"
-                           ? QStringLiteral("the line is not UTF-8 text")
-                           : QStringLiteral("the line holds bytes that are not text in code "
-                                            "page %1 (%2)")
-                                 .arg(codePage_)
-                                 .arg(QString::fromLatin1(encodingName_))};
+      return Problem(encodingName_ == "UTF-8"
+                         ? QStringLiteral("the line is not UTF-8 text")
+                         : QStringLiteral("the line holds bytes that are not text in code "
+                                          "page %1 (%2)")
+                               .arg(codePage_)
+                               .arg(QString::fromLatin1(encodingName_)));
     }
-    return text;
+    return *text;
   }
 
  private:
@@ -137,22 +130,21 @@ class LineSource {
   bool lastLineEnded_ = true;
 };
 
-std::optional<ChannelFileError> noControlCharacters(int line, const QString& what,
-                                                    const QString& text) {
+Done noControlCharacters(const QString& what, const QString& text) {
   if (const std::optional<QChar> c = controlCharacter(text)) {
-    return ChannelFileError{
-        line, QStringLiteral("%1 holds the control character %2").arg(what, describeCharacter(*c))};
+    return Problem(
+        QStringLiteral("%1 holds the control character %2").arg(what, describeCharacter(*c)));
   }
-  return std::nullopt;
+  return Done();
 }
 
-std::optional<ChannelFileError> readSettingLine(int number, const QString& text, bool present,
-                                                int settingIndex, SettingValue& value) {
+// The value of a setting line, or why the line cannot give it.
+Result<SettingValue> readSettingLine(const QString& text, bool present, int settingIndex) {
   const SettingLine& setting = kSettingLines[size_t(settingIndex)];
   const QString name = settingName(settingIndex);
   if (!present) {
-    return ChannelFileError{
-        number, QStringLiteral("the file ends before this line, which should hold %1").arg(name)};
+    return Problem(
+        QStringLiteral("the file ends before this line, which should hold %1").arg(name));
   }
   switch (setting.form) {
     case SettingForm::Index: {
@@ -160,54 +152,47 @@ std::optional<ChannelFileError> readSettingLine(int number, const QString& text,
       field.remove(QLatin1Char(' '));
       const std::optional<int> position = decimalNumber(field);
       if (!position) {
-        return ChannelFileError{number,
-                                QStringLiteral("%1 should begin with its list position, not %2")
-                                    .arg(name, quoted(text.left(2)))};
+        return Problem(QStringLiteral("%1 should begin with its list position, not %2")
+                           .arg(name, quoted(text.left(2))));
       }
-      value = {*position, QString()};
-      return std::nullopt;
+      return SettingValue{*position, QString()};
     }
     case SettingForm::Flag: {
       const std::optional<int> flag = text.isEmpty() ? std::nullopt : digitValue(text.front());
       if (!flag) {
-        return ChannelFileError{number,
-                                QStringLiteral("%1 should begin with 1 (on) or 0 (off), not %2")
-                                    .arg(name, quoted(text.left(1)))};
+        return Problem(QStringLiteral("%1 should begin with 1 (on) or 0 (off), not %2")
+                           .arg(name, quoted(text.left(1))));
       }
-      value = {*flag, QString()};
-      return std::nullopt;
+      return SettingValue{*flag, QString()};
     }
     case SettingForm::Length: {
       const std::optional<int> length = text.isEmpty() ? std::nullopt : digitValue(text.front());
       if (!length) {
-        return ChannelFileError{
-            number, QStringLiteral("%1 should begin with the length of its text, not %2")
-                        .arg(name, quoted(text.left(1)))};
+        return Problem(QStringLiteral("%1 should begin with the length of its text, not %2")
+                           .arg(name, quoted(text.left(1))));
       }
       if (*length > DtmfCodeMaxLength) {
-        return ChannelFileError{number, QStringLiteral("%1 has %2 characters; it holds at most %3")
-                                            .arg(name)
-                                            .arg(*length)
-                                            .arg(DtmfCodeMaxLength)};
+        return Problem(QStringLiteral("%1 has %2 characters; it holds at most %3")
+                           .arg(name)
+                           .arg(*length)
+                           .arg(DtmfCodeMaxLength));
       }
       if (text.size() - 1 < *length) {
-        return ChannelFileError{number, QStringLiteral("%1 should have %2 characters, but the line "
-                                                       "ends after %3")
-                                            .arg(name)
-                                            .arg(*length)
-                                            .arg(text.size() - 1)};
+        return Problem(QStringLiteral("%1 should have %2 characters, but the line ends after %3")
+                           .arg(name)
+                           .arg(*length)
+                           .arg(text.size() - 1));
       }
       const QString code = text.mid(1, *length);
       if (!DTMFToHex(code)) {
-        return ChannelFileError{
-            number, QStringLiteral("%1 %2 holds a character that is no DTMF digit (0-9, A-D, *, #)")
-                        .arg(name, quoted(code))};
+        return Problem(
+            QStringLiteral("%1 %2 holds a character that is no DTMF digit (0-9, A-D, *, #)")
+                .arg(name, quoted(code)));
       }
-      value = {*length, code};
-      return std::nullopt;
+      return SettingValue{*length, code};
     }
   }
-  return std::nullopt;
+  return SettingValue{};
 }
 
 // A channel line's cells: the text from the 9th character to the last but one, cut at each
@@ -237,10 +222,9 @@ bool reachesItsLastCell(const QString& line) {
 // bytes are read in the named encoding.
 int gridWordCount(const QByteArray& bytes, const QByteArray& encodingName, int codePage) {
   const LineSource lines(bytes, encodingName, codePage);
-  ChannelFileError ignored;
   int count = 0;
   for (int number = kFirstChannelLine; number <= lines.count(); ++number) {
-    const std::optional<QString> text = lines.text(number, ignored);
+    const Result<QString> text = lines.text(number);
     if (!text) continue;
     const ChannelLineCells cells = channelCells(*text);
     for (int column = 1; column <= kChannelCellCount; ++column) {
@@ -255,23 +239,34 @@ int gridWordCount(const QByteArray& bytes, const QByteArray& encodingName, int c
 // both, the one in which more word cells are grid words, and the code page when that does not
 // decide. GBK bytes such as D0 A1 CA B1 ("小时") also form valid UTF-8 ("Сʱ"), so being valid
 // UTF-8 alone proves nothing.
-FileEncoding encodingOfFile(const QByteArray& bytes, int codePage) {
-  const FileEncoding utf8{QByteArrayLiteral("UTF-8"), {}};
+Result<QByteArray> encodingOfFile(const QByteArray& bytes, int codePage) {
+  const QByteArray utf8 = QByteArrayLiteral("UTF-8");
   if (bytes.startsWith(kUtf8Bom)) return utf8;
-  const FileEncoding configured = encodingOfCodePage(codePage);
+  const Result<QByteArray> configured = encodingOfCodePage(codePage);
   const bool isUtf8Text = isUtf8(bytes);
-  if (!configured.error.isEmpty()) return isUtf8Text ? utf8 : configured;
-  if (!isUtf8Text || configured.name == utf8.name) return configured;
-  if (!decodeExactly(bytes, configured.name)) return utf8;
-  return gridWordCount(bytes, utf8.name, codePage) > gridWordCount(bytes, configured.name, codePage)
+  if (!configured) return isUtf8Text ? Result<QByteArray>(utf8) : configured;
+  if (!isUtf8Text || *configured == utf8) return configured;
+  if (!decodeExactly(bytes, *configured)) return utf8;
+  return gridWordCount(bytes, utf8, codePage) > gridWordCount(bytes, *configured, codePage)
              ? utf8
-             : configured;
+             : *configured;
 }
 
-ChannelFileRead malformed(ChannelFileRead read, ChannelFileError error) {
-  read.status = ChannelFileRead::Status::Malformed;
-  read.error = std::move(error);
+QString lineName(int line) {
+  return QStringLiteral("line %1").arg(line);
+}
+
+// The read stops at `line` (0 for the file as a whole) for `problem`.
+ChannelFileRead stopped(ChannelFileRead read, ChannelFileRead::Status status, int line,
+                        const Problem& problem) {
+  read.status = status;
+  read.line = line;
+  read.problem = line > 0 ? problem.within(lineName(line)) : problem;
   return read;
+}
+
+ChannelFileRead malformed(const ChannelFileRead& read, int line, const Problem& problem) {
+  return stopped(read, ChannelFileRead::Status::Malformed, line, problem);
 }
 
 }  // namespace
@@ -279,60 +274,58 @@ ChannelFileRead malformed(ChannelFileRead read, ChannelFileError error) {
 ChannelFileRead readChannelFile(const QByteArray& bytes, int codePage) {
   ChannelFileRead read;
   if (bytes.size() > kMaxChannelFileBytes) {
-    return malformed(read, {0, QStringLiteral("the file is larger than %1 KiB; a channel file "
-                                              "holds a few kilobytes")
-                                   .arg(kMaxChannelFileBytes / 1024)});
+    return malformed(read, 0,
+                     Problem(QStringLiteral("the file is larger than %1 KiB; a channel file "
+                                            "holds a few kilobytes")
+                                 .arg(kMaxChannelFileBytes / 1024)));
   }
 
-  const FileEncoding encoding = encodingOfFile(bytes, codePage);
-  if (!encoding.error.isEmpty()) return malformed(read, {0, encoding.error});
+  const Result<QByteArray> encoding = encodingOfFile(bytes, codePage);
+  if (!encoding) return malformed(read, 0, encoding.problem());
   const QByteArray body = bytes.startsWith(kUtf8Bom) ? bytes.mid(kUtf8Bom.size()) : bytes;
-  const LineSource lines(body, encoding.name, codePage);
-  ChannelFileError error;
+  const LineSource lines(body, *encoding, codePage);
 
-  const std::optional<QString> header = lines.text(kHeaderLine, error);
+  const Result<QString> header = lines.text(kHeaderLine);
   if (!header || *header != QLatin1String(kChannelFileHeader)) {
-    read.status = ChannelFileRead::Status::NotChannelFile;
-    return read;
+    return stopped(read, ChannelFileRead::Status::NotChannelFile, kHeaderLine,
+                   Problem(QStringLiteral("not a channel file; its first line must be \"%1\"")
+                               .arg(QLatin1String(kChannelFileHeader))));
   }
 
   // "TYPE0 SKIF": the position is the 5th character alone, the model text starts at the 7th.
-  const std::optional<QString> model = lines.text(kModelLine, error);
-  if (!model) return malformed(read, error);
+  const Result<QString> model = lines.text(kModelLine);
+  if (!model) return malformed(read, kModelLine, model.problem());
   const std::optional<int> modelIndex =
       model->size() >= 5 ? digitValue(model->at(4)) : std::nullopt;
   if (!modelIndex) {
-    return malformed(read, {kModelLine, lines.exists(kModelLine)
-                                            ? QStringLiteral("the model position should be one "
-                                                             "digit after \"TYPE\", not %1")
-                                                  .arg(quoted(model->mid(4, 1)))
-                                            : QStringLiteral("the file ends before the model "
-                                                             "line")});
+    return malformed(read, kModelLine,
+                     Problem(lines.exists(kModelLine)
+                                 ? QStringLiteral("the model position should be one digit after "
+                                                  "\"TYPE\", not %1")
+                                       .arg(quoted(model->mid(4, 1)))
+                                 : QStringLiteral("the file ends before the model line")));
   }
   read.contents.modelIndex = *modelIndex;
   read.contents.modelText = model->mid(6);
-  if (auto bad = noControlCharacters(kModelLine, QStringLiteral("the model text"),
-                                     read.contents.modelText)) {
-    return malformed(read, *bad);
-  }
+  const Done modelClean =
+      noControlCharacters(QStringLiteral("the model text"), read.contents.modelText);
+  if (!modelClean) return malformed(read, kModelLine, modelClean.problem());
 
   // "BAND 400-470MHz": the band text is the 6th character and at most 9 after it.
-  const std::optional<QString> band = lines.text(kBandLine, error);
-  if (!band) return malformed(read, error);
+  const Result<QString> band = lines.text(kBandLine);
+  if (!band) return malformed(read, kBandLine, band.problem());
   read.contents.bandText = band->mid(5, kBandTextLength);
-  if (auto bad =
-          noControlCharacters(kBandLine, QStringLiteral("the band text"), read.contents.bandText)) {
-    return malformed(read, *bad);
-  }
+  const Done bandClean =
+      noControlCharacters(QStringLiteral("the band text"), read.contents.bandText);
+  if (!bandClean) return malformed(read, kBandLine, bandClean.problem());
 
   for (int i = 0; i < kSettingLineCount; ++i) {
     const int number = kFirstSettingLine + i;
-    const std::optional<QString> text = lines.text(number, error);
-    if (!text) return malformed(read, error);
-    if (auto bad = readSettingLine(number, *text, lines.exists(number), i,
-                                   read.contents.settings[size_t(i)])) {
-      return malformed(read, *bad);
-    }
+    const Result<QString> text = lines.text(number);
+    if (!text) return malformed(read, number, text.problem());
+    const Result<SettingValue> value = readSettingLine(*text, lines.exists(number), i);
+    if (!value) return malformed(read, number, value.problem());
+    read.contents.settings[size_t(i)] = *value;
   }
 
   // Rows are filled in the order of the lines, as far as the file goes; the channel number in
@@ -340,16 +333,15 @@ ChannelFileRead readChannelFile(const QByteArray& bytes, int codePage) {
   for (int row = 0; row < kChannelCount; ++row) {
     const int number = kFirstChannelLine + row;
     if (!lines.exists(number)) break;
-    const std::optional<QString> text = lines.text(number, error);
-    if (!text) return malformed(read, error);
-    if (auto bad = noControlCharacters(number, QStringLiteral("the channel line"), *text)) {
-      return malformed(read, *bad);
-    }
+    const Result<QString> text = lines.text(number);
+    if (!text) return malformed(read, number, text.problem());
+    const Done clean = noControlCharacters(QStringLiteral("the channel line"), *text);
+    if (!clean) return malformed(read, number, clean.problem());
     if (number == lines.count() && !lines.lastLineEnded() && !reachesItsLastCell(*text)) {
-      return malformed(read, {number, QStringLiteral("the file ends in the middle of this channel "
-                                                     "line, before its %1th cell is complete; it "
-                                                     "was cut off")
-                                          .arg(kChannelCellCount)});
+      return malformed(read, number,
+                       Problem(QStringLiteral("the file ends in the middle of this channel line, "
+                                              "before its %1th cell is complete; it was cut off")
+                                   .arg(kChannelCellCount)));
     }
     read.contents.channels[size_t(row)] = channelCells(*text);
   }
@@ -389,40 +381,41 @@ QStringList channelFileLines(const ChannelFileContents& contents) {
 
 namespace {
 
-// Why a value would not come back as it was from the file, if it would not.
-std::optional<QString> unkeptValue(const ChannelFileContents& contents) {
+// Whether every value comes back as it was from the file; the Problem names one that would not.
+Done keepsEveryValue(const ChannelFileContents& contents) {
   if (contents.modelIndex < -1 || contents.modelIndex > kMaxModelPosition) {
-    return QStringLiteral("the model position %1 does not fit the model line")
-        .arg(contents.modelIndex);
+    return Problem(QStringLiteral("the model position %1 does not fit the model line")
+                       .arg(contents.modelIndex));
   }
   if (contents.bandText.size() > kBandTextLength) {
-    return QStringLiteral("the band text %1 is longer than the %2 characters the file keeps")
-        .arg(quoted(contents.bandText), QString::number(kBandTextLength));
+    return Problem(
+        QStringLiteral("the band text %1 is longer than the %2 characters the file keeps")
+            .arg(quoted(contents.bandText), QString::number(kBandTextLength)));
   }
   for (const auto& [what, text] : {std::pair{QStringLiteral("the model text"), contents.modelText},
                                    std::pair{QStringLiteral("the band text"), contents.bandText}}) {
     if (controlCharacter(text))
-      return QStringLiteral("%1 holds a line break or control character").arg(what);
+      return Problem(QStringLiteral("%1 holds a line break or control character").arg(what));
   }
   for (int i = 0; i < kSettingLineCount; ++i) {
     const SettingValue& value = contents.settings[size_t(i)];
     switch (kSettingLines[size_t(i)].form) {
       case SettingForm::Index:
         if (value.number < -1 || value.number > kMaxIndexPosition) {
-          return QStringLiteral("%1 has the position %2, which does not fit its line")
-              .arg(settingName(i))
-              .arg(value.number);
+          return Problem(QStringLiteral("%1 has the position %2, which does not fit its line")
+                             .arg(settingName(i))
+                             .arg(value.number));
         }
         break;
       case SettingForm::Flag:
         if (value.number != 0 && value.number != 1) {
-          return QStringLiteral("%1 is neither on nor off").arg(settingName(i));
+          return Problem(QStringLiteral("%1 is neither on nor off").arg(settingName(i)));
         }
         break;
       case SettingForm::Length:
         if (value.text.size() > DtmfCodeMaxLength || !DTMFToHex(value.text)) {
-          return QStringLiteral("%1 %2 is no code the file can keep")
-              .arg(settingName(i), quoted(value.text));
+          return Problem(QStringLiteral("%1 %2 is no code the file can keep")
+                             .arg(settingName(i), quoted(value.text)));
         }
         break;
     }
@@ -430,23 +423,22 @@ std::optional<QString> unkeptValue(const ChannelFileContents& contents) {
   for (int row = 0; row < kChannelCount; ++row) {
     const ChannelLineCells& cells = contents.channels[size_t(row)];
     if (cells.front().startsWith(QLatin1Char(' '))) {
-      return QStringLiteral("channel %1: the receive frequency %2 starts with a blank")
-          .arg(row + 1)
-          .arg(quoted(cells.front()));
+      return Problem(QStringLiteral("channel %1: the receive frequency %2 starts with a blank")
+                         .arg(row + 1)
+                         .arg(quoted(cells.front())));
     }
     for (int column = 0; column < kChannelCellCount; ++column) {
       const QString& cell = cells[size_t(column)];
       if (cell.contains(QLatin1Char('|')) || controlCharacter(cell)) {
-        return QStringLiteral(
-                   "channel %1, column %2: the cell %3 holds \"|\" or a control "
-                   "character, which the file cannot keep")
-            .arg(row + 1)
-            .arg(column + 1)
-            .arg(quoted(cell));
+        return Problem(QStringLiteral("channel %1, column %2: the cell %3 holds \"|\" or a control "
+                                      "character, which the file cannot keep")
+                           .arg(row + 1)
+                           .arg(column + 1)
+                           .arg(quoted(cell)));
       }
     }
   }
-  return std::nullopt;
+  return Done();
 }
 
 }  // namespace
@@ -475,30 +467,32 @@ QByteArray encodeSubstituting(const QString& text, const QByteArray& encodingNam
 
 }  // namespace
 
-ChannelFileBytes writeChannelFile(const ChannelFileContents& contents, int codePage) {
-  const FileEncoding encoding = encodingOfCodePage(codePage);
-  if (!encoding.error.isEmpty()) return {{}, encoding.error};
-  if (const std::optional<QString> unkept = unkeptValue(contents)) return {{}, *unkept};
+Result<QByteArray> writeChannelFile(const ChannelFileContents& contents, int codePage) {
+  const Result<QByteArray> encoding = encodingOfCodePage(codePage);
+  if (!encoding) return encoding.problem();
+  const Done kept = keepsEveryValue(contents);
+  if (!kept) return kept.problem();
 
   QByteArray bytes;
   const QStringList lines = channelFileLines(contents);
   for (int i = 0; i < lines.size(); ++i) {
-    std::optional<QByteArray> line = encodeExactly(lines.at(i), encoding.name);
-    if (!line && carriesOnlyANote(i + 1)) line = encodeSubstituting(lines.at(i), encoding.name);
+    std::optional<QByteArray> line = encodeExactly(lines.at(i), *encoding);
+    if (!line && carriesOnlyANote(i + 1)) line = encodeSubstituting(lines.at(i), *encoding);
     if (!line) {
-      return {{},
-              QStringLiteral("line %1 (%2) holds a character that code page %3 (%4) does "
-                             "not have")
-                  .arg(QString::number(i + 1), quoted(lines.at(i).trimmed()),
-                       QString::number(codePage), QString::fromLatin1(encoding.name))};
+      return Problem(QStringLiteral("line %1 (%2) holds a character that code page %3 (%4) does "
+                                    "not have")
+                         .arg(QString::number(i + 1), quoted(lines.at(i).trimmed()),
+                              QString::number(codePage), QString::fromLatin1(*encoding)));
     }
     bytes += *line + kLineEnd;
   }
-  return {bytes, {}};
+  return bytes;
 }
 
-QString channelFileCodePageError(int codePage) {
-  return encodingOfCodePage(codePage).error;
+Done checkChannelFileCodePage(int codePage) {
+  const Result<QByteArray> encoding = encodingOfCodePage(codePage);
+  if (!encoding) return Problem(encoding.problem().what, {}, kCodePageAdvice);
+  return Done();
 }
 
 }  // namespace q5

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <array>
 
+#include "base/Result.h"
 #include "cells/ChannelCells.h"
 #include "radio/SettingTable.h"
 
@@ -122,26 +123,23 @@ struct ChannelFileContents {
   std::array<ChannelLineCells, kChannelCount> channels{};  // grid rows 1..16
 };
 
-// What reading found wrong. Line 0 stands for the file as a whole.
-struct ChannelFileError {
-  int line = 0;
-  QString what;
-};
-
 struct ChannelFileRead {
   enum class Status {
     Read,
     // The first line is not the channel file's: the file is no channel file and is left alone
     // without a word.
     NotChannelFile,
-    // A line the program reads cannot be used; error says which and why.
+    // A line the program reads cannot be used.
     Malformed,
   };
   Status status = Status::Read;
-  // Complete when Read; when Malformed, the lines before error.line are filled in (the model
-  // line among them once error.line is past it).
+  // Complete when Read; when Malformed, the lines before `line` are filled in (the model line
+  // among them once `line` is past it).
   ChannelFileContents contents;
-  ChannelFileError error;
+  // NotChannelFile, Malformed: the line that stops the read, 0 for the file as a whole, and what
+  // is wrong, placed at that line ("line 12").
+  int line = 0;
+  Problem problem;
 };
 
 // Reads a channel file. A UTF-8 byte-order mark makes it UTF-8; otherwise it is read in UTF-8 or
@@ -155,21 +153,16 @@ ChannelFileRead readChannelFile(const QByteArray& bytes, int codePage);
 // The 46 lines of the file, without line ends.
 QStringList channelFileLines(const ChannelFileContents& contents);
 
-struct ChannelFileBytes {
-  QByteArray bytes;
-  QString error;  // why the file cannot be written; empty when bytes hold it
-  bool ok() const { return error.isEmpty(); }
-};
-
 // The file's bytes in the code page with CR LF line ends. Refused, with the reason, when Qt
 // cannot convert the code page, when a value that reading uses holds a character the code page
 // lacks, or when a value would not read back as it was (a cell holding "|" or a line break, a
 // receive frequency starting with a blank, a DTMF code that is not one). The list texts and
 // captions after a setting line's number, which reading skips, get "?" for such characters.
-ChannelFileBytes writeChannelFile(const ChannelFileContents& contents, int codePage);
+Result<QByteArray> writeChannelFile(const ChannelFileContents& contents, int codePage);
 
-// Why no channel file can be written in the code page (Qt cannot convert it, or it does not write
-// the header and line ends as plain text, as UTF-16 does); empty when it can.
-QString channelFileCodePageError(int codePage);
+// Whether a channel file can be written in the code page: not when Qt cannot convert it, or when
+// it does not write the header and line ends as plain text, as UTF-16 does. The Problem then
+// says how to choose another code page.
+Done checkChannelFileCodePage(int codePage);
 
 }  // namespace q5

@@ -26,55 +26,53 @@ QString kindOfSpecialFile(const QFileInfo& info) {
   return QStringLiteral("a special file");
 }
 
-IoResult notARegularFile(const QFileInfo& info) {
-  return IoResult::failed(
-      QStringLiteral("it is %1, not a regular file").arg(kindOfSpecialFile(info)),
-      QStringLiteral("Choose a regular file."));
+Done notARegularFile(const QFileInfo& info) {
+  return Problem(QStringLiteral("it is %1, not a regular file").arg(kindOfSpecialFile(info)), {},
+                 QStringLiteral("Choose a regular file."));
 }
 
-IoResult noName() {
-  return IoResult::failed(QStringLiteral("no file name was given"),
-                          QStringLiteral("Choose a file."));
+Done noName() {
+  return Problem(QStringLiteral("no file name was given"), {}, QStringLiteral("Choose a file."));
 }
 
 }  // namespace
 
-IoResult checkInputFile(const QString& path) {
+Done checkInputFile(const QString& path) {
   if (path.isEmpty()) return noName();
   // QFileInfo follows links: a link is judged by what it points to.
   const QFileInfo info(path);
   if (!info.exists()) {
-    return IoResult::failed(QStringLiteral("the file does not exist"),
-                            QStringLiteral("Check the file's name and folder."));
+    return Problem(QStringLiteral("the file does not exist"), {},
+                   QStringLiteral("Check the file's name and folder."));
   }
   if (!info.isFile()) return notARegularFile(info);
-  return IoResult::done();
+  return Done();
 }
 
-IoResult checkOutputFile(const QString& path) {
+Done checkOutputFile(const QString& path) {
   if (path.isEmpty()) return noName();
   const QFileInfo info(path);
   if (info.exists()) {
     if (!info.isFile()) return notARegularFile(info);
     if (!info.isWritable()) {
-      return IoResult::failed(QStringLiteral("the file is read-only"),
-                              QStringLiteral("Choose another name, or allow writing to it."));
+      return Problem(QStringLiteral("the file is read-only"), {},
+                     QStringLiteral("Choose another name, or allow writing to it."));
     }
   }
   // A link is saved through to its target, so the target's folder takes the new file.
   const QFileInfo folder(info.exists() ? QFileInfo(info.canonicalFilePath()).absolutePath()
                                        : info.absolutePath());
   if (!folder.isDir()) {
-    return IoResult::failed(QStringLiteral("the folder %1 does not exist")
-                                .arg(QDir::toNativeSeparators(folder.filePath())),
-                            QStringLiteral("Choose an existing folder."));
+    return Problem(QStringLiteral("the folder %1 does not exist")
+                       .arg(QDir::toNativeSeparators(folder.filePath())),
+                   {}, QStringLiteral("Choose an existing folder."));
   }
   if (!folder.isWritable()) {
-    return IoResult::failed(QStringLiteral("the folder %1 is read-only")
-                                .arg(QDir::toNativeSeparators(folder.filePath())),
-                            QStringLiteral("Choose a folder you may write to."));
+    return Problem(QStringLiteral("the folder %1 is read-only")
+                       .arg(QDir::toNativeSeparators(folder.filePath())),
+                   {}, QStringLiteral("Choose a folder you may write to."));
   }
-  return IoResult::done();
+  return Done();
 }
 
 }  // namespace q5

@@ -17,16 +17,16 @@ QString reasonClause(const QString& reason) {
 }
 
 // A write or the final replacement failed: the new file beside the old one is gone.
-IoResult writeFailed(const QString& reason) {
-  return IoResult::failed(reasonClause(reason),
-                          QStringLiteral("The old file, if there was one, is unchanged. Free some "
-                                         "space and try again."));
+Done writeFailed(const QString& reason) {
+  return Problem(reasonClause(reason), {},
+                 QStringLiteral("The old file, if there was one, is unchanged. Free some "
+                                "space and try again."));
 }
 
 }  // namespace
 
-IoResult saveFileSafely(const QString& path, const QByteArray& bytes) {
-  const IoResult checked = checkOutputFile(path);
+Done saveFileSafely(const QString& path, const QByteArray& bytes) {
+  const Done checked = checkOutputFile(path);
   if (!checked.ok()) return checked;
 
   QSaveFile file(path);
@@ -34,8 +34,8 @@ IoResult saveFileSafely(const QString& path, const QByteArray& bytes) {
   // write would fail only in the flush inside commit(), which then still replaces the old file
   // with the incomplete new one.
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    return IoResult::failed(reasonClause(file.errorString()),
-                            QStringLiteral("Choose a folder you may write to."));
+    return Problem(reasonClause(file.errorString()), {},
+                   QStringLiteral("Choose a folder you may write to."));
   }
   // A write the system takes only in part reports no error; the next one gives the reason (a
   // full disk, a file size limit).
@@ -52,7 +52,7 @@ IoResult saveFileSafely(const QString& path, const QByteArray& bytes) {
   }
   if (!file.commit() || file.error() != QFileDevice::NoError)
     return writeFailed(file.errorString());
-  return IoResult::done();
+  return Done();
 }
 
 }  // namespace q5

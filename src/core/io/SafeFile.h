@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "io/IoResult.h"
+#include "base/Result.h"
 
 namespace q5 {
 
@@ -11,7 +11,7 @@ namespace q5 {
 // is written to a new file beside it, each write checked, and only then is the new file put in
 // the old one's place. So the path holds either the complete new content or, after any failure
 // (a full disk, a file size limit, a folder that takes no new files), the old file untouched;
-// the result then carries the system's reason.
-IoResult saveFileSafely(const QString& path, const QByteArray& bytes);
+// the Problem then carries the system's reason and, like checkOutputFile's, names no place.
+Done saveFileSafely(const QString& path, const QByteArray& bytes);
 
 }  // namespace q5

@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QStringDecoder>
 
+#include "base/Result.h"
 #include "lang/StringNumbers.h"
 
 Q_LOGGING_CATEGORY(lcLanguage, "q5.lang")
@@ -29,8 +30,8 @@ QByteArray cutAtCharacter(const QByteArray& utf8, int maxBytes) {
   return utf8.left(end);
 }
 
-// Replaces the escapes of a text; nullopt when it holds a backslash that starts no escape.
-std::optional<QByteArray> unescape(const QByteArray& raw, QString* error) {
+// Replaces the escapes of a text; refused when it holds a backslash that starts no escape.
+Result<QByteArray> unescape(const QByteArray& raw) {
   QByteArray out;
   out.reserve(raw.size());
   for (int i = 0; i < raw.size(); ++i) {
@@ -39,10 +40,7 @@ std::optional<QByteArray> unescape(const QByteArray& raw, QString* error) {
       out.append(c);
       continue;
     }
-    if (i + 1 == raw.size()) {
-      *error = QStringLiteral("the text ends with a lone backslash");
-      return std::nullopt;
-    }
+    if (i + 1 == raw.size()) return Problem(QStringLiteral("the text ends with a lone backslash"));
     const char next = raw.at(++i);
     switch (next) {
       case 't':
@@ -58,8 +56,7 @@ std::optional<QByteArray> unescape(const QByteArray& raw, QString* error) {
         out.append('\\');
         break;
       default:
-        *error = QStringLiteral("unknown escape \"\\%1\"").arg(QChar::fromLatin1(next));
-        return std::nullopt;
+        return Problem(QStringLiteral("unknown escape \"\\%1\"").arg(QChar::fromLatin1(next)));
     }
   }
   return out;
@@ -130,10 +127,9 @@ LanguageTable parseLanguageText(const QByteArray& utf8) {
                .arg(kHighestTextNumber));
       continue;
     }
-    QString escapeError;
-    const std::optional<QByteArray> text = unescape(line.mid(equals + 1), &escapeError);
-    if (!text) {
-      skip(escapeError);
+    const Result<QByteArray> text = unescape(line.mid(equals + 1));
+    if (!text.ok()) {
+      skip(text.problem().what);
       continue;
     }
     if (!isValidUtf8(*text)) {

@@ -34,32 +34,18 @@ void PortMap::setRunDevice(int port, const QString& path) {
   if (isPortNumber(port) && !path.isEmpty()) run_.insert(port, path);
 }
 
-PortDeviceArgument parsePortDeviceArgument(const QString& text) {
-  PortDeviceArgument result;
+Result<PortDeviceArgument> parsePortDeviceArgument(const QString& text) {
+  const QString where = QStringLiteral("--port-device \"%1\"").arg(text);
   const qsizetype equals = text.indexOf(QLatin1Char('='));
-  if (equals < 0) {
-    result.message = QStringLiteral(
-                         "--port-device \"%1\": expected N=PATH, for example "
-                         "1=/dev/ttyUSB0")
-                         .arg(text);
-    return result;
-  }
+  if (equals < 0)
+    return Problem(QStringLiteral("expected N=PATH, for example 1=/dev/ttyUSB0"), where);
   bool isNumber = false;
   const int port = text.left(equals).trimmed().toInt(&isNumber);
-  if (!isNumber || !PortMap::isPortNumber(port)) {
-    result.message =
-        QStringLiteral("--port-device \"%1\": the port number must be 1 to 16").arg(text);
-    return result;
-  }
+  if (!isNumber || !PortMap::isPortNumber(port))
+    return Problem(QStringLiteral("the port number must be 1 to 16"), where);
   const QString device = text.mid(equals + 1);
-  if (device.isEmpty()) {
-    result.message = QStringLiteral("--port-device \"%1\": the device path is missing").arg(text);
-    return result;
-  }
-  result.ok = true;
-  result.port = port;
-  result.device = device;
-  return result;
+  if (device.isEmpty()) return Problem(QStringLiteral("the device path is missing"), where);
+  return PortDeviceArgument{port, device};
 }
 
 QString portKey(int port) {

@@ -3,6 +3,8 @@
 #include <QMap>
 #include <QString>
 
+#include "base/Result.h"
+
 namespace q5 {
 
 // The serial device behind each port number of the port dialog (COM1..COM16).
@@ -41,14 +43,13 @@ class PortMap {
 
 // One value of q5's --port-device option, "N=PATH".
 struct PortDeviceArgument {
-  bool ok = false;
   int port = 0;
   QString device;
-  // Why the value was refused, naming the value.
-  QString message;
 };
 
-PortDeviceArgument parsePortDeviceArgument(const QString& text);
+// Refused when the value is not N=PATH with N from 1 to 16; the Problem is placed at the value
+// (--port-device "3").
+Result<PortDeviceArgument> parsePortDeviceArgument(const QString& text);
 
 // The "ports" key of a port number ("com3") and back; 0 for a key that names no port 1..16.
 QString portKey(int port);

@@ -2,13 +2,12 @@
 
 namespace q5 {
 
-ProbeResult ProbePort(const QString& device, PortFactory& factory) {
+Done ProbePort(const QString& device, PortFactory& factory) {
   const auto port = factory.create(device);
-  if (!port->open()) {
-    return {false, portFailureReason(port->failure(), device, port->errorString())};
-  }
+  if (!port->open())
+    return Problem(portFailureReason(port->failure(), device, port->errorString()));
   port->close();
-  return {true, QString()};
+  return Done();
 }
 
 QString portFailureReason(PortFailure failure, const QString& device, const QString& systemText) {

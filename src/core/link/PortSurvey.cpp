@@ -49,8 +49,8 @@ QList<PortState> probeAllPorts(const PortMap& ports, PortFactory& factory) {
   QList<PortState> states;
   for (int port = PortMap::kFirstPort; port <= PortMap::kLastPort; ++port) {
     const QString device = ports.device(port);
-    const ProbeResult probe = ProbePort(device, factory);
-    states.append({port, device, probe.ok, probe.reason});
+    const Done probe = ProbePort(device, factory);
+    states.append({port, device, probe.ok(), probe.problem().what});
   }
   return states;
 }
@@ -85,7 +85,7 @@ QStringList presentSerialDevices(PortFactory& factory) {
   QStringList devices;
 #ifndef Q_OS_WIN
   for (const QString& device : serialDeviceNodes(kDevicePrefix)) {
-    if (ProbePort(device, factory).ok) devices.append(device);
+    if (ProbePort(device, factory).ok()) devices.append(device);
   }
 #endif
   for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {

@@ -35,13 +35,14 @@ QString codePageLabel(int codePage) {
                          : QStringLiteral("code page %1 (%2)").arg(codePage).arg(codec);
 }
 
-// Why no service file can be written in the code page, or nothing: the same code pages that
-// can be read (fileCodec); a file in UTF-16 would be refused when opened.
-QString codePageProblem(int codePage) {
-  if (fileCodec(codePage).isEmpty())
-    return QStringLiteral("Files cannot be written in %1. %2")
-        .arg(codePageLabel(codePage), kCodePageAdvice);
-  return QString();
+// Whether service files can be written in the code page: the same code pages that can be read
+// (fileCodec); a file in UTF-16 would be refused when opened.
+Done checkCodePage(int codePage) {
+  if (fileCodec(codePage).isEmpty()) {
+    return Problem(QStringLiteral("Files cannot be written in %1.").arg(codePageLabel(codePage)),
+                   {}, kCodePageAdvice);
+  }
+  return Done();
 }
 
 // The file's lines: each ends at CR LF, LF or a lone CR. A last line without an end counts.
@@ -92,12 +93,9 @@ QString codecNameForCodePage(int codePage) {
   return QString::fromLatin1(q5::codePageName(codePage));
 }
 
-QByteArray composeServiceFile(const CalibrationTexts& texts, int codePage, QString* error) {
-  const QString problem = codePageProblem(codePage);
-  if (!problem.isEmpty()) {
-    if (error) *error = problem;
-    return QByteArray();
-  }
+Result<QByteArray> composeServiceFile(const CalibrationTexts& texts, int codePage) {
+  const Done writable = checkCodePage(codePage);
+  if (!writable.ok()) return writable.problem();
   const QString codec = codecNameForCodePage(codePage);
 
   QStringList lines{servicefile::FirstLine, QString()};
@@ -113,30 +111,23 @@ QByteArray composeServiceFile(const CalibrationTexts& texts, int codePage, QStri
   for (int i = 0; i < lines.size(); ++i) {
     const auto line = encodeText(lines.at(i), codec);
     if (!line) {
-      if (error) {
-        *error = QStringLiteral("The field %1 holds \"%2\", which cannot be written in %3.")
-                     .arg(fieldName(*calibrationField(fieldOfLine.at(i))), lines.at(i),
-                          codePageLabel(codePage));
-      }
-      return QByteArray();
+      return Problem(QStringLiteral("The field %1 holds \"%2\", which cannot be written in %3.")
+                         .arg(fieldName(*calibrationField(fieldOfLine.at(i))), lines.at(i),
+                              codePageLabel(codePage)));
     }
     bytes += *line + LineEnd;
   }
   return bytes;
 }
 
-ServiceFileResult parseServiceFile(const QByteArray& bytes, int codePage) {
-  ServiceFileResult result;
+Result<CalibrationTexts> parseServiceFile(const QByteArray& bytes, int codePage) {
   const QString codec = fileCodec(codePage);
-  if (codec.isEmpty()) {
-    result.error = QStringLiteral("Files cannot be read in %1.").arg(codePageLabel(codePage));
-    return result;
-  }
+  if (codec.isEmpty())
+    return Problem(QStringLiteral("Files cannot be read in %1.").arg(codePageLabel(codePage)));
   const qsizetype nul = bytes.indexOf('\0');
   if (nul >= 0) {
-    result.error = QStringLiteral("This is not a text file: line %1 holds a NUL byte.")
-                       .arg(lineOfByte(bytes, nul));
-    return result;
+    return Problem(QStringLiteral("This is not a text file: line %1 holds a NUL byte.")
+                       .arg(lineOfByte(bytes, nul)));
   }
 
   const QByteArrayList rawLines = splitLines(bytes);
@@ -144,86 +135,73 @@ ServiceFileResult parseServiceFile(const QByteArray& bytes, int codePage) {
   for (int i = 0; i < rawLines.size(); ++i) {
     const auto line = decodeLine(rawLines.at(i), codec);
     if (!line) {
-      result.error = QStringLiteral("This is not a text file in %1: line %2 cannot be read in it.")
+      return Problem(QStringLiteral("This is not a text file in %1: line %2 cannot be read in it.")
                          .arg(codePageLabel(codePage))
-                         .arg(i + 1);
-      return result;
+                         .arg(i + 1));
     }
     if (line->size() > MaxLineLength) {
-      result.error = QStringLiteral(
-                         "Line %1 is longer than %2 characters: this is not a service "
-                         "file.")
-                         .arg(i + 1)
-                         .arg(MaxLineLength);
-      return result;
+      return Problem(
+          QStringLiteral("Line %1 is longer than %2 characters: this is not a service file.")
+              .arg(i + 1)
+              .arg(MaxLineLength));
     }
     lines.append(*line);
   }
 
+  CalibrationTexts texts;
   const QList<int> order = serviceFileFieldOrder();
   for (int i = 0; i < order.size(); ++i) {
     const int lineNumber = FirstFieldLine + i;
     const QString text = lines.value(lineNumber - 1);
     const CalibrationField& field = *calibrationField(order.at(i));
     if (field.maxLength > 0 && text.size() > field.maxLength) {
-      result.error = QStringLiteral(
-                         "Line %1 holds \"%2\" for the field %3, which takes at most %4 "
-                         "characters.")
+      return Problem(QStringLiteral("Line %1 holds \"%2\" for the field %3, which takes at most %4 "
+                                    "characters.")
                          .arg(lineNumber)
                          .arg(text, fieldName(field))
-                         .arg(field.maxLength);
-      result.texts.clear();
-      return result;
+                         .arg(field.maxLength));
     }
-    result.texts.insert(field.number, text);
+    texts.insert(field.number, text);
   }
-  return result;
+  return texts;
 }
 
-QString checkServiceFileSave(const QString& path, int codePage) {
-  const IoResult where = checkOutputFile(path);
-  if (!where.ok()) return where.message(QStringLiteral("%1 cannot be written").arg(path));
-  const QString problem = codePageProblem(codePage);
-  if (!problem.isEmpty()) return QStringLiteral("%1 cannot be written. %2").arg(path, problem);
-  return QString();
+Done checkServiceFileSave(const QString& path, int codePage) {
+  const Done where = checkOutputFile(path);
+  if (!where.ok()) return where.problem().within(QStringLiteral("%1 cannot be written").arg(path));
+  const Done writable = checkCodePage(codePage);
+  if (!writable.ok()) {
+    return Problem(QStringLiteral("%1 cannot be written. %2").arg(path, writable.problem().what),
+                   {}, writable.problem().advice);
+  }
+  return Done();
 }
 
-QString saveServiceFile(const QString& path, const CalibrationTexts& texts, int codePage) {
-  QString error;
-  const QByteArray bytes = composeServiceFile(texts, codePage, &error);
-  if (bytes.isEmpty()) return error;
-  const IoResult saved = saveFileSafely(path, bytes);
-  if (!saved.ok()) return saved.message(QStringLiteral("%1 cannot be written").arg(path));
-  return QString();
+Done saveServiceFile(const QString& path, const CalibrationTexts& texts, int codePage) {
+  const Result<QByteArray> bytes = composeServiceFile(texts, codePage);
+  if (!bytes.ok()) return bytes.problem();
+  const Done saved = saveFileSafely(path, *bytes);
+  if (!saved.ok()) return saved.problem().within(QStringLiteral("%1 cannot be written").arg(path));
+  return Done();
 }
 
-ServiceFileResult loadServiceFile(const QString& path, int codePage) {
-  ServiceFileResult result;
+Result<CalibrationTexts> loadServiceFile(const QString& path, int codePage) {
+  const QString unreadable = QStringLiteral("%1 cannot be read").arg(path);
   // A named pipe is never opened: opening it would wait for a writer.
-  const IoResult readable = checkInputFile(path);
-  if (!readable.ok()) {
-    result.error = readable.message(QStringLiteral("%1 cannot be read").arg(path));
-    return result;
-  }
+  const Done readable = checkInputFile(path);
+  if (!readable.ok()) return readable.problem().within(unreadable);
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    result.error = QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());
-    return result;
-  }
+  if (!file.open(QIODevice::ReadOnly)) return Problem(file.errorString(), unreadable);
   if (file.size() > MaxFileSize) {
-    result.error = QStringLiteral("%1 is %2 bytes long: far too long for a service file.")
+    return Problem(QStringLiteral("%1 is %2 bytes long: far too long for a service file.")
                        .arg(path)
-                       .arg(file.size());
-    return result;
+                       .arg(file.size()));
   }
   const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    result.error = QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());
-    return result;
-  }
-  result = parseServiceFile(bytes, codePage);
-  if (!result.ok()) result.error = QStringLiteral("%1: %2").arg(path, result.error);
-  return result;
+  if (file.error() != QFileDevice::NoError) return Problem(file.errorString(), unreadable);
+  const Result<CalibrationTexts> texts = parseServiceFile(bytes, codePage);
+  if (!texts.ok()) return texts.problem().within(path);
+  return texts;
 }
 
 }  // namespace q5

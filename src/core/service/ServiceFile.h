@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "base/Result.h"
 #include "service/CalibrationFields.h"
 
 namespace q5 {
@@ -30,32 +31,26 @@ constexpr int MaxLineLength = 1000;
 // for 65001); empty for a code page the program cannot read or write files in.
 QString codecNameForCodePage(int codePage);
 
-struct ServiceFileResult {
-  CalibrationTexts texts;
-  // What was wrong and where; empty when the file could be read.
-  QString error;
-  bool ok() const { return error.isEmpty(); }
-};
+// Each failure below is a Problem whose text() is the whole message to show.
 
-// The file's bytes for the fields' texts. Empty, with the reason in *error, when a text has a
-// character that the code page cannot hold.
-QByteArray composeServiceFile(const CalibrationTexts& texts, int codePage, QString* error);
+// The file's bytes for the fields' texts. Refused when the code page cannot hold the file, or a
+// text has a character that the code page lacks.
+Result<QByteArray> composeServiceFile(const CalibrationTexts& texts, int codePage);
 
 // The fields' texts from a file's bytes. Lines 1 and 2 are not checked; lines missing at the end
 // give empty texts. A file that is not text (a NUL byte, bytes the code page cannot decode), that
 // has a line over 1,000 characters, or whose text is longer than its field takes, is refused with
 // the line named.
-ServiceFileResult parseServiceFile(const QByteArray& bytes, int codePage);
+Result<CalibrationTexts> parseServiceFile(const QByteArray& bytes, int codePage);
 
 // What a save checks before it composes the file, which a read of the radio checks before its
 // first frame: the path can take a save (see checkOutputFile) and the code page can be written.
-// The message when not, or an empty text.
-QString checkServiceFileSave(const QString& path, int codePage);
+Done checkServiceFileSave(const QString& path, int codePage);
 // Writes the file in one piece (saveFileSafely): the file on disk is either the old one or the
-// new one. Returns the system's reason when it cannot, or an empty text.
-QString saveServiceFile(const QString& path, const CalibrationTexts& texts, int codePage);
+// new one. When it cannot, the Problem carries the system's reason.
+Done saveServiceFile(const QString& path, const CalibrationTexts& texts, int codePage);
 // Reads and parses the file; a path that is no regular file is refused without being opened, and
 // a file that cannot be read gives the system's reason.
-ServiceFileResult loadServiceFile(const QString& path, int codePage);
+Result<CalibrationTexts> loadServiceFile(const QString& path, int codePage);
 
 }  // namespace q5

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "file/CodePage.h"
 #include "io/PathCheck.h"
 #include "io/SafeFile.h"
 #include "lang/GridWords.h"
@@ -19,29 +18,33 @@ QString quotedPath(const QString& path) {
   return QLatin1Char('"') + path + QLatin1Char('"');
 }
 
-ChannelFileResult notOpened(const QString& path, const ChannelFileError& error) {
-  const QString head = QStringLiteral("The channel file %1 was not opened; nothing was changed")
-                           .arg(quotedPath(path));
-  if (error.line <= 0) {
-    return ChannelFileResult::failed(head + QStringLiteral(": %1.").arg(error.what));
-  }
-  return ChannelFileResult::failed(
-      head + QStringLiteral(". Line %1: %2.").arg(QString::number(error.line), error.what));
+// Every message of an Open that changed nothing starts so.
+QString notOpenedHead(const QString& path) {
+  return QStringLiteral("The channel file %1 was not opened; nothing was changed")
+      .arg(quotedPath(path));
 }
 
-ChannelFileResult refusedInput(const QString& path, const IoResult& problem) {
-  return ChannelFileResult::failed(
-      problem.message(QStringLiteral("The channel file %1 was not opened; nothing was changed")
-                          .arg(quotedPath(path))));
+// The file could not be read, for what is wrong at `line` (0 for the file as a whole).
+Problem notOpened(const QString& path, int line, const Problem& problem) {
+  if (line <= 0) return Problem(problem.what, notOpenedHead(path));
+  return Problem(problem.what, notOpenedHead(path) + QStringLiteral(". Line %1").arg(line));
 }
 
-ChannelFileResult notSaved(const QString& path, const IoResult& problem) {
-  return ChannelFileResult::failed(
-      problem.message(QStringLiteral("The channel file %1 was not saved").arg(quotedPath(path))));
+Problem notSaved(const QString& path, const Problem& problem) {
+  return problem.within(QStringLiteral("The channel file %1 was not saved").arg(quotedPath(path)));
 }
 
 bool modelMatches(const Session& session, const ChannelFileContents& contents) {
   return session.shell.ComboBox11.entry(contents.modelIndex) == contents.modelText;
+}
+
+// Why a file is left alone: its model is no entry of the model list.
+Problem unknownModel(const Session& session, const ChannelFileContents& contents) {
+  return Problem(
+      QStringLiteral("the model \"%1\" at position %2 is not a model of this program (%3)")
+          .arg(contents.modelText, QString::number(contents.modelIndex),
+               session.shell.ComboBox11.entries().join(QStringLiteral(", "))),
+      QStringLiteral("line %1").arg(kModelLine));
 }
 
 // The band of the file: the first equal entry of the band list, else a new last entry; an
@@ -110,65 +113,59 @@ ChannelFileContents collectChannelFile(const Session& session) {
   return contents;
 }
 
-ChannelFileResult checkChannelFileSave(const Session& session, const QString& path) {
+Done checkChannelFileSave(const Session& session, const QString& path) {
   const QString head = QStringLiteral("The channel file %1 cannot be saved").arg(quotedPath(path));
-  const IoResult where = checkOutputFile(path);
-  if (!where.ok()) return ChannelFileResult::failed(where.message(head));
-  const QString codePageError = channelFileCodePageError(session.shell.codePage());
-  if (!codePageError.isEmpty()) {
-    return ChannelFileResult::failed(
-        IoResult::failed(codePageError, kCodePageAdvice).message(head));
-  }
-  return ChannelFileResult::ok();
+  const Done where = checkOutputFile(path);
+  if (!where.ok()) return where.problem().within(head);
+  const Done codePage = checkChannelFileCodePage(session.shell.codePage());
+  if (!codePage.ok()) return codePage.problem().within(head);
+  return Done();
 }
 
-ChannelFileResult saveChannelFile(Session& session, const QString& path) {
+Done saveChannelFile(Session& session, const QString& path) {
   commitFrequencyEditor(session);
-  const ChannelFileResult checked = checkChannelFileSave(session, path);
-  if (!checked.done()) return checked;
+  const Done checked = checkChannelFileSave(session, path);
+  if (!checked.ok()) return checked;
 
-  const ChannelFileBytes file =
+  const Result<QByteArray> file =
       writeChannelFile(collectChannelFile(session), session.shell.codePage());
-  if (!file.ok()) return notSaved(path, IoResult::failed(file.error));
+  if (!file.ok()) return notSaved(path, file.problem());
 
-  const IoResult saved = saveFileSafely(path, file.bytes);
-  if (!saved.ok()) return notSaved(path, saved);
-  return ChannelFileResult::ok();
+  const Done saved = saveFileSafely(path, *file);
+  if (!saved.ok()) return notSaved(path, saved.problem());
+  return Done();
 }
 
-ChannelFileResult openChannelFile(Session& session, const QString& path) {
+Result<OpenedChannelFile> openChannelFile(Session& session, const QString& path) {
   commitFrequencyEditor(session);
 
   // A named pipe is never opened: opening it would wait for a writer.
-  const IoResult readable = checkInputFile(path);
-  if (!readable.ok()) return refusedInput(path, readable);
+  const Done readable = checkInputFile(path);
+  if (!readable.ok()) return readable.problem().within(notOpenedHead(path));
   QFile in(path);
-  if (!in.open(QIODevice::ReadOnly)) return notOpened(path, {0, in.errorString()});
+  if (!in.open(QIODevice::ReadOnly)) return notOpened(path, 0, Problem(in.errorString()));
   // Reading stops just past the largest channel file, which readChannelFile then refuses.
   const QByteArray bytes = in.read(kMaxChannelFileBytes + 1);
-  if (in.error() != QFileDevice::NoError) return notOpened(path, {0, in.errorString()});
+  if (in.error() != QFileDevice::NoError) return notOpened(path, 0, Problem(in.errorString()));
 
   const ChannelFileRead read = readChannelFile(bytes, session.shell.codePage());
   switch (read.status) {
     case ChannelFileRead::Status::NotChannelFile:
-      return ChannelFileResult::ignored();
+      return OpenedChannelFile{read.problem, {}};
     case ChannelFileRead::Status::Malformed:
       // A file for a model this program does not have is left alone silently even when a
       // later line is damaged; the model line is checked first.
-      if (read.error.line > kModelLine && !modelMatches(session, read.contents)) {
-        return ChannelFileResult::ignored();
-      }
-      return notOpened(path, read.error);
+      if (read.line > kModelLine && !modelMatches(session, read.contents))
+        return OpenedChannelFile{unknownModel(session, read.contents), {}};
+      return notOpened(path, read.line, read.problem);
     case ChannelFileRead::Status::Read:
       break;
   }
-  const std::optional<OpenedFile> opened = applyChannelFile(session, read.contents);
-  if (!opened) return ChannelFileResult::ignored();
+  const Result<OpenedFile> opened = applyChannelFile(session, read.contents);
+  if (!opened.ok()) return OpenedChannelFile{opened.problem(), {}};
   // The grid under the editors has been replaced.
   session.channelEditor.FormDeactivate();
-  ChannelFileResult result = ChannelFileResult::ok();
-  result.message = openedMessage(*opened);
-  return result;
+  return OpenedChannelFile{std::nullopt, openedMessage(*opened)};
 }
 
 QString openedMessage(const OpenedFile& opened) {
@@ -204,8 +201,8 @@ QString openedMessage(const OpenedFile& opened) {
   return message + QLatin1Char('.');
 }
 
-std::optional<OpenedFile> applyChannelFile(Session& session, const ChannelFileContents& contents) {
-  if (!modelMatches(session, contents)) return std::nullopt;
+Result<OpenedFile> applyChannelFile(Session& session, const ChannelFileContents& contents) {
+  if (!modelMatches(session, contents)) return unknownModel(session, contents);
   OpenedFile opened;
   ShellState& shell = session.shell;
   shell.ComboBox11.setIndex(contents.modelIndex);

@@ -4,32 +4,16 @@
 #include <QStringList>
 #include <optional>
 
+#include "base/Result.h"
 #include "file/ChannelFile.h"
 
 namespace q5 {
 
 class Session;
 
-// The outcome of Save, Open or New, with the message the main window shows when it failed.
-struct ChannelFileResult {
-  enum class Status {
-    Done,
-    // Open met a file that is not a channel file, or one saved for a model this program does not
-    // have. Nothing was changed and no message is shown.
-    Ignored,
-    // Nothing was changed (Open) or written (Save); message says what was wrong and where.
-    Failed,
-  };
-  Status status = Status::Done;
-  // Failed: what was wrong. Done: what the user should know about the opened file (words
-  // converted, values the radio cannot take), for the status bar; often empty.
-  QString message;
-
-  bool done() const { return status == Status::Done; }
-  static ChannelFileResult ok() { return {}; }
-  static ChannelFileResult ignored() { return {Status::Ignored, {}}; }
-  static ChannelFileResult failed(const QString& message) { return {Status::Failed, message}; }
-};
+// Save and Open fail with a Problem whose text() is the message the main window shows: what was
+// wrong, under a head that names the file and says that nothing was changed (Open) or written
+// (Save).
 
 // The save dialog's name for a file: a name typed without an extension gets ".tr19", so that
 // the open dialog's filter shows the file afterwards.
@@ -45,22 +29,35 @@ ChannelFileContents collectChannelFile(const Session& session);
 
 // What Save checks before it writes, which a read of the radio checks before its first frame:
 // the path can take a save (see checkOutputFile) and the settings file's code page can write a
-// channel file. Failed, with the message, when not.
-ChannelFileResult checkChannelFileSave(const Session& session, const QString& path);
+// channel file.
+Done checkChannelFileSave(const Session& session, const QString& path);
 
 // Save: writes the screen's contents to path in the settings file's code page. The file is
 // written beside the target and then put in its place (saveFileSafely), so a failed save leaves
 // an existing file as it was; an existing file is replaced without a question. A path that is a
 // device, a pipe or a folder is refused.
-ChannelFileResult saveChannelFile(Session& session, const QString& path);
+Done saveChannelFile(Session& session, const QString& path);
+
+// What Open did with a file it could read.
+struct OpenedChannelFile {
+  // Why Open left the file alone: it is no channel file, or one saved for a model this program
+  // does not have. Nothing was changed, and the main window says nothing; the Problem is placed
+  // at the line that shows it ("line 4"). Empty when the file was applied.
+  std::optional<Problem> leftAlone;
+  // What the user should know about the applied file (words converted, values the radio cannot
+  // take), for the status bar; often empty.
+  QString note;
+
+  bool applied() const { return !leftAlone; }
+};
 
 // Open: reads path and, only when the whole file is sound and names a model of the model list,
 // applies it: selects the model (the language is loaded again), selects or adds the band, sets
 // the caption, the 25 settings and the grid rows. Display words of any of the three languages
 // are shown in the current language. Values the radio cannot take as they stand are loaded
-// all the same, and marked (see applyChannelFile); the result's message says so.
-// A path that is no regular file is refused without being opened.
-ChannelFileResult openChannelFile(Session& session, const QString& path);
+// all the same, and marked (see applyChannelFile); the note says so. A path that is no regular
+// file is refused without being opened.
+Result<OpenedChannelFile> openChannelFile(Session& session, const QString& path);
 
 // What applying a file did beyond setting its values.
 struct OpenedFile {
@@ -72,9 +69,9 @@ struct OpenedFile {
 // Applies contents read from a channel file and converts its grid words to the current
 // language. A cell the radio cannot take as it stands gets a note, a setting value no control
 // can hold is noted on the function settings; the write refuses both until they change.
-// Returns nothing, changing nothing, when the file's model position and text are not an entry
-// of the model list.
-std::optional<OpenedFile> applyChannelFile(Session& session, const ChannelFileContents& contents);
+// Changes nothing when the file's model position and text are not an entry of the model list;
+// the Problem then names the model, placed at the model line.
+Result<OpenedFile> applyChannelFile(Session& session, const ChannelFileContents& contents);
 
 // The status bar text after an Open: words converted, cells and settings marked; empty when
 // there is nothing to say.

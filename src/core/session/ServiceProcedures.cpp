@@ -426,8 +426,8 @@ void ServiceProcedures::runOnSelectedPort(const QString& holder, Work work) {
   if (running_ || link_.isLeased()) return run(holder, nullptr);
   // The port is probed and opened here, before the worker takes the link.
   const QString device = shell_.portDevice();
-  const ProbeResult probe = ProbePort(device, ports_);
-  if (!probe.ok) return finishWith(ServiceResult::portFailed(probe.reason));
+  const Done probe = ProbePort(device, ports_);
+  if (!probe) return finishWith(ServiceResult::portFailed(probe.problem().what));
   link_.setSinglePortMode(shell_.SinglePortMode());
   auto port = ports_.create(device);
   SerialPortDevice* opened = port.get();

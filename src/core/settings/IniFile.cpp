@@ -69,24 +69,20 @@ IniFile::IniFile() : store_(std::make_unique<Store>()) {}
 
 IniFile::~IniFile() = default;
 
-FileStatus IniFile::load(const QString& path) {
+Done IniFile::load(const QString& path) {
   path_ = path;
   setContents({});
-  if (!QFileInfo::exists(path)) return {};
+  if (!QFileInfo::exists(path)) return Done();
+  const QString where = QStringLiteral("Could not read %1").arg(path);
   // A named pipe is never opened: opening it would wait for a writer.
-  const IoResult readable = checkInputFile(path);
-  if (!readable.ok())
-    return {false, QStringLiteral("Could not read %1: %2").arg(path, readable.what)};
+  const Done readable = checkInputFile(path);
+  if (!readable.ok()) return Problem(readable.problem().what, where);
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    return {false, QStringLiteral("Could not read %1: %2").arg(path, file.errorString())};
-  }
+  if (!file.open(QIODevice::ReadOnly)) return Problem(file.errorString(), where);
   const QByteArray data = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    return {false, QStringLiteral("Could not read %1: %2").arg(path, file.errorString())};
-  }
+  if (file.error() != QFileDevice::NoError) return Problem(file.errorString(), where);
   setContents(data);
-  return {};
+  return Done();
 }
 
 void IniFile::setContents(const QByteArray& data) {
@@ -189,10 +185,10 @@ QByteArray IniFile::contents() const {
   return text;
 }
 
-FileStatus IniFile::save(const QString& path) const {
-  const IoResult saved = saveFileSafely(path, contents());
-  if (!saved.ok()) return {false, saved.message(QStringLiteral("Could not write %1").arg(path))};
-  return {};
+Done IniFile::save(const QString& path) const {
+  const Done saved = saveFileSafely(path, contents());
+  if (!saved.ok()) return saved.problem().within(QStringLiteral("Could not write %1").arg(path));
+  return Done();
 }
 
 bool IniFile::contains(const QString& section, const QString& key) const {

@@ -5,13 +5,9 @@
 #include <QStringList>
 #include <memory>
 
-namespace q5 {
+#include "base/Result.h"
 
-// What a load or save of a file came to: ok, or a message saying what went wrong and where.
-struct FileStatus {
-  bool ok = true;
-  QString message;
-};
+namespace q5 {
 
 // An INI file as the settings file uses it: sections in square brackets and key=value lines,
 // section and key names matched without regard to case, UTF-8 text.
@@ -29,15 +25,16 @@ class IniFile {
   IniFile& operator=(const IniFile&) = delete;
 
   // Reads the file at path. A missing file reads as an empty one and is no error; a file that
-  // cannot be read leaves this empty and returns why.
-  FileStatus load(const QString& path);
+  // cannot be read leaves this empty, and the Problem says why, placed "Could not read <path>".
+  Done load(const QString& path);
   // Takes data as the file's contents, as load does after reading it.
   void setContents(const QByteArray& data);
   // The file as save would write it.
   QByteArray contents() const;
   // Writes the file atomically (saveFileSafely): readers see the old file or the new one, never
-  // half of one, and a failed save leaves the old file as it was.
-  FileStatus save(const QString& path) const;
+  // half of one, and a failed save leaves the old file as it was. The Problem is placed "Could
+  // not write <path>".
+  Done save(const QString& path) const;
 
   // The file last loaded, for messages; empty when the contents were set directly.
   const QString& path() const { return path_; }

@@ -203,9 +203,13 @@ SettingsRead readShellSettings(const IniFile& file, const SystemLocale& locale) 
 
 SettingsRead loadShellSettings(const QString& path, const SystemLocale& locale) {
   IniFile file;
-  const FileStatus status = file.load(path);
+  const Done loaded = file.load(path);
   SettingsRead read = readShellSettings(file, locale);
-  if (!status.ok) read.problems.prepend(status.message + QStringLiteral("; defaults are used"));
+  if (!loaded.ok()) {
+    // One line of the list of problems, as the other lines read.
+    read.problems.prepend(QStringLiteral("%1: %2; defaults are used")
+                              .arg(loaded.problem().where, loaded.problem().what));
+  }
   return read;
 }
 
@@ -230,11 +234,13 @@ void writeShellSettings(const ShellSettings& settings, IniFile& file) {
   }
 }
 
-FileStatus saveShellSettings(const QString& path, const ShellSettings& settings) {
+Done saveShellSettings(const QString& path, const ShellSettings& settings) {
   IniFile file;
-  const FileStatus loaded = file.load(path);
-  if (!loaded.ok) {
-    return {false, loaded.message + QStringLiteral("; the settings of this run were not written")};
+  const Done loaded = file.load(path);
+  if (!loaded.ok()) {
+    Problem notWritten = loaded.problem();
+    notWritten.what += QStringLiteral("; the settings of this run were not written");
+    return notWritten;
   }
   writeShellSettings(settings, file);
   return file.save(path);

@@ -65,6 +65,6 @@ void writeShellSettings(const ShellSettings& settings, IniFile& file);
 // Writes the values kept at exit into the file at path, keeping everything else the file holds
 // at that moment. A file that exists but cannot be read is left alone rather than replaced by
 // one that has lost its other contents.
-FileStatus saveShellSettings(const QString& path, const ShellSettings& settings);
+Done saveShellSettings(const QString& path, const ShellSettings& settings);
 
 }  // namespace q5

@@ -28,9 +28,9 @@ bool loadImage(const QString& path, QByteArray& image, QString& error) {
 }
 
 bool saveImage(const QString& path, const QByteArray& image, QString& error) {
-  const IoResult saved = saveFileSafely(path, image);
+  const Done saved = saveFileSafely(path, image);
   if (!saved.ok()) {
-    error = QStringLiteral("image %1: cannot be saved: %2").arg(path, saved.what);
+    error = QStringLiteral("image %1: cannot be saved: %2").arg(path, saved.problem().what);
     return false;
   }
   return true;

@@ -272,8 +272,8 @@ class ChannelFileTest : public QObject {
     QFETCH(QString, says);
     const ChannelFileRead read = readChannelFile(bytes, kGbk);
     QCOMPARE(read.status, ChannelFileRead::Status::Malformed);
-    QCOMPARE(read.error.line, line);
-    QVERIFY2(read.error.what.contains(says), qPrintable(read.error.what));
+    QCOMPARE(read.line, line);
+    QVERIFY2(read.problem.what.contains(says), qPrintable(read.problem.what));
   }
 
   void keepsTheModelLineOfAFileDamagedLater() {
@@ -281,7 +281,7 @@ class ChannelFileTest : public QObject {
     lines[3] = "TYPE3 OTHER";
     lines[10] = "x";
     const ChannelFileRead read = readChannelFile(crlf(lines), kGbk);
-    QCOMPARE(read.error.line, 11);
+    QCOMPARE(read.line, 11);
     QCOMPARE(read.contents.modelIndex, 3);
     QCOMPARE(read.contents.modelText, QString("OTHER"));
   }
@@ -338,8 +338,8 @@ class ChannelFileTest : public QObject {
       return;
     }
     QCOMPARE(read.status, ChannelFileRead::Status::Malformed);
-    QCOMPARE(read.error.line, refusedLine);
-    QVERIFY2(read.error.what.contains("cut off"), qPrintable(read.error.what));
+    QCOMPARE(read.line, refusedLine);
+    QVERIFY2(read.problem.what.contains("cut off"), qPrintable(read.problem.what));
   }
 
   // UTF-8 or the configured code page: the byte-order mark decides at once; otherwise the
@@ -397,23 +397,23 @@ class ChannelFileTest : public QObject {
         "\xEF\xBB\xBF" + crlf(plainLines().mid(0, kFirstChannelLine - 1)) + gbk;
     const ChannelFileRead read = readChannelFile(bytes, kGbk);
     QCOMPARE(read.status, ChannelFileRead::Status::Malformed);
-    QCOMPARE(read.error.line, kFirstChannelLine);
-    QVERIFY2(read.error.what.contains("UTF-8"), qPrintable(read.error.what));
+    QCOMPARE(read.line, kFirstChannelLine);
+    QVERIFY2(read.problem.what.contains("UTF-8"), qPrintable(read.problem.what));
   }
 
   void aCodePageWithoutConverterIsNamed() {
     const ChannelFileRead read =
         readChannelFile(test::fixture("core/file/chinese-gbk.tr19"), 99999);
     QCOMPARE(read.status, ChannelFileRead::Status::Malformed);
-    QCOMPARE(read.error.line, 0);
-    QVERIFY2(read.error.what.contains("99999"), qPrintable(read.error.what));
+    QCOMPARE(read.line, 0);
+    QVERIFY2(read.problem.what.contains("99999"), qPrintable(read.problem.what));
   }
 
   void writesTheFileLineByLine() {
-    const ChannelFileBytes file = writeChannelFile(sampleContents(), kGbk);
-    QVERIFY2(file.ok(), qPrintable(file.error));
-    QVERIFY(file.bytes.endsWith("\r\n"));
-    const QList<QByteArray> lines = file.bytes.chopped(1).split('\n');
+    const Result<QByteArray> file = writeChannelFile(sampleContents(), kGbk);
+    QVERIFY2(file.ok(), qPrintable(file.problem().text()));
+    QVERIFY(file.value().endsWith("\r\n"));
+    const QList<QByteArray> lines = file.value().chopped(1).split('\n');
     QCOMPARE(lines.size(), kChannelFileLineCount);
     for (const QByteArray& line : lines) QVERIFY(line.endsWith('\r'));
     QCOMPARE(lines[0], QByteArray("TARVOS MEMORY CHANNEL\r"));
@@ -431,9 +431,10 @@ class ChannelFileTest : public QObject {
   void writesAnEmptyCodeAsZero() {
     ChannelFileContents contents = sampleContents();
     contents.settings[23] = {0, ""};
-    const ChannelFileBytes file = writeChannelFile(contents, kGbk);
-    QCOMPARE(file.bytes.split('\n').at(28), QByteArray("0\r"));
-    QCOMPARE(readChannelFile(file.bytes, kGbk).contents.settings[23].text, QString(""));
+    const Result<QByteArray> file = writeChannelFile(contents, kGbk);
+    QVERIFY2(file.ok(), qPrintable(file.problem().text()));
+    QCOMPARE(file->split('\n').at(28), QByteArray("0\r"));
+    QCOMPARE(readChannelFile(*file, kGbk).contents.settings[23].text, QString(""));
   }
 
   void writesInTheCodePage_data() {
@@ -447,10 +448,10 @@ class ChannelFileTest : public QObject {
     QFETCH(QByteArray, offWord);
     ChannelFileContents contents = sampleContents();
     contents.channels[0][1] = "禁用";
-    const ChannelFileBytes file = writeChannelFile(contents, codePage);
-    QVERIFY2(file.ok(), qPrintable(file.error));
-    QVERIFY(file.bytes.contains("435.12500 | " + offWord + " | "));
-    const ChannelFileRead read = readChannelFile(file.bytes, codePage);
+    const Result<QByteArray> file = writeChannelFile(contents, codePage);
+    QVERIFY2(file.ok(), qPrintable(file.problem().text()));
+    QVERIFY(file.value().contains("435.12500 | " + offWord + " | "));
+    const ChannelFileRead read = readChannelFile(file.value(), codePage);
     QCOMPARE(read.contents.channels[0][1], QString("禁用"));
   }
 
@@ -479,19 +480,18 @@ class ChannelFileTest : public QObject {
     QFETCH(QString, says);
     ChannelFileContents contents = sampleContents();
     contents.channels[size_t(row - 1)][size_t(column - 1)] = cell;
-    const ChannelFileBytes file = writeChannelFile(contents, codePage);
+    const Result<QByteArray> file = writeChannelFile(contents, codePage);
     QVERIFY(!file.ok());
-    QVERIFY(file.bytes.isEmpty());
-    QVERIFY2(file.error.contains(says), qPrintable(file.error));
+    QVERIFY2(file.problem().what.contains(says), qPrintable(file.problem().what));
   }
 
   void replacesWhatTheCodePageLacksInTextsReadingSkips() {
     ChannelFileContents contents = sampleContents();
     contents.settings[0].text = "禁用";        // ComboBox1's list text
     contents.settings[6].text = "开机提示音";  // CheckBox1's caption
-    const ChannelFileBytes file = writeChannelFile(contents, kWestern);
-    QVERIFY2(file.ok(), qPrintable(file.error));
-    const QList<QByteArray> lines = file.bytes.split('\n');
+    const Result<QByteArray> file = writeChannelFile(contents, kWestern);
+    QVERIFY2(file.ok(), qPrintable(file.problem().text()));
+    const QList<QByteArray> lines = file.value().split('\n');
     QCOMPARE(lines[5], QByteArray("0 ??\r"));
     QCOMPARE(lines[11], QByteArray("0 ?????\r"));
   }
@@ -499,8 +499,9 @@ class ChannelFileTest : public QObject {
   void refusesABandLongerThanTheLineKeeps() {
     ChannelFileContents contents = sampleContents();
     contents.bandText = "400-470MHz wide";
-    const ChannelFileBytes file = writeChannelFile(contents, kGbk);
-    QVERIFY2(file.error.contains("400-470MHz wide"), qPrintable(file.error));
+    const Result<QByteArray> file = writeChannelFile(contents, kGbk);
+    QVERIFY(!file.ok());
+    QVERIFY2(file.problem().what.contains("400-470MHz wide"), qPrintable(file.problem().what));
   }
 
   void writtenContentsReadBackAsTheyWere() {
@@ -513,7 +514,8 @@ class ChannelFileTest : public QObject {
     contents.settings[2].number = -1;
     contents.channels[5] = contents.channels[0];
     contents.channels[5][11] = "";
-    const ChannelFileRead read = readChannelFile(writeChannelFile(contents, kGbk).bytes, kGbk);
+    const ChannelFileRead read =
+        readChannelFile(writeChannelFile(contents, kGbk).valueOr({}), kGbk);
     QCOMPARE(read.status, ChannelFileRead::Status::Read);
     QCOMPARE(read.contents.modelIndex, contents.modelIndex);
     QCOMPARE(read.contents.modelText, contents.modelText);
@@ -553,8 +555,8 @@ class ChannelFileTest : public QObject {
       }
       const ChannelFileRead read = readChannelFile(bytes, kGbk);
       if (read.status == ChannelFileRead::Status::Malformed) {
-        QVERIFY(read.error.line >= 0 && read.error.line <= kChannelFileLineCount);
-        QVERIFY(!read.error.what.isEmpty());
+        QVERIFY(read.line >= 0 && read.line <= kChannelFileLineCount);
+        QVERIFY(!read.problem.what.isEmpty());
       }
     }
   }

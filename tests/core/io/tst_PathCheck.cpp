@@ -69,21 +69,21 @@ class PathCheckTest : public QObject {
     path.replace("DIR", dir.path());
     asOutput.replace("DIR", dir.path());
 
-    const IoResult input = checkInputFile(path);
-    const IoResult output = checkOutputFile(path);
+    const Done input = checkInputFile(path);
+    const Done output = checkOutputFile(path);
     QFile::setPermissions(dir.filePath("shut"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(input.ok(), asInput.isEmpty());
-    QVERIFY2(input.what.contains(asInput), qPrintable(input.what));
+    QVERIFY2(input.problem().what.contains(asInput), qPrintable(input.problem().what));
     QCOMPARE(output.ok(), asOutput.isEmpty());
-    QVERIFY2(output.what.contains(asOutput), qPrintable(output.what));
+    QVERIFY2(output.problem().what.contains(asOutput), qPrintable(output.problem().what));
     // A refusal says what to do about it.
-    if (!output.ok()) QVERIFY(!output.advice.isEmpty());
+    if (!output.ok()) QVERIFY(!output.problem().advice.isEmpty());
   }
 
   void aMessageNamesTheFileThenTheReasonThenTheAdvice() {
-    const IoResult refused = checkOutputFile("/dev/null");
-    QCOMPARE(refused.message("The file \"/dev/null\" was not saved"),
+    const Done refused = checkOutputFile("/dev/null");
+    QCOMPARE(refused.problem().within("The file \"/dev/null\" was not saved").text(),
              QString("The file \"/dev/null\" was not saved: it is a device, not a regular file. "
                      "Choose a regular file."));
   }

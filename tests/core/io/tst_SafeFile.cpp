@@ -81,21 +81,21 @@ struct Program {
 // Each save of the program, by the name of what it saves.
 SaveOutcome runSave(const QString& what, const QString& path) {
   if (what == "any file") {
-    const IoResult saved = saveFileSafely(path, QByteArray(1000, 'x'));
-    return {saved.ok(), saved.message(path)};
+    const Done saved = saveFileSafely(path, QByteArray(1000, 'x'));
+    return {saved.ok(), saved.problem().within(path).text()};
   }
   if (what == "channel file") {
     Program program;
-    const ChannelFileResult saved = saveChannelFile(program.session, path);
-    return {saved.done(), saved.message};
+    const Done saved = saveChannelFile(program.session, path);
+    return {saved.ok(), saved.problem().text()};
   }
   if (what == "service file") {
-    const QString error = saveServiceFile(path, CalibrationValues().texts(), 936);
-    return {error.isEmpty(), error};
+    const Done saved = saveServiceFile(path, CalibrationValues().texts(), 936);
+    return {saved.ok(), saved.problem().text()};
   }
   if (what == "settings file") {
-    const FileStatus saved = saveShellSettings(path, ShellSettings());
-    return {saved.ok, saved.message};
+    const Done saved = saveShellSettings(path, ShellSettings());
+    return {saved.ok(), saved.problem().text()};
   }
   QString error;
   const bool saved = sim::saveImage(path, QByteArray(sim::ImageSize, '\xFF'), error);
@@ -120,9 +120,9 @@ class SafeFileTest : public QObject {
   }
 
   void aRefusedPathIsNotTouched() {
-    const IoResult saved = saveFileSafely("/dev/null", "data");
+    const Done saved = saveFileSafely("/dev/null", "data");
     QVERIFY(!saved.ok());
-    QVERIFY2(saved.what.contains("a device"), qPrintable(saved.what));
+    QVERIFY2(saved.problem().what.contains("a device"), qPrintable(saved.problem().what));
     QVERIFY(!QFileInfo("/dev/null").isFile());
   }
 

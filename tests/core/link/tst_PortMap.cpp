@@ -73,11 +73,12 @@ class PortMapTest : public QObject {
     QFETCH(bool, ok);
     QFETCH(int, port);
     QFETCH(QString, device);
-    const PortDeviceArgument parsed = q5::parsePortDeviceArgument(argument);
-    QCOMPARE(parsed.ok, ok);
-    QCOMPARE(parsed.port, port);
-    QCOMPARE(parsed.device, device);
-    if (!ok) QVERIFY2(parsed.message.contains(argument), qPrintable(parsed.message));
+    const q5::Result<PortDeviceArgument> parsed = q5::parsePortDeviceArgument(argument);
+    QCOMPARE(parsed.ok(), ok);
+    QCOMPARE(parsed.valueOr({}).port, port);
+    QCOMPARE(parsed.valueOr({}).device, device);
+    if (!ok)
+      QVERIFY2(parsed.problem().text().contains(argument), qPrintable(parsed.problem().text()));
   }
 
   void portKeys_data() {

@@ -34,33 +34,34 @@ class PortProbeTest : public QObject {
     MemoryPortFactory ports;
     ports.addFailingDevice("/dev/ttyUSB0", failure, systemText);
     const auto result = ProbePort("/dev/ttyUSB0", ports);
-    QVERIFY(!result.ok);
+    QVERIFY(!result.ok());
     for (const QString& mention : mentions) {
-      QVERIFY2(result.reason.contains(mention), qPrintable(result.reason));
+      QVERIFY2(result.problem().what.contains(mention), qPrintable(result.problem().what));
     }
   }
 
   void unknownDeviceIsMissing() {
     MemoryPortFactory ports;
     const auto result = ProbePort("/dev/ttyUSB3", ports);
-    QVERIFY(!result.ok);
-    QVERIFY2(result.reason.contains("/dev/ttyUSB3 does not exist"), qPrintable(result.reason));
+    QVERIFY(!result.ok());
+    QVERIFY2(result.problem().what.contains("/dev/ttyUSB3 does not exist"),
+             qPrintable(result.problem().what));
   }
 
   void deviceThatOpensPasses() {
     MemoryPortFactory ports;
     ports.addDevice("/dev/ttyUSB0");
     const auto result = ProbePort("/dev/ttyUSB0", ports);
-    QVERIFY(result.ok);
-    QVERIFY(result.reason.isEmpty());
+    QVERIFY(result.ok());
+    QVERIFY(result.problem().what.isEmpty());
   }
 
   void missingSystemDeviceNamesItsPath() {
     QtSerialPortFactory ports;
     const auto result = ProbePort("/dev/q5-no-such-port", ports);
-    QVERIFY(!result.ok);
-    QVERIFY2(result.reason.contains("/dev/q5-no-such-port does not exist"),
-             qPrintable(result.reason));
+    QVERIFY(!result.ok());
+    QVERIFY2(result.problem().what.contains("/dev/q5-no-such-port does not exist"),
+             qPrintable(result.problem().what));
   }
 
   void freeSystemDeviceIsOpenedAndClosedAgain() {
@@ -68,7 +69,7 @@ class PortProbeTest : public QObject {
     if (!cable.isValid()) QSKIP("no pseudo-terminals on this system");
     QtSerialPortFactory ports;
     const auto result = ProbePort(cable.slave(), ports);
-    QVERIFY2(result.ok, qPrintable(result.reason));
+    QVERIFY2(result.ok(), qPrintable(result.problem().what));
     QtSerialPortDevice port(cable.slave());  // the probe let go of it
     QVERIFY2(port.open(), qPrintable(port.errorString()));
   }
@@ -80,9 +81,9 @@ class PortProbeTest : public QObject {
     QVERIFY2(holder.open(), qPrintable(holder.errorString()));
     QtSerialPortFactory ports;
     const auto result = ProbePort(cable.slave(), ports);
-    QVERIFY(!result.ok);
-    QVERIFY2(result.reason.contains(cable.slave() + " is in use by another program"),
-             qPrintable(result.reason));
+    QVERIFY(!result.ok());
+    QVERIFY2(result.problem().what.contains(cable.slave() + " is in use by another program"),
+             qPrintable(result.problem().what));
   }
 };
 

@@ -42,19 +42,18 @@ class ServiceFileTest : public QObject {
  private slots:
   void initialWindowGivesTheKnownFile() {
     CalibrationValues values;
-    QString error;
-    QCOMPARE(composeServiceFile(values.texts(), Gbk, &error), InitialFile);
-    QVERIFY(error.isEmpty());
+    const Result<QByteArray> bytes = composeServiceFile(values.texts(), Gbk);
+    QVERIFY2(bytes.ok(), qPrintable(bytes.problem().text()));
+    QCOMPARE(*bytes, InitialFile);
   }
 
   void readsWhatItWrote() {
     CalibrationValues values;
     values.setTexts({{413, "4095"}, {401, "63"}, {201, "1A"}, {410, "7"}});
-    QString error;
-    const ServiceFileResult read =
-        parseServiceFile(composeServiceFile(values.texts(), Gbk, &error), Gbk);
-    QVERIFY2(read.ok(), qPrintable(read.error));
-    QCOMPARE(read.texts, values.texts());
+    const Result<CalibrationTexts> read =
+        parseServiceFile(composeServiceFile(values.texts(), Gbk).valueOr({}), Gbk);
+    QVERIFY2(read.ok(), qPrintable(read.problem().text()));
+    QCOMPARE(*read, values.texts());
   }
 
   // Open takes the texts as they stand: no check of the first lines, of the values, or of the
@@ -79,10 +78,10 @@ class ServiceFileTest : public QObject {
     QFETCH(QByteArray, bytes);
     QFETCH(int, number);
     QFETCH(QString, text);
-    const ServiceFileResult read = parseServiceFile(bytes, Gbk);
-    QVERIFY2(read.ok(), qPrintable(read.error));
-    QCOMPARE(read.texts.size(), 19);
-    QCOMPARE(read.texts.value(number), text);
+    const Result<CalibrationTexts> read = parseServiceFile(bytes, Gbk);
+    QVERIFY2(read.ok(), qPrintable(read.problem().text()));
+    QCOMPARE(read->size(), 19);
+    QCOMPARE(read->value(number), text);
   }
 
   // A file that cannot be a service file changes nothing and says where it went wrong.
@@ -109,10 +108,9 @@ class ServiceFileTest : public QObject {
     QFETCH(QByteArray, bytes);
     QFETCH(int, codePage);
     QFETCH(QString, message);
-    const ServiceFileResult read = parseServiceFile(bytes, codePage);
+    const Result<CalibrationTexts> read = parseServiceFile(bytes, codePage);
     QVERIFY(!read.ok());
-    QVERIFY2(read.error.contains(message), qPrintable(read.error));
-    QVERIFY(read.texts.isEmpty());
+    QVERIFY2(read.problem().text().contains(message), qPrintable(read.problem().text()));
   }
 
   void writesInTheCodePage_data() {
@@ -126,16 +124,17 @@ class ServiceFileTest : public QObject {
     QFETCH(QByteArray, level);
     CalibrationValues values;
     values.Edit203.setText(QString::fromUtf8("高温"));
-    QString error;
-    const QByteArray bytes = composeServiceFile(values.texts(), codePage, &error);
-    QVERIFY(bytes.contains("\r\n" + level + "\r\n"));
+    const Result<QByteArray> bytes = composeServiceFile(values.texts(), codePage);
+    QVERIFY2(bytes.ok(), qPrintable(bytes.problem().text()));
+    QVERIFY(bytes->contains("\r\n" + level + "\r\n"));
   }
 
   void refusesTextsTheCodePageCannotHold() {
     CalibrationValues values;
     values.Edit203.setText(QString::fromUtf8("高温"));
-    QString error;
-    QVERIFY(composeServiceFile(values.texts(), 1252, &error).isEmpty());
+    const Result<QByteArray> bytes = composeServiceFile(values.texts(), 1252);
+    QVERIFY(!bytes.ok());
+    const QString error = bytes.problem().text();
     QVERIFY2(error.contains("Edit203") && error.contains("1252"), qPrintable(error));
   }
 
@@ -143,14 +142,15 @@ class ServiceFileTest : public QObject {
   // of such a file again, so it writes none rather than one that Open refuses.
   void refusesCodePagesThatWriteNoLinesOfBytes() {
     CalibrationValues values;
-    QString error;
-    QVERIFY(composeServiceFile(values.texts(), 1200, &error).isEmpty());
-    QVERIFY2(error.contains("cannot be written in code page 1200"), qPrintable(error));
+    const Result<QByteArray> bytes = composeServiceFile(values.texts(), 1200);
+    QVERIFY(!bytes.ok());
+    QVERIFY2(bytes.problem().text().contains("cannot be written in code page 1200"),
+             qPrintable(bytes.problem().text()));
 
     QTemporaryDir dir;
     const QString path = dir.filePath("radio.r17");
-    QCOMPARE(saveServiceFile(path, values.texts(), Gbk), QString());
-    QVERIFY(!saveServiceFile(path, values.texts(), 1200).isEmpty());
+    QVERIFY(saveServiceFile(path, values.texts(), Gbk).ok());
+    QVERIFY(!saveServiceFile(path, values.texts(), 1200).ok());
     QCOMPARE(test::readFile(path), InitialFile);
   }
 
@@ -173,20 +173,20 @@ class ServiceFileTest : public QObject {
     const QString path = dir.filePath("radio.r17");
     CalibrationValues values;
     values.Edit409.setText("17");
-    QCOMPARE(saveServiceFile(path, values.texts(), Gbk), QString());
+    QVERIFY(saveServiceFile(path, values.texts(), Gbk).ok());
     QCOMPARE(test::readFile(path).size(), InitialFile.size() + 1);
-    const ServiceFileResult read = loadServiceFile(path, Gbk);
-    QVERIFY2(read.ok(), qPrintable(read.error));
-    QCOMPARE(read.texts.value(409), QString("17"));
+    const Result<CalibrationTexts> read = loadServiceFile(path, Gbk);
+    QVERIFY2(read.ok(), qPrintable(read.problem().text()));
+    QCOMPARE(read->value(409), QString("17"));
   }
 
   void refusedSaveLeavesTheOldFile() {
     QTemporaryDir dir;
     const QString path = dir.filePath("radio.r17");
     CalibrationValues values;
-    QCOMPARE(saveServiceFile(path, values.texts(), Gbk), QString());
+    QVERIFY(saveServiceFile(path, values.texts(), Gbk).ok());
     values.Edit201.setText(QString::fromUtf8("高"));
-    QVERIFY(!saveServiceFile(path, values.texts(), 1252).isEmpty());
+    QVERIFY(!saveServiceFile(path, values.texts(), 1252).ok());
     QCOMPARE(test::readFile(path), InitialFile);
   }
 
@@ -200,8 +200,8 @@ class ServiceFileTest : public QObject {
     QTemporaryDir dir;
     const QString path = dir.filePath("no such folder/radio.r17");
     CalibrationValues values;
-    const QString error =
-        saving ? saveServiceFile(path, values.texts(), Gbk) : loadServiceFile(path, Gbk).error;
+    const QString error = saving ? saveServiceFile(path, values.texts(), Gbk).problem().text()
+                                 : loadServiceFile(path, Gbk).problem().text();
     QVERIFY2(error.startsWith(path + " cannot be"), qPrintable(error));
     QVERIFY2(error.size() > path.size() + 20, qPrintable(error));
   }

@@ -134,12 +134,13 @@ class ChannelFileCommandsTest : public QObject {
             "启用", "扰频"});
     putRow(s.channels, 16, kChineseChannel);
     putRow(s.channels, 7, {"", "", "", "", "", "", "", "", "", "", "", "压扩"});
-    const ChannelFileResult save = saveChannelFile(s, path);
-    QVERIFY2(save.done(), qPrintable(save.message));
+    const Done save = saveChannelFile(s, path);
+    QVERIFY2(save.ok(), qPrintable(save.problem().text()));
 
     Program opened;
-    const ChannelFileResult open = openChannelFile(opened.session, path);
-    QVERIFY2(open.done(), qPrintable(open.message));
+    const Result<OpenedChannelFile> open = openChannelFile(opened.session, path);
+    QVERIFY2(open.ok(), qPrintable(open.problem().text()));
+    QVERIFY(open->applied());
     QCOMPARE(settingStates(opened.session.functions), settingStates(s.functions));
     for (int row : {1, 2, 16})
       QCOMPARE(rowOf(opened.session.channels, row), rowOf(s.channels, row));
@@ -169,9 +170,10 @@ class ChannelFileCommandsTest : public QObject {
     QFETCH(int, selected);
     QTemporaryDir dir;
     Program program(1, bands);
-    const ChannelFileResult open =
+    const Result<OpenedChannelFile> open =
         openChannelFile(program.session, fileHolding(dir, gbkFixtureWith(5, bandLine)));
-    QVERIFY2(open.done(), qPrintable(open.message));
+    QVERIFY2(open.ok(), qPrintable(open.problem().text()));
+    QVERIFY(open->applied());
     QCOMPARE(program.session.shell.ComboBand.entries(), bandsAfter);
     QCOMPARE(program.session.shell.ComboBand.index(), selected);
   }
@@ -180,8 +182,10 @@ class ChannelFileCommandsTest : public QObject {
     QTemporaryDir dir;
     Program program(1, {"400-470MHz"}, 936, -1);
     QVERIFY(program.session.shell.ModelIdHex().isEmpty());
-    const ChannelFileResult open = openChannelFile(program.session, fileHolding(dir, gbkFixture()));
-    QVERIFY2(open.done(), qPrintable(open.message));
+    const Result<OpenedChannelFile> open =
+        openChannelFile(program.session, fileHolding(dir, gbkFixture()));
+    QVERIFY2(open.ok(), qPrintable(open.problem().text()));
+    QVERIFY(open->applied());
     QCOMPARE(program.session.shell.ComboBox11.index(), 0);
     QCOMPARE(program.session.shell.ModelIdHex(), modelIdHexFor(0));
     QCOMPARE(program.session.shell.caption(), QString("SKIF   [400-430MHz]"));
@@ -195,9 +199,10 @@ class ChannelFileCommandsTest : public QObject {
   void chineseFilesOpen() {
     QFETCH(QString, name);
     Program program;
-    const ChannelFileResult open =
+    const Result<OpenedChannelFile> open =
         openChannelFile(program.session, test::sourceDir() + "/tests/core/file/" + name);
-    QVERIFY2(open.done(), qPrintable(open.message));
+    QVERIFY2(open.ok(), qPrintable(open.problem().text()));
+    QVERIFY(open->applied());
     const Session& s = program.session;
     QCOMPARE(rowOf(s.channels, 1),
              QStringList({"435.12500", "禁用", "435.12500", "67.0", "高功率", "宽带", "启用",
@@ -218,15 +223,16 @@ class ChannelFileCommandsTest : public QObject {
     putRow(english.session.channels, 4,
            {"435.12500", "OFF", "435.12500", "OFF", "High", "Wide", "ON", "OFF", "ON", "OFF", "OFF",
             "Comp"});
-    QVERIFY(saveChannelFile(english.session, path).done());
+    QVERIFY(saveChannelFile(english.session, path).ok());
 
     Program chinese(1);
-    const ChannelFileResult open = openChannelFile(chinese.session, path);
-    QVERIFY2(open.done(), qPrintable(open.message));
+    const Result<OpenedChannelFile> open = openChannelFile(chinese.session, path);
+    QVERIFY2(open.ok(), qPrintable(open.problem().text()));
+    QVERIFY(open->applied());
     QCOMPARE(rowOf(chinese.session.channels, 4),
              QStringList({"435.12500", "禁用", "435.12500", "禁用", "高功率", "宽带", "启用",
                           "禁用", "启用", "禁用", "禁用", "压扩"}));
-    QVERIFY2(open.message.startsWith("10 words of another language"), qPrintable(open.message));
+    QVERIFY2(open->note.startsWith("10 words of another language"), qPrintable(open->note));
     QCOMPARE(chinese.session.channels.noteCount(), 0);
   }
 
@@ -239,8 +245,9 @@ class ChannelFileCommandsTest : public QObject {
         "CH003 | 999.00000 | 300.0 | 435.1 | 67.5 | Max | Wide | MAYBE | ON | ON | ON | OFF "
         "| OFF | ");
     bytes.replace("BAND 400-430MHz", "BAND 400-470MHz");
-    const ChannelFileResult open = openChannelFile(program.session, fileHolding(dir, bytes));
-    QVERIFY2(open.done(), qPrintable(open.message));
+    const Result<OpenedChannelFile> open = openChannelFile(program.session, fileHolding(dir, bytes));
+    QVERIFY2(open.ok(), qPrintable(open.problem().text()));
+    QVERIFY(open->applied());
     const ChannelTable& table = program.session.channels;
     QCOMPARE(rowOf(table, 3), QStringList({"999.00000", "300.0", "435.1", "67.5", "Max", "Wide",
                                            "MAYBE", "ON", "ON", "ON", "OFF", "OFF"}));
@@ -257,8 +264,8 @@ class ChannelFileCommandsTest : public QObject {
                qPrintable(QString("column %1: %2").arg(column).arg(tip)));
     }
     QCOMPARE(table.noteCount(), 5);
-    QVERIFY2(open.message.contains("5 cells hold values the radio cannot take"),
-             qPrintable(open.message));
+    QVERIFY2(open->note.contains("5 cells hold values the radio cannot take"),
+             qPrintable(open->note));
   }
 
   void aCellNoteFollowsItsText() {
@@ -298,41 +305,60 @@ class ChannelFileCommandsTest : public QObject {
     const QStringList before = stateOf(program.session);
     const QString path = fileHolding(dir, bytes);
 
-    const ChannelFileResult open = openChannelFile(program.session, path);
-    QCOMPARE(open.status, ChannelFileResult::Status::Failed);
-    QVERIFY2(open.message.contains(says), qPrintable(open.message));
-    QVERIFY2(open.message.contains(path), qPrintable(open.message));
+    const Result<OpenedChannelFile> open = openChannelFile(program.session, path);
+    QVERIFY(!open.ok());
+    QVERIFY2(open.problem().text().contains(says), qPrintable(open.problem().text()));
+    QVERIFY2(open.problem().text().contains(path), qPrintable(open.problem().text()));
     QCOMPARE(stateOf(program.session), before);
   }
 
+  // Open says nothing of such a file, but carries why it left it alone, at its line.
   void anotherFileIsIgnoredSilently_data() {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("wrong first line") << gbkFixtureWith(1, "TARVOS MEMORY CHANNEL 2");
-    QTest::newRow("empty file") << QByteArray("");
-    QTest::newRow("other model") << gbkFixtureWith(4, "TYPE0 TR-OTHER");
-    QTest::newRow("model position without entry") << gbkFixtureWith(4, "TYPE3 SKIF");
-    QTest::newRow("other model, damaged later") << [] {
-      QByteArray bytes = gbkFixtureWith(4, "TYPE0 TR-OTHER");
-      return bytes.replace("\r\n5 5\r\n", "\r\nx\r\n");
-    }();
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("wrong first line") << gbkFixtureWith(1, "TARVOS MEMORY CHANNEL 2") << "line 1"
+                                      << "not a channel file";
+    QTest::newRow("empty file") << QByteArray("") << "line 1"
+                                << "not a channel file";
+    QTest::newRow("other model") << gbkFixtureWith(4, "TYPE0 TR-OTHER") << "line 4"
+                                 << "the model \"TR-OTHER\" at position 0 is not a model";
+    QTest::newRow("model position without entry")
+        << gbkFixtureWith(4, "TYPE3 SKIF") << "line 4"
+        << "the model \"SKIF\" at position 3 is not a model";
+    QTest::newRow("other model, damaged later")
+        <<
+        [] {
+          QByteArray bytes = gbkFixtureWith(4, "TYPE0 TR-OTHER");
+          return bytes.replace("\r\n5 5\r\n", "\r\nx\r\n");
+        }()
+        << "line 4"
+        << "the model \"TR-OTHER\" at position 0 is not a model";
   }
   void anotherFileIsIgnoredSilently() {
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, where);
+    QFETCH(QString, says);
     QTemporaryDir dir;
     Program program;
     changeEverySetting(program.session.functions);
     const QStringList before = stateOf(program.session);
-    const ChannelFileResult open = openChannelFile(program.session, fileHolding(dir, bytes));
-    QCOMPARE(open.status, ChannelFileResult::Status::Ignored);
-    QVERIFY(open.message.isEmpty());
+    const Result<OpenedChannelFile> open = openChannelFile(program.session, fileHolding(dir, bytes));
+    QVERIFY2(open.ok(), qPrintable(open.problem().text()));
+    QVERIFY(!open->applied());
+    QVERIFY(open->note.isEmpty());
+    QCOMPARE(open->leftAlone->where, where);
+    QVERIFY2(open->leftAlone->what.contains(says), qPrintable(open->leftAlone->what));
     QCOMPARE(stateOf(program.session), before);
   }
 
   void aMissingFileIsReported() {
     Program program;
-    const ChannelFileResult open = openChannelFile(program.session, "/nonexistent/q5/none.tr19");
-    QCOMPARE(open.status, ChannelFileResult::Status::Failed);
-    QVERIFY2(open.message.contains("/nonexistent/q5/none.tr19"), qPrintable(open.message));
+    const Result<OpenedChannelFile> open =
+        openChannelFile(program.session, "/nonexistent/q5/none.tr19");
+    QVERIFY(!open.ok());
+    QVERIFY2(open.problem().text().contains("/nonexistent/q5/none.tr19"),
+             qPrintable(open.problem().text()));
   }
 
   void openCommitsTheTypedFrequency() {
@@ -341,7 +367,9 @@ class ChannelFileCommandsTest : public QObject {
     typeFrequency(s.channelEditor, 5, "435.125");
     QVERIFY(s.channelEditor.Edit1.isVisible());
     QTemporaryDir dir;
-    openChannelFile(s, fileHolding(dir, "not a channel file\r\n"));
+    const Result<OpenedChannelFile> open =
+        openChannelFile(s, fileHolding(dir, "not a channel file\r\n"));
+    QVERIFY(open.ok() && !open->applied());
     QVERIFY(!s.channelEditor.Edit1.isVisible());
     QCOMPARE(s.channels.cell(1, 5), QString("435.12500"));
     QCOMPARE(s.channels.cell(2, 5), s.words().off);
@@ -353,7 +381,7 @@ class ChannelFileCommandsTest : public QObject {
     typeFrequency(s.channelEditor, 5, "435.125");
     QTemporaryDir dir;
     const QString path = dir.filePath("typed.tr19");
-    QVERIFY(saveChannelFile(s, path).done());
+    QVERIFY(saveChannelFile(s, path).ok());
     QVERIFY(!s.channelEditor.Edit1.isVisible());
     const QList<QByteArray> lines = test::readFile(path).split('\n');
     QVERIFY2(lines.at(34).startsWith("CH005 | 435.12500 | "), lines.at(34).constData());
@@ -372,7 +400,7 @@ class ChannelFileCommandsTest : public QObject {
     putRow(program.session.channels, 1, kChineseChannel);
     QTemporaryDir dir;
     const QString path = dir.filePath("coded.tr19");
-    QVERIFY(saveChannelFile(program.session, path).done());
+    QVERIFY(saveChannelFile(program.session, path).ok());
     const QByteArray bytes = test::readFile(path);
     QVERIFY(bytes.contains("CH001 | 435.12500 | " + encoded + " | "));
     QCOMPARE(bytes.count("\r\n"), 46);
@@ -383,7 +411,7 @@ class ChannelFileCommandsTest : public QObject {
     QTemporaryDir dir;
     const QString path = fileHolding(dir, "old contents\r\n");
     Program program;
-    QVERIFY(saveChannelFile(program.session, path).done());
+    QVERIFY(saveChannelFile(program.session, path).ok());
     QVERIFY(test::readFile(path).startsWith("TARVOS MEMORY CHANNEL\r\n"));
   }
 
@@ -400,9 +428,9 @@ class ChannelFileCommandsTest : public QObject {
     const QString path = fileHolding(dir, "old contents\r\n");
     Program program(1, {"400-470MHz"}, codePage);
     putRow(program.session.channels, 1, kChineseChannel);
-    const ChannelFileResult save = saveChannelFile(program.session, path);
-    QCOMPARE(save.status, ChannelFileResult::Status::Failed);
-    QVERIFY2(save.message.contains(says), qPrintable(save.message));
+    const Done save = saveChannelFile(program.session, path);
+    QVERIFY(!save.ok());
+    QVERIFY2(save.problem().text().contains(says), qPrintable(save.problem().text()));
     QCOMPARE(test::readFile(path), QByteArray("old contents\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"file.tr19"});
   }
@@ -418,18 +446,19 @@ class ChannelFileCommandsTest : public QObject {
       QSKIP("The folder stays writable for this user (root), so no write can fail here.");
     }
     Program program;
-    const ChannelFileResult save = saveChannelFile(program.session, path);
+    const Done save = saveChannelFile(program.session, path);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QCOMPARE(save.status, ChannelFileResult::Status::Failed);
-    QVERIFY2(save.message.contains(path), qPrintable(save.message));
+    QVERIFY(!save.ok());
+    QVERIFY2(save.problem().text().contains(path), qPrintable(save.problem().text()));
     QCOMPARE(test::readFile(path), QByteArray("old contents\r\n"));
   }
 
   void saveIntoAMissingFolderIsReported() {
     Program program;
-    const ChannelFileResult save = saveChannelFile(program.session, "/nonexistent/q5/new.tr19");
-    QCOMPARE(save.status, ChannelFileResult::Status::Failed);
-    QVERIFY2(save.message.contains("/nonexistent/q5/new.tr19"), qPrintable(save.message));
+    const Done save = saveChannelFile(program.session, "/nonexistent/q5/new.tr19");
+    QVERIFY(!save.ok());
+    QVERIFY2(save.problem().text().contains("/nonexistent/q5/new.tr19"),
+             qPrintable(save.problem().text()));
   }
 
   void newResetsTheSettingsAndEmptiesTheGrid() {

@@ -42,17 +42,17 @@ void putWordChannel(Session& session, int row) {
 }
 
 // The channel file of the session, changed line by line, opened again.
-ChannelFileResult reopenWith(Session& session, const QMap<int, QString>& lines) {
+Result<OpenedChannelFile> reopenWith(Session& session, const QMap<int, QString>& lines) {
   QTemporaryDir dir;
   const QString path = dir.filePath("changed.tr19");
-  const ChannelFileResult saved = saveChannelFile(session, path);
-  if (!saved.done()) return saved;
+  const Done saved = saveChannelFile(session, path);
+  if (!saved.ok()) return saved.problem();
   const QByteArray written = test::readFile(path);
-  if (written.isEmpty()) return ChannelFileResult::failed("cannot read back");
+  if (written.isEmpty()) return Problem("cannot read back");
   QList<QByteArray> text = written.split('\n');
   for (auto it = lines.begin(); it != lines.end(); ++it)
     text[it.key() - 1] = it.value().toUtf8() + '\r';
-  if (!test::writeFile(path, text.join('\n'))) return ChannelFileResult::failed("cannot write");
+  if (!test::writeFile(path, text.join('\n'))) return Problem("cannot write");
   return openChannelFile(session, path);
 }
 
@@ -179,17 +179,18 @@ class ExchangeWriteTest : public QObject {
     Session& session = bench.session;
     session.switchLanguage(fileLanguage);
     putWordChannel(session, 1);
-    QVERIFY(saveChannelFile(session, path).done());
+    QVERIFY(saveChannelFile(session, path).ok());
     newChannelData(session);
     session.switchLanguage(programLanguage);
 
-    const ChannelFileResult open = openChannelFile(session, path);
-    QVERIFY2(open.done(), qPrintable(open.message));
+    const Result<OpenedChannelFile> open = openChannelFile(session, path);
+    QVERIFY2(open.ok(), qPrintable(open.problem().text()));
+    QVERIFY(open->applied());
     putWordChannel(session, 2);
     for (int column = 1; column <= 12; ++column)
       QCOMPARE(session.channels.cell(column, 1), session.channels.cell(column, 2));
     // Simplified and Traditional Chinese differ in the bandwidth and on words.
-    QCOMPARE(open.message.contains("now in the current language"), fileLanguage != programLanguage);
+    QCOMPARE(open->note.contains("now in the current language"), fileLanguage != programLanguage);
     session.channels.clearColumns(2, 1, 12);
 
     const ExchangeResult result = bench.run(ExchangeKind::Write);
@@ -202,10 +203,11 @@ class ExchangeWriteTest : public QObject {
   // Values a file gave that no control holds as meant are refused by the write, each named.
   void settingsNoControlHoldsAreRefused() {
     ExchangeBench bench;
-    const ChannelFileResult open =
+    const Result<OpenedChannelFile> open =
         reopenWith(bench.session, {{7, "99 squelch"}, {13, "7 End tone"}});
-    QVERIFY2(open.done(), qPrintable(open.message));
-    QVERIFY2(open.message.contains("2 settings"), qPrintable(open.message));
+    QVERIFY2(open.ok(), qPrintable(open.problem().text()));
+    QVERIFY(open->applied());
+    QVERIFY2(open->note.contains("2 settings"), qPrintable(open->note));
 
     const ExchangeResult result = bench.run(ExchangeKind::Write);
     QCOMPARE(result.step, ExchangeStep::Refused);
@@ -220,7 +222,9 @@ class ExchangeWriteTest : public QObject {
     bench.session.functions.CheckBox2.setChecked(true);
     bench.session.functions.CheckBox2.setChecked(false);
     QVERIFY2(writeRefusal(bench.session).isEmpty(), qPrintable(writeRefusal(bench.session)));
-    QVERIFY(reopenWith(bench.session, {{7, "-1 "}}).message.isEmpty());
+    const Result<OpenedChannelFile> reopened = reopenWith(bench.session, {{7, "-1 "}});
+    QVERIFY2(reopened.ok(), qPrintable(reopened.problem().text()));
+    QVERIFY(reopened->note.isEmpty());
     QVERIFY(writeRefusal(bench.session).isEmpty());
   }
 

@@ -6,7 +6,6 @@
 #include "TestFiles.h"
 #include "settings/IniFile.h"
 
-using q5::FileStatus;
 using q5::IniFile;
 
 namespace {
@@ -41,11 +40,11 @@ class IniFileTest : public QObject {
                                 "\n"
                                 "; closing remark\n"));
     IniFile ini;
-    QVERIFY(ini.load(path).ok);
+    QVERIFY(ini.load(path).ok());
     ini.setValue("open", "com", "5");
     ini.setValue("open", "M_type", "0");
     ini.setValue("list", "listnow", "-1");
-    QVERIFY(ini.save(path).ok);
+    QVERIFY(ini.save(path).ok());
 
     const QStringList expected{
         "; Q5 settings",    "[OPEN]",        "COM=5",      "; the word the radio answers to",
@@ -102,8 +101,8 @@ class IniFileTest : public QObject {
   void aMissingFileIsEmpty() {
     QTemporaryDir dir;
     IniFile ini;
-    const FileStatus status = ini.load(dir.filePath("absent.ini"));
-    QVERIFY(status.ok);
+    const q5::Done status = ini.load(dir.filePath("absent.ini"));
+    QVERIFY(status.ok());
     QVERIFY(ini.keys("Open").isEmpty());
     QVERIFY(!QFile::exists(dir.filePath("absent.ini")));
   }
@@ -113,9 +112,9 @@ class IniFileTest : public QObject {
     const QString path = dir.filePath("sysini.ini");
     QVERIFY(QDir(dir.path()).mkdir("sysini.ini"));
     IniFile ini;
-    const FileStatus status = ini.load(path);
-    QVERIFY(!status.ok);
-    QVERIFY2(status.message.contains(path), qPrintable(status.message));
+    const q5::Done status = ini.load(path);
+    QVERIFY(!status.ok());
+    QVERIFY2(status.problem().text().contains(path), qPrintable(status.problem().text()));
     QVERIFY(ini.keys("Open").isEmpty());
   }
 
@@ -191,9 +190,9 @@ class IniFileTest : public QObject {
     const QString path = dir.filePath("sysini.ini");
     QVERIFY(q5::test::writeFile(path, "[Open]\ncom=1\n"));
     IniFile ini;
-    QVERIFY(ini.load(path).ok);
+    QVERIFY(ini.load(path).ok());
     ini.setValue("Open", "com", "9");
-    QVERIFY(ini.save(path).ok);
+    QVERIFY(ini.save(path).ok());
     QCOMPARE(q5::test::readFile(path), QByteArray("[Open]\ncom=9\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"sysini.ini"}));
   }
@@ -203,9 +202,9 @@ class IniFileTest : public QObject {
     const QString path = dir.filePath("missing-folder/sysini.ini");
     IniFile ini;
     ini.setValue("Open", "com", "1");
-    const FileStatus status = ini.save(path);
-    QVERIFY(!status.ok);
-    QVERIFY2(status.message.contains(path), qPrintable(status.message));
+    const q5::Done status = ini.save(path);
+    QVERIFY(!status.ok());
+    QVERIFY2(status.problem().text().contains(path), qPrintable(status.problem().text()));
   }
 };
 

@@ -294,7 +294,7 @@ class ShellSettingsTest : public QObject {
     settings.bandIndex = 2;
     settings.handshakeWord = "PROGRA";
     settings.portDevices = {{3, "/dev/ttyUSB1"}};
-    QVERIFY(q5::saveShellSettings(path, settings).ok);
+    QVERIFY(q5::saveShellSettings(path, settings).ok());
     const QStringList expected{"[open]",
                                "com=3",
                                "co_mode=1",
@@ -322,7 +322,7 @@ class ShellSettingsTest : public QObject {
     QTemporaryDir dir;
     const QString path = dir.filePath("sysini.ini");
     QVERIFY(q5::test::writeFile(path, QStringLiteral("[Open]\nco_mode=%1\n").arg(stored).toUtf8()));
-    QVERIFY(q5::saveShellSettings(path, q5::loadShellSettings(path, kEnglish).settings).ok);
+    QVERIFY(q5::saveShellSettings(path, q5::loadShellSettings(path, kEnglish).settings).ok());
     QVERIFY(filledLines(q5::test::readFile(path)).contains("co_mode=" + stored));
   }
 
@@ -333,7 +333,7 @@ class ShellSettingsTest : public QObject {
                                 "[OPEN]\nCom=4\nhandshake=PROGRA\n; kept\nmine=1\n"
                                 "[List]\nlistcount=3\ncombo0=a\ncombo1=b\ncombo2=c\nlistnow=0\n"));
     const SettingsRead read = q5::loadShellSettings(path, kChinese);
-    QVERIFY(q5::saveShellSettings(path, read.settings).ok);
+    QVERIFY(q5::saveShellSettings(path, read.settings).ok());
     const QByteArray written = q5::test::readFile(path);
     QCOMPARE(written.count("[OPEN]"), 1);
     QVERIFY(!written.contains("[open]"));
@@ -356,9 +356,9 @@ class ShellSettingsTest : public QObject {
     const SettingsRead read = q5::loadShellSettings(path, kEnglish);
     QCOMPARE(read.settings.port, 1);
     QVERIFY(read.problems.first().contains(path));
-    const q5::FileStatus status = q5::saveShellSettings(path, read.settings);
-    QVERIFY(!status.ok);
-    QVERIFY2(status.message.contains(path), qPrintable(status.message));
+    const q5::Done status = q5::saveShellSettings(path, read.settings);
+    QVERIFY(!status.ok());
+    QVERIFY2(status.problem().text().contains(path), qPrintable(status.problem().text()));
     QVERIFY(QFileInfo(path).isDir());
   }
 };
