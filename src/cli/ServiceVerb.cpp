@@ -46,12 +46,6 @@ const char ServiceUsage[] =
     "\n"
     "q5ctl service ACTION --help lists the options of an action.\n";
 
-void printOut(const QString& line) {
-  std::fputs(qUtf8Printable(line), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
-
 // Tells how a procedure ended and gives the exit code for it. A remark of a procedure that ended
 // well (a block left alone) is a warning.
 int report(VerbRun& run, const QString& action, const ServiceResult& result) {
@@ -116,7 +110,7 @@ int runServiceRead(const QString& action, const QStringList& arguments) {
     return report(run, action, result);
   }
   for (const int number : serviceFileFieldOrder())
-    printOut(QStringLiteral("Edit%1=%2").arg(number).arg(texts.value(number)));
+    printOutput(QStringLiteral("Edit%1=%2").arg(number).arg(texts.value(number)));
   return report(run, action, result);
 }
 
@@ -168,7 +162,8 @@ int runServiceSupply(const QString& action, const QStringList& arguments) {
   const ServiceResult result = finishedProcedure(procedures, &ServiceProcedures::adjustSupply);
   if (!result.ok()) return report(run, action, result);
   const QString shown = run.session().calibration.Label25.text();
-  printOut(QStringLiteral("%1 (calibration value %2)").arg(shown).arg(*procedures.supplyValue()));
+  printOutput(
+      QStringLiteral("%1 (calibration value %2)").arg(shown).arg(*procedures.supplyValue()));
   // Nothing went wrong on the line, but the radio is not calibrated: a production line must not
   // pass it on.
   if (shown == SupplyFail) {

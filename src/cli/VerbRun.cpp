@@ -88,6 +88,10 @@ std::optional<QString> readInputLine(const QString& prompt) {
 
 }  // namespace
 
+void printOutput(const QString& line) {
+  printLine(stdout, line);
+}
+
 void printError(const QString& message) {
   printLine(stderr, QStringLiteral("q5ctl: ") + message);
 }
@@ -96,7 +100,7 @@ void printWarning(const QString& message) {
   printLine(stderr, QStringLiteral("q5ctl: warning: ") + message);
 }
 
-VerbRun::VerbRun(const QString& verb, const QString& description)
+VerbRun::VerbRun(const QString& verb, const QString& description, Radio radio)
     : verb_(verb),
       portOption_(QStringLiteral("port"),
                   QStringLiteral("The port: a number 1 to 16 as in the program's port dialog, or "
@@ -125,8 +129,10 @@ VerbRun::VerbRun(const QString& verb, const QString& description)
                       QStringLiteral("FILE")) {
   parser_.setApplicationDescription(description);
   parser_.addHelpOption();
-  parser_.addOptions({portOption_, singlePortOption_, passwordOption_, languageOption_,
-                      traceOption_, settingsOption_});
+  if (radio == Radio::Used) {
+    parser_.addOptions({portOption_, singlePortOption_, passwordOption_, languageOption_,
+                        traceOption_, settingsOption_});
+  }
 }
 
 VerbRun::~VerbRun() = default;

@@ -23,6 +23,8 @@ enum ExitCode : int {
   ExitPortFailed = 3,      // the port cannot be opened; the system's reason is given
 };
 
+// One line on stdout.
+void printOutput(const QString& line);
 // "q5ctl: <message>" on stderr.
 void printError(const QString& message);
 // "q5ctl: warning: <message>" on stderr.
@@ -33,7 +35,11 @@ void printWarning(const QString& message);
 // exitCode() then says how, the reason having been printed.
 class VerbRun {
  public:
-  VerbRun(const QString& verb, const QString& description);
+  // Whether the verb talks to the radio: only then does it take the options of the port, the
+  // password, the language, the trace and the settings file.
+  enum class Radio { Used, NotUsed };
+
+  VerbRun(const QString& verb, const QString& description, Radio radio = Radio::Used);
   ~VerbRun();
 
   void addOption(const QCommandLineOption& option) { parser_.addOption(option); }
@@ -95,6 +101,7 @@ int runRead(const QStringList& arguments);
 int runWrite(const QStringList& arguments);
 int runInfo(const QStringList& arguments);
 int runService(const QStringList& arguments);
+int runBackups(const QStringList& arguments);
 
 }  // namespace cli
 }  // namespace q5

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "VerbRun.h"
+#include "base/ProgramVersion.h"
 
 namespace {
 
@@ -16,8 +17,9 @@ const char Usage[] =
     "  info                 print what the radio reports about itself\n"
     "  service ACTION       the factory procedures: read, adjust, aging, supply, squelch,\n"
     "                       modify (q5ctl service --help)\n"
+    "  backups              list the backups taken before writes, newest first\n"
     "\n"
-    "q5ctl VERB --help lists the options of a verb.\n";
+    "q5ctl VERB --help lists the options of a verb; q5ctl --version prints the version.\n";
 
 }  // namespace
 
@@ -33,8 +35,13 @@ int main(int argc, char* argv[]) {
   if (verb == QLatin1String("write")) return q5::cli::runWrite(verbArguments);
   if (verb == QLatin1String("info")) return q5::cli::runInfo(verbArguments);
   if (verb == QLatin1String("service")) return q5::cli::runService(verbArguments);
+  if (verb == QLatin1String("backups")) return q5::cli::runBackups(verbArguments);
   if (verb == QLatin1String("-h") || verb == QLatin1String("--help")) {
     std::fputs(Usage, stdout);
+    return q5::cli::ExitSuccess;
+  }
+  if (verb == QLatin1String("--version")) {
+    std::printf("q5ctl %s\n", qUtf8Printable(q5::programVersion()));
     return q5::cli::ExitSuccess;
   }
   q5::cli::printError(verb.isEmpty() ? QStringLiteral("no verb given")

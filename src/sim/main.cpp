@@ -114,7 +114,9 @@ int main(int argc, char* argv[]) {
                                          QStringLiteral("MS"));
   const QCommandLineOption failOption(
       QStringLiteral("fail"),
-      QStringLiteral("Inject one fault: #N or @ADDR, then silent|garbage|short|nak|late."),
+      QStringLiteral("Inject one fault: #N or @ADDR, then silent|garbage|short|nak|late|lie. A "
+                     "lie acknowledges a write without storing it; @ADDR:lie waits for the "
+                     "first write of ADDR."),
       QStringLiteral("WHEN:KIND"));
   const QCommandLineOption logOption(QStringLiteral("log"),
                                      QStringLiteral("Trace every frame on stderr."));

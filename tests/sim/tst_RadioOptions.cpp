@@ -21,6 +21,7 @@ class RadioOptionsTest : public QObject {
     QTest::newRow("lower-case address") << "@40a8:late" << -1 << 0x40A8 << int(Kind::Late);
     QTest::newRow("upper-case kind") << "#1:GARBAGE" << 1 << -1 << int(Kind::Garbage);
     QTest::newRow("short") << "#12:short" << 12 << -1 << int(Kind::Short);
+    QTest::newRow("lie") << "@4120:lie" << -1 << 0x4120 << int(Kind::Lie);
   }
   void faults() {
     QFETCH(QString, text);

@@ -202,6 +202,7 @@ class SimulatedRadioTest : public QObject {
     QTest::newRow("silent") << "#3:silent" << write << "" << false;
     QTest::newRow("garbage") << "#3:garbage" << write << "F9" << true;
     QTest::newRow("nak") << "@4100:nak" << write << "15" << false;
+    QTest::newRow("lie") << "#3:lie" << write << "06" << false;
     QTest::newRow("short read") << "@4100:short"
                                 << "52410008"
                                 << "57410008FFFF" << false;
@@ -229,6 +230,22 @@ class SimulatedRadioTest : public QObject {
     const QString normal =
         frame.startsWith("57") ? "06" : "57410008" + hexText(cable.radio.block(0x4100));
     QCOMPARE(cable.settle(frame), normal);
+  }
+
+  // A lie on an address passes over the read of the block that a backup makes first, and
+  // waits for its write.
+  void lieWaitsForTheWriteOfItsAddress() {
+    RadioOptions options;
+    QString error;
+    options.fault = InjectedFault::parse("@4100:lie", error);
+    RadioOnCable cable(options);
+    const QString write = "574100084000000040000000";
+    QCOMPARE(cable.settle("52410008"), QString("57410008FFFFFFFFFFFFFFFF"));
+    QCOMPARE(cable.settle(write), QString("06"));
+    QCOMPARE(hexText(cable.radio.block(0x4100)), QString("FFFFFFFFFFFFFFFF"));
+    QVERIFY(cable.radio.writeRequests().isEmpty());
+    QCOMPARE(cable.settle(write), QString("06"));
+    QCOMPARE(hexText(cable.radio.block(0x4100)), QString("4000000040000000"));
   }
 
   void lateReplyComesAfterHalfASecond() {

@@ -30,7 +30,9 @@ Q5ctlOutcome runQ5ctl(const QStringList& arguments, const QString& settingsPath,
     variables.insert(variable.section(QLatin1Char('='), 0, 0),
                      variable.section(QLatin1Char('='), 1));
   process.setProcessEnvironment(variables);
-  process.start(q5ctlPath(), arguments + QStringList{QStringLiteral("--settings"), settingsPath});
+  QStringList all = arguments;
+  if (!settingsPath.isEmpty()) all << QStringLiteral("--settings") << settingsPath;
+  process.start(q5ctlPath(), all);
   if (!process.waitForStarted(kStartLimitMs)) return {};
   process.write(input);
   process.closeWriteChannel();

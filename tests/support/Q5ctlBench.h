@@ -23,10 +23,10 @@ struct Q5ctlOutcome {
   QString err;
 };
 
-// Runs q5ctl with the settings file given, `input` on its standard input and `environment`
-// ("NAME=value") added to an environment without the passwords q5ctl takes from it.
-// childSetup, when given, runs in the child process before q5ctl starts (to limit its
-// resources).
+// Runs q5ctl with the settings file given (none when empty, for a verb that reads none), `input`
+// on its standard input and `environment` ("NAME=value") added to an environment without the
+// passwords q5ctl takes from it. childSetup, when given, runs in the child process before q5ctl
+// starts (to limit its resources).
 Q5ctlOutcome runQ5ctl(const QStringList& arguments, const QString& settingsPath,
                       const QByteArray& input = QByteArray(),
                       const QStringList& environment = QStringList(),

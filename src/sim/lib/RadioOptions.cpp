@@ -14,6 +14,7 @@ std::optional<InjectedFault::Kind> faultKind(const QString& name) {
   if (name == QLatin1String("short")) return Kind::Short;
   if (name == QLatin1String("nak")) return Kind::Nak;
   if (name == QLatin1String("late")) return Kind::Late;
+  if (name == QLatin1String("lie")) return Kind::Lie;
   return std::nullopt;
 }
 
@@ -35,8 +36,8 @@ std::optional<InjectedFault> InjectedFault::parse(const QString& text, QString& 
   const auto kind = faultKind(kindName);
   if (!kind) {
     error = QStringLiteral(
-                "fault \"%1\": unknown kind \"%2\" (silent, garbage, short, nak or "
-                "late)")
+                "fault \"%1\": unknown kind \"%2\" (silent, garbage, short, nak, late or "
+                "lie)")
                 .arg(text, kindName);
     return std::nullopt;
   }

@@ -11,7 +11,8 @@ namespace q5::sim {
 
 // One fault injected into the radio's answers, to see how the program copes. It fires once:
 // on the N-th frame received (counting every complete frame from 1), or on the first request
-// that names a given address.
+// that names a given address (for a lie, the first write that names it: a backup reads a block
+// before the write that the lie is meant for).
 struct InjectedFault {
   enum class Kind {
     Silent,   // no reply, and the frame is not taken
@@ -19,6 +20,7 @@ struct InjectedFault {
     Short,    // the first half of the reply
     Nak,      // the single byte 15 instead of the reply; a write is not stored
     Late,     // the reply after 500 ms
+    Lie,      // a write acknowledged as usual but not stored; any other frame answered as usual
   };
 
   std::optional<int> frameNumber;
@@ -26,7 +28,7 @@ struct InjectedFault {
   Kind kind = Kind::Silent;
 
   // Reads "WHEN:KIND": WHEN is "#N" or "@ADDR" (hex), KIND one of silent, garbage, short,
-  // nak, late. On a bad text returns nothing and says what was wrong in `error`.
+  // nak, late, lie. On a bad text returns nothing and says what was wrong in `error`.
   static std::optional<InjectedFault> parse(const QString& text, QString& error);
 };
 

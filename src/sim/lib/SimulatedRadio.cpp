@@ -105,6 +105,8 @@ QString faultName(InjectedFault::Kind kind) {
       return QStringLiteral("nak");
     case InjectedFault::Kind::Late:
       return QStringLiteral("late");
+    case InjectedFault::Kind::Lie:
+      return QStringLiteral("lie");
   }
   return QString();
 }
@@ -330,8 +332,10 @@ bool SimulatedRadio::faultFires(const QByteArray& frame) {
   if (!options_.fault || faultSpent_) return false;
   const InjectedFault& fault = *options_.fault;
   const auto address = frameAddress(frame);
-  const bool hit = (fault.frameNumber && *fault.frameNumber == frameCount_) ||
-                   (fault.address && address && *address == *fault.address);
+  // A lie is about a write: the read of the same block that comes first leaves it waiting.
+  const bool named = fault.address && address && *address == *fault.address &&
+                     (fault.kind != InjectedFault::Kind::Lie || byteAt(frame, 0) == WriteCommand);
+  const bool hit = (fault.frameNumber && *fault.frameNumber == frameCount_) || named;
   if (hit) faultSpent_ = true;
   return hit;
 }
@@ -353,7 +357,9 @@ void SimulatedRadio::handleFrame(const QByteArray& frame) {
     return;
   }
 
-  const Reply reply = answer(frame, faulty && kind == InjectedFault::Kind::Nak);
+  const bool dropWrite =
+      faulty && (kind == InjectedFault::Kind::Nak || kind == InjectedFault::Kind::Lie);
+  const Reply reply = answer(frame, dropWrite);
   QByteArray out = reply.bytes;
   int turnaroundMs = options_.latencyMs;
   if (faulty) {
@@ -371,6 +377,7 @@ void SimulatedRadio::handleFrame(const QByteArray& frame) {
         turnaroundMs = std::max(turnaroundMs, LateReplyMs);
         break;
       case InjectedFault::Kind::Silent:
+      case InjectedFault::Kind::Lie:  // the usual reply: the write was dropped in answer()
         break;
     }
   }
@@ -384,7 +391,7 @@ void SimulatedRadio::handleFrame(const QByteArray& frame) {
   send(out, turnaroundMs);
 }
 
-SimulatedRadio::Reply SimulatedRadio::answer(const QByteArray& frame, bool refuseWrite) {
+SimulatedRadio::Reply SimulatedRadio::answer(const QByteArray& frame, bool dropWrite) {
   Reply reply;
   const quint8 first = byteAt(frame, 0);
   const QByteArray word = options_.handshakeWord.toLower().toLatin1();
@@ -414,7 +421,7 @@ SimulatedRadio::Reply SimulatedRadio::answer(const QByteArray& frame, bool refus
       return reply;
     }
     reply.requestDataAt = WriteDataAt;
-    if (!refuseWrite) {
+    if (!dropWrite) {
       setBlock(reply.address, frame.mid(WriteDataAt, BlockSize));
       writes_.append(reply.address);
       emit memoryWritten(reply.address);
@@ -444,7 +451,7 @@ SimulatedRadio::Reply SimulatedRadio::answer(const QByteArray& frame, bool refus
     }
     case WriteCommand: {
       const quint16 address = wordAt(frame, 2);
-      if (!refuseWrite) {
+      if (!dropWrite) {
         setServiceBlock(address, frame.mid(4));
         serviceWrites_.append(address);
         emit serviceMemoryWritten(address);

@@ -122,7 +122,8 @@ class SimulatedRadio : public QObject {
   int programmingFrameLength() const;
   int serviceFrameLength() const;
   void handleFrame(const QByteArray& frame);
-  Reply answer(const QByteArray& frame, bool refuseWrite);
+  // A write is answered but not stored when `dropWrite` is set.
+  Reply answer(const QByteArray& frame, bool dropWrite);
   std::optional<quint16> frameAddress(const QByteArray& frame) const;
   bool faultFires(const QByteArray& frame);
   void send(const QByteArray& reply, int turnaroundMs);

@@ -1,0 +1,513 @@
+#include "file/BackupFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <algorithm>
+
+#include "io/PathCheck.h"
+#include "io/SafeFile.h"
+#include "link/HexText.h"
+#include "radio/MemoryMap.h"
+
+namespace q5 {
+
+namespace {
+
+constexpr int AddressHexLength = 4;
+constexpr int MaxNamePartLength = 32;
+constexpr QChar Escape = u'\\';
+constexpr int EscapedUnitHexLength = 4;  // "\u" and four hex digits
+constexpr int QuotedLineLength = 40;
+constexpr int MaxBlockCountDigits = 5;
+
+const QString kTimeFormat = QStringLiteral("yyyyMMdd-HHmmss");
+
+// The header's lines, in the order they are written. A text line holds one of the header's
+// strings; the others are written and read by their key.
+struct HeaderLine {
+  const char* key;
+  QString BackupHeader::*text;
+};
+constexpr char TakenKey[] = "taken";
+constexpr char PasswordSetKey[] = "password set";
+constexpr char BlocksKey[] = "blocks";
+const HeaderLine kHeaderLines[] = {
+    {"program version", &BackupHeader::programVersion},
+    {TakenKey, nullptr},
+    {"port", &BackupHeader::port},
+    {"model", &BackupHeader::model},
+    {"band", &BackupHeader::band},
+    {"user", &BackupHeader::user},
+    {"administrator", &BackupHeader::administrator},
+    {"sales date", &BackupHeader::salesDate},
+    {"factory date", &BackupHeader::factoryDate},
+    {PasswordSetKey, nullptr},
+    {BlocksKey, nullptr},
+};
+const QString kYes = QStringLiteral("yes");
+const QString kNo = QStringLiteral("no");
+
+QString formatLine() {
+  return QStringLiteral("%1 %2").arg(QLatin1String(kBackupFormatName)).arg(kBackupFormatVersion);
+}
+
+// A character that a header value cannot hold as it is: it would break the line, hide in a
+// terminal, or not survive UTF-8.
+bool needsEscape(QChar c) {
+  return c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+         c == QChar::ParagraphSeparator || c.isSurrogate();
+}
+
+// Four upper-case hex digits of a UTF-16 unit.
+QString unitHex(QChar c) {
+  return QStringLiteral("%1")
+      .arg(c.unicode(), EscapedUnitHexLength, 16, QLatin1Char('0'))
+      .toUpper();
+}
+
+QString escapedUnit(QChar c) {
+  return QStringLiteral("\\u") + unitHex(c);
+}
+
+QString escapeValue(const QString& value) {
+  QString text;
+  text.reserve(value.size());
+  for (qsizetype i = 0; i < value.size(); ++i) {
+    const QChar c = value.at(i);
+    const bool atEdge = i == 0 || i == value.size() - 1;
+    if (c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate()) {
+      text += c;
+      text += value.at(++i);
+    } else if (c == Escape) {
+      text += QStringLiteral("\\\\");
+    } else if (needsEscape(c) || (atEdge && c == u' ')) {
+      text += escapedUnit(c);
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+// The value as it was before escapeValue; false for a backslash that starts no escape.
+bool unescapeValue(const QString& text, QString& value) {
+  value.clear();
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c != Escape) {
+      value += c;
+      continue;
+    }
+    if (i + 1 < text.size() && text.at(i + 1) == Escape) {
+      value += Escape;
+      ++i;
+      continue;
+    }
+    if (i + 1 >= text.size() || text.at(i + 1) != u'u' ||
+        i + 2 + EscapedUnitHexLength > text.size())
+      return false;
+    int unit = 0;
+    for (int k = 0; k < EscapedUnitHexLength; ++k) {
+      const int digit = hexDigitValue(text.at(i + 2 + k));
+      if (digit < 0) return false;
+      unit = unit * 16 + digit;
+    }
+    value += QChar(char16_t(unit));
+    i += 1 + EscapedUnitHexLength;
+  }
+  return true;
+}
+
+// Local time with its offset from UTC, to the second; milliseconds only when there are some.
+QString timeText(const QDateTime& taken) {
+  const QDateTime withOffset = taken.toOffsetFromUtc(taken.offsetFromUtc());
+  return withOffset.toString(taken.time().msec() != 0 ? Qt::ISODateWithMs : Qt::ISODate);
+}
+
+QString addressText(quint16 address) {
+  return QStringLiteral("%1").arg(address, AddressHexLength, 16, QLatin1Char('0')).toUpper();
+}
+
+// A line as a message quotes it: whole when it is short, else its start and "…".
+QString quoted(const QString& line) {
+  const QString text =
+      line.size() <= QuotedLineLength ? line : line.left(QuotedLineLength) + QStringLiteral("…");
+  return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+Problem atLine(int line, const QString& what) {
+  return Problem(what, QStringLiteral("line %1").arg(line));
+}
+
+// "model: SKIF"; a key without its value when the value is empty.
+QString headerLine(const char* key, const QString& value) {
+  const QString name = QLatin1String(key) + QLatin1Char(':');
+  return value.isEmpty() ? name : name + QLatin1Char(' ') + value;
+}
+
+// Reads the file's lines in turn and keeps what the header and the blocks say.
+class BackupReader {
+ public:
+  Result<Backup> read(const QByteArray& bytes) {
+    QByteArray content = bytes;
+    // A byte-order mark, as an editor may add one, is the encoding's and not the text's.
+    if (content.startsWith("\xEF\xBB\xBF")) content.remove(0, 3);
+    QList<QByteArray> lines = content.split('\n');
+    // The line end of the last line leaves an empty piece behind it.
+    if (!lines.isEmpty() && lines.constLast().isEmpty()) lines.removeLast();
+
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      const int number = int(i + 1);
+      QByteArray raw = lines.at(i);
+      if (raw.endsWith('\r')) raw.chop(1);
+      QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+      const QString line = decoder.decode(raw);
+      if (decoder.hasError()) return atLine(number, QStringLiteral("the line is not UTF-8 text"));
+      for (const QChar c : line) {
+        if (c.category() == QChar::Other_Control) {
+          return atLine(
+              number, QStringLiteral("the line holds the control character U+%1").arg(unitHex(c)));
+        }
+      }
+      const Done done = take(number, line);
+      if (!done) return done.problem();
+    }
+    return finish(int(lines.size()));
+  }
+
+ private:
+  enum class Part { Format, Header, Blocks };
+
+  Done take(int number, const QString& line) {
+    switch (part_) {
+      case Part::Format:
+        return takeFormat(number, line);
+      case Part::Header:
+        return takeHeader(number, line);
+      case Part::Blocks:
+        return takeBlock(number, line);
+    }
+    return {};
+  }
+
+  Done takeFormat(int number, const QString& line) {
+    part_ = Part::Header;
+    if (line == formatLine()) return {};
+    const QString prefix = QLatin1String(kBackupFormatName) + QLatin1Char(' ');
+    bool isNumber = false;
+    const int version = line.startsWith(prefix) ? line.mid(prefix.size()).toInt(&isNumber) : 0;
+    if (isNumber && version > kBackupFormatVersion) {
+      return Problem(QStringLiteral("the backup is of format %1, which a newer version of the "
+                                    "program wrote; this version reads format %2")
+                         .arg(version)
+                         .arg(kBackupFormatVersion),
+                     QStringLiteral("line %1").arg(number),
+                     QStringLiteral("Open it with a newer version of the program."));
+    }
+    return atLine(number, QStringLiteral("this is no backup file of the program: its first line "
+                                         "is not \"%1\"")
+                              .arg(formatLine()));
+  }
+
+  Done takeHeader(int number, const QString& line) {
+    if (line.isEmpty()) {
+      part_ = Part::Blocks;
+      for (const HeaderLine& field : kHeaderLines) {
+        if (!seen_.contains(QLatin1String(field.key))) {
+          return atLine(number, QStringLiteral("the header ends without its line \"%1:\"")
+                                    .arg(QLatin1String(field.key)));
+        }
+      }
+      return {};
+    }
+    const qsizetype colon = line.indexOf(QLatin1Char(':'));
+    const QString key = colon < 0 ? QString() : line.left(colon);
+    const HeaderLine* field = nullptr;
+    for (const HeaderLine& candidate : kHeaderLines)
+      if (key == QLatin1String(candidate.key)) field = &candidate;
+    if (field == nullptr) {
+      return atLine(number, QStringLiteral("%1 is not a line of the header, which holds "
+                                           "\"key: value\" lines up to an empty line")
+                                .arg(quoted(line)));
+    }
+    if (seen_.contains(key)) {
+      return atLine(number, QStringLiteral("the header's line \"%1:\" stands here a second time, "
+                                           "after line %2")
+                                .arg(key)
+                                .arg(seen_.value(key)));
+    }
+    seen_.insert(key, number);
+
+    QString text = line.mid(colon + 1);
+    if (!text.isEmpty() && !text.startsWith(QLatin1Char(' ')))
+      return atLine(number, QStringLiteral("a blank must follow \"%1:\"").arg(key));
+    text = text.mid(1);
+    QString value;
+    if (!unescapeValue(text, value)) {
+      return atLine(number, QStringLiteral("%1 holds a backslash that starts neither \\\\ nor "
+                                           "\\uXXXX")
+                                .arg(quoted(text)));
+    }
+    if (field->text != nullptr) {
+      backup_.header.*(field->text) = value;
+      return {};
+    }
+    if (key == QLatin1String(TakenKey)) {
+      const QDateTime taken = QDateTime::fromString(value, Qt::ISODateWithMs).toLocalTime();
+      if (!taken.isValid()) {
+        return atLine(number, QStringLiteral("%1 is not a time such as "
+                                             "2026-12-16T08:15:00+01:00")
+                                  .arg(quoted(value)));
+      }
+      backup_.header.taken = taken;
+      return {};
+    }
+    if (key == QLatin1String(PasswordSetKey)) {
+      if (value != kYes && value != kNo)
+        return atLine(number, QStringLiteral("%1 is neither yes nor no").arg(quoted(value)));
+      backup_.header.passwordSet = value == kYes;
+      return {};
+    }
+    const bool digits =
+        !value.isEmpty() && value.size() <= MaxBlockCountDigits &&
+        std::all_of(value.begin(), value.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!digits)
+      return atLine(number, QStringLiteral("%1 is not a number of blocks").arg(quoted(value)));
+    blockCount_ = value.toInt();
+    return {};
+  }
+
+  Done takeBlock(int number, const QString& line) {
+    const QString form = QStringLiteral(
+        "a block line is four hex digits of its address, a blank "
+        "and 16 hex digits of its 8 bytes");
+    if (line.isEmpty())
+      return atLine(number, QStringLiteral("an empty line stands among the blocks; ") + form);
+    const bool shaped = line.size() == AddressHexLength + 1 + memorymap::BlockHexLength &&
+                        line.at(AddressHexLength) == u' ' &&
+                        firstBadHexPair(line.left(AddressHexLength)) < 0;
+    RadioImage one;
+    if (!shaped || !one.setBlock(0, line.mid(AddressHexLength + 1)))
+      return atLine(number, QStringLiteral("%1 is not a block line: %2").arg(quoted(line), form));
+    const quint16 address = quint16(line.left(AddressHexLength).toUInt(nullptr, 16));
+    const QString name = addressText(address);
+    if (address % memorymap::BlockSize != 0) {
+      return atLine(number, QStringLiteral("%1 is not the address of a block, which is a "
+                                           "multiple of 8")
+                                .arg(name));
+    }
+    if (address == memorymap::PasswordBlock) {
+      return atLine(number, QStringLiteral("block %1 holds the communication password, which a "
+                                           "backup never keeps")
+                                .arg(name));
+    }
+    if (blockLines_.contains(address)) {
+      return atLine(number, QStringLiteral("block %1 stands here a second time, after line %2")
+                                .arg(name)
+                                .arg(blockLines_.value(address)));
+    }
+    blockLines_.insert(address, number);
+    backup_.image.setBytes(address, one.bytes(0));
+    return {};
+  }
+
+  Result<Backup> finish(int lineCount) {
+    const int end = lineCount + 1;
+    if (part_ == Part::Format)
+      return atLine(end, QStringLiteral("the file is empty: it is no backup file of the program"));
+    if (part_ == Part::Header) {
+      return atLine(end, QStringLiteral("the file ends inside its header, before the empty line "
+                                        "and the blocks"));
+    }
+    if (blockLines_.size() != blockCount_) {
+      return Problem(QStringLiteral("the header counts %1 blocks, but the file holds %2: it was "
+                                    "cut short or edited")
+                         .arg(blockCount_)
+                         .arg(blockLines_.size()),
+                     QStringLiteral("line %1").arg(seen_.value(QLatin1String(BlocksKey))));
+    }
+    return backup_;
+  }
+
+  Part part_ = Part::Format;
+  Backup backup_;
+  QHash<QString, int> seen_;        // header key -> its line
+  QHash<quint16, int> blockLines_;  // address -> its line
+  int blockCount_ = 0;
+};
+
+QString namePart(const QString& text) {
+  QString part;
+  for (const QChar c : text) {
+    const bool safe = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+                      (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
+    if (safe)
+      part += c;
+    else if (!part.endsWith(u'_'))
+      part += u'_';
+  }
+  // An underscore that only stands for what was dropped at an end says nothing.
+  while (part.startsWith(u'_')) part.remove(0, 1);
+  while (part.endsWith(u'_')) part.chop(1);
+  return part.left(MaxNamePartLength);
+}
+
+Problem fromIo(const IoResult& result, const QString& where) {
+  return Problem(result.what, where, result.advice);
+}
+
+}  // namespace
+
+bool BackupHeader::operator==(const BackupHeader& other) const {
+  return programVersion == other.programVersion && taken == other.taken && port == other.port &&
+         model == other.model && band == other.band && user == other.user &&
+         administrator == other.administrator && salesDate == other.salesDate &&
+         factoryDate == other.factoryDate && passwordSet == other.passwordSet;
+}
+
+Result<QByteArray> composeBackup(const Backup& backup) {
+  const BackupHeader& header = backup.header;
+  if (!header.taken.isValid()) return Problem(QStringLiteral("the backup has no valid time"));
+  QList<quint16> addresses = backup.image.addresses();
+  addresses.removeAll(memorymap::PasswordBlock);
+  for (const quint16 address : addresses) {
+    const qsizetype size = backup.image.bytes(address).size();
+    if (size != memorymap::BlockSize) {
+      return Problem(QStringLiteral("block %1 holds %2 bytes instead of 8")
+                         .arg(addressText(address))
+                         .arg(size));
+    }
+  }
+
+  QStringList lines{formatLine()};
+  for (const HeaderLine& field : kHeaderLines) {
+    QString value;
+    if (field.text != nullptr)
+      value = escapeValue(header.*(field.text));
+    else if (qstrcmp(field.key, TakenKey) == 0)
+      value = timeText(header.taken);
+    else if (qstrcmp(field.key, PasswordSetKey) == 0)
+      value = header.passwordSet ? kYes : kNo;
+    else
+      value = QString::number(addresses.size());
+    lines << headerLine(field.key, value);
+  }
+  lines << QString();
+  for (const quint16 address : addresses)
+    lines << addressText(address) + QLatin1Char(' ') + backup.image.block(address);
+  return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+}
+
+Result<Backup> parseBackup(const QByteArray& bytes) {
+  return BackupReader().read(bytes);
+}
+
+Done saveBackup(const QString& path, const Backup& backup) {
+  const QString where = QDir::toNativeSeparators(path);
+  const Result<QByteArray> content = composeBackup(backup);
+  if (!content) return content.problem().within(where);
+  if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+    return Problem(QStringLiteral("a file of that name exists already, and a backup never "
+                                  "replaces another"),
+                   where, QStringLiteral("Choose another name."));
+  }
+  const QString folder = QFileInfo(path).absolutePath();
+  if (!QFileInfo(folder).exists() && !QDir().mkpath(folder)) {
+    return Problem(
+        QStringLiteral("its folder %1 cannot be made").arg(QDir::toNativeSeparators(folder)), where,
+        QStringLiteral("Choose a folder you may write to."));
+  }
+  const IoResult saved = saveFileSafely(path, content.value());
+  if (!saved.ok()) return fromIo(saved, where);
+  return {};
+}
+
+Result<Backup> loadBackup(const QString& path) {
+  const QString where = QDir::toNativeSeparators(path);
+  const IoResult readable = checkInputFile(path);
+  if (!readable.ok()) return fromIo(readable, where);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return Problem(QStringLiteral("the file cannot be read: %1").arg(file.errorString()), where);
+  // Read one byte past the limit, so that a file that grows meanwhile is refused too.
+  const QByteArray bytes = file.read(kMaxBackupFileBytes + 1);
+  if (file.error() != QFileDevice::NoError)
+    return Problem(QStringLiteral("the file cannot be read: %1").arg(file.errorString()), where);
+  if (bytes.size() > kMaxBackupFileBytes) {
+    return Problem(QStringLiteral("the file is larger than %1 bytes, far larger than a backup")
+                       .arg(kMaxBackupFileBytes),
+                   where);
+  }
+  const Result<Backup> backup = parseBackup(bytes);
+  if (!backup) return backup.problem().within(where);
+  return backup;
+}
+
+QString defaultBackupDir() {
+  // The generic folder, not the application's: q5 and q5ctl have different names.
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (data.isEmpty()) return QString();
+  return data + QStringLiteral("/Q5/backups");
+}
+
+QString backupFileName(const BackupHeader& header) {
+  QStringList parts;
+  const QString model = namePart(header.model);
+  parts << (model.isEmpty() ? QStringLiteral("radio") : model);
+  const QString user = namePart(header.user);
+  if (!user.isEmpty()) parts << user;
+  parts << (header.taken.isValid() ? header.taken.toLocalTime().toString(kTimeFormat)
+                                   : QStringLiteral("undated"));
+  return parts.join(QLatin1Char('-')) + QLatin1Char('.') + QLatin1String(kBackupFileSuffix);
+}
+
+QString newBackupPath(const QString& dir, const BackupHeader& header) {
+  const QDir folder(dir);
+  const QString name = backupFileName(header);
+  const QString stem = name.chopped(int(qstrlen(kBackupFileSuffix)) + 1);
+  QString path = folder.filePath(name);
+  for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n) {
+    path = folder.filePath(
+        QStringLiteral("%1-%2.%3").arg(stem).arg(n).arg(QLatin1String(kBackupFileSuffix)));
+  }
+  return path;
+}
+
+Result<BackupList> listBackups(const QString& dir) {
+  const QString where = QDir::toNativeSeparators(dir);
+  BackupList list;
+  const QFileInfo folder(dir);
+  if (dir.isEmpty()) return Problem(QStringLiteral("no folder was given"));
+  if (!folder.exists() && !folder.isSymLink()) {
+    list.folderMissing = true;
+    return list;
+  }
+  if (!folder.isDir())
+    return Problem(QStringLiteral("it is not a folder"), where, QStringLiteral("Choose a folder."));
+  if (!folder.isReadable() || !folder.isExecutable()) {
+    return Problem(QStringLiteral("the folder cannot be read"), where,
+                   QStringLiteral("Choose a folder you may read, or allow reading this one."));
+  }
+  // Special files and folders that bear the name too are listed, so that they are reported
+  // rather than passed over.
+  const QFileInfoList files = QDir(dir).entryInfoList(
+      {QStringLiteral("*.") + QLatin1String(kBackupFileSuffix)},
+      QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  for (const QFileInfo& file : files) {
+    const Result<Backup> backup = loadBackup(file.filePath());
+    if (backup)
+      list.backups.append({file.filePath(), backup->header});
+    else
+      list.unreadable.append(backup.problem());
+  }
+  std::stable_sort(
+      list.backups.begin(), list.backups.end(),
+      [](const BackupEntry& a, const BackupEntry& b) { return a.header.taken > b.header.taken; });
+  return list;
+}
+
+}  // namespace q5
