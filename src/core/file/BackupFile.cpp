@@ -356,10 +356,6 @@ QString namePart(const QString& text) {
   return part.left(MaxNamePartLength);
 }
 
-Problem fromIo(const IoResult& result, const QString& where) {
-  return Problem(result.what, where, result.advice);
-}
-
 }  // namespace
 
 bool BackupHeader::operator==(const BackupHeader& other) const {
@@ -421,15 +417,14 @@ Done saveBackup(const QString& path, const Backup& backup) {
         QStringLiteral("its folder %1 cannot be made").arg(QDir::toNativeSeparators(folder)), where,
         QStringLiteral("Choose a folder you may write to."));
   }
-  const IoResult saved = saveFileSafely(path, content.value());
-  if (!saved.ok()) return fromIo(saved, where);
+  if (Done saved = saveFileSafely(path, content.value()); !saved)
+    return saved.problem().within(where);
   return {};
 }
 
 Result<Backup> loadBackup(const QString& path) {
   const QString where = QDir::toNativeSeparators(path);
-  const IoResult readable = checkInputFile(path);
-  if (!readable.ok()) return fromIo(readable, where);
+  if (Done readable = checkInputFile(path); !readable) return readable.problem().within(where);
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     return Problem(QStringLiteral("the file cannot be read: %1").arg(file.errorString()), where);
