@@ -8,11 +8,13 @@
 #include <string>
 
 #include "edit/FunctionSettings.h"
+#include "file/BackupFile.h"
 #include "io/PathCheck.h"
 #include "lang/LanguageFile.h"
 #include "link/PortMap.h"
 #include "link/PortProbe.h"
 #include "link/QtSerialPortDevice.h"
+#include "session/BackupKeeping.h"
 #include "session/Session.h"
 #include "settings/SettingsLocation.h"
 #include "settings/ShellSettings.h"
@@ -277,9 +279,52 @@ bool VerbRun::openPort() {
   return true;
 }
 
-// Runs the exchange in its worker thread and waits here, with the event loop running, for it
-// to end.
-static ExchangeResult finishedExchange(RadioExchange& exchange, ExchangeKind kind) {
+namespace {
+
+const QString NoBackup = QStringLiteral("no-backup");
+const QString NoVerify = QStringLiteral("no-verify");
+const QString Full = QStringLiteral("full");
+const QString BackupDir = QStringLiteral("backup-dir");
+
+}  // namespace
+
+void VerbRun::addWriteSafetyOptions() {
+  writeSafetyOptions_ = true;
+  parser_.addOption({NoBackup, QStringLiteral("Do not read and keep the radio's blocks before "
+                                              "writing; every block is written.")});
+  parser_.addOption({NoVerify, QStringLiteral("Do not read the written blocks back to compare "
+                                              "them with what was sent.")});
+  parser_.addOption({Full, QStringLiteral("With a backup, write every block, even those the "
+                                          "radio already holds.")});
+  parser_.addOption({BackupDir,
+                     QStringLiteral("The folder for the backup taken before writing. Default: %1")
+                         .arg(defaultBackupDir()),
+                     QStringLiteral("DIR")});
+}
+
+bool VerbRun::exchange(ExchangeKind kind) {
+  return runExchange([kind](RadioExchange& exchange) { exchange.start(kind); },
+                     kind == ExchangeKind::Write);
+}
+
+bool VerbRun::restore(const RadioImage& backup, int model, const QString& band) {
+  return runExchange([&](RadioExchange& exchange) { exchange.startRestore(backup, model, band); },
+                     true);
+}
+
+bool VerbRun::runExchange(const std::function<void(RadioExchange&)>& start, bool writes) {
+  RadioExchange exchange(*session_);
+  if (writeSafetyOptions_) {
+    exchange.setWriteSafety(
+        {!parser_.isSet(NoBackup), !parser_.isSet(NoVerify), parser_.isSet(Full)});
+    const QString dir = parser_.isSet(BackupDir) ? parser_.value(BackupDir) : defaultBackupDir();
+    exchange.setBackupKeeper(backupKeeper(*session_, dir));
+  }
+  ProgressBar bar;
+  if (::isatty(STDERR_FILENO) && !parser_.isSet(traceOption_)) {
+    QObject::connect(&exchange, &RadioExchange::progressChanged,
+                     [&bar](int value, int maximum) { bar.show(value, maximum); });
+  }
   ExchangeResult result;
   bool done = false;
   QEventLoop loop;
@@ -288,26 +333,21 @@ static ExchangeResult finishedExchange(RadioExchange& exchange, ExchangeKind kin
     done = true;
     loop.quit();
   });
-  exchange.start(kind);
+  start(exchange);
   if (!done) loop.exec();
-  return result;
-}
-
-bool VerbRun::exchange(ExchangeKind kind) {
-  RadioExchange exchange(*session_);
-  ProgressBar bar;
-  if (::isatty(STDERR_FILENO) && !parser_.isSet(traceOption_)) {
-    QObject::connect(&exchange, &RadioExchange::progressChanged,
-                     [&bar](int value, int maximum) { bar.show(value, maximum); });
-  }
-  const ExchangeResult result = finishedExchange(exchange, kind);
   bar.finish();
   for (const QString& note : result.notes) printWarning(note);
-  if (result.ok) return true;
+  if (result.ok) {
+    if (writes) printLine(stderr, writeSummary(result));
+    return true;
+  }
 
   int code = ExitExchangeFailed;
-  if (result.step == ExchangeStep::Refused) code = ExitBadUsage;
+  if (result.step == ExchangeStep::Refused || result.step == ExchangeStep::Backup ||
+      result.step == ExchangeStep::Restore)
+    code = ExitBadUsage;
   if (result.step == ExchangeStep::Port) code = ExitPortFailed;
+  if (result.step == ExchangeStep::Verify) code = ExitVerifyFailed;
   return stop(code, QStringLiteral("%1 failed: %2").arg(verb_, result.message));
 }
 

@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,6 +22,7 @@ enum ExitCode : int {
   ExitExchangeFailed = 1,  // the radio did not go through the exchange; the step is named
   ExitBadUsage = 2,        // a bad option or a bad file, named with its line
   ExitPortFailed = 3,      // the port cannot be opened; the system's reason is given
+  ExitVerifyFailed = 4,    // the write finished, but blocks read back differ from what was sent
 };
 
 // One line on stdout.
@@ -57,8 +59,15 @@ class VerbRun {
   bool selectPort();
   // Opens the selected port (see selectPort) on the session's link.
   bool openPort();
-  // Runs the exchange with a progress bar on a terminal; a failure is reported.
+  // Runs the exchange with a progress bar on a terminal; a failure is reported. A write or a
+  // restore prints its summary on standard error.
   bool exchange(ExchangeKind kind);
+  // Writes a backup's blocks back to the radio of its model and band.
+  bool restore(const RadioImage& backup, int model, const QString& band);
+
+  // The options of a write that say how it keeps the radio's data safe: --no-backup,
+  // --no-verify, --full and --backup-dir. Add them before parse(); read them after.
+  void addWriteSafetyOptions();
 
   // A password given to the run, and where it came from, for messages that must not show it.
   struct Secret {
@@ -81,6 +90,8 @@ class VerbRun {
   int exitCode() const { return exitCode_; }
 
  private:
+  bool runExchange(const std::function<void(RadioExchange&)>& start, bool writes);
+
   QString verb_;
   QCommandLineParser parser_;
   QCommandLineOption portOption_;
@@ -89,6 +100,7 @@ class VerbRun {
   QCommandLineOption languageOption_;
   QCommandLineOption traceOption_;
   QCommandLineOption settingsOption_;
+  bool writeSafetyOptions_ = false;
   HostLocale locale_;
   std::unique_ptr<Session> session_;
   int exitCode_ = ExitSuccess;
@@ -99,6 +111,7 @@ void printDeviceInfo(Session& session);
 
 int runRead(const QStringList& arguments);
 int runWrite(const QStringList& arguments);
+int runRestore(const QStringList& arguments);
 int runInfo(const QStringList& arguments);
 int runService(const QStringList& arguments);
 int runBackups(const QStringList& arguments);

@@ -10,7 +10,10 @@ namespace q5::cli {
 int runWrite(const QStringList& arguments) {
   VerbRun run(QStringLiteral("write"),
               QStringLiteral("Opens a channel file as Open would and writes its channels and "
-                             "settings to the radio."));
+                             "settings to the radio. By default the radio's blocks are first "
+                             "kept as a backup file, only the blocks that differ are written, "
+                             "and they are read back to verify them (exit code 4 when they "
+                             "differ)."));
   const QCommandLineOption input({QStringLiteral("i"), QStringLiteral("input")},
                                  QStringLiteral("The channel file to write (*.tr19)."),
                                  QStringLiteral("FILE"));
@@ -27,6 +30,7 @@ int runWrite(const QStringList& arguments) {
   run.addOption(input);
   run.addOption(user);
   run.addOption(newPassword);
+  run.addWriteSafetyOptions();
   if (!run.parse(arguments)) return run.exitCode();
   if (!run.parser().isSet(input)) {
     run.badUsage(QStringLiteral("write needs the channel file to write: -i FILE.tr19"));

@@ -13,7 +13,8 @@ const char Usage[] =
     "\n"
     "Verbs:\n"
     "  read  -o FILE.tr19   read the radio and save a channel file\n"
-    "  write -i FILE.tr19   write a channel file to the radio\n"
+    "  write -i FILE.tr19   write a channel file to the radio (backed up and verified)\n"
+    "  restore -i BACKUP    write a backup back to the radio\n"
     "  info                 print what the radio reports about itself\n"
     "  service ACTION       the factory procedures: read, adjust, aging, supply, squelch,\n"
     "                       modify (q5ctl service --help)\n"
@@ -33,6 +34,7 @@ int main(int argc, char* argv[]) {
   const QStringList verbArguments = arguments.mid(1);
   if (verb == QLatin1String("read")) return q5::cli::runRead(verbArguments);
   if (verb == QLatin1String("write")) return q5::cli::runWrite(verbArguments);
+  if (verb == QLatin1String("restore")) return q5::cli::runRestore(verbArguments);
   if (verb == QLatin1String("info")) return q5::cli::runInfo(verbArguments);
   if (verb == QLatin1String("service")) return q5::cli::runService(verbArguments);
   if (verb == QLatin1String("backups")) return q5::cli::runBackups(verbArguments);

@@ -55,6 +55,12 @@ class Q5ctlTest : public QObject {
     QVERIFY(test::writeFile(file, lines.join("\r\n").toLatin1()));
     const Outcome write = bench_.run({"write", "--port", sim.device, "-i", file});
     QVERIFY2(write.exitCode == 0, qPrintable(write.err));
+    // The changed channel was written and read back, after a backup of the radio as it was.
+    QVERIFY2(write.err.contains(QRegularExpression("^Wrote \\d+ of 35 blocks \\(channel 9[;)].*, "
+                                                   "verified; backup " +
+                                                   QRegularExpression::escape(bench_.backupDir()) +
+                                                   "/SKIF-DEMO-\\d{8}-\\d{6}\\.q5backup\n$")),
+             qPrintable(write.err));
 
     QByteArray memory;
     QString error;
@@ -309,7 +315,8 @@ class Q5ctlTest : public QObject {
     }
     RunningSim sim;
     QVERIFY(sim.start({"--pty", "--sample", "--fail", "@41F8:silent"}));
-    const Outcome write = bench_.run({"write", "--port", sim.device, "-i", file});
+    const Outcome write =
+        bench_.run({"write", "--no-backup", "--no-verify", "--port", sim.device, "-i", file});
     QCOMPARE(write.exitCode, 1);
     QVERIFY2(write.err.contains("q5ctl: write failed: The radio did not acknowledge the write of "
                                 "channel 16, block 41F8, within 200 ms (no reply). "),

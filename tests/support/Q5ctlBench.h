@@ -42,12 +42,18 @@ class Q5ctlBench {
   QString filePath(const QString& name) const { return dir_.filePath(name); }
   QString settingsPath() const { return filePath(QStringLiteral("sysini.ini")); }
 
-  // Runs q5ctl to its end (see runQ5ctl).
+  // Runs q5ctl to its end (see runQ5ctl). Its per-user data, the backups among them, go to
+  // the folder's "data" folder.
   Q5ctlOutcome run(const QStringList& arguments, const QByteArray& input = QByteArray(),
                    const QStringList& environment = QStringList(),
                    const std::function<void()>& childSetup = {}) const {
-    return runQ5ctl(arguments, settingsPath(), input, environment, childSetup);
+    return runQ5ctl(arguments, settingsPath(), input,
+                    QStringList{QStringLiteral("XDG_DATA_HOME=") + dataHome()} + environment,
+                    childSetup);
   }
+  // Where q5ctl keeps its per-user data in these runs.
+  QString dataHome() const { return filePath(QStringLiteral("data")); }
+  QString backupDir() const { return dataHome() + QStringLiteral("/Q5/backups"); }
   // Starts q5ctl in the process, for a test that talks to it while it runs.
   [[nodiscard]] bool start(QProcess& process, const QStringList& arguments) const;
 

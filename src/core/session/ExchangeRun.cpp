@@ -30,6 +30,9 @@ constexpr int ChannelWriteMs = 200;
 // once because RxHex still holds the last reply.
 constexpr ReplyWait EndWait{4, 70};
 
+// The progress the backup reads add to a write: one step per channel and one for the rest.
+constexpr int BackupProgress = (kChannelCount + 1) * ExchangeProgressPerStep;
+
 // What each block a write can store is, in the user's words. A channel's first block holds its
 // frequencies, the second its tones and flags; the function settings take two blocks.
 QString writtenBlockName(quint16 address) {
@@ -54,6 +57,34 @@ QString writtenBlockName(quint16 address) {
   return QStringLiteral("block %1").arg(blockText(address));
 }
 
+// The channel (1 to 16) a block belongs to, 0 for any other block.
+int channelOf(quint16 address) {
+  const int offset = address - ChannelBlockBase;
+  if (offset < 0 || offset >= kChannelCount * ChannelStride) return 0;
+  return offset / ChannelStride + 1;
+}
+
+// The step that reads or writes a block.
+ExchangeStep stepOf(quint16 address) {
+  if (channelOf(address) > 0) return ExchangeStep::Channel;
+  switch (address) {
+    case UserNameBlock:
+      return ExchangeStep::UserName;
+    case SalesDateBlock:
+      return ExchangeStep::SalesDate;
+    case AdministratorBlock:
+      return ExchangeStep::Administrator;
+    case FactoryDateBlock:
+      return ExchangeStep::FactoryDate;
+    case PasswordBlock:
+      return ExchangeStep::Password;
+    case RentalDtmfBlock:
+      return ExchangeStep::RentalDtmf;
+    default:
+      return ExchangeStep::Settings;
+  }
+}
+
 // One exchange, step by step. Each step returns false when the exchange must stop; the failure
 // is then in result_.
 class ExchangeRunner {
@@ -66,11 +97,16 @@ class ExchangeRunner {
     if (fromProblem(ExchangeStep::Port, 0, protocol_.reopenPort(Settle))) {
       setProgress(0);
       if (handshake() && identify()) {
-        setProgressMaximum(ExchangeProgressMaximum);
+        const bool backup =
+            plan_.kind == ExchangeKind::Write || plan_.kind == ExchangeKind::Restore;
+        setProgressMaximum(ExchangeProgressMaximum +
+                           (backup && plan_.safety.backup ? BackupProgress : 0));
         if (plan_.kind == ExchangeKind::Read) {
           readOwnPart();
         } else if (plan_.kind == ExchangeKind::Write) {
           writeOwnPart();
+        } else if (plan_.kind == ExchangeKind::Restore) {
+          restoreOwnPart();
         }
       }
       protocol_.end(EndFrame, EndWait);
@@ -123,6 +159,7 @@ class ExchangeRunner {
     const Result<QString> read = protocol_.readBlock(subject(step), address, limitMs, secrecy);
     if (!read) return fail(step, address, read.problem());
     data = read.value();
+    radio_.setBlock(address, data);
     // The password stays in the worker: nothing outside needs the radio's secret.
     if (address != PasswordBlock) events_.blockRead(address, data);
     return true;
@@ -216,10 +253,51 @@ class ExchangeRunner {
   }
 
   bool writeOwnPart() {
-    // A radio of another band is never written: the band is checked before the first write.
+    if (!checkWriteBand()) return false;
+    if (!takeBackup()) return false;
+    events_.phaseChanged(ExchangePhase::Write);
+    const RadioImage& image = plan_.image;
+    if (image.holds(UserNameBlock) && !writeStep(ExchangeStep::UserName, UserNameBlock, WriteMs))
+      return false;
+    // A radio that does not yet hold the administrator gets it, with the date of this sale.
+    if (radioAdministrator_ != plan_.administratorName) {
+      if (!image.holds(AdministratorBlock)) return failUnencodable(ExchangeStep::Administrator);
+      if (!writeStep(ExchangeStep::SalesDate, SalesDateBlock, WriteMs)) return false;
+      if (!writeStep(ExchangeStep::Administrator, AdministratorBlock, WriteMs)) return false;
+    }
+    if (image.holds(FactoryDateBlock) &&
+        !writeStep(ExchangeStep::FactoryDate, FactoryDateBlock, WriteMs))
+      return false;
+    if (image.holds(PasswordBlock) &&
+        !writeStep(ExchangeStep::Password, PasswordBlock, WriteMs, Secrecy::MaskData))
+      return false;
+    return writeChannelsAndSettings() && verify();
+  }
+
+  // A restore: the backup's blocks that the radio's programming lets a write store, in the write's
+  // order; never the password, the model or the band.
+  bool restoreOwnPart() {
+    if (!checkRestoreTarget()) return false;
+    if (!takeBackup()) return false;
+    events_.phaseChanged(ExchangePhase::Write);
+    const RadioImage& image = plan_.image;
+    const std::pair<ExchangeStep, quint16> identity[] = {
+        {ExchangeStep::UserName, UserNameBlock},
+        {ExchangeStep::SalesDate, SalesDateBlock},
+        {ExchangeStep::Administrator, AdministratorBlock},
+        {ExchangeStep::FactoryDate, FactoryDateBlock}};
+    for (const auto& [step, address] : identity) {
+      if (image.holds(address) && !writeStep(step, address, WriteMs)) return false;
+    }
+    return writeChannelsAndSettings() && verify();
+  }
+
+  // A radio of another band is never written: the band is checked before the first write.
+  bool checkWriteBand() {
     const Result<QString> read =
         protocol_.readBlock(subject(ExchangeStep::Band), BandBlock, BlockMs);
     if (!read) return fail(ExchangeStep::Band, BandBlock, read.problem());
+    radio_.setBlock(BandBlock, read.value());
     const QString band = bandTextFromBlock(read.value());
     if (band == UnprogrammedBand) {
       return fail(ExchangeStep::Band, BandBlock,
@@ -231,38 +309,132 @@ class ExchangeRunner {
                               .arg(band, plan_.selectedBand),
                           QString(), QStringLiteral("Select the radio's band and write again.")));
     }
+    return true;
+  }
 
-    const RadioImage& image = plan_.image;
-    if (image.holds(UserNameBlock) && !writeBlock(ExchangeStep::UserName, UserNameBlock, WriteMs))
-      return false;
-    // A radio that does not yet hold the administrator gets it, with the date of this sale.
-    if (radioAdministrator_ != plan_.administratorName) {
-      if (!image.holds(AdministratorBlock)) return failUnencodable(ExchangeStep::Administrator);
-      if (!writeBlock(ExchangeStep::SalesDate, SalesDateBlock, WriteMs)) return false;
-      if (!writeBlock(ExchangeStep::Administrator, AdministratorBlock, WriteMs)) return false;
+  // A backup goes back only to a radio of its own model and band.
+  bool checkRestoreTarget() {
+    const Result<QString> read =
+        protocol_.readBlock(subject(ExchangeStep::Band), BandBlock, BlockMs);
+    if (!read) return fail(ExchangeStep::Band, BandBlock, read.problem());
+    radio_.setBlock(BandBlock, read.value());
+    const int model = modelIndexFromBlock(radio_.block(ModelIdBlock));
+    const QString band = bandTextFromBlock(read.value());
+    if (model == plan_.backupModel && band == plan_.backupBand) return true;
+    return fail(ExchangeStep::Restore, 0,
+                Problem(QStringLiteral("The backup is of a %1 radio of the band %2; the radio is "
+                                       "a %3 of the band %4. Nothing was written.")
+                            .arg(plan_.modelNames.value(plan_.backupModel, QStringLiteral("?")),
+                                 plan_.backupBand,
+                                 plan_.modelNames.value(model, QStringLiteral("?")), band)));
+  }
+
+  // Reads the blocks the write may change and keeps them as a backup file before the first write.
+  bool takeBackup() {
+    if (!plan_.safety.backup) return true;
+    events_.phaseChanged(ExchangePhase::Backup);
+    QString data;
+    for (const quint16 address : backupBlocks()) {
+      const int channel = channelOf(address);
+      result_.channel = channel;
+      const ExchangeStep step = channel > 0                  ? ExchangeStep::Channel
+                                : address == RentalDtmfBlock ? ExchangeStep::RentalDtmf
+                                                             : ExchangeStep::Settings;
+      const Result<QString> read =
+          protocol_.readBlock(subject(step), address, channel > 0 ? ChannelReadMs : BlockMs);
+      if (!read) return fail(step, address, read.problem());
+      radio_.setBlock(address, read.value());
+      if (channel > 0 && address % ChannelStride != 0) advanceProgress();
     }
-    if (image.holds(FactoryDateBlock) &&
-        !writeBlock(ExchangeStep::FactoryDate, FactoryDateBlock, WriteMs))
-      return false;
-    if (image.holds(PasswordBlock) &&
-        !writeBlock(ExchangeStep::Password, PasswordBlock, WriteMs, Secrecy::MaskData))
-      return false;
+    result_.channel = 0;
+    advanceProgress();
+    RadioImage kept = radio_;
+    kept.forget(PasswordBlock);
+    const bool passwordSet = !passwordMatches(radio_.block(PasswordBlock), QString());
+    const Result<QString> saved =
+        plan_.keepBackup ? plan_.keepBackup(kept, passwordSet)
+                         : Result<QString>(Problem(QStringLiteral("no backup folder was given")));
+    if (!saved) {
+      return fail(ExchangeStep::Backup, 0,
+                  Problem(QStringLiteral("The backup of the radio could not be saved, so nothing "
+                                         "was written: %1")
+                              .arg(saved.problem().text()),
+                          QString(),
+                          QStringLiteral("Free the backup folder, or write without a backup "
+                                         "(--no-backup).")));
+    }
+    result_.backupPath = saved.value();
+    return true;
+  }
 
+  bool writeChannelsAndSettings() {
     for (int channel = 1; channel <= kChannelCount; ++channel) {
+      if (stopped()) return false;
       result_.channel = channel;
       const quint16 address = channelAddress(channel);
-      if (!writeBlock(ExchangeStep::Channel, address, ChannelWriteMs)) return false;
-      if (!writeBlock(ExchangeStep::Channel, address + ChannelSecondBlockOffset, ChannelWriteMs))
+      if (!writeStep(ExchangeStep::Channel, address, ChannelWriteMs)) return false;
+      if (!writeStep(ExchangeStep::Channel, address + ChannelSecondBlockOffset, ChannelWriteMs))
         return false;
       result_.channel = 0;
       advanceProgress();
     }
+    if (stopped()) return false;
+    if (!writeStep(ExchangeStep::Settings, SettingsBlockA, WriteMs)) return false;
+    if (!writeStep(ExchangeStep::Settings, SettingsBlockB, WriteMs)) return false;
+    advanceProgress();
+    if (stopped()) return false;
+    if (!writeStep(ExchangeStep::RentalDtmf, RentalDtmfBlock, WriteMs)) return false;
+    advanceProgress();
+    return true;
+  }
 
-    if (!writeBlock(ExchangeStep::Settings, SettingsBlockA, WriteMs)) return false;
-    if (!writeBlock(ExchangeStep::Settings, SettingsBlockB, WriteMs)) return false;
-    advanceProgress();
-    if (!writeBlock(ExchangeStep::RentalDtmf, RentalDtmfBlock, WriteMs)) return false;
-    advanceProgress();
+  // Writes a block of the plan's image unless the backup shows the radio already holds it.
+  bool writeStep(ExchangeStep step, quint16 address, int limitMs,
+                 Secrecy secrecy = Secrecy::Plain) {
+    if (!plan_.image.holds(address)) return true;
+    ++result_.candidateBlocks;
+    const WriteSafety& safety = plan_.safety;
+    if (safety.backup && !safety.full && radio_.holds(address) &&
+        radio_.block(address) == plan_.image.block(address))
+      return true;
+    return writeBlock(step, address, limitMs, secrecy);
+  }
+
+  // Reads back every written block and compares it with the bytes sent.
+  bool verify() {
+    if (!plan_.safety.verify || written_.isEmpty()) {
+      result_.verified = plan_.safety.verify;
+      return true;
+    }
+    events_.phaseChanged(ExchangePhase::Verify);
+    for (const quint16 address : written_) {
+      const int channel = channelOf(address);
+      result_.channel = channel;
+      const ExchangeStep step = stepOf(address);
+      const Result<QString> read =
+          protocol_.readBlock(subject(step), address, channel > 0 ? ChannelReadMs : IdentityMs,
+                              address == PasswordBlock ? Secrecy::MaskData : Secrecy::Plain);
+      if (!read) return fail(step, address, read.problem());
+      if (read.value() != plan_.image.block(address)) result_.differing << address;
+    }
+    result_.channel = 0;
+    if (result_.differing.isEmpty()) {
+      result_.verified = true;
+      return true;
+    }
+    QString where = result_.backupPath.isEmpty()
+                        ? QStringLiteral("No backup was taken.")
+                        : QStringLiteral("The backup is %1.").arg(result_.backupPath);
+    return fail(ExchangeStep::Verify, result_.differing.constFirst(),
+                Problem(QStringLiteral("The radio does not hold what was written: %1 read back "
+                                       "different. %2")
+                            .arg(blocksInWords(result_.differing), where)));
+  }
+
+  // True, with the failure set, when the user asked to stop.
+  bool stopped() {
+    if (!events_.stopRequested()) return false;
+    fail(ExchangeStep::Stopped, 0, Problem(QStringLiteral("The write was stopped.")));
     return true;
   }
 
@@ -274,10 +446,11 @@ class ExchangeRunner {
 
   // The message of a failed exchange: the reason, what a write had stored, the advice.
   void composeMessage() {
+    result_.written = written_;
     if (result_.ok) return;
     QStringList sentences{result_.message};
     // A write tells what it stored: the radio may now hold a mix of old and new data.
-    if (plan_.kind == ExchangeKind::Write) {
+    if (plan_.kind == ExchangeKind::Write || plan_.kind == ExchangeKind::Restore) {
       result_.written = written_;
       sentences << describeWritten(written_);
     }
@@ -292,6 +465,9 @@ class ExchangeRunner {
   QString advice_;
   QList<quint16> written_;
   QString radioAdministrator_;
+  // What the radio holds, as far as this exchange has read it (the password included, which
+  // never leaves the worker).
+  RadioImage radio_;
   int progress_ = 0;
   int maximum_ = ExchangeProgressMaximum;
 };
@@ -375,8 +551,58 @@ QString stepName(ExchangeStep step) {
       return QStringLiteral("function settings");
     case ExchangeStep::RentalDtmf:
       return QStringLiteral("rental and DTMF");
+    case ExchangeStep::Backup:
+      return QStringLiteral("backup");
+    case ExchangeStep::Verify:
+      return QStringLiteral("verify");
+    case ExchangeStep::Stopped:
+      return QStringLiteral("stop");
+    case ExchangeStep::Restore:
+      return QStringLiteral("restore check");
   }
   return QString();
+}
+
+QList<quint16> backupBlocks() {
+  QList<quint16> blocks;
+  for (int channel = 1; channel <= kChannelCount; ++channel) {
+    blocks << channelAddress(channel)
+           << quint16(channelAddress(channel) + ChannelSecondBlockOffset);
+  }
+  blocks << SettingsBlockA << SettingsBlockB << RentalDtmfBlock;
+  return blocks;
+}
+
+QString blocksInWords(const QList<quint16>& blocks) {
+  QStringList channels;
+  QStringList others;
+  for (const quint16 address : blocks) {
+    const int channel = channelOf(address);
+    if (channel > 0) {
+      if (!channels.contains(QString::number(channel))) channels << QString::number(channel);
+      continue;
+    }
+    const QString name = address == SettingsBlockA || address == SettingsBlockB
+                             ? QStringLiteral("settings")
+                             : stepName(stepOf(address));
+    if (!others.contains(name)) others << name;
+  }
+  QStringList groups;
+  if (channels.size() == 1) groups << QStringLiteral("channel ") + channels.constFirst();
+  if (channels.size() > 1)
+    groups << QStringLiteral("channels ") + channels.join(QStringLiteral(", "));
+  groups << others;
+  return groups.join(QStringLiteral("; "));
+}
+
+QString writeSummary(const ExchangeResult& result) {
+  QString line = QStringLiteral("Wrote %1 of %2 blocks")
+                     .arg(result.written.size())
+                     .arg(result.candidateBlocks);
+  if (!result.written.isEmpty()) line += QStringLiteral(" (%1)").arg(blocksInWords(result.written));
+  if (result.verified && !result.written.isEmpty()) line += QStringLiteral(", verified");
+  if (!result.backupPath.isEmpty()) line += QStringLiteral("; backup %1").arg(result.backupPath);
+  return line;
 }
 
 ExchangeResult runExchange(BlockProtocol& protocol, const ExchangePlan& plan,

@@ -5,6 +5,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "base/Result.h"
 #include "cells/ChannelCells.h"
@@ -16,8 +17,23 @@ class BlockProtocol;
 
 // What an exchange with the radio does after the shared part (port, hand-shake and the
 // identification blocks). Read and Write are the read/write dialog's two commands; Identify stops
-// after the shared part, to learn who and what the radio is.
-enum class ExchangeKind { Read = 1, Write = 2, Identify = 3 };
+// after the shared part, to learn who and what the radio is; Restore writes a backup back.
+enum class ExchangeKind { Read = 1, Write = 2, Identify = 3, Restore = 4 };
+
+// How a write (or a restore) keeps the radio's data safe. All on by default except `full`; with
+// backup and verify both off a write is the classic sequence, frame for frame.
+struct WriteSafety {
+  // Read the blocks the write may change, save them as a backup file before the first write, and
+  // write only the blocks that differ from them.
+  bool backup = true;
+  // Read back every written block before the end frame and compare it with the bytes sent.
+  bool verify = true;
+  // With a backup: write every block, even the equal ones.
+  bool full = false;
+};
+
+// The phases of a write, for the dialog's status line.
+enum class ExchangePhase { Backup, Write, Verify };
 
 // The progress of a read or write goes from 0 to this: five for each channel, then the rest.
 constexpr int ExchangeProgressPerStep = 5;
@@ -40,6 +56,10 @@ enum class ExchangeStep {
   Channel,        // a block of a channel
   Settings,       // 4080, 4088
   RentalDtmf,     // 4090
+  Backup,         // the backup could not be saved: nothing was written
+  Verify,         // blocks read back after the write differ from what was sent
+  Stopped,        // the user stopped the exchange
+  Restore,        // the backup is of another model or band than the radio
 };
 
 // The words a message uses for a step ("hand-shake", "channel", "band").
@@ -61,6 +81,13 @@ struct ExchangeResult {
   QList<quint16> written;
   // Values from the radio that the controls could not show as the radio holds them.
   QStringList notes;
+  // A write or restore: the backup file taken before it, empty when none was taken.
+  QString backupPath;
+  // A write or restore: the blocks it would store, and whether they were read back and matched.
+  int candidateBlocks = 0;
+  bool verified = false;
+  // Verify: the written blocks that read back different from what was sent.
+  QList<quint16> differing;
 
   static ExchangeResult failed(ExchangeStep step, const Problem& problem);
 };
@@ -86,8 +113,23 @@ struct ExchangePlan {
   QString administratorProblem;
   // A write: every block it may store. The user name, the factory date and the password are in
   // it only when they are to be written; the sales date and administrator go with each other.
+  // A restore: the backup's blocks.
   RadioImage image;
+  WriteSafety safety;
+  // Saves the backup of the radio read before a write, in the worker thread; gives the file's
+  // path. The image holds the identification blocks (without the password), the band and the
+  // blocks the write may change; `passwordSet` says whether the radio has a password.
+  std::function<Result<QString>(const RadioImage& radio, bool passwordSet)> keepBackup;
+  // A restore: the model index and band text the backup is of.
+  int backupModel = -1;
+  QString backupBand;
+  // The models' names by index, for messages.
+  QStringList modelNames;
 };
+
+// The blocks a backup holds beyond the identification: the channels, the function settings and
+// the rental and DTMF block, in the order they are read.
+QList<quint16> backupBlocks();
 
 // Hears what a running exchange does, in the worker thread.
 class ExchangeEvents {
@@ -98,7 +140,16 @@ class ExchangeEvents {
   virtual void blockStarting(quint16 address) = 0;
   // A read has received this block (16 hex digits). The password block is never reported.
   virtual void blockRead(quint16 address, const QString& data) = 0;
+  virtual void phaseChanged(ExchangePhase phase) = 0;
+  // The user asked to stop: the exchange ends after the current channel or block.
+  virtual bool stopRequested() const = 0;
 };
+
+// What a finished write or restore did, in one line: "Wrote 3 of 35 blocks (channels 2, 5;
+// settings), verified; backup /path/...".
+QString writeSummary(const ExchangeResult& result);
+// The blocks in the user's words, grouped: "channels 2, 5; settings; user name".
+QString blocksInWords(const QList<quint16>& blocks);
 
 // The whole exchange on the protocol's link, with its fixed frames, counts, time limits, block
 // order and pass rules. Whatever happens after the port is reopened, it ends with the end frame.

@@ -126,6 +126,7 @@ ExchangePlan exchangePlanOf(const Session& session, ExchangeKind kind, const QDa
   plan.selectedBand = session.shell.ComboBand.text();
   plan.administratorName = session.shell.AdministratorName();
   plan.administratorProblem = nameBlock(plan.administratorName).problem;
+  plan.modelNames = session.shell.ComboBox11.entries();
   if (kind == ExchangeKind::Write) plan.image = writeImageOf(session, now);
   return plan;
 }

@@ -2,6 +2,7 @@
 
 #include "lang/Texts.h"
 #include "protocol/BlockProtocol.h"
+#include "radio/MemoryMap.h"
 #include "session/ImageBinding.h"
 #include "session/ServiceProcedures.h"
 #include "session/Session.h"
@@ -18,6 +19,8 @@ QString holderName(ExchangeKind kind) {
       return QStringLiteral("a write of the radio");
     case ExchangeKind::Identify:
       return QStringLiteral("an identification of the radio");
+    case ExchangeKind::Restore:
+      return QStringLiteral("a restore of the radio");
   }
   return QString();
 }
@@ -49,6 +52,8 @@ class RadioExchange::Events : public ExchangeEvents {
   void blockRead(quint16 address, const QString& data) override {
     emit exchange_.workerBlockRead(address, data);
   }
+  void phaseChanged(ExchangePhase phase) override { emit exchange_.phaseChanged(phase); }
+  bool stopRequested() const override { return exchange_.stopRequested_; }
 
  private:
   RadioExchange& exchange_;
@@ -91,9 +96,30 @@ void RadioExchange::start(ExchangeKind kind) {
     }
   }
 
-  ExchangePlan plan = exchangePlanOf(session_, kind, clock_());
+  run(exchangePlanOf(session_, kind, clock_()));
+}
+
+void RadioExchange::startRestore(const RadioImage& backup, int model, const QString& band) {
+  if (running_) {
+    return finishWith(ExchangeResult::failed(
+        ExchangeStep::Busy,
+        Problem(QStringLiteral("An exchange with the radio is already running."))));
+  }
+  ExchangePlan plan = exchangePlanOf(session_, ExchangeKind::Restore, clock_());
+  plan.image = backup;
+  plan.image.forget(memorymap::PasswordBlock);
+  plan.backupModel = model;
+  plan.backupBand = band;
+  run(std::move(plan));
+}
+
+void RadioExchange::run(ExchangePlan plan) {
+  plan.safety = safety_;
+  plan.keepBackup = keeper_;
+  const ExchangeKind kind = plan.kind;
   image_ = RadioImage();
   notes_.clear();
+  stopRequested_ = false;
   auto job = [this, plan = std::move(plan)](BlockProtocol& protocol) {
     Events events(*this);
     workerResult_ = runExchange(protocol, plan, events);

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -48,6 +49,19 @@ class RadioExchange : public QObject {
   // Starts the exchange. A write whose values cannot all be stored, and any exchange while the
   // link is leased, is refused at once: finished() then carries the refusal too.
   void start(ExchangeKind kind);
+  // Writes a backup's blocks back to the radio of its model and band.
+  void startRestore(const RadioImage& backup, int model, const QString& band);
+  // Asks a running exchange to stop after the current channel's pair of blocks (or the current
+  // block elsewhere); it then sends the end frame and finishes as stopped.
+  void stop() { stopRequested_ = true; }
+
+  // How writes and restores keep the radio's data safe; on by default.
+  void setWriteSafety(const WriteSafety& safety) { safety_ = safety; }
+  const WriteSafety& writeSafety() const { return safety_; }
+  // How a write's backup is saved (in the worker thread); without one, a write with a backup
+  // fails before its first write frame.
+  using BackupKeeper = std::function<Result<QString>(const RadioImage& radio, bool passwordSet)>;
+  void setBackupKeeper(BackupKeeper keeper) { keeper_ = std::move(keeper); }
 
   bool running() const { return running_; }
   int progress() const { return progress_; }
@@ -61,6 +75,7 @@ class RadioExchange : public QObject {
  signals:
   void runningChanged(bool running);
   void progressChanged(int value, int maximum);
+  void phaseChanged(q5::ExchangePhase phase);
   void finished(const q5::ExchangeResult& result);
 
   // From the worker thread, queued to this object's own thread.
@@ -71,6 +86,7 @@ class RadioExchange : public QObject {
  private:
   class Events;
 
+  void run(ExchangePlan plan);
   void setRunning(bool running);
   void showProgress(int value, int maximum);
   void takeBlock(quint16 address, const QString& data);
@@ -84,6 +100,9 @@ class RadioExchange : public QObject {
   int progressMaximum_;
   RadioImage image_;
   QStringList notes_;
+  WriteSafety safety_;
+  BackupKeeper keeper_;
+  std::atomic<bool> stopRequested_ = false;
   // Written by the worker; read here only after it has ended.
   ExchangeResult workerResult_;
   LinkWorker worker_;

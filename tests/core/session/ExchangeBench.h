@@ -74,6 +74,8 @@ class ExchangeBench {
                      [this](const QByteArray& bytes) { radioEnd.write(bytes); });
     session.link.attachPort(&program);
     program.open();  // as the read/write dialog does when it is shown
+    // The classic write, frame for frame; safe writes set their own.
+    exchange.setWriteSafety({false, false, false});
   }
 
   static sim::RadioOptions sampleRadio() {

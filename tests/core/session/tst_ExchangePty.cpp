@@ -55,6 +55,7 @@ class ExchangePtyTest : public QObject {
     QString error;
     QVERIFY2(session.link.openPort(&error), qPrintable(error));
     RadioExchange exchange(session);
+    exchange.setWriteSafety({false, false, false});  // the classic write, frame for frame
 
     const ExchangeResult read = test::finishedExchange(exchange, ExchangeKind::Read);
     QVERIFY2(read.ok, qPrintable(read.message));

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include "session/RadioExchange.h"
+
+namespace q5 {
+
+class Session;
+
+// How a write's backup is saved: a file in `dir` named for the radio, with a header taken from
+// the identification blocks it read (model, band, user, dates) and the port. The function runs
+// in the exchange's worker thread: it holds copies of everything it needs.
+RadioExchange::BackupKeeper backupKeeper(const Session& session, const QString& dir);
+
+}  // namespace q5

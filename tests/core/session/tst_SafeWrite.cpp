@@ -1,0 +1,182 @@
+#include <QtTest>
+
+#include "ExchangeBench.h"
+#include "radio/MemoryMap.h"
+
+using namespace q5;
+using namespace q5::test;
+
+namespace {
+
+// The requests of a backup, after the band check: every channel block, 4080, 4088, 4090.
+QStringList backupRequests() {
+  QStringList frames;
+  for (const quint16 address : backupBlocks())
+    frames << "52" + QString::number(address, 16).toUpper() + "08";
+  return frames;
+}
+
+// The frames from the band check on, up to the end frame.
+QStringList framesAfterIdentification(const QStringList& sent) {
+  const qsizetype band = sent.indexOf("52407808");
+  return band < 0 ? QStringList() : sent.mid(band + 1);
+}
+
+}  // namespace
+
+// The default write: a backup of the radio first, only the changed blocks written, each read
+// back; and a restore of such a backup.
+class SafeWriteTest : public QObject {
+  Q_OBJECT
+
+  // A bench whose write keeps its backup here, after a read that filled the controls.
+  struct SafeBench : ExchangeBench {
+    explicit SafeBench(const sim::RadioOptions& options = sampleRadio()) : ExchangeBench(options) {
+      exchange.setWriteSafety({});
+      exchange.setBackupKeeper([this](const RadioImage& radio, bool passwordSet) {
+        kept = radio;
+        keptPasswordSet = passwordSet;
+        if (!backupProblem.isEmpty()) return Result<QString>(Problem(backupProblem));
+        return Result<QString>(QStringLiteral("/backups/radio.q5backup"));
+      });
+    }
+    bool readAndChangeChannel(int channel) {
+      if (!run(ExchangeKind::Read).ok) return false;
+      session.channels.setCell(1, channel, QStringLiteral("430.02500"));
+      sent.clear();
+      return true;
+    }
+    RadioImage kept;
+    bool keptPasswordSet = true;
+    QString backupProblem;
+  };
+
+ private slots:
+  void onlyTheChangedChannelIsWrittenAndReadBack() {
+    SafeBench bench;
+    QVERIFY(bench.readAndChangeChannel(1));
+    const QByteArray before = bench.radio.memory();
+    const ExchangeResult result = bench.run(ExchangeKind::Write);
+    QVERIFY2(result.ok, qPrintable(result.message));
+
+    // After the backup, the changed blocks are written, then each is read back once. The
+    // rental block is among them: the controls encode it from what they show.
+    const quint16 channel1 = sim::channelAddress(1);
+    QCOMPARE(framesAfterIdentification(bench.sent).mid(0, 35), backupRequests());
+    QVERIFY(result.written.contains(channel1));
+    QStringList expected;
+    for (const quint16 address : result.written) {
+      QVERIFY2(address == channel1 || address == channel1 + 8 ||
+                   (address >= 0x4080 && address <= 0x4090),
+               qPrintable(QString::number(address, 16)));
+      expected << "57" + QString::number(address, 16).toUpper() + "08" +
+                      sim::hexText(bench.radio.block(address));
+    }
+    for (const quint16 address : result.written)
+      expected << "52" + QString::number(address, 16).toUpper() + "08";
+    QCOMPARE(framesAfterIdentification(bench.sent).mid(35), expected << EndFrame);
+    QCOMPARE(bench.radio.writeRequests(), result.written);
+
+    // The backup holds the radio as it was before the write, without its password.
+    for (const quint16 address : backupBlocks())
+      QCOMPARE(bench.kept.bytes(address), before.mid(address, 8));
+    QVERIFY(!bench.kept.holds(memorymap::PasswordBlock));
+    QVERIFY(!bench.keptPasswordSet);
+    QCOMPARE(result.candidateBlocks, 35);
+    QVERIFY(result.verified);
+    QVERIFY2(writeSummary(result).startsWith(
+                 QString("Wrote %1 of 35 blocks (channel 1").arg(result.written.size())),
+             qPrintable(writeSummary(result)));
+    QVERIFY2(writeSummary(result).endsWith("verified; backup /backups/radio.q5backup"),
+             qPrintable(writeSummary(result)));
+  }
+
+  void aBackupThatCannotBeSavedWritesNothing() {
+    SafeBench bench;
+    QVERIFY(bench.readAndChangeChannel(1));
+    bench.backupProblem = "/backups: no space left on device";
+    const ExchangeResult result = bench.run(ExchangeKind::Write);
+    QCOMPARE(result.step, ExchangeStep::Backup);
+    QVERIFY2(result.message.contains("no space left on device"), qPrintable(result.message));
+    QVERIFY2(result.message.contains("--no-backup"), qPrintable(result.message));
+    QVERIFY(bench.radio.writeRequests().isEmpty());
+    QCOMPARE(bench.sent.last(), EndFrame);
+  }
+
+  void aBlockTheRadioDidNotStoreFailsVerifyNamingItsChannel() {
+    sim::RadioOptions options = ExchangeBench::sampleRadio();
+    QString error;
+    options.fault = sim::InjectedFault::parse("@4100:lie", error);
+    QVERIFY2(options.fault, qPrintable(error));
+    SafeBench bench(options);
+    QVERIFY(bench.readAndChangeChannel(1));
+    const ExchangeResult result = bench.run(ExchangeKind::Write);
+    QCOMPARE(result.step, ExchangeStep::Verify);
+    QCOMPARE(result.differing, QList<quint16>{0x4100});
+    QVERIFY2(result.message.contains("channel 1 read back different"), qPrintable(result.message));
+    QVERIFY2(result.message.contains("/backups/radio.q5backup"), qPrintable(result.message));
+    QCOMPARE(bench.sent.last(), EndFrame);
+  }
+
+  void aRestoreBringsTheRadioBackByteForByte() {
+    SafeBench bench;
+    QVERIFY(bench.readAndChangeChannel(1));
+    const QByteArray before = bench.radio.memory();
+    QVERIFY(bench.run(ExchangeKind::Write).ok);
+    QVERIFY(bench.radio.memory() != before);
+    const RadioImage backup = bench.kept;
+
+    bench.radio.clearLog();
+    bool done = false;
+    ExchangeResult restored;
+    connect(&bench.exchange, &RadioExchange::finished, [&](const ExchangeResult& result) {
+      restored = result;
+      done = true;
+    });
+    bench.exchange.startRestore(backup, 0, "400-470MHz");
+    QVERIFY(QTest::qWaitFor([&] { return done; }, 60000));
+    QVERIFY2(restored.ok, qPrintable(restored.message));
+    QVERIFY(bench.radio.memory() == before);
+    QVERIFY(bench.radio.writeRequests().contains(sim::channelAddress(1)));
+    QCOMPARE(bench.radio.writeRequests(), restored.written);
+  }
+
+  void aRestoreRefusesARadioOfAnotherBand() {
+    SafeBench bench;
+    bool done = false;
+    ExchangeResult refused;
+    connect(&bench.exchange, &RadioExchange::finished, [&](const ExchangeResult& result) {
+      refused = result;
+      done = true;
+    });
+    bench.exchange.startRestore(RadioImage(), 0, "400-430MHz");
+    QVERIFY(QTest::qWaitFor([&] { return done; }, 60000));
+    QCOMPARE(refused.step, ExchangeStep::Restore);
+    QVERIFY2(refused.message.contains("400-430MHz") && refused.message.contains("400-470MHz"),
+             qPrintable(refused.message));
+    QVERIFY(bench.radio.writeRequests().isEmpty());
+  }
+
+  void stopEndsTheWriteAfterTheCurrentChannel() {
+    SafeBench bench;
+    QVERIFY(bench.run(ExchangeKind::Read).ok);
+    bench.exchange.setWriteSafety({false, false, false});
+    bench.sent.clear();
+    connect(&bench.radio, &sim::SimulatedRadio::memoryWritten, &bench.exchange,
+            [&bench](quint16 address) {
+              if (address == sim::channelAddress(3)) bench.exchange.stop();
+            });
+    const ExchangeResult result = bench.run(ExchangeKind::Write);
+    QCOMPARE(result.step, ExchangeStep::Stopped);
+    QCOMPARE(bench.sent.last(), EndFrame);
+    // The stop comes through while channel 3 is written: its pair is finished, no more follows
+    // after the channel on which the worker sees it.
+    QVERIFY(!result.written.isEmpty());
+    QVERIFY2(result.written.size() % 2 == 0, qPrintable(describeWritten(result.written)));
+    QCOMPARE(bench.radio.writeRequests(), result.written);
+    QVERIFY2(result.message.contains("were written"), qPrintable(result.message));
+  }
+};
+
+QTEST_GUILESS_MAIN(SafeWriteTest)
+#include "tst_SafeWrite.moc"
