@@ -1,5 +1,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -302,6 +303,53 @@ class Q5ctlTest : public QObject {
     QString error;
     QVERIFY2(sim::loadImage(image, memory, error), qPrintable(error));
     QCOMPARE(sim::hexText(memory.mid(0x4050, 8)), QString("5678FFFFFFFFFFF4"));
+  }
+
+  // The safe write's outcomes: a radio that drops a write fails verify with exit code 4, its
+  // backup brings the radio back byte for byte, and a backup that cannot be kept writes nothing.
+  void safeWriteVerifiesAndItsBackupRestores() {
+    const QString file = bench_.filePath("safe.tr19");
+    const QString image = bench_.filePath("safe.img");
+    QByteArray before;
+    QString error;
+    {
+      RunningSim sim;
+      QVERIFY(sim.start({"--pty", "--sample", "--image", image}));
+      QCOMPARE(bench_.run({"read", "--port", sim.device, "-o", file}).exitCode, 0);
+      QVERIFY(sim.stop());
+      QVERIFY2(sim::loadImage(image, before, error), qPrintable(error));
+    }
+    QStringList lines = QString::fromLatin1(test::readFile(file)).split("\r\n");
+    lines[30].replace("409.75000", "430.02500");
+    QVERIFY(test::writeFile(file, lines.join("\r\n").toLatin1()));
+
+    RunningSim sim;
+    QVERIFY(sim.start({"--pty", "--image", image, "--fail", "@4100:lie"}));
+    const Outcome lied = bench_.run({"write", "--port", sim.device, "-i", file});
+    QCOMPARE(lied.exitCode, 4);
+    QVERIFY2(lied.err.contains("channel 1 read back different"), qPrintable(lied.err));
+    QVERIFY(sim.stop());
+    const QStringList backups = QDir(bench_.backupDir()).entryList({"*.q5backup"}, QDir::Files);
+    QCOMPARE(backups.size(), 1);
+
+    // Written again, then restored from the backup the first write took.
+    QVERIFY(sim.start({"--pty", "--image", image}));
+    QCOMPARE(bench_.run({"write", "--port", sim.device, "-i", file}).exitCode, 0);
+    const Outcome restored = bench_.run(
+        {"restore", "--port", sim.device, "-i", bench_.backupDir() + "/" + backups.first()});
+    QVERIFY2(restored.exitCode == 0, qPrintable(restored.err));
+    QVERIFY(sim.stop());
+    QByteArray after;
+    QVERIFY2(sim::loadImage(image, after, error), qPrintable(error));
+    QVERIFY(after == before);
+
+    QVERIFY(sim.start({"--pty", "--image", image, "--log"}));
+    const Outcome unkept =
+        bench_.run({"write", "--port", sim.device, "-i", file, "--backup-dir", file + "/backups"});
+    QVERIFY(sim.stop());
+    QCOMPARE(unkept.exitCode, 2);
+    QVERIFY2(unkept.err.contains("--no-backup"), qPrintable(unkept.err));
+    QVERIFY2(!sim.log().contains(QRegularExpression("programming 57")), qPrintable(sim.log()));
   }
 
   // A write the radio stops answering part way says what the radio now holds.
