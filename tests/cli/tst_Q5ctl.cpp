@@ -310,6 +310,7 @@ class Q5ctlTest : public QObject {
   void safeWriteVerifiesAndItsBackupRestores() {
     const QString file = bench_.filePath("safe.tr19");
     const QString image = bench_.filePath("safe.img");
+    const QString backupDir = bench_.filePath("safe-backups");
     QByteArray before;
     QString error;
     {
@@ -325,18 +326,21 @@ class Q5ctlTest : public QObject {
 
     RunningSim sim;
     QVERIFY(sim.start({"--pty", "--image", image, "--fail", "@4100:lie"}));
-    const Outcome lied = bench_.run({"write", "--port", sim.device, "-i", file});
+    const Outcome lied =
+        bench_.run({"write", "--port", sim.device, "-i", file, "--backup-dir", backupDir});
     QCOMPARE(lied.exitCode, 4);
     QVERIFY2(lied.err.contains("channel 1 read back different"), qPrintable(lied.err));
     QVERIFY(sim.stop());
-    const QStringList backups = QDir(bench_.backupDir()).entryList({"*.q5backup"}, QDir::Files);
+    const QStringList backups = QDir(backupDir).entryList({"*.q5backup"}, QDir::Files);
     QCOMPARE(backups.size(), 1);
 
     // Written again, then restored from the backup the first write took.
     QVERIFY(sim.start({"--pty", "--image", image}));
-    QCOMPARE(bench_.run({"write", "--port", sim.device, "-i", file}).exitCode, 0);
-    const Outcome restored = bench_.run(
-        {"restore", "--port", sim.device, "-i", bench_.backupDir() + "/" + backups.first()});
+    QCOMPARE(
+        bench_.run({"write", "--port", sim.device, "-i", file, "--backup-dir", backupDir}).exitCode,
+        0);
+    const Outcome restored =
+        bench_.run({"restore", "--port", sim.device, "-i", backupDir + "/" + backups.first()});
     QVERIFY2(restored.exitCode == 0, qPrintable(restored.err));
     QVERIFY(sim.stop());
     QByteArray after;
