@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -31,6 +33,7 @@
 #include "RWForm.h"
 #include "Resources.h"
 #include "TestForm.h"
+#include "file/BackupFile.h"
 #include "file/ChannelFile.h"
 #include "link/PortProbe.h"
 #include "service/ServiceFrames.h"
@@ -125,6 +128,13 @@ void TMainForm::bindShell() {
   connect(&shell, &ShellState::languageNumberChanged, this, &TMainForm::showLanguageChecks);
   StatusText->setText(shell.statusText());
   showLanguageChecks(shell.languageNumber());
+
+  backupItem->setChecked(shell.backupBeforeWrite());
+  verifyItem->setChecked(shell.verifyAfterWrite());
+  connect(backupItem, &QAction::toggled, &shell, &ShellState::setBackupBeforeWrite);
+  connect(verifyItem, &QAction::toggled, &shell, &ShellState::setVerifyAfterWrite);
+  connect(&shell, &ShellState::backupBeforeWriteChanged, backupItem, &QAction::setChecked);
+  connect(&shell, &ShellState::verifyAfterWriteChanged, verifyItem, &QAction::setChecked);
 }
 
 void TMainForm::connectCommands() {
@@ -142,6 +152,7 @@ void TMainForm::connectCommands() {
   connect(N7, &QAction::triggered, this, [this] { session_.switchLanguage(3); });
   connect(CutItem, &QAction::triggered, this, [this] { openReadWriteDialog(1); });
   connect(CopyItem, &QAction::triggered, this, [this] { openReadWriteDialog(2); });
+  connect(restoreItem, &QAction::triggered, this, &TMainForm::restoreFromBackup);
 }
 
 void TMainForm::openReadWriteDialog(int tag) {
@@ -152,6 +163,41 @@ void TMainForm::openReadWriteDialog(int tag) {
       objectName(), tag == 1 ? QStringLiteral("ToolButton4") : QStringLiteral("ToolButton6"));
   RWForm->runFor(tag == 1 ? ExchangeKind::Read : ExchangeKind::Write, command->text(),
                  startCaption);
+}
+
+// The backups of the selected model in the backup folder, newest first; the chosen one is
+// written back through the read/write dialog.
+void TMainForm::restoreFromBackup() {
+  commitFrequencyEditor(session_);
+  const QString title = restoreItem->text();
+  const QString dir = defaultBackupDir();
+  const Result<BackupList> list = listBackups(dir);
+  if (!list.ok()) {
+    QMessageBox::warning(this, title,
+                         list.problem().where + QStringLiteral(": ") + list.problem().what);
+    return;
+  }
+  const QString model = session_.shell.ComboBox11.text();
+  QStringList labels;
+  QStringList paths;
+  for (const BackupEntry& entry : list->backups) {
+    if (entry.header.model != model) continue;
+    const BackupHeader& header = entry.header;
+    labels << QStringLiteral("%1   %2   %3   %4")
+                  .arg(header.taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), header.band,
+                       header.user, QFileInfo(entry.path).fileName());
+    paths << entry.path;
+  }
+  if (labels.isEmpty()) {
+    QMessageBox::information(
+        this, title,
+        QStringLiteral("No backup of %1 in %2.").arg(model, QDir::toNativeSeparators(dir)));
+    return;
+  }
+  bool chosen = false;
+  const QString label = QInputDialog::getItem(this, title, model, labels, 0, false, &chosen);
+  if (!chosen || !probePort()) return;
+  RWForm->runRestoreOf(paths.at(labels.indexOf(label)), title);
 }
 
 void TMainForm::showLanguageChecks(int languageNumber) {
@@ -305,6 +351,11 @@ void TMainForm::createMenus() {
                                     "functions", "preferences-other");
   Edit1->addSeparator();
   N4 = addMenuAction(Edit1, "N4", QStringLiteral("本机信息"), "info", "dialog-information");
+  Edit1->addSeparator();
+  backupItem = addMenuAction(Edit1, "backupItem", QStringLiteral("写频前备份"));
+  verifyItem = addMenuAction(Edit1, "verifyItem", QStringLiteral("写频后校验"));
+  for (QAction* item : {backupItem, verifyItem}) item->setCheckable(true);
+  restoreItem = addMenuAction(Edit1, "restoreItem", QStringLiteral("从备份恢复..."));
 
   Window1 = menuBar()->addMenu(QStringLiteral("工具"));
   Window1->setObjectName(QStringLiteral("Window1"));

@@ -51,6 +51,11 @@ class TMainForm : public QMainWindow {
   QAction* ChannelInformation1;
   QAction* OptionalFeatures1;
   QAction* N4;
+  // Check items: a write backs the radio up first, and reads the written blocks back.
+  QAction* backupItem;
+  QAction* verifyItem;
+  // Lists the backups of the selected model and restores the chosen one.
+  QAction* restoreItem;
   QAction* WindowCascadeItem;
   QAction* N5;
   QAction* N6;
@@ -119,6 +124,7 @@ class TMainForm : public QMainWindow {
   // The read (tag 1) and write (tag 2) commands: commit the frequency editor, probe the port
   // and open the read/write dialog.
   void openReadWriteDialog(int tag);
+  void restoreFromBackup();
   void FileNew();
   void FileOpen();
   void FileSave();

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -11,13 +12,25 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "file/BackupFile.h"
+#include "lang/Texts.h"
 #include "service/ServiceFrames.h"
+#include "session/BackupKeeping.h"
 #include "session/ChannelFileCommands.h"
 #include "session/RadioExchange.h"
 #include "session/ServiceProcedures.h"
 #include "session/Session.h"
 
 namespace q5 {
+
+namespace {
+
+// A text of the language, or its English words while no language file gives one.
+QString textOr(const QString& text, const char* english) {
+  return text.isEmpty() ? QString::fromUtf8(english) : text;
+}
+
+}  // namespace
 
 TRWForm::TRWForm(Session& session, QWidget* parent)
     : QDialog(parent), session_(session), exchange_(new RadioExchange(session, this)) {
@@ -81,37 +94,51 @@ TRWForm::TRWForm(Session& session, QWidget* parent)
   setTabOrder(Button1, Button2);
   setTabOrder(Button2, Button5);
   setTabOrder(Button5, ComboBox1);
-  connect(Button2, &QPushButton::clicked, this, &QWidget::close);
+  connect(Button2, &QPushButton::clicked, this, &TRWForm::exitOrStop);
 
   ComboBox1->addItems(serviceframes::dutyClasses());
   ComboBox1->setCurrentIndex(0);
   connect(Button1, &QPushButton::clicked, this, &TRWForm::startExchange);
   connect(Button5, &QPushButton::clicked, this, &TRWForm::startModify);
   connect(exchange_, &RadioExchange::runningChanged, this, &TRWForm::setRunning);
+  connect(exchange_, &RadioExchange::runningChanged, this, &TRWForm::showStop);
+  connect(exchange_, &RadioExchange::phaseChanged, this, &TRWForm::showPhase);
   connect(exchange_, &RadioExchange::progressChanged, this, [this](int value, int maximum) {
     ProgressBar1->setRange(0, maximum);
     ProgressBar1->setValue(value);
   });
-  connect(exchange_, &RadioExchange::finished, this, [this](const ExchangeResult& result) {
-    if (const auto message = exchangeMessage(result, session_.messages())) showFailure(*message);
-  });
+  connect(exchange_, &RadioExchange::finished, this, &TRWForm::showEnd);
   ServiceProcedures& procedures = session_.service();
   connect(&procedures, &ServiceProcedures::finished, this, [this](const ServiceResult& result) {
     if (!std::exchange(awaitingModify_, false)) return;
     setRunning(false);
-    if (const auto message = modifyMessage(result, session_.messages()))
-      return showFailure(*message);
+    if (const auto message = modifyMessage(result, session_.messages())) {
+      showFailure(*message);
+      return;
+    }
     ProgressBar1->setValue(ProgressBar1->maximum());
   });
 }
 
 void TRWForm::runFor(ExchangeKind kind, const QString& title, const QString& startCaption) {
   kind_ = kind;
+  restorePath_.clear();
   setWindowTitle(title);
   Button1->setText(startCaption.isEmpty() ? title : startCaption);
   ProgressBar1->setValue(0);
   StatusText->setText(session_.caption(objectName(), QStringLiteral("StatusText")));
   exec();
+}
+
+void TRWForm::runRestoreOf(const QString& path, const QString& title) {
+  kind_ = ExchangeKind::Write;
+  restorePath_ = path;
+  setWindowTitle(title);
+  Button1->setText(title);
+  ProgressBar1->setValue(0);
+  StatusText->setText(QDir::toNativeSeparators(path));
+  exec();
+  restorePath_.clear();
 }
 
 // The dialog holds the port open while it is shown; the exchange closes and reopens it.
@@ -123,8 +150,83 @@ void TRWForm::openPort() {
 
 void TRWForm::startExchange() {
   if (running_) return;
+  if (!restorePath_.isEmpty()) return restoreBackup(restorePath_);
   commitFrequencyEditor(session_);
+  applyWriteSafety();
   exchange_->start(kind_);
+}
+
+// The Program menu's check items, taken afresh before each exchange.
+void TRWForm::applyWriteSafety() {
+  WriteSafety safety;
+  safety.backup = session_.shell.backupBeforeWrite();
+  safety.verify = session_.shell.verifyAfterWrite();
+  exchange_->setWriteSafety(safety);
+  exchange_->setBackupKeeper(backupKeeper(session_, defaultBackupDir()));
+}
+
+void TRWForm::restoreBackup(const QString& path) {
+  const Result<Backup> backup = loadBackup(path);
+  if (!backup.ok()) {
+    const Problem& problem = backup.problem();
+    showFailure({problem.what, problem.where, problem.what});
+    return;
+  }
+  const BackupHeader& header = backup->header;
+  const int model = int(session_.shell.ComboBox11.entries().indexOf(header.model));
+  applyWriteSafety();
+  exchange_->startRestore(backup->image, model, header.band);
+}
+
+void TRWForm::exitOrStop() {
+  if (exchange_->running()) return exchange_->stop();
+  close();
+}
+
+// The exit button's own caption comes back when the exchange ends.
+void TRWForm::showStop(bool running) {
+  if (running) {
+    exitCaption_ = Button2->text();
+    Button2->setText(textOr(session_.messages().stop, "Stop"));
+  } else {
+    Button2->setText(exitCaption_);
+  }
+}
+
+void TRWForm::showPhase(ExchangePhase phase) {
+  const MessageTexts& texts = session_.messages();
+  switch (phase) {
+    case ExchangePhase::Backup:
+      return StatusText->setText(textOr(texts.backupPhase, "Backing up the radio..."));
+    case ExchangePhase::Write:
+      return StatusText->setText(textOr(texts.writePhase, "Writing..."));
+    case ExchangePhase::Verify:
+      return StatusText->setText(textOr(texts.verifyPhase, "Verifying..."));
+  }
+}
+
+// A read says it is complete; a write or restore how many blocks it changed and whether they
+// were read back. A write that failed, was stopped or did not verify after taking a backup
+// offers to write that backup back.
+void TRWForm::showEnd(const ExchangeResult& result) {
+  const MessageTexts& texts = session_.messages();
+  if (result.ok) {
+    if (kind_ == ExchangeKind::Read) {
+      StatusText->setText(textOr(texts.readComplete, "Read complete"));
+    } else {
+      const QString format =
+          result.verified ? textOr(texts.writtenVerified, "Written: %1 blocks changed, verified")
+                          : textOr(texts.written, "Written: %1 blocks changed");
+      StatusText->setText(format.arg(result.written.size()));
+    }
+    return;
+  }
+  const auto message = exchangeMessage(result, texts);
+  if (!message) return;
+  const bool offerRestore = !result.backupPath.isEmpty();
+  if (!offerRestore || showFailure(*message, textOr(texts.restoreBackup, "Restore the backup")))
+    return;
+  restoreBackup(result.backupPath);
 }
 
 // Modify on the port the dialog holds open; a class typed into the list that is none of its
@@ -139,12 +241,15 @@ void TRWForm::startModify() {
 }
 
 // The one message of a failed command, with the step that failed under it and in the status bar.
-void TRWForm::showFailure(const ExchangeMessage& message) {
+// With an offer, the message has a button for it too; false when the user chose it.
+bool TRWForm::showFailure(const ExchangeMessage& message, const QString& offer) {
   StatusText->setText(message.status);
   QMessageBox box(QMessageBox::Warning, session_.messages().caption, message.text, QMessageBox::Ok,
                   this);
   if (!message.detail.isEmpty()) box.setInformativeText(message.detail);
+  QPushButton* offered = offer.isEmpty() ? nullptr : box.addButton(offer, QMessageBox::ActionRole);
   box.exec();
+  return offered == nullptr || box.clickedButton() != offered;
 }
 
 void TRWForm::setRunning(bool running) {

@@ -23,6 +23,11 @@ struct ServiceResult;
 // dialog refuses to close; a failure shows a message, and its reason in the status bar. A panel
 // below the visible area holds the service command Modify, reachable with the Tab key from the
 // exit button.
+//
+// A write backs the radio up and verifies it as the Program menu's check items say. Its status
+// line names each phase, and the end of an exchange that went well. While an exchange runs the
+// exit button reads "Stop" and stops it. After a write that failed, was stopped or did not
+// verify, the message offers to write back the backup taken before it, in this dialog.
 class TRWForm : public QDialog {
   Q_OBJECT
  public:
@@ -40,6 +45,9 @@ class TRWForm : public QDialog {
 
   // Shows the dialog for a read or a write and returns when it is closed.
   void runFor(ExchangeKind kind, const QString& title, const QString& startCaption);
+  // Shows the dialog for writing the backup at path back to the radio; the start button starts
+  // it. Returns when the dialog is closed.
+  void runRestoreOf(const QString& path, const QString& title);
   ExchangeKind kind() const { return kind_; }
   RadioExchange& exchange() { return *exchange_; }
 
@@ -55,7 +63,14 @@ class TRWForm : public QDialog {
   void openPort();
   void startExchange();
   void startModify();
-  void showFailure(const ExchangeMessage& message);
+  void applyWriteSafety();
+  bool showFailure(const ExchangeMessage& message, const QString& offer = {});
+  void showEnd(const ExchangeResult& result);
+  void showPhase(ExchangePhase phase);
+  void showStop(bool running);
+  void exitOrStop();
+  // Writes the backup at path back to the radio; a backup that cannot be loaded is shown.
+  void restoreBackup(const QString& path);
 
   Session& session_;
   RadioExchange* exchange_;
@@ -63,6 +78,10 @@ class TRWForm : public QDialog {
   bool running_ = false;
   // Modify was started here and has not finished yet.
   bool awaitingModify_ = false;
+  // The backup the start button writes back; empty for a plain read or write.
+  QString restorePath_;
+  // The exit button's caption while it reads "Stop".
+  QString exitCaption_;
 };
 
 }  // namespace q5

@@ -2,6 +2,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -13,13 +14,14 @@
 #include "controls/SystemLocale.h"
 #include "link/MemoryPort.h"
 #include "link/PortFactory.h"
+#include "session/RadioExchange.h"
 #include "session/Session.h"
 
 using namespace q5;
 using namespace q5::sim;
 
 // The read and write commands of the main window, driven as a user does, against a simulated
-// radio on COM1's device.
+// radio on COM1's device. Backups of writes go to a temporary data folder.
 class ReadWriteDialogTest : public QObject {
   Q_OBJECT
  private:
@@ -55,7 +57,7 @@ class ReadWriteDialogTest : public QObject {
     TRWForm* dialog = form_->RWForm;
     QTimer::singleShot(0, dialog, [this, dialog, closedWhileRunning] {
       QTimer::singleShot(50, dialog, [dialog, closedWhileRunning] {
-        dialog->Button2->click();
+        dialog->close();
         *closedWhileRunning = !dialog->isVisible();
       });
       QTimer::singleShot(0, dialog, [dialog] { dialog->Button1->click(); });
@@ -74,6 +76,11 @@ class ReadWriteDialogTest : public QObject {
   }
 
  private slots:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    qputenv("XDG_DATA_HOME", dir_.filePath("data").toUtf8());
+  }
+
   void cleanup() {
     form_.reset();
     session_.reset();
@@ -92,6 +99,84 @@ class ReadWriteDialogTest : public QObject {
     QCOMPARE(session_->deviceInfo.Edit9.text(), QString("DEMO"));
     QCOMPARE(form_->RWForm->ProgressBar1->value(), form_->RWForm->ProgressBar1->maximum());
     QVERIFY(radio_->receivedFrames().last() == "646F");
+    QCOMPARE(form_->RWForm->StatusText->text(), QString("Read complete"));
+  }
+
+  void aWriteSaysWhatItChanged_data() {
+    QTest::addColumn<bool>("verify");
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("verified") << true << "blocks changed, verified";
+    QTest::newRow("without verify") << false << "blocks changed";
+  }
+  void aWriteSaysWhatItChanged() {
+    QFETCH(bool, verify);
+    QFETCH(QString, ending);
+    RadioOptions options;
+    options.sample = true;
+    QVERIFY(startWith(options));
+    form_->verifyItem->setChecked(verify);
+    QCOMPARE(session_->shell.verifyAfterWrite(), verify);
+    QStringList phases;
+    connect(&form_->RWForm->exchange(), &RadioExchange::phaseChanged, this,
+            [this, &phases] { phases << form_->RWForm->StatusText->text(); });
+    bool closedWhileRunning = true;
+    runDialog(form_->CopyItem, &closedWhileRunning);
+    const QString status = form_->RWForm->StatusText->text();
+    const QRegularExpression written(QStringLiteral("^Written: ([0-9]+) %1$").arg(ending));
+    const QRegularExpressionMatch match = written.match(status);
+    QVERIFY2(match.hasMatch(), qPrintable(status));
+    QCOMPARE(match.captured(1).toInt(), radio_->writeRequests().size());
+    QStringList expected{"Backing up the radio...", "Writing..."};
+    if (verify) expected << "Verifying...";
+    QCOMPARE(phases, expected);
+  }
+
+  // Stop ends the write with the end frame; the message then offers the backup taken before it,
+  // and choosing it brings the radio back to what it held.
+  void stopEndsAWriteAndTheBackupRestoresTheRadio() {
+    RadioOptions options;
+    options.sample = true;
+    QVERIFY(startWith(options));
+    const QByteArray before = radio_->memory();
+    TRWForm* dialog = form_->RWForm;
+    QString stopCaption;
+    connect(&dialog->exchange(), &RadioExchange::phaseChanged, this,
+            [dialog, &stopCaption](ExchangePhase phase) {
+              if (phase != ExchangePhase::Write || !stopCaption.isEmpty()) return;
+              stopCaption = dialog->Button2->text();
+              dialog->Button2->click();
+            });
+    QVector<ExchangeResult> results;
+    connect(&dialog->exchange(), &RadioExchange::finished, this,
+            [&results](const ExchangeResult& result) { results << result; });
+    bool offered = false;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [dialog, &offered] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        for (QAbstractButton* button : box->buttons()) {
+          if (!offered && button->text() == "Restore the backup") {
+            offered = true;
+            return button->click();
+          }
+        }
+        box->accept();
+      } else if (!dialog->isRunning() && dialog->isVisible()) {
+        dialog->Button2->click();
+      }
+    });
+    answer.start(200);
+    QTimer::singleShot(0, dialog, [dialog] { dialog->Button1->click(); });
+    form_->CopyItem->trigger();
+
+    QCOMPARE(stopCaption, QString("Stop"));
+    QCOMPARE(dialog->Button2->text(), QString("OK"));
+    QVERIFY(offered);
+    QCOMPARE(results.size(), 2);
+    QCOMPARE(results.at(0).step, ExchangeStep::Stopped);
+    QVERIFY(!results.at(0).backupPath.isEmpty());
+    QVERIFY(results.at(1).ok);
+    QVERIFY(radio_->receivedFrames().last() == "646F");
+    QVERIFY(radio_->memory() == before);
   }
 
   void theStartButtonComesBackAfterAFailure() {

@@ -58,6 +58,9 @@ QList<CaptionTarget> buildTargets() {
       {"TMainForm", "ToolButton6", {s(54)}},
       {"TMainForm", kStatusBarName, statusText()},
       {"TMainForm", "N4", {s(145)}},
+      {"TMainForm", "backupItem", {s(304)}},
+      {"TMainForm", "verifyItem", {s(305)}},
+      {"TMainForm", "restoreItem", {s(314)}},
       // The hidden model label shares the device information window's model label.
       {"TMainForm", "Label2", {s(157)}},
 

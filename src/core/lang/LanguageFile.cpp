@@ -228,6 +228,14 @@ MessageTexts messageTextsFrom(const LanguageTable& table) {
   messages.linkFailed = table.text(text::MsgLinkFailed);
   messages.newCaption = table.text(text::MsgNewCaption);
   messages.newQuestion = table.text(text::MsgNewQuestion);
+  messages.backupPhase = table.text(text::MsgBackupPhase);
+  messages.writePhase = table.text(text::MsgWritePhase);
+  messages.verifyPhase = table.text(text::MsgVerifyPhase);
+  messages.readComplete = table.text(text::MsgReadComplete);
+  messages.writtenVerified = table.text(text::MsgWrittenVerified);
+  messages.written = table.text(text::MsgWritten);
+  messages.stop = table.text(text::MsgStop);
+  messages.restoreBackup = table.text(text::MsgRestoreBackup);
   return messages;
 }
 

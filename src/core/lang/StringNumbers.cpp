@@ -57,6 +57,10 @@ QList<int> collectUsedNumbers() {
 
   // Read/write dialog: caption when reading or writing, exit button, status bar.
   numbers += {17, 18, 2, 61};
+  // Read/write dialog: the phases, the end of an exchange, Stop, and the offer to restore.
+  numbers += {306, 307, 308, 309, 310, 311, 312, 313};
+  // Program menu: back up before writing, verify after writing, restore from a backup.
+  numbers += {304, 305, 314};
 
   // Channel editor messages: no band selected, a frequency or a tone that cannot be read.
   numbers += {300, 301, 302};

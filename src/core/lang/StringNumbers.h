@@ -25,6 +25,14 @@ enum Number : int {
   MsgLinkFailed = 60,
   MsgNewCaption = 62,
   MsgNewQuestion = 64,
+  MsgBackupPhase = 306,
+  MsgWritePhase = 307,
+  MsgVerifyPhase = 308,
+  MsgReadComplete = 309,
+  MsgWrittenVerified = 310,
+  MsgWritten = 311,
+  MsgStop = 312,
+  MsgRestoreBackup = 313,
 };
 
 }  // namespace text

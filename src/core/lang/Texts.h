@@ -7,15 +7,15 @@ namespace q5 {
 // The nine words with which the channel grid shows its on/off, power, bandwidth and
 // compander/scrambler values. Cells compare equal to a word only by exact text.
 struct DisplayWords {
-  QString off;         // 34
-  QString on;          // 35
-  QString high;        // 36
-  QString mid;         // 24
-  QString low;         // 37
-  QString wide;        // 74
-  QString narrow;      // 75
-  QString compander;   // 78
-  QString scrambler;   // 79
+  QString off;        // 34
+  QString on;         // 35
+  QString high;       // 36
+  QString mid;        // 24
+  QString low;        // 37
+  QString wide;       // 74
+  QString narrow;     // 75
+  QString compander;  // 78
+  QString scrambler;  // 79
 };
 
 // The texts of the warnings and questions that other parts of the program show.
@@ -25,6 +25,18 @@ struct MessageTexts {
   QString linkFailed;   // 60
   QString newCaption;   // 62
   QString newQuestion;  // 64
+
+  // The read/write dialog: the phases of a write in its status line, how an exchange ended
+  // ("%1" the number of blocks written), the exit button while an exchange runs, and the button
+  // of a failure message that writes the backup just taken back to the radio.
+  QString backupPhase;      // 306
+  QString writePhase;       // 307
+  QString verifyPhase;      // 308
+  QString readComplete;     // 309
+  QString writtenVerified;  // 310
+  QString written;          // 311
+  QString stop;             // 312
+  QString restoreBackup;    // 313
 };
 
 }  // namespace q5

@@ -53,6 +53,16 @@ class Reader {
     return fallback;
   }
 
+  // The key's 1 or 0, or fallback when the key is missing or holds anything else.
+  bool flag(const QString& section, const QString& key, bool fallback) {
+    if (!has(section, key)) return fallback;
+    const QString value = text(section, key);
+    if (value == QLatin1String("1")) return true;
+    if (value == QLatin1String("0")) return false;
+    problem(section, key, QStringLiteral("is not 0 or 1; %1 is used").arg(fallback ? 1 : 0));
+    return fallback;
+  }
+
   void problem(const QString& section, const QString& key, const QString& what) {
     const QString setting =
         has(section, key) ? QStringLiteral("%1=\"%2\"").arg(key, file_.value(section, key)) : key;
@@ -116,6 +126,9 @@ void readOpenSection(Reader& reader, const SystemLocale& locale, ShellSettings& 
     reader.problem(kOpenRead, QStringLiteral("factory"),
                    QStringLiteral("is not 0 or 1; 0 is used"));
   }
+
+  settings.backup = reader.flag(kOpenRead, QStringLiteral("backup"), true);
+  settings.verify = reader.flag(kOpenRead, QStringLiteral("verify"), true);
 }
 
 void readBandList(Reader& reader, ShellSettings& settings) {
@@ -219,6 +232,8 @@ void writeShellSettings(const ShellSettings& settings, IniFile& file) {
                 QString::number(settings.singlePortModeCopy));
   file.setValue(kOpenWrite, QStringLiteral("M_type"), QString::number(settings.modelIndex));
   file.setValue(kOpenWrite, QStringLiteral("lang"), QString::number(settings.language));
+  file.setValue(kOpenWrite, QStringLiteral("backup"), QString::number(settings.backup ? 1 : 0));
+  file.setValue(kOpenWrite, QStringLiteral("verify"), QString::number(settings.verify ? 1 : 0));
 
   const int count = int(settings.bands.size());
   const bool bandSelected = settings.bandIndex >= 0 && settings.bandIndex < count;

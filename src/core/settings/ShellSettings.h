@@ -12,7 +12,7 @@ class SystemLocale;
 
 // What the settings file sysini.ini holds, as plain values.
 //
-//   [Open]  com, co_mode, M_type, lang, handshake, codepage, factory
+//   [Open]  com, co_mode, M_type, lang, handshake, codepage, factory, backup, verify
 //   [list]  listcount, combo0.., listnow
 //   [ports] com1..com16 = serial device
 struct ShellSettings {
@@ -37,6 +37,10 @@ struct ShellSettings {
   QString handshakeWord = QString::fromLatin1(kDefaultHandshake);
   int codePage = kDefaultCodePage;
   bool factory = false;
+  // How a write keeps the radio's data safe: back the radio up before it, read the written
+  // blocks back after it. Stored as 1 or 0.
+  bool backup = true;
+  bool verify = true;
   // Devices the user chose for port numbers.
   QMap<int, QString> portDevices;
 };

@@ -48,6 +48,18 @@ void ShellState::setLanguageNumber(int number) {
   emit languageNumberChanged(number);
 }
 
+void ShellState::setBackupBeforeWrite(bool on) {
+  if (on == backup_) return;
+  backup_ = on;
+  emit backupBeforeWriteChanged(on);
+}
+
+void ShellState::setVerifyAfterWrite(bool on) {
+  if (on == verify_) return;
+  verify_ = on;
+  emit verifyAfterWriteChanged(on);
+}
+
 void ShellState::setCaption(const QString& caption) {
   if (caption == caption_) return;
   caption_ = caption;
@@ -86,6 +98,8 @@ void ShellState::applySettings(const ShellSettings& settings) {
   handshakeWord_ = settings.handshakeWord;
   codePage_ = settings.codePage;
   factory_ = settings.factory;
+  setBackupBeforeWrite(settings.backup);
+  setVerifyAfterWrite(settings.verify);
   portMap_.setSavedDevices(settings.portDevices);
 }
 
@@ -100,6 +114,8 @@ ShellSettings ShellState::collectSettings() const {
   settings.handshakeWord = handshakeWord_;
   settings.codePage = codePage_;
   settings.factory = factory_;
+  settings.backup = backup_;
+  settings.verify = verify_;
   settings.portDevices = portMap_.savedDevices();
   return settings;
 }

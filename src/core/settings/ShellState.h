@@ -40,6 +40,12 @@ class ShellState : public QObject {
   int languageNumber() const { return languageNumber_; }
   void setLanguageNumber(int number);
 
+  // Whether a write backs the radio up first, and reads the written blocks back after it.
+  bool backupBeforeWrite() const { return backup_; }
+  void setBackupBeforeWrite(bool on);
+  bool verifyAfterWrite() const { return verify_; }
+  void setVerifyAfterWrite(bool on);
+
   // Empty until a model has been selected.
   const QString& ModelIdHex() const { return modelIdHex_; }
   // The administrator name recorded in radios.
@@ -78,6 +84,8 @@ class ShellState : public QObject {
   void portNumberChanged(int port);
   void singlePortModeChanged(bool on);
   void languageNumberChanged(int number);
+  void backupBeforeWriteChanged(bool on);
+  void verifyAfterWriteChanged(bool on);
   // The language loader should load the language file of this number again.
   void languageReloadRequested(int languageNumber);
   void modelIdHexChanged(const QString& hex);
@@ -95,6 +103,8 @@ class ShellState : public QObject {
   QString handshakeWord_;
   int codePage_ = ShellSettings::kDefaultCodePage;
   bool factory_ = false;
+  bool backup_ = true;
+  bool verify_ = true;
 };
 
 }  // namespace q5

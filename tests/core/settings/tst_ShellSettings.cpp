@@ -41,6 +41,8 @@ QVariant field(const ShellSettings& settings, const QString& name) {
   if (name == "handshakeWord") return settings.handshakeWord;
   if (name == "codePage") return settings.codePage;
   if (name == "factory") return settings.factory;
+  if (name == "backup") return settings.backup;
+  if (name == "verify") return settings.verify;
   return {};
 }
 
@@ -63,6 +65,8 @@ class ShellSettingsTest : public QObject {
     QCOMPARE(s.handshakeWord, QString("TARVOS"));
     QCOMPARE(s.codePage, 936);
     QCOMPARE(s.factory, false);
+    QCOMPARE(s.backup, true);
+    QCOMPARE(s.verify, true);
     QVERIFY(s.portDevices.isEmpty());
   }
 
@@ -126,6 +130,21 @@ class ShellSettingsTest : public QObject {
     QTest::newRow("factory 2") << "factory"
                                << "2"
                                << "factory" << QVariant(false) << true;
+    QTest::newRow("backup 0") << "backup"
+                              << "0"
+                              << "backup" << QVariant(false) << false;
+    QTest::newRow("backup 1") << "backup"
+                              << "1"
+                              << "backup" << QVariant(true) << false;
+    QTest::newRow("backup unknown") << "backup"
+                                    << "no"
+                                    << "backup" << QVariant(true) << true;
+    QTest::newRow("verify 0") << "verify"
+                              << "0"
+                              << "verify" << QVariant(false) << false;
+    QTest::newRow("verify unknown") << "verify"
+                                    << "2"
+                                    << "verify" << QVariant(true) << true;
   }
   void openSectionValues() {
     QFETCH(QString, key);
@@ -293,6 +312,7 @@ class ShellSettingsTest : public QObject {
     settings.bands = QStringList{"400-470MHz", "400-430MHz"};
     settings.bandIndex = 2;
     settings.handshakeWord = "PROGRA";
+    settings.backup = false;
     settings.portDevices = {{3, "/dev/ttyUSB1"}};
     QVERIFY(q5::saveShellSettings(path, settings).ok());
     const QStringList expected{"[open]",
@@ -300,6 +320,8 @@ class ShellSettingsTest : public QObject {
                                "co_mode=1",
                                "M_type=-1",
                                "lang=2",
+                               "backup=0",
+                               "verify=1",
                                "[list]",
                                "listnow=-1",
                                "listcount=2",

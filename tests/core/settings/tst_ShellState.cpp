@@ -65,6 +65,7 @@ class ShellStateTest : public QObject {
     settings.bandIndex = 1;
     settings.handshakeWord = "PROGRA";
     settings.factory = true;
+    settings.verify = false;
     settings.portDevices = {{7, "/dev/ttyUSB4"}};
     shell.applySettings(settings);
     QCOMPARE(shell.PortNumber(), 7);
@@ -76,6 +77,8 @@ class ShellStateTest : public QObject {
     QCOMPARE(shell.bandText(), QString("450-470MHz"));
     QCOMPARE(shell.HandshakeWord(), QString("PROGRA"));
     QVERIFY(shell.factoryEnabled());
+    QVERIFY(shell.backupBeforeWrite());
+    QVERIFY(!shell.verifyAfterWrite());
     QCOMPARE(shell.portDevice(), QString("/dev/ttyUSB4"));
   }
 
@@ -121,7 +124,10 @@ class ShellStateTest : public QObject {
     shell.ComboBand.setIndex(shell.ComboBand.append("400-430MHz"));
     shell.portMap().setSavedDevice(12, "/dev/ttyS11");
     shell.portMap().setRunDevice(1, "/dev/pts/4");
+    shell.setBackupBeforeWrite(false);
     const ShellSettings kept = shell.collectSettings();
+    QVERIFY(!kept.backup);
+    QVERIFY(kept.verify);
     QCOMPARE(kept.port, 12);
     QCOMPARE(kept.language, 2);
     QCOMPARE(kept.bands, QStringList({"400-470MHz", "400-430MHz"}));
