@@ -57,13 +57,6 @@ QString writtenBlockName(quint16 address) {
   return QStringLiteral("block %1").arg(blockText(address));
 }
 
-// The channel (1 to 16) a block belongs to, 0 for any other block.
-int channelOf(quint16 address) {
-  const int offset = address - ChannelBlockBase;
-  if (offset < 0 || offset >= kChannelCount * ChannelStride) return 0;
-  return offset / ChannelStride + 1;
-}
-
 // The step that reads or writes a block.
 ExchangeStep stepOf(quint16 address) {
   if (channelOf(address) > 0) return ExchangeStep::Channel;
@@ -561,6 +554,12 @@ QString stepName(ExchangeStep step) {
       return QStringLiteral("restore check");
   }
   return QString();
+}
+
+int channelOf(quint16 address) {
+  const int offset = address - ChannelBlockBase;
+  if (offset < 0 || offset >= kChannelCount * ChannelStride) return 0;
+  return offset / ChannelStride + 1;
 }
 
 QList<quint16> backupBlocks() {

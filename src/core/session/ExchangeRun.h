@@ -127,6 +127,9 @@ struct ExchangePlan {
   QStringList modelNames;
 };
 
+// The channel (1 to 16) a block belongs to, 0 for any other block.
+int channelOf(quint16 address);
+
 // The blocks a backup holds beyond the identification: the channels, the function settings and
 // the rental and DTMF block, in the order they are read.
 QList<quint16> backupBlocks();

@@ -20,15 +20,10 @@ namespace {
 // anything else is shown.
 constexpr int ChannelDecodeOrder[] = {3, 2, 4, 7, 10, 11, 8, 5, 9, 6};
 
-// The channel (1 to 16) whose record starts or ends at this block, and whether it is the first.
-struct ChannelBlock {
-  int channel = 0;
-  bool first = false;
-};
-ChannelBlock channelBlockAt(quint16 address) {
-  const int offset = address - ChannelBlockBase;
-  if (offset < 0 || offset >= kChannelCount * ChannelStride) return {};
-  return {offset / ChannelStride + 1, offset % ChannelStride == 0};
+// The channel whose record starts at this block, 0 for any other block.
+int channelStartingAt(quint16 address) {
+  const int channel = channelOf(address);
+  return channel > 0 && address == channelAddress(channel) ? channel : 0;
 }
 
 void showChannel(Session& session, int channel, const QString& record) {
@@ -132,9 +127,8 @@ ExchangePlan exchangePlanOf(const Session& session, ExchangeKind kind, const QDa
 }
 
 void prepareForBlock(Session& session, quint16 address) {
-  const ChannelBlock at = channelBlockAt(address);
-  if (at.channel > 0 && at.first) {
-    session.channels.clearColumns(at.channel, ChannelTable::RxFrequencyColumn,
+  if (const int channel = channelStartingAt(address)) {
+    session.channels.clearColumns(channel, ChannelTable::RxFrequencyColumn,
                                   ChannelTable::kLastColumn);
   }
 }
@@ -171,10 +165,10 @@ QString showReadBlock(Session& session, const RadioImage& image, quint16 address
       }
       return QString();
   }
-  const ChannelBlock at = channelBlockAt(address);
-  if (at.channel > 0 && !at.first) {
-    const QString record = image.record(channelAddress(at.channel));
-    if (!record.isEmpty()) showChannel(session, at.channel, record);
+  const int channel = channelOf(address);
+  if (channel > 0 && channelStartingAt(address) == 0) {
+    const QString record = image.record(channelAddress(channel));
+    if (!record.isEmpty()) showChannel(session, channel, record);
   }
   return QString();
 }

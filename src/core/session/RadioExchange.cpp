@@ -79,11 +79,7 @@ RadioExchange::~RadioExchange() {
 }
 
 void RadioExchange::start(ExchangeKind kind) {
-  if (running_) {
-    return finishWith(ExchangeResult::failed(
-        ExchangeStep::Busy,
-        Problem(QStringLiteral("An exchange with the radio is already running."))));
-  }
+  if (refusedAsRunning()) return;
   if (kind == ExchangeKind::Write) {
     // Nothing goes on the line, not even the hand-shake, for a write that could not finish.
     const QString refusal = writeRefusal(session_);
@@ -100,17 +96,21 @@ void RadioExchange::start(ExchangeKind kind) {
 }
 
 void RadioExchange::startRestore(const RadioImage& backup, int model, const QString& band) {
-  if (running_) {
-    return finishWith(ExchangeResult::failed(
-        ExchangeStep::Busy,
-        Problem(QStringLiteral("An exchange with the radio is already running."))));
-  }
+  if (refusedAsRunning()) return;
   ExchangePlan plan = exchangePlanOf(session_, ExchangeKind::Restore, clock_());
   plan.image = backup;
   plan.image.forget(memorymap::PasswordBlock);
   plan.backupModel = model;
   plan.backupBand = band;
   run(std::move(plan));
+}
+
+bool RadioExchange::refusedAsRunning() {
+  if (!running_) return false;
+  finishWith(ExchangeResult::failed(
+      ExchangeStep::Busy,
+      Problem(QStringLiteral("An exchange with the radio is already running."))));
+  return true;
 }
 
 void RadioExchange::run(ExchangePlan plan) {

@@ -86,6 +86,8 @@ class RadioExchange : public QObject {
  private:
   class Events;
 
+  // Finishes at once as busy while an exchange runs.
+  bool refusedAsRunning();
   void run(ExchangePlan plan);
   void setRunning(bool running);
   void showProgress(int value, int maximum);
