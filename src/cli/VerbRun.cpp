@@ -13,6 +13,7 @@
 #include "lang/LanguageFile.h"
 #include "link/PortMap.h"
 #include "link/PortProbe.h"
+#include "link/PortSurvey.h"
 #include "link/QtSerialPortDevice.h"
 #include "session/BackupKeeping.h"
 #include "session/Session.h"
@@ -128,7 +129,12 @@ VerbRun::VerbRun(const QString& verb, const QString& description, Radio radio)
       settingsOption_(QStringLiteral("settings"),
                       QStringLiteral("The settings file to read instead of the program's "
                                      "sysini.ini. It is never written."),
-                      QStringLiteral("FILE")) {
+                      QStringLiteral("FILE")),
+      portsOption_(QStringLiteral("ports"),
+                   QStringLiteral("all: every port that the program's port dialog would enable. "
+                                  "A port where nothing answers the hand-shake is reported as "
+                                  "\"no radio\" and skipped."),
+                   QStringLiteral("all")) {
   parser_.setApplicationDescription(description);
   parser_.addHelpOption();
   if (radio == Radio::Used) {
@@ -201,19 +207,26 @@ bool VerbRun::startSession() {
                         .arg(PasswordMaxLength));
   }
 
-  session_ = std::make_unique<Session>(locale_, std::make_unique<QtSerialPortFactory>());
-  session_->startUp(settings);
+  settings_ = settings;
+  password_ = password ? password->value : QString();
+  session_ = newSession();
   if (!session_->languageLoaded()) {
     // Without the display words a read would save a channel file without its on/off words.
     return badUsage(QStringLiteral("the language file %1.lng is in none of %2")
                         .arg(languageBaseName(session_->shell.languageNumber()),
                              languageSearchDirs().join(QStringLiteral(", "))));
   }
-  session_->functions.Edit221.setText(password ? password->value : QString());
   if (parser_.isSet(traceOption_)) {
     session_->link.setTraceSink([](const QString& line) { printLine(stderr, line); });
   }
   return true;
+}
+
+std::unique_ptr<Session> VerbRun::newSession() const {
+  auto session = std::make_unique<Session>(locale_, std::make_unique<QtSerialPortFactory>());
+  session->startUp(settings_);
+  session->functions.Edit221.setText(password_);
+  return session;
 }
 
 bool VerbRun::readSecret(const QCommandLineOption& option, const char* environmentName,
@@ -247,6 +260,8 @@ bool VerbRun::readSecret(const QCommandLineOption& option, const char* environme
 
 bool VerbRun::selectPort() {
   ShellState& shell = session_->shell;
+  if (parser_.values(portOption_).size() > 1)
+    return badUsage(QStringLiteral("--port is given more than once; %1 talks to one radio").arg(verb_));
   if (parser_.isSet(portOption_)) {
     const QString value = parser_.value(portOption_);
     if (value.isEmpty()) return badUsage(QStringLiteral("--port: no port is given"));
@@ -302,6 +317,95 @@ void VerbRun::addWriteSafetyOptions() {
                      QStringLiteral("DIR")});
 }
 
+WriteSafety VerbRun::writeSafety() const {
+  return {!parser_.isSet(NoBackup), !parser_.isSet(NoVerify), parser_.isSet(Full)};
+}
+
+QString VerbRun::backupDir() const {
+  return parser_.isSet(BackupDir) ? parser_.value(BackupDir) : defaultBackupDir();
+}
+
+void VerbRun::addFleetOptions() {
+  fleetOptions_ = true;
+  parser_.addOption(portsOption_);
+}
+
+bool VerbRun::manyPorts() const {
+  return parser_.values(portOption_).size() > 1 || parser_.isSet(portsOption_);
+}
+
+std::optional<FleetTarget> VerbRun::targetOf(const QString& value) {
+  if (value.isEmpty()) {
+    badUsage(QStringLiteral("--port: no port is given"));
+    return std::nullopt;
+  }
+  bool isNumber = false;
+  const int number = value.toInt(&isNumber);
+  if (!isNumber) return FleetTarget{value, value, std::nullopt, false};
+  if (!PortMap::isPortNumber(number)) {
+    badUsage(QStringLiteral("--port %1: a port number is 1 to 16").arg(value));
+    return std::nullopt;
+  }
+  return FleetTarget{QStringLiteral("COM%1").arg(number),
+                     session_->shell.portMap().device(number), std::nullopt, false};
+}
+
+std::optional<QList<FleetTarget>> VerbRun::fleetTargets() {
+  QList<FleetTarget> targets;
+  if (parser_.isSet(portsOption_)) {
+    if (parser_.value(portsOption_) != QLatin1String("all")) {
+      badUsage(QStringLiteral("--ports %1: the only choice is all").arg(parser_.value(portsOption_)));
+      return std::nullopt;
+    }
+    if (parser_.isSet(portOption_)) {
+      badUsage(QStringLiteral("--ports all and --port exclude each other"));
+      return std::nullopt;
+    }
+    for (const PortState& state : probeAllPorts(session_->shell.portMap(), session_->ports())) {
+      if (state.ok)
+        targets << FleetTarget{QStringLiteral("COM%1").arg(state.port), state.device, std::nullopt,
+                               true};
+    }
+    if (targets.isEmpty()) {
+      stop(ExitExchangeFailed, QStringLiteral("--ports all: no port can be opened"));
+      return std::nullopt;
+    }
+    return targets;
+  }
+  for (const QString& value : parser_.values(portOption_)) {
+    const std::optional<FleetTarget> target = targetOf(value);
+    if (!target) return std::nullopt;
+    for (const FleetTarget& earlier : targets) {
+      if (earlier.device == target->device) {
+        badUsage(QStringLiteral("--port %1: the port %2 is named twice").arg(value, target->device));
+        return std::nullopt;
+      }
+    }
+    targets << *target;
+  }
+  if (targets.isEmpty()) {
+    const QString device = session_->shell.portDevice();
+    if (device.isEmpty()) {
+      badUsage(QStringLiteral("no port is chosen: give --port"));
+      return std::nullopt;
+    }
+    targets << FleetTarget{QStringLiteral("COM%1").arg(session_->shell.PortNumber()), device,
+                           std::nullopt, false};
+  }
+  return targets;
+}
+
+std::unique_ptr<FleetExchange> VerbRun::newFleet() {
+  auto fleet = std::make_unique<FleetExchange>(session_->ports());
+  fleet->setSinglePortMode(session_->shell.SinglePortMode());
+  if (parser_.isSet(traceOption_)) {
+    fleet->setTraceSink([](const QString& port, const QString& line) {
+      printLine(stderr, port + QStringLiteral(" ") + line);
+    });
+  }
+  return fleet;
+}
+
 bool VerbRun::exchange(ExchangeKind kind) {
   return runExchange([kind](RadioExchange& exchange) { exchange.start(kind); },
                      kind == ExchangeKind::Write);
@@ -315,10 +419,8 @@ bool VerbRun::restore(const RadioImage& backup, int model, const QString& band) 
 bool VerbRun::runExchange(const std::function<void(RadioExchange&)>& start, bool writes) {
   RadioExchange exchange(*session_);
   if (writeSafetyOptions_) {
-    exchange.setWriteSafety(
-        {!parser_.isSet(NoBackup), !parser_.isSet(NoVerify), parser_.isSet(Full)});
-    const QString dir = parser_.isSet(BackupDir) ? parser_.value(BackupDir) : defaultBackupDir();
-    exchange.setBackupKeeper(backupKeeper(*session_, dir));
+    exchange.setWriteSafety(writeSafety());
+    exchange.setBackupKeeper(backupKeeper(*session_, backupDir()));
   }
   ProgressBar bar;
   if (::isatty(STDERR_FILENO) && !parser_.isSet(traceOption_)) {
@@ -342,12 +444,7 @@ bool VerbRun::runExchange(const std::function<void(RadioExchange&)>& start, bool
     return true;
   }
 
-  int code = ExitExchangeFailed;
-  if (result.step == ExchangeStep::Refused || result.step == ExchangeStep::Backup ||
-      result.step == ExchangeStep::Restore)
-    code = ExitBadUsage;
-  if (result.step == ExchangeStep::Port) code = ExitPortFailed;
-  if (result.step == ExchangeStep::Verify) code = ExitVerifyFailed;
+  const int code = exitCodeOf(result);
   return stop(code, QStringLiteral("%1 failed: %2").arg(verb_, result.message));
 }
 

@@ -9,21 +9,16 @@
 #include <optional>
 
 #include "controls/SystemLocale.h"
+#include "fleet/FleetExchange.h"
+#include "fleet/FleetReport.h"
 #include "session/RadioExchange.h"
+#include "settings/ShellSettings.h"
 
 namespace q5 {
 
 class Session;
 
 namespace cli {
-
-enum ExitCode : int {
-  ExitSuccess = 0,
-  ExitExchangeFailed = 1,  // the radio did not go through the exchange; the step is named
-  ExitBadUsage = 2,        // a bad option or a bad file, named with its line
-  ExitPortFailed = 3,      // the port cannot be opened; the system's reason is given
-  ExitVerifyFailed = 4,    // the write finished, but blocks read back differ from what was sent
-};
 
 // One line on stdout.
 void printOutput(const QString& line);
@@ -55,8 +50,21 @@ class VerbRun {
   bool startSession();
   // Makes the port that --port names the session's selected port for this run, as the port
   // dialog would; without --port the settings file's port stays selected. The factory
-  // procedures open the selected port themselves.
+  // procedures open the selected port themselves. A verb of one radio refuses a second --port.
   bool selectPort();
+
+  // The options of a verb that talks to many radios at once: --port may be repeated, and
+  // --ports all takes every port the port dialog would enable. Add them before parse().
+  void addFleetOptions();
+  // Whether the run names more than one port, or every port.
+  bool manyPorts() const;
+  // The ports the run names, in order: each --port, or every port that opens for --ports all.
+  // Nothing when they are refused (a bad port, one named twice), the reason printed.
+  std::optional<QList<FleetTarget>> fleetTargets();
+  // A fleet over the session's ports, in single-port mode as the session is, with --trace.
+  std::unique_ptr<FleetExchange> newFleet();
+  // Another session as startSession() made this one: for each radio of a fleet that is read.
+  std::unique_ptr<Session> newSession() const;
   // Opens the selected port (see selectPort) on the session's link.
   bool openPort();
   // Runs the exchange with a progress bar on a terminal; a failure is reported. A write or a
@@ -68,6 +76,9 @@ class VerbRun {
   // The options of a write that say how it keeps the radio's data safe: --no-backup,
   // --no-verify, --full and --backup-dir. Add them before parse(); read them after.
   void addWriteSafetyOptions();
+  // The write safety and backup folder those options give.
+  WriteSafety writeSafety() const;
+  QString backupDir() const;
 
   // A password given to the run, and where it came from, for messages that must not show it.
   struct Secret {
@@ -91,6 +102,7 @@ class VerbRun {
 
  private:
   bool runExchange(const std::function<void(RadioExchange&)>& start, bool writes);
+  std::optional<FleetTarget> targetOf(const QString& value);
 
   QString verb_;
   QCommandLineParser parser_;
@@ -100,7 +112,11 @@ class VerbRun {
   QCommandLineOption languageOption_;
   QCommandLineOption traceOption_;
   QCommandLineOption settingsOption_;
+  QCommandLineOption portsOption_;
   bool writeSafetyOptions_ = false;
+  bool fleetOptions_ = false;
+  ShellSettings settings_;
+  QString password_;
   HostLocale locale_;
   std::unique_ptr<Session> session_;
   int exitCode_ = ExitSuccess;

@@ -1,11 +1,159 @@
-// q5ctl write: opens a channel file and writes it to the radio.
+// q5ctl write: opens a channel file and writes it to the radio, or to many radios at once.
 
+#include "FleetRun.h"
 #include "VerbRun.h"
+#include "fleet/FleetNames.h"
 #include "info/DeviceInfo.h"
 #include "session/ChannelFileCommands.h"
 #include "session/Session.h"
 
 namespace q5::cli {
+
+namespace {
+
+const QCommandLineOption InputOption({QStringLiteral("i"), QStringLiteral("input")},
+                                     QStringLiteral("The channel file to write (*.tr19)."),
+                                     QStringLiteral("FILE"));
+const QCommandLineOption UserOption(QStringLiteral("user"),
+                                    QStringLiteral("Also store this user name in the radio (up "
+                                                   "to 7 characters)."),
+                                    QStringLiteral("NAME"));
+const QCommandLineOption UserNamesOption(
+    QStringLiteral("user-names"),
+    QStringLiteral("A user name for each radio, in the order of --port, separated by commas."),
+    QStringLiteral("A,B,C"));
+const QCommandLineOption UserNameFileOption(
+    QStringLiteral("user-name-file"),
+    QStringLiteral("A user name for each radio, one per line, in the order of --port."),
+    QStringLiteral("FILE"));
+const QCommandLineOption NewPasswordOption(
+    QStringLiteral("new-password"),
+    QStringLiteral("Also set this new communication password (up to 12 digits). As for "
+                   "--password, - reads it from standard input (the second line when "
+                   "--password is - too), and Q5_NEW_PASSWORD gives it without the option."),
+    QStringLiteral("PW"));
+const QCommandLineOption ReportOption(
+    QStringLiteral("report"),
+    QStringLiteral("Add a row for each radio to this CSV file: time, port, device, model, band, "
+                   "user, factory and sales date, result, exit code, blocks written, backup."),
+    QStringLiteral("FILE.csv"));
+const QCommandLineOption WatchOption(
+    QStringLiteral("watch"),
+    QStringLiteral("Keep going, for a production line: write each radio that answers on a port, "
+                   "once while it stays connected, until Ctrl+C; the radios in progress are "
+                   "finished first."));
+
+// The user names of a fleet's radios, one per port, from --user-names or --user-name-file;
+// nothing given gives an empty list. False when they are refused, the reason printed.
+bool fleetUserNames(VerbRun& run, int portCount, QStringList& names) {
+  const QCommandLineParser& parser = run.parser();
+  const bool listed = parser.isSet(UserNamesOption);
+  const bool filed = parser.isSet(UserNameFileOption);
+  if (!listed && !filed) return true;
+  if (listed && filed)
+    return run.badUsage(QStringLiteral("--user-names and --user-name-file exclude each other"));
+  if (parser.isSet(UserOption)) {
+    return run.badUsage(
+        QStringLiteral("--user gives every radio one name; it cannot be combined with %1")
+            .arg(listed ? QStringLiteral("--user-names") : QStringLiteral("--user-name-file")));
+  }
+  const QString source = listed ? QStringLiteral("--user-names")
+                                : QStringLiteral("--user-name-file %1")
+                                      .arg(parser.value(UserNameFileOption));
+  const Result<QStringList> read = listed ? userNamesFromList(parser.value(UserNamesOption))
+                                          : userNamesFromFile(parser.value(UserNameFileOption));
+  if (!read) return run.badUsage(read.problem().within(source).text());
+  if (read->size() != portCount) {
+    return run.badUsage(QStringLiteral("%1 gives %2 user names for %3 ports; give one per port")
+                            .arg(source)
+                            .arg(read->size())
+                            .arg(portCount));
+  }
+  names = read.value();
+  return true;
+}
+
+// The --user and --new-password options: what the write also stores.
+bool applyIdentityOptions(VerbRun& run) {
+  Session& session = run.session();
+  if (run.parser().isSet(UserOption)) {
+    const QString name = run.parser().value(UserOption);
+    if (Done fits = checkUserName(name); !fits)
+      return run.badUsage(QStringLiteral("--user: ") + fits.problem().what);
+    session.deviceInfo.Edit8.setText(name);
+    session.deviceInfo.CheckBox2.setChecked(true);
+  }
+  std::optional<VerbRun::Secret> password;
+  if (!run.readSecret(NewPasswordOption, "Q5_NEW_PASSWORD", password)) return false;
+  if (password) {
+    if (password->value.size() > session.functions.Edit20.maxLength()) {
+      return run.badUsage(QStringLiteral("%1: a password is at most %2 characters")
+                              .arg(password->source)
+                              .arg(session.functions.Edit20.maxLength()));
+    }
+    // A password left in the environment must not change the radio's unnoticed.
+    if (!run.parser().isSet(NewPasswordOption))
+      printWarning(QStringLiteral("the new password is taken from %1").arg(password->source));
+    // Characters the radio cannot hold are refused by the write before its first frame.
+    session.functions.Edit20.setText(password->value);
+    session.functions.CheckBox35.setChecked(true);
+  }
+  return true;
+}
+
+// Opens the channel file into the session as Open would; a file Open leaves alone is refused.
+bool openInput(VerbRun& run) {
+  const QString path = run.parser().value(InputOption);
+  const Result<OpenedChannelFile> opened = openChannelFile(run.session(), path);
+  if (!opened.ok()) return run.badUsage(opened.problem().text());
+  // The main window says nothing of a file that Open leaves alone; here it is refused, with the
+  // line that stops it.
+  if (!opened->applied()) {
+    return run.badUsage(
+        QStringLiteral("%1 %2: %3").arg(path, opened->leftAlone->where, opened->leftAlone->what));
+  }
+  if (!opened->note.isEmpty()) printWarning(QStringLiteral("%1: %2").arg(path, opened->note));
+  return true;
+}
+
+bool isFleet(const VerbRun& run) {
+  const QCommandLineParser& parser = run.parser();
+  return run.manyPorts() || parser.isSet(UserNamesOption) || parser.isSet(UserNameFileOption) ||
+         parser.isSet(ReportOption) || parser.isSet(WatchOption);
+}
+
+int writeFleet(VerbRun& run) {
+  const std::optional<QList<FleetTarget>> found = run.fleetTargets();
+  if (!found) return run.exitCode();
+  QList<FleetTarget> targets = *found;
+  QStringList names;
+  if (!fleetUserNames(run, int(targets.size()), names)) return run.exitCode();
+  for (int index = 0; index < names.size(); ++index) targets[index].userName = names.at(index);
+  const QString report = run.parser().value(ReportOption);
+  if (!report.isEmpty()) {
+    if (Done fits = checkReportFile(report); !fits) {
+      run.badUsage(fits.problem().text());
+      return run.exitCode();
+    }
+  }
+
+  const Result<ExchangePlan> plan =
+      fleetWritePlan(run.session(), QDateTime::currentDateTime());
+  if (!plan) {
+    run.badUsage(plan.problem().text());
+    return run.exitCode();
+  }
+  ExchangePlan safePlan = plan.value();
+  safePlan.safety = run.writeSafety();
+  const std::unique_ptr<FleetExchange> fleet = run.newFleet();
+  fleet->setPlan(safePlan);
+  fleet->setBackupDir(run.backupDir());
+  FleetRun fleetRun(*fleet, QStringLiteral("written"), report);
+  fleetRun.run(targets, run.parser().isSet(WatchOption));
+  return fleetRun.exitCode();
+}
+
+}  // namespace
 
 int runWrite(const QStringList& arguments) {
   VerbRun run(QStringLiteral("write"),
@@ -13,80 +161,22 @@ int runWrite(const QStringList& arguments) {
                              "settings to the radio. By default the radio's blocks are first "
                              "kept as a backup file, only the blocks that differ are written, "
                              "and they are read back to verify them (exit code 4 when they "
-                             "differ)."));
-  const QCommandLineOption input({QStringLiteral("i"), QStringLiteral("input")},
-                                 QStringLiteral("The channel file to write (*.tr19)."),
-                                 QStringLiteral("FILE"));
-  const QCommandLineOption user(QStringLiteral("user"),
-                                QStringLiteral("Also store this user name in the radio (up to "
-                                               "7 characters)."),
-                                QStringLiteral("NAME"));
-  const QCommandLineOption newPassword(
-      QStringLiteral("new-password"),
-      QStringLiteral("Also set this new communication password (up to 12 digits). As for "
-                     "--password, - reads it from standard input (the second line when "
-                     "--password is - too), and Q5_NEW_PASSWORD gives it without the option."),
-      QStringLiteral("PW"));
-  run.addOption(input);
-  run.addOption(user);
-  run.addOption(newPassword);
+                             "differ). Give --port more than once, or --ports all, to write "
+                             "many radios at once: a line for each radio as it finishes, then "
+                             "a summary; the exit code is the highest of the radios'."));
+  for (const QCommandLineOption& option : {InputOption, UserOption, UserNamesOption,
+                                           UserNameFileOption, NewPasswordOption, ReportOption,
+                                           WatchOption})
+    run.addOption(option);
   run.addWriteSafetyOptions();
+  run.addFleetOptions();
   if (!run.parse(arguments)) return run.exitCode();
-  if (!run.parser().isSet(input)) {
+  if (!run.parser().isSet(InputOption)) {
     run.badUsage(QStringLiteral("write needs the channel file to write: -i FILE.tr19"));
     return run.exitCode();
   }
-  if (!run.startSession()) return run.exitCode();
-
-  Session& session = run.session();
-  if (run.parser().isSet(user)) {
-    const QString name = run.parser().value(user);
-    for (const QChar c : name) {
-      if (userNameKey(c) != c) {
-        run.badUsage(
-            QStringLiteral("--user: the character \"%1\" cannot be stored in the radio").arg(c));
-        return run.exitCode();
-      }
-    }
-    if (name.size() > DeviceInfo::kUserNameLength) {
-      run.badUsage(QStringLiteral("--user: a user name is at most %1 characters")
-                       .arg(DeviceInfo::kUserNameLength));
-      return run.exitCode();
-    }
-    session.deviceInfo.Edit8.setText(name);
-    session.deviceInfo.CheckBox2.setChecked(true);
-  }
-  std::optional<VerbRun::Secret> password;
-  if (!run.readSecret(newPassword, "Q5_NEW_PASSWORD", password)) return run.exitCode();
-  if (password) {
-    if (password->value.size() > session.functions.Edit20.maxLength()) {
-      run.badUsage(QStringLiteral("%1: a password is at most %2 characters")
-                       .arg(password->source)
-                       .arg(session.functions.Edit20.maxLength()));
-      return run.exitCode();
-    }
-    // A password left in the environment must not change the radio's unnoticed.
-    if (!run.parser().isSet(newPassword))
-      printWarning(QStringLiteral("the new password is taken from %1").arg(password->source));
-    // Characters the radio cannot hold are refused by the write before its first frame.
-    session.functions.Edit20.setText(password->value);
-    session.functions.CheckBox35.setChecked(true);
-  }
-
-  const QString path = run.parser().value(input);
-  const Result<OpenedChannelFile> opened = openChannelFile(session, path);
-  if (!opened.ok()) {
-    run.badUsage(opened.problem().text());
-    return run.exitCode();
-  }
-  // The main window says nothing of a file that Open leaves alone; here it is refused, with the
-  // line that stops it.
-  if (!opened->applied()) {
-    run.badUsage(
-        QStringLiteral("%1 %2: %3").arg(path, opened->leftAlone->where, opened->leftAlone->what));
-    return run.exitCode();
-  }
-  if (!opened->note.isEmpty()) printWarning(QStringLiteral("%1: %2").arg(path, opened->note));
+  if (!run.startSession() || !applyIdentityOptions(run) || !openInput(run)) return run.exitCode();
+  if (isFleet(run)) return writeFleet(run);
   if (!run.openPort() || !run.exchange(ExchangeKind::Write)) return run.exitCode();
   return ExitSuccess;
 }

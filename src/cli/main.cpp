@@ -40,14 +40,14 @@ int main(int argc, char* argv[]) {
   if (verb == QLatin1String("backups")) return q5::cli::runBackups(verbArguments);
   if (verb == QLatin1String("-h") || verb == QLatin1String("--help")) {
     std::fputs(Usage, stdout);
-    return q5::cli::ExitSuccess;
+    return q5::ExitSuccess;
   }
   if (verb == QLatin1String("--version")) {
     std::printf("q5ctl %s\n", qUtf8Printable(q5::programVersion()));
-    return q5::cli::ExitSuccess;
+    return q5::ExitSuccess;
   }
   q5::cli::printError(verb.isEmpty() ? QStringLiteral("no verb given")
                                      : QStringLiteral("unknown verb \"%1\"").arg(verb));
   std::fputs(Usage, stderr);
-  return q5::cli::ExitBadUsage;
+  return q5::ExitBadUsage;
 }

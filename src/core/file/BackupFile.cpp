@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 
+#include "io/NamePart.h"
 #include "io/PathCheck.h"
 #include "io/SafeFile.h"
 #include "link/HexText.h"
@@ -340,20 +341,8 @@ class BackupReader {
   int blockCount_ = 0;
 };
 
-QString namePart(const QString& text) {
-  QString part;
-  for (const QChar c : text) {
-    const bool safe = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
-                      (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
-    if (safe)
-      part += c;
-    else if (!part.endsWith(u'_'))
-      part += u'_';
-  }
-  // An underscore that only stands for what was dropped at an end says nothing.
-  while (part.startsWith(u'_')) part.remove(0, 1);
-  while (part.endsWith(u'_')) part.chop(1);
-  return part.left(MaxNamePartLength);
+QString shortNamePart(const QString& text) {
+  return namePart(text).left(MaxNamePartLength);
 }
 
 }  // namespace
@@ -451,9 +440,9 @@ QString defaultBackupDir() {
 
 QString backupFileName(const BackupHeader& header) {
   QStringList parts;
-  const QString model = namePart(header.model);
+  const QString model = shortNamePart(header.model);
   parts << (model.isEmpty() ? QStringLiteral("radio") : model);
-  const QString user = namePart(header.user);
+  const QString user = shortNamePart(header.user);
   if (!user.isEmpty()) parts << user;
   parts << (header.taken.isValid() ? header.taken.toLocalTime().toString(kTimeFormat)
                                    : QStringLiteral("undated"));

@@ -1,6 +1,7 @@
 #include "session/BackupKeeping.h"
 
 #include <QDateTime>
+#include <mutex>
 
 #include "base/ProgramVersion.h"
 #include "file/BackupFile.h"
@@ -12,9 +13,19 @@ namespace q5 {
 
 using namespace memorymap;
 
+namespace {
+
+// Choosing a backup's free name and saving it is one step for every thread of this program.
+std::mutex backupNaming;
+
+}  // namespace
+
 RadioExchange::BackupKeeper backupKeeper(const Session& session, const QString& dir) {
-  const QStringList models = session.shell.ComboBox11.entries();
-  const QString port = session.shell.portDevice();
+  return backupKeeper(session.shell.ComboBox11.entries(), session.shell.portDevice(), dir);
+}
+
+RadioExchange::BackupKeeper backupKeeper(const QStringList& models, const QString& port,
+                                         const QString& dir) {
   const QString version = programVersion();
   return
       [models, port, version, dir](const RadioImage& radio, bool passwordSet) -> Result<QString> {
@@ -32,6 +43,7 @@ RadioExchange::BackupKeeper backupKeeper(const Session& session, const QString& 
         header.factoryDate = dateFromBlock(radio.block(FactoryDateBlock));
         header.passwordSet = passwordSet;
         backup.image = radio;
+        const std::lock_guard<std::mutex> naming(backupNaming);
         const QString path = newBackupPath(dir, header);
         if (Done saved = saveBackup(path, backup); !saved) return saved.problem();
         return path;

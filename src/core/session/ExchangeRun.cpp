@@ -78,6 +78,16 @@ ExchangeStep stepOf(quint16 address) {
   }
 }
 
+HandshakeRule handshakeRule(const QString& word) {
+  return {QStringLiteral("the hand-shake"),
+          word,
+          handshakeFrame(word),
+          handshakeReply(word),
+          HandshakeAttempts,
+          HandshakeWait,
+          std::nullopt};
+}
+
 // One exchange, step by step. Each step returns false when the exchange must stop; the failure
 // is then in result_.
 class ExchangeRunner {
@@ -104,6 +114,7 @@ class ExchangeRunner {
       }
       protocol_.end(EndFrame, EndWait);
     }
+    keepIdentity();
     composeMessage();
     if (result_.ok) setProgress(maximum_);
     return result_;
@@ -118,6 +129,13 @@ class ExchangeRunner {
   void setProgressMaximum(int maximum) {
     maximum_ = maximum;
     events_.progressChanged(progress_, maximum_);
+  }
+
+  void keepIdentity() {
+    for (const quint16 address : {SalesDateBlock, AdministratorBlock, FactoryDateBlock,
+                                  UserNameBlock, ModelIdBlock, BandBlock}) {
+      if (radio_.holds(address)) result_.identity.setBlock(address, radio_.block(address));
+    }
   }
 
   bool fail(ExchangeStep step, quint16 address, const Problem& problem) {
@@ -169,15 +187,8 @@ class ExchangeRunner {
   }
 
   bool handshake() {
-    const QString& word = plan_.handshakeWord;
-    const HandshakeRule rule{QStringLiteral("the hand-shake"),
-                             word,
-                             handshakeFrame(word),
-                             handshakeReply(word),
-                             HandshakeAttempts,
-                             HandshakeWait,
-                             std::nullopt};
-    return fromProblem(ExchangeStep::Handshake, 0, protocol_.handshake(rule));
+    return fromProblem(ExchangeStep::Handshake, 0,
+                       protocol_.handshake(handshakeRule(plan_.handshakeWord)));
   }
 
   bool identify() {
@@ -215,6 +226,7 @@ class ExchangeRunner {
     const Result<QString> band =
         protocol_.readBlock(subject(ExchangeStep::Band), BandBlock, BlockMs);
     if (!band) return fail(ExchangeStep::Band, BandBlock, band.problem());
+    radio_.setBlock(BandBlock, band.value());
     const QString text = bandTextFromBlock(band.value());
     if (text != UnprogrammedBand && !plan_.bandEntries.contains(text)) {
       return fail(ExchangeStep::Band, BandBlock,
@@ -607,6 +619,12 @@ QString writeSummary(const ExchangeResult& result) {
 ExchangeResult runExchange(BlockProtocol& protocol, const ExchangePlan& plan,
                            ExchangeEvents& events) {
   return ExchangeRunner(protocol, plan, events).run();
+}
+
+bool radioAnswers(BlockProtocol& protocol, const QString& handshakeWord) {
+  if (!protocol.handshake(handshakeRule(handshakeWord))) return false;
+  protocol.end(EndFrame, EndWait);
+  return true;
 }
 
 }  // namespace q5

@@ -88,6 +88,9 @@ struct ExchangeResult {
   bool verified = false;
   // Verify: the written blocks that read back different from what was sent.
   QList<quint16> differing;
+  // Who and what the radio is, as far as the exchange read it: the identification blocks (never
+  // the password) and the band.
+  RadioImage identity;
 
   static ExchangeResult failed(ExchangeStep step, const Problem& problem);
 };
@@ -147,6 +150,11 @@ class ExchangeEvents {
   // The user asked to stop: the exchange ends after the current channel or block.
   virtual bool stopRequested() const = 0;
 };
+
+// Whether a radio answers on the protocol's open port: the exchange's hand-shake, with its tries,
+// followed by the end frame when it answered, so that the radio leaves programming mode at once.
+// The port is not reopened. A production line polls its ports with it.
+bool radioAnswers(BlockProtocol& protocol, const QString& handshakeWord);
 
 // What a finished write or restore did, in one line: "Wrote 3 of 35 blocks (channels 2, 5;
 // settings), verified; backup /path/...".

@@ -173,6 +173,18 @@ QString showReadBlock(Session& session, const RadioImage& image, quint16 address
   return QString();
 }
 
+QStringList showReadImage(Session& session, const RadioImage& image, const QList<quint16>& order) {
+  QStringList notes;
+  RadioImage arrived;
+  for (const quint16 address : order) {
+    prepareForBlock(session, address);
+    arrived.setBlock(address, image.block(address));
+    const QString note = showReadBlock(session, arrived, address);
+    if (!note.isEmpty()) notes << note;
+  }
+  return notes;
+}
+
 void showRadioBand(ShellState& shell, DeviceInfo& info) {
   shell.setCaption(shell.ComboBox11.text() + QStringLiteral("     [") + shell.ComboBand.text() +
                    QLatin1Char(']'));

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "session/ExchangeRun.h"
 
@@ -31,6 +33,10 @@ void prepareForBlock(Session& session, quint16 address);
 // every block read so far. Returns what the controls could not show as the radio holds it,
 // empty when everything fitted.
 QString showReadBlock(Session& session, const RadioImage& image, quint16 address);
+
+// Shows a whole read's blocks in the controls, in the order they arrived, as the read showed each
+// when it came; returns what the controls could not show as the radio holds it.
+QStringList showReadImage(Session& session, const RadioImage& image, const QList<quint16>& order);
 
 // The caption "model     [band]", and the device information's model and band, after the band
 // was selected from the radio.

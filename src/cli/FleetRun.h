@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "fleet/FleetExchange.h"
+#include "fleet/FleetReport.h"
+
+namespace q5::cli {
+
+// A fleet's run on the command line: a line on stdout for each radio as it finishes, its failure
+// on stderr, its row in the report, and at the end a summary line and the exit code.
+class FleetRun {
+ public:
+  // `verb` names the work in the lines ("written", "read"); `reportPath` may be empty.
+  FleetRun(FleetExchange& fleet, const QString& done, const QString& reportPath);
+
+  // Runs every target once, or, watching, until SIGINT or SIGTERM, after which the radios in
+  // progress finish. Returns when the fleet has finished.
+  void run(const QList<FleetTarget>& targets, bool watching);
+
+  const QList<RadioRecord>& records() const { return fleet_.records(); }
+  // 0 when every radio that answered succeeded and one answered; else the highest exit code of
+  // a radio, 1 when none answered (a production line that ends without a radio exits 0). A
+  // report that could not take its rows makes it at least 2.
+  int exitCode() const;
+
+ private:
+  void radioFinished(int target, const RadioRecord& record);
+  void printSummary() const;
+
+  FleetExchange& fleet_;
+  QString done_;
+  QString reportPath_;
+  bool watching_ = false;
+  bool reportFailed_ = false;
+};
+
+}  // namespace q5::cli

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "base/Result.h"
+
+namespace q5 {
+
+// Comma-separated values as RFC 4180 has them: records end with CR LF; a field that holds a
+// comma, a double quote, a CR or an LF, or starts or ends with a blank, is put in double quotes,
+// and a double quote inside is doubled. The text is UTF-8.
+
+// One record, with its CR LF.
+QString csvRecord(const QStringList& fields);
+
+// The records of a CSV text. Line ends may be CR LF or LF alone; a last record without its line
+// end counts, an empty text has no records. A quoted field that is never closed, or a quote in
+// the middle of an unquoted field, is refused with the line it is on.
+Result<QList<QStringList>> parseCsv(const QString& text);
+
+}  // namespace q5

@@ -1,0 +1,144 @@
+#include "fleet/FleetReport.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "file/CsvText.h"
+#include "io/PathCheck.h"
+#include "io/SafeFile.h"
+#include "radio/IdentityBlocks.h"
+#include "radio/MemoryMap.h"
+
+namespace q5 {
+
+using namespace memorymap;
+
+namespace {
+
+// A report of some hundred thousand radios; anything larger is not one.
+constexpr qint64 MaxReportBytes = 64 * 1024 * 1024;
+
+// ISO 8601 local time with seconds.
+const QString TimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+
+const QString Utf8Bom = QStringLiteral("\uFEFF");
+
+// The rows a report file holds now, its header first; none for a file that does not exist.
+Result<QList<QStringList>> reportRows(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink()) return QList<QStringList>();
+  if (Done readable = checkInputFile(path); !readable) return readable.problem();
+  if (info.size() > MaxReportBytes)
+    return Problem(QStringLiteral("it is larger than a report can be (%1 MB)")
+                       .arg(MaxReportBytes / (1024 * 1024)));
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return Problem(file.errorString());
+  QString text = QString::fromUtf8(file.readAll());
+  if (text.startsWith(Utf8Bom)) text.remove(0, 1);
+  Result<QList<QStringList>> rows = parseCsv(text);
+  if (!rows) return rows.problem();
+  if (!rows->isEmpty() && rows->constFirst() != reportColumns()) {
+    return Problem(QStringLiteral("it is not a fleet report: its first line is not the header %1")
+                       .arg(reportColumns().join(QLatin1Char(','))),
+                   QString(), QStringLiteral("Give a new file or an earlier report."));
+  }
+  return rows;
+}
+
+Problem reportProblem(const Problem& problem, const QString& path) {
+  return problem.within(QStringLiteral("The report \"%1\" cannot take the new rows").arg(path));
+}
+
+}  // namespace
+
+int exitCodeOf(const ExchangeResult& result) {
+  if (result.ok) return ExitSuccess;
+  switch (result.step) {
+    case ExchangeStep::Refused:
+    case ExchangeStep::Backup:
+    case ExchangeStep::Restore:
+      return ExitBadUsage;
+    case ExchangeStep::Port:
+      return ExitPortFailed;
+    case ExchangeStep::Verify:
+      return ExitVerifyFailed;
+    default:
+      return ExitExchangeFailed;
+  }
+}
+
+RadioIdentity identityOf(const RadioImage& blocks, const QStringList& models) {
+  RadioIdentity identity;
+  if (blocks.holds(ModelIdBlock))
+    identity.model = models.value(modelIndexFromBlock(blocks.block(ModelIdBlock)));
+  if (blocks.holds(BandBlock)) {
+    const QString band = bandTextFromBlock(blocks.block(BandBlock));
+    if (band != UnprogrammedBand) identity.band = band;
+  }
+  if (blocks.holds(UserNameBlock)) identity.user = nameFromBlock(blocks.block(UserNameBlock));
+  if (blocks.holds(FactoryDateBlock))
+    identity.factoryDate = dateFromBlock(blocks.block(FactoryDateBlock));
+  if (blocks.holds(SalesDateBlock))
+    identity.salesDate = dateFromBlock(blocks.block(SalesDateBlock));
+  return identity;
+}
+
+QString RadioRecord::resultText() const {
+  switch (outcome) {
+    case RadioOutcome::Succeeded:
+      return QStringLiteral("ok");
+    case RadioOutcome::NoRadio:
+      return QStringLiteral("no radio");
+    case RadioOutcome::Failed:
+      break;
+  }
+  QString where = stepName(step);
+  if (step == ExchangeStep::Channel && channel > 0) where += QStringLiteral(" %1").arg(channel);
+  return QStringLiteral("failed: ") + where;
+}
+
+QStringList reportColumns() {
+  return {QStringLiteral("time"),         QStringLiteral("port"),
+          QStringLiteral("device"),       QStringLiteral("model"),
+          QStringLiteral("band"),         QStringLiteral("user"),
+          QStringLiteral("factory_date"), QStringLiteral("sales_date"),
+          QStringLiteral("result"),       QStringLiteral("exit_code"),
+          QStringLiteral("blocks_written"), QStringLiteral("backup")};
+}
+
+QStringList reportRow(const RadioRecord& record) {
+  const RadioIdentity& identity = record.identity;
+  return {record.time.toString(TimeFormat),
+          record.port,
+          record.device,
+          identity.model,
+          identity.band,
+          identity.user,
+          identity.factoryDate,
+          identity.salesDate,
+          record.resultText(),
+          QString::number(record.exitCode),
+          QString::number(record.blocksWritten),
+          record.backup};
+}
+
+Done checkReportFile(const QString& path) {
+  if (Done savable = checkOutputFile(path); !savable) return reportProblem(savable.problem(), path);
+  if (Result<QList<QStringList>> rows = reportRows(path); !rows)
+    return reportProblem(rows.problem(), path);
+  return Done();
+}
+
+Done appendToReport(const QString& path, const QList<RadioRecord>& records) {
+  Result<QList<QStringList>> rows = reportRows(path);
+  if (!rows) return reportProblem(rows.problem(), path);
+  QString text;
+  if (rows->isEmpty()) text += csvRecord(reportColumns());
+  for (const QStringList& row : rows.value()) text += csvRecord(row);
+  for (const RadioRecord& record : records) text += csvRecord(reportRow(record));
+  if (Done saved = saveFileSafely(path, text.toUtf8()); !saved)
+    return reportProblem(saved.problem(), path);
+  return Done();
+}
+
+}  // namespace q5

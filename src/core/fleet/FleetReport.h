@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "base/Result.h"
+#include "session/ExchangeRun.h"
+
+namespace q5 {
+
+// The exit codes of q5ctl, which a fleet's report also gives for each radio.
+enum ExitCode : int {
+  ExitSuccess = 0,
+  ExitExchangeFailed = 1,  // the radio did not go through the exchange; the step is named
+  ExitBadUsage = 2,        // a bad option or a bad file, named with its line
+  ExitPortFailed = 3,      // the port cannot be opened; the system's reason is given
+  ExitVerifyFailed = 4,    // the write finished, but blocks read back differ from what was sent
+};
+
+// The exit code of one exchange's result.
+int exitCodeOf(const ExchangeResult& result);
+
+// Who and what a radio is, as its identification blocks show it.
+struct RadioIdentity {
+  QString model;  // the model's name, empty when the identifier was not read or names no model
+  QString band;   // "400-470MHz", empty when not read or never set
+  QString user;
+  QString factoryDate;
+  QString salesDate;
+};
+// `models` are the model names by index.
+RadioIdentity identityOf(const RadioImage& blocks, const QStringList& models);
+
+// How one radio of a fleet fared.
+enum class RadioOutcome {
+  Succeeded,
+  Failed,
+  // Nothing answered the hand-shake on a port that was only tried (every port): skipped.
+  NoRadio,
+};
+
+// One radio of a fleet, as a line of output and a row of the report show it.
+struct RadioRecord {
+  QDateTime time;  // when it finished, local time
+  QString port;    // the port as the user named it: "COM3", or the device given
+  QString device;  // the serial device, "/dev/ttyUSB0"
+  RadioIdentity identity;
+  RadioOutcome outcome = RadioOutcome::Failed;
+  // The step that failed, for Failed.
+  ExchangeStep step = ExchangeStep::None;
+  int channel = 0;
+  int exitCode = ExitSuccess;
+  int blocksWritten = 0;
+  QString backup;
+  // Why it failed, in sentences; empty otherwise. Not in the report.
+  QString message;
+
+  // The report's result: "ok", "no radio", "failed: channel 5", "failed: verify".
+  QString resultText() const;
+};
+
+// The report's columns, in order.
+QStringList reportColumns();
+// A record's row, in the order of reportColumns().
+QStringList reportRow(const RadioRecord& record);
+
+// Checks, before any radio is touched, that the report at `path` can take rows: a file that
+// exists must be a report (its first line is the header) and be writable; a new one must be
+// creatable.
+Done checkReportFile(const QString& path);
+// Adds the records' rows to the report at `path`, after its old rows; a new file starts with the
+// header. The whole file is saved again, safely: a failure leaves the old file as it was.
+Done appendToReport(const QString& path, const QList<RadioRecord>& records);
+
+}  // namespace q5

@@ -1,0 +1,193 @@
+#include <QtTest>
+
+#include "FleetBench.h"
+#include "radio/IdentityBlocks.h"
+#include "radio/MemoryMap.h"
+#include "protocol/BlockProtocol.h"
+#include "session/ImageBinding.h"
+
+using namespace q5;
+using namespace q5::test;
+using namespace q5::memorymap;
+
+namespace {
+
+// The blocks every radio of a fleet write holds afterwards: the channels and settings.
+QList<quint16> channelsAndSettings() {
+  QList<quint16> blocks;
+  for (int channel = 1; channel <= kChannelCount; ++channel)
+    blocks << channelAddress(channel) << quint16(channelAddress(channel) + BlockSize);
+  return blocks << SettingsBlockA << SettingsBlockB << RentalDtmfBlock;
+}
+
+// The blocks the radio holds that differ from the plan's image, by address.
+QStringList differingBlocks(const sim::SimulatedRadio& radio, const ExchangePlan& plan) {
+  QStringList differing;
+  for (const quint16 address : channelsAndSettings()) {
+    if (sim::hexText(radio.block(address)) != plan.image.block(address))
+      differing << blockText(address);
+  }
+  return differing;
+}
+
+// A plan that changes channel 1 of the sample radio, so that every radio has blocks to take.
+ExchangePlan changedPlan(FleetBench& bench) {
+  const DisplayWords& w = bench.session.words();
+  const QStringList cells{"433.02500", w.off, "433.02500", "67.0", w.high, w.narrow,
+                          w.on,        w.off, w.on,        w.off,  w.on,   w.compander};
+  for (int column = 1; column <= 12; ++column)
+    bench.session.channels.setCell(column, 1, cells.at(column - 1));
+  ExchangePlan plan = bench.writePlan();
+  plan.safety = WriteSafety{true, true, false};
+  return plan;
+}
+
+}  // namespace
+
+class FleetExchangeTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void fourRadiosWrittenAtOnceAllHoldTheFile() {
+    FleetBench bench(4);
+    const QStringList names{"ALPHA", "BRAVO", "", "DELTA"};
+    for (int index = 0; index < 4; ++index) bench.targets[index].userName = names.at(index);
+    bench.targets[2].userName.reset();  // the third keeps its own name
+    const ExchangePlan plan = changedPlan(bench);
+    QVERIFY(bench.runOnce(plan));
+
+    QCOMPARE(bench.fleet.records().size(), 4);
+    for (const RadioRecord& record : bench.fleet.records())
+      QVERIFY2(record.outcome == RadioOutcome::Succeeded, qPrintable(record.message));
+    const QStringList expectedUsers{"ALPHA", "BRAVO", "DEMO", "DELTA"};
+    int blocksWritten[4] = {};
+    for (int index = 0; index < 4; ++index) {
+      const sim::SimulatedRadio& radio = *bench.radios.at(size_t(index))->radio;
+      QCOMPARE(differingBlocks(radio, plan), QStringList());
+      QCOMPARE(nameFromBlock(sim::hexText(radio.block(UserNameBlock))), expectedUsers.at(index));
+    }
+    for (const RadioRecord& record : bench.fleet.records()) {
+      const int index = int(std::find_if(bench.targets.begin(), bench.targets.end(),
+                                         [&](const FleetTarget& target) {
+                                           return target.device == record.device;
+                                         }) -
+                            bench.targets.begin());
+      QVERIFY2(record.outcome == RadioOutcome::Succeeded, qPrintable(record.message));
+      QCOMPARE(record.exitCode, 0);
+      QCOMPARE(record.port, bench.targets.at(index).port);
+      QCOMPARE(record.identity.user, expectedUsers.at(index));
+      QCOMPARE(record.identity.model, QString("SKIF"));
+      QCOMPARE(record.identity.band, QString("400-470MHz"));
+      QVERIFY2(QFileInfo::exists(record.backup), qPrintable(record.backup));
+      blocksWritten[index] = record.blocksWritten;
+    }
+    // The same blocks differ in every sample radio; the user name is one more where one is given.
+    QCOMPARE(blocksWritten[0], blocksWritten[2] + 1);
+    // Each radio kept a backup of its own.
+    QCOMPARE(QDir(bench.backups.path()).entryList(QDir::Files).size(), 4);
+  }
+
+  void oneRadioFailingLeavesTheOthersWritten() {
+    FleetBench bench(3);
+    sim::RadioOptions failing = FleetBench::sampleRadio();
+    QString error;
+    failing.fault = sim::InjectedFault::parse(QStringLiteral("@%1:nak").arg(channelAddress(1), 0, 16),
+                                              error);
+    QVERIFY2(failing.fault, qPrintable(error));
+    bench.addRadio(failing);
+    const ExchangePlan plan = changedPlan(bench);
+    QVERIFY(bench.runOnce(plan));
+
+    QCOMPARE(bench.fleet.records().size(), 4);
+    for (const RadioRecord& record : bench.fleet.records()) {
+      const bool isFailing = record.device == bench.targets.at(3).device;
+      QCOMPARE(record.outcome, isFailing ? RadioOutcome::Failed : RadioOutcome::Succeeded);
+      QCOMPARE(record.exitCode, isFailing ? 1 : 0);
+      if (isFailing) QCOMPARE(record.resultText(), QString("failed: channel 1"));
+    }
+    for (int index = 0; index < 3; ++index)
+      QCOMPARE(differingBlocks(*bench.radios.at(size_t(index))->radio, plan), QStringList());
+  }
+
+  void portsWithoutARadioAreSkippedOrFailed_data() {
+    QTest::addColumn<bool>("onlyTried");
+    QTest::addColumn<RadioOutcome>("outcome");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("named port") << false << RadioOutcome::Failed << "failed: hand-shake";
+    QTest::newRow("every port") << true << RadioOutcome::NoRadio << "no radio";
+  }
+  void portsWithoutARadioAreSkippedOrFailed() {
+    QFETCH(bool, onlyTried);
+    QFETCH(RadioOutcome, outcome);
+    QFETCH(QString, result);
+    FleetBench bench(1);
+    bench.radios.front()->unplug();
+    bench.targets[0].onlyTried = onlyTried;
+    QVERIFY(bench.runOnce(changedPlan(bench)));
+    QCOMPARE(bench.fleet.records().size(), 1);
+    QCOMPARE(bench.fleet.records().front().outcome, outcome);
+    QCOMPARE(bench.fleet.records().front().resultText(), result);
+  }
+
+  void aPortThatCannotBeOpenedIsItsRadiosFailure() {
+    FleetBench bench(1);
+    bench.ports.addFailingDevice(QStringLiteral("/dev/ttyGONE"), PortFailure::Missing,
+                                 QStringLiteral("No such file or directory"));
+    bench.targets << FleetTarget{QStringLiteral("COM9"), QStringLiteral("/dev/ttyGONE"),
+                                 std::nullopt, false};
+    QVERIFY(bench.runOnce(changedPlan(bench)));
+    QCOMPARE(bench.fleet.records().size(), 2);
+    for (const RadioRecord& record : bench.fleet.records()) {
+      const bool gone = record.port == QLatin1String("COM9");
+      QCOMPARE(record.exitCode, gone ? 3 : 0);
+      if (gone) QVERIFY2(record.message.contains("/dev/ttyGONE"), qPrintable(record.message));
+    }
+  }
+
+  void aReadKeepsEveryBlockInTheOrderItCame() {
+    FleetBench bench(2);
+    QVERIFY(bench.runOnce(exchangePlanOf(bench.session, ExchangeKind::Read, QDateTime())));
+    for (int index = 0; index < 2; ++index) {
+      QCOMPARE(bench.fleet.readOrder(index).first(), SalesDateBlock);
+      QCOMPARE(bench.fleet.readOrder(index).last(), SettingsBlockB);
+      QCOMPARE(bench.fleet.readImage(index).block(channelAddress(1)),
+               sim::hexText(bench.radios.at(size_t(index))->radio->block(channelAddress(1))));
+      QVERIFY(!bench.fleet.readImage(index).holds(PasswordBlock));
+    }
+  }
+
+  // A production line: the radio on the port is written once while it stays; after it leaves,
+  // the next radio that answers is written.
+  void watchWritesEachRadioOnceWhileItStays() {
+    FleetBench bench(1);
+    CabledRadio& cable = *bench.radios.front();
+    const ExchangePlan plan = changedPlan(bench);
+    bench.fleet.setPlan(plan);
+    bool ended = false;
+    connect(&bench.fleet, &FleetExchange::finished, [&ended] { ended = true; });
+    bench.fleet.watch(bench.targets);
+
+    QVERIFY(QTest::qWaitFor([&] { return bench.fleet.records().size() == 1; }, 20000));
+    QCOMPARE(differingBlocks(*cable.radio, plan), QStringList());
+    // Several polls while the radio stays: it answers them and is not written again.
+    const qsizetype handshakes = cable.radio->receivedFrames().count("02544152564F53");
+    QTest::qWait(2500);
+    QVERIFY(cable.radio->receivedFrames().count("02544152564F53") >= handshakes + 2);
+    QCOMPARE(bench.fleet.records().size(), 1);
+
+    cable.unplug();
+    QTest::qWait(1500);
+    QCOMPARE(bench.fleet.records().size(), 1);
+    cable.plugIn(FleetBench::sampleRadio());
+    QVERIFY(QTest::qWaitFor([&] { return bench.fleet.records().size() == 2; }, 20000));
+    QCOMPARE(differingBlocks(*cable.radio, plan), QStringList());
+
+    bench.fleet.stop();
+    QVERIFY(QTest::qWaitFor([&] { return ended; }, 10000));
+    QCOMPARE(bench.fleet.records().size(), 2);
+    for (const RadioRecord& record : bench.fleet.records())
+      QCOMPARE(record.outcome, RadioOutcome::Succeeded);
+  }
+};
+
+QTEST_GUILESS_MAIN(FleetExchangeTest)
+#include "tst_FleetExchange.moc"
