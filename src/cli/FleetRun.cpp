@@ -57,7 +57,8 @@ QString radioLine(const RadioRecord& record, bool writes) {
   const RadioIdentity& identity = record.identity;
   if (!writes) {
     return QStringLiteral("%1: %2, user \"%3\", %4")
-        .arg(record.port, identity.model.isEmpty() ? QStringLiteral("model unknown") : identity.model,
+        .arg(record.port,
+             identity.model.isEmpty() ? QStringLiteral("model unknown") : identity.model,
              identity.user, record.resultText());
   }
   return QStringLiteral("%1: %2, user \"%3\", %4, %5 blocks written, %6")
@@ -71,8 +72,9 @@ QString radioLine(const RadioRecord& record, bool writes) {
 
 FleetRun::FleetRun(FleetExchange& fleet, const QString& done, const QString& reportPath)
     : fleet_(fleet), done_(done), reportPath_(reportPath) {
-  QObject::connect(&fleet_, &FleetExchange::radioFinished,
-                   [this](int target, const RadioRecord& record) { radioFinished(target, record); });
+  QObject::connect(
+      &fleet_, &FleetExchange::radioFinished,
+      [this](int target, const RadioRecord& record) { radioFinished(target, record); });
 }
 
 void FleetRun::run(const QList<FleetTarget>& targets, bool watching) {

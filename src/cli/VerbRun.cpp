@@ -261,7 +261,8 @@ bool VerbRun::readSecret(const QCommandLineOption& option, const char* environme
 bool VerbRun::selectPort() {
   ShellState& shell = session_->shell;
   if (parser_.values(portOption_).size() > 1)
-    return badUsage(QStringLiteral("--port is given more than once; %1 talks to one radio").arg(verb_));
+    return badUsage(
+        QStringLiteral("--port is given more than once; %1 talks to one radio").arg(verb_));
   if (parser_.isSet(portOption_)) {
     const QString value = parser_.value(portOption_);
     if (value.isEmpty()) return badUsage(QStringLiteral("--port: no port is given"));
@@ -346,15 +347,16 @@ std::optional<FleetTarget> VerbRun::targetOf(const QString& value) {
     badUsage(QStringLiteral("--port %1: a port number is 1 to 16").arg(value));
     return std::nullopt;
   }
-  return FleetTarget{QStringLiteral("COM%1").arg(number),
-                     session_->shell.portMap().device(number), std::nullopt, false};
+  return FleetTarget{QStringLiteral("COM%1").arg(number), session_->shell.portMap().device(number),
+                     std::nullopt, false};
 }
 
 std::optional<QList<FleetTarget>> VerbRun::fleetTargets() {
   QList<FleetTarget> targets;
   if (parser_.isSet(portsOption_)) {
     if (parser_.value(portsOption_) != QLatin1String("all")) {
-      badUsage(QStringLiteral("--ports %1: the only choice is all").arg(parser_.value(portsOption_)));
+      badUsage(
+          QStringLiteral("--ports %1: the only choice is all").arg(parser_.value(portsOption_)));
       return std::nullopt;
     }
     if (parser_.isSet(portOption_)) {
@@ -377,7 +379,8 @@ std::optional<QList<FleetTarget>> VerbRun::fleetTargets() {
     if (!target) return std::nullopt;
     for (const FleetTarget& earlier : targets) {
       if (earlier.device == target->device) {
-        badUsage(QStringLiteral("--port %1: the port %2 is named twice").arg(value, target->device));
+        badUsage(
+            QStringLiteral("--port %1: the port %2 is named twice").arg(value, target->device));
         return std::nullopt;
       }
     }

@@ -57,9 +57,9 @@ bool fleetUserNames(VerbRun& run, int portCount, QStringList& names) {
         QStringLiteral("--user gives every radio one name; it cannot be combined with %1")
             .arg(listed ? QStringLiteral("--user-names") : QStringLiteral("--user-name-file")));
   }
-  const QString source = listed ? QStringLiteral("--user-names")
-                                : QStringLiteral("--user-name-file %1")
-                                      .arg(parser.value(UserNameFileOption));
+  const QString source =
+      listed ? QStringLiteral("--user-names")
+             : QStringLiteral("--user-name-file %1").arg(parser.value(UserNameFileOption));
   const Result<QStringList> read = listed ? userNamesFromList(parser.value(UserNamesOption))
                                           : userNamesFromFile(parser.value(UserNameFileOption));
   if (!read) return run.badUsage(read.problem().within(source).text());
@@ -137,8 +137,7 @@ int writeFleet(VerbRun& run) {
     }
   }
 
-  const Result<ExchangePlan> plan =
-      fleetWritePlan(run.session(), QDateTime::currentDateTime());
+  const Result<ExchangePlan> plan = fleetWritePlan(run.session(), QDateTime::currentDateTime());
   if (!plan) {
     run.badUsage(plan.problem().text());
     return run.exitCode();
@@ -164,9 +163,9 @@ int runWrite(const QStringList& arguments) {
                              "differ). Give --port more than once, or --ports all, to write "
                              "many radios at once: a line for each radio as it finishes, then "
                              "a summary; the exit code is the highest of the radios'."));
-  for (const QCommandLineOption& option : {InputOption, UserOption, UserNamesOption,
-                                           UserNameFileOption, NewPasswordOption, ReportOption,
-                                           WatchOption})
+  for (const QCommandLineOption& option :
+       {InputOption, UserOption, UserNamesOption, UserNameFileOption, NewPasswordOption,
+        ReportOption, WatchOption})
     run.addOption(option);
   run.addWriteSafetyOptions();
   run.addFleetOptions();

@@ -123,9 +123,8 @@ void FleetExchange::begin(const QList<FleetTarget>& targets, bool watching) {
     port->plan = planFor(port->target);
     port->link.setSinglePortMode(singlePortMode_);
     if (traceSink_) {
-      port->link.setTraceSink([sink = traceSink_, name = port->target.port](const QString& line) {
-        sink(name, line);
-      });
+      port->link.setTraceSink(
+          [sink = traceSink_, name = port->target.port](const QString& line) { sink(name, line); });
     }
     port->link.adoptPort(portFactory_.create(port->target.device));
     ports_.push_back(std::move(port));
@@ -156,8 +155,8 @@ void FleetExchange::begin(const QList<FleetTarget>& targets, bool watching) {
       watching ? runWatch(protocol, port, index) : runOnce(protocol, port, index);
     };
     if (Done started = port.worker.start(port.link, holder, job); !started) {
-      emit workerRecord(index,
-                        recordOf(port, ExchangeResult::failed(ExchangeStep::Busy, started.problem())));
+      emit workerRecord(
+          index, recordOf(port, ExchangeResult::failed(ExchangeStep::Busy, started.problem())));
       QMetaObject::invokeMethod(this, &FleetExchange::portEnded, Qt::QueuedConnection);
     }
   }

@@ -98,12 +98,11 @@ QString RadioRecord::resultText() const {
 }
 
 QStringList reportColumns() {
-  return {QStringLiteral("time"),         QStringLiteral("port"),
-          QStringLiteral("device"),       QStringLiteral("model"),
-          QStringLiteral("band"),         QStringLiteral("user"),
-          QStringLiteral("factory_date"), QStringLiteral("sales_date"),
-          QStringLiteral("result"),       QStringLiteral("exit_code"),
-          QStringLiteral("blocks_written"), QStringLiteral("backup")};
+  return {
+      QStringLiteral("time"),         QStringLiteral("port"),           QStringLiteral("device"),
+      QStringLiteral("model"),        QStringLiteral("band"),           QStringLiteral("user"),
+      QStringLiteral("factory_date"), QStringLiteral("sales_date"),     QStringLiteral("result"),
+      QStringLiteral("exit_code"),    QStringLiteral("blocks_written"), QStringLiteral("backup")};
 }
 
 QStringList reportRow(const RadioRecord& record) {

@@ -1,9 +1,9 @@
 #include <QtTest>
 
 #include "FleetBench.h"
+#include "protocol/BlockProtocol.h"
 #include "radio/IdentityBlocks.h"
 #include "radio/MemoryMap.h"
-#include "protocol/BlockProtocol.h"
 #include "session/ImageBinding.h"
 
 using namespace q5;
@@ -66,11 +66,10 @@ class FleetExchangeTest : public QObject {
       QCOMPARE(nameFromBlock(sim::hexText(radio.block(UserNameBlock))), expectedUsers.at(index));
     }
     for (const RadioRecord& record : bench.fleet.records()) {
-      const int index = int(std::find_if(bench.targets.begin(), bench.targets.end(),
-                                         [&](const FleetTarget& target) {
-                                           return target.device == record.device;
-                                         }) -
-                            bench.targets.begin());
+      const int index = int(
+          std::find_if(bench.targets.begin(), bench.targets.end(),
+                       [&](const FleetTarget& target) { return target.device == record.device; }) -
+          bench.targets.begin());
       QVERIFY2(record.outcome == RadioOutcome::Succeeded, qPrintable(record.message));
       QCOMPARE(record.exitCode, 0);
       QCOMPARE(record.port, bench.targets.at(index).port);
@@ -90,8 +89,8 @@ class FleetExchangeTest : public QObject {
     FleetBench bench(3);
     sim::RadioOptions failing = FleetBench::sampleRadio();
     QString error;
-    failing.fault = sim::InjectedFault::parse(QStringLiteral("@%1:nak").arg(channelAddress(1), 0, 16),
-                                              error);
+    failing.fault =
+        sim::InjectedFault::parse(QStringLiteral("@%1:nak").arg(channelAddress(1), 0, 16), error);
     QVERIFY2(failing.fault, qPrintable(error));
     bench.addRadio(failing);
     const ExchangePlan plan = changedPlan(bench);

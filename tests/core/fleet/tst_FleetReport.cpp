@@ -1,0 +1,169 @@
+#include <QtTest>
+
+#include "TestFiles.h"
+#include "file/CsvText.h"
+#include "fleet/FleetNames.h"
+#include "fleet/FleetReport.h"
+
+using namespace q5;
+
+namespace {
+
+RadioRecord sampleRecord(const QString& user) {
+  RadioRecord record;
+  record.time = QDateTime(QDate(2026, 12, 16), QTime(9, 5, 7));
+  record.port = QStringLiteral("COM3");
+  record.device = QStringLiteral("/dev/ttyUSB0");
+  record.identity = {"SKIF", "400-470MHz", user, "2016-03-02  09:15:00", "2016-05-10  12:30:45"};
+  record.outcome = RadioOutcome::Succeeded;
+  record.blocksWritten = 3;
+  record.backup = QStringLiteral("/home/a/backups/SKIF-DEMO-20261216-090507.q5backup");
+  return record;
+}
+
+}  // namespace
+
+class FleetReportTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void csvFieldsAreQuotedOnlyWhenTheyMustBe_data() {
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("record");
+    QTest::newRow("plain") << QStringList{"a", "", "b c"} << "a,,b c\r\n";
+    QTest::newRow("comma") << QStringList{"a,b"} << "\"a,b\"\r\n";
+    QTest::newRow("quote") << QStringList{"say \"hi\""} << "\"say \"\"hi\"\"\"\r\n";
+    QTest::newRow("line end") << QStringList{"a\r\nb"} << "\"a\r\nb\"\r\n";
+    QTest::newRow("blank at an end") << QStringList{" a"} << "\" a\"\r\n";
+  }
+  void csvFieldsAreQuotedOnlyWhenTheyMustBe() {
+    QFETCH(QStringList, fields);
+    QFETCH(QString, record);
+    QCOMPARE(csvRecord(fields), record);
+    const Result<QList<QStringList>> parsed = parseCsv(record);
+    QVERIFY(parsed);
+    QCOMPARE(parsed.value(), QList<QStringList>{fields});
+  }
+
+  void badCsvIsRefusedWithItsLine_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("never closed") << "a,b\r\nc,\"d\r\n"
+                                  << "line 2: a quoted field is never closed";
+    QTest::newRow("quote inside") << "a\nb\"c\n"
+                                  << "line 2: a double quote stands inside a field";
+    QTest::newRow("text after quote") << "\"a\"b\n"
+                                      << "line 1: text follows a quoted field's closing quote";
+  }
+  void badCsvIsRefusedWithItsLine() {
+    QFETCH(QString, text);
+    QFETCH(QString, problem);
+    const Result<QList<QStringList>> parsed = parseCsv(text);
+    QVERIFY(!parsed);
+    QCOMPARE(parsed.problem().text(), problem + '.');
+  }
+
+  void aReportKeepsItsOldRowsAndGetsOneHeader() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("fleet.csv");
+    QVERIFY(checkReportFile(path));
+    QVERIFY(appendToReport(path, {sampleRecord("A,1")}));
+    RadioRecord failed = sampleRecord("B\"2");
+    failed.outcome = RadioOutcome::Failed;
+    failed.step = ExchangeStep::Channel;
+    failed.channel = 5;
+    failed.exitCode = 1;
+    failed.backup.clear();
+    QVERIFY(appendToReport(path, {failed}));
+
+    const QByteArray expected =
+        "time,port,device,model,band,user,factory_date,sales_date,result,exit_code,"
+        "blocks_written,backup\r\n"
+        "2026-12-16T09:05:07,COM3,/dev/ttyUSB0,SKIF,400-470MHz,\"A,1\",2016-03-02  09:15:00,"
+        "2016-05-10  12:30:45,ok,0,3,/home/a/backups/SKIF-DEMO-20261216-090507.q5backup\r\n"
+        "2026-12-16T09:05:07,COM3,/dev/ttyUSB0,SKIF,400-470MHz,\"B\"\"2\",2016-03-02  09:15:00,"
+        "2016-05-10  12:30:45,failed: channel 5,1,3,\r\n";
+    QCOMPARE(test::readFile(path), expected);
+  }
+
+  void aFileThatIsNoReportIsLeftAlone() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("other.csv");
+    const QByteArray other = "name,number\r\nAnn,1\r\n";
+    QVERIFY(test::writeFile(path, other));
+    const Done checked = checkReportFile(path);
+    QVERIFY(!checked);
+    QVERIFY2(checked.problem().text().contains("it is not a fleet report"),
+             qPrintable(checked.problem().text()));
+    QVERIFY(!appendToReport(path, {sampleRecord("A")}));
+    QCOMPARE(test::readFile(path), other);
+  }
+
+  void templateValuesNeverLeaveTheFolder_data() {
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("port") << "radio-{port}.tr19"
+                          << "/dev/ttyUSB0"
+                          << ""
+                          << "radio-ttyUSB0.tr19";
+    QTest::newRow("slashes and dots") << "out/{user}.tr19"
+                                      << "/dev/ttyS0"
+                                      << "../../etc"
+                                      << "out/etc.tr19";
+    QTest::newRow("spaces and marks") << "{user}-{model}-{date}.tr19"
+                                      << "/dev/ttyS0"
+                                      << "A B/C"
+                                      << "A_B_C-SKIF-2026-12-16.tr19";
+    QTest::newRow("no keys") << "radio.tr19"
+                             << "/dev/ttyS0"
+                             << "X"
+                             << "radio.tr19";
+  }
+  void templateValuesNeverLeaveTheFolder() {
+    QFETCH(QString, pattern);
+    QFETCH(QString, device);
+    QFETCH(QString, user);
+    QFETCH(QString, name);
+    const Result<QString> made =
+        fileNameFromTemplate(pattern, RadioNameKeys{device, user, "SKIF", QDate(2026, 12, 16)});
+    QVERIFY(made);
+    QCOMPARE(made.value(), name);
+  }
+
+  void anUnknownTemplateKeyIsRefused() {
+    const Result<QString> made = fileNameFromTemplate("{serial}.tr19", RadioNameKeys{});
+    QVERIFY(!made);
+    QVERIFY(made.problem().text().startsWith("{serial} is no key"));
+    QVERIFY(templateNeedsRadio("a-{user}.tr19"));
+    QVERIFY(!templateNeedsRadio("a-{port}-{date}.tr19"));
+  }
+
+  void userNamesAreCheckedWhereTheyStand_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("lines") << QByteArray("A\r\nB\nC\n") << QStringList{"A", "B", "C"} << "";
+    QTest::newRow("empty line") << QByteArray("A\n\nC\n") << QStringList()
+                                << "line 2: the line is empty.";
+    QTest::newRow("too long") << QByteArray("A\nLONGNAME\n") << QStringList()
+                              << "line 2: \"LONGNAME\" is longer than a user name can be (7 "
+                                 "characters).";
+    QTest::newRow("empty file") << QByteArray("") << QStringList() << "it holds no names.";
+  }
+  void userNamesAreCheckedWhereTheyStand() {
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, names);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("names.txt");
+    QVERIFY(test::writeFile(path, file));
+    const Result<QStringList> read = userNamesFromFile(path);
+    QCOMPARE(read ? QString() : read.problem().text(), problem);
+    if (read) QCOMPARE(read.value(), names);
+    QCOMPARE(userNamesFromList("A,,B").valueOr({}), (QStringList{"A", "", "B"}));
+  }
+};
+
+QTEST_GUILESS_MAIN(FleetReportTest)
+#include "tst_FleetReport.moc"
