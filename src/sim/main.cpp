@@ -171,6 +171,7 @@ int main(int argc, char* argv[]) {
   options.echo = parser.isSet(echoOption);
   options.pace = parser.isSet(paceOption);
   options.sample = parser.isSet(sampleOption);
+  options.keepFrames = false;
 
   SimulatedRadio radio(options);
 

@@ -55,6 +55,9 @@ struct RadioOptions {
   int busyCount = 0;
   // The four readings of the supply measurement.
   std::array<quint8, 4> supply{{0x80, 0x81, 0x82, 0x83}};
+  // Keep every frame received and every write stored, for a test to look at. A radio served
+  // for hours on a production line keeps nothing, or its memory would grow with every poll.
+  bool keepFrames = true;
 };
 
 // Readers for the option texts of radiosim. Each returns false and says what was wrong in
