@@ -51,11 +51,6 @@ class SimulatedLine : public QObject {
   bool open(const QString& device, QString& error);
   QString devicePath() const { return line_.devicePath(); }
 
-  // The radio on the line, plugged in or not; valid after prepare().
-  const SimulatedRadio& radio() const { return *radio_; }
-  bool isPlugged() const { return plugged_; }
-  int serial() const { return setup_.number + generation_ * setup_.count; }
-
   // From now on the radio hears nothing and answers nothing, as a cable without a radio.
   void unplug();
   // Replaces the radio with a fresh one, which answers at once, and keeps its memories.
@@ -74,6 +69,7 @@ class SimulatedLine : public QObject {
   void failed(const QString& reason);
 
  private:
+  int serial() const { return setup_.number + generation_ * setup_.count; }
   std::unique_ptr<SimulatedRadio> makeRadio();
   void giveIdentity(SimulatedRadio& radio) const;
   bool save(const QString& path, const QByteArray& image);
