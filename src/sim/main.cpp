@@ -1,19 +1,19 @@
-// radiosim: a simulated radio on a pseudo-terminal or a serial device, for trying the program
-// and q5ctl without a radio.
+// radiosim: simulated radios on pseudo-terminals or a serial device, for trying the program and
+// q5ctl without a radio, and for programming a fleet of them at once.
 
 #include <fcntl.h>
 #include <unistd.h>
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "ImageFile.h"
 #include "RadioOptions.h"
-#include "SimulatedRadio.h"
-#include "TerminalLine.h"
+#include "SimulatedLine.h"
 
 using namespace q5;
 using namespace q5::sim;
@@ -30,22 +30,42 @@ void onSignal(int signalNumber) {
   [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
 }
 
-// SIGINT and SIGTERM end the event loop through a pipe, so that the images are saved on the
-// way out like on a normal exit.
-bool catchTerminationSignals(QCoreApplication& app) {
+void printLine(const char* line) {
+  std::printf("%s\n", line);
+  std::fflush(stdout);
+}
+
+// Signals reach the event loop through a pipe, so that they are handled between frames.
+// SIGINT and SIGTERM end it, so that the images are saved on the way out like on a normal
+// exit. SIGUSR1 unplugs every radio and SIGUSR2 plugs in a fresh one on every line; each says
+// so on stdout once it is done, for whoever sent it.
+bool catchSignals(QCoreApplication& app, const std::vector<std::unique_ptr<SimulatedLine>>& lines) {
   if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
   auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-  QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
+  QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app, &lines] {
     char byte = 0;
     while (::read(signalPipe[0], &byte, 1) > 0) {
+      switch (int(byte)) {
+        case SIGUSR1:
+          for (const auto& line : lines) line->unplug();
+          printLine("unplugged");
+          break;
+        case SIGUSR2:
+          for (const auto& line : lines) line->plugIn();
+          printLine("plugged");
+          break;
+        default:
+          app.quit();
+      }
     }
-    app.quit();
   });
   struct sigaction action {};
   action.sa_handler = onSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  return sigaction(SIGINT, &action, nullptr) == 0 && sigaction(SIGTERM, &action, nullptr) == 0;
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGUSR1, SIGUSR2})
+    if (sigaction(signalNumber, &action, nullptr) != 0) return false;
+  return true;
 }
 
 void printError(const QString& message) {
@@ -58,20 +78,6 @@ int badOption(const QString& message) {
   return ExitBadOption;
 }
 
-// An image file kept in step with one of the radio's memories. A missing file is created on
-// the first save.
-struct KeptImage {
-  QString path;
-
-  bool save(const QByteArray& image) const {
-    if (path.isEmpty()) return true;
-    QString error;
-    if (sim::saveImage(path, image, error)) return true;
-    printError(error);
-    return false;
-  }
-};
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -79,20 +85,38 @@ int main(int argc, char* argv[]) {
   QCoreApplication::setApplicationName(QStringLiteral("radiosim"));
 
   QCommandLineParser parser;
-  parser.setApplicationDescription(
-      QStringLiteral("A simulated radio. Prints the device to open as the first line."));
+  parser.setApplicationDescription(QStringLiteral(
+      "Simulated radios, one on each line. Prints the device of each line to open, one per "
+      "line, before anything else.\n"
+      "SIGUSR1 unplugs every radio: its line stays but hears and answers nothing. SIGUSR2 plugs "
+      "a fresh radio into every line: the memories the line started with, a new user name and "
+      "factory date, any --fail armed again. radiosim prints \"unplugged\" or \"plugged\" on "
+      "stdout once done. SIGINT and SIGTERM save the images and end it.\n"
+      "Of N radios, radio K starts with serial number K and each radio plugged in after it "
+      "takes K + N, K + 2N and so on. The radio with serial S has the user name DEMO followed "
+      "by S (DEMO3, DEMO17; cut to 7 characters) and the factory date S seconds after "
+      "2016-03-02 09:15:00, the sample's. A single radio keeps its names and dates until it is "
+      "replaced; so does a radio whose kept image holds them, unless --sample is given."));
   parser.addHelpOption();
   const QCommandLineOption ptyOption(QStringLiteral("pty"),
                                      QStringLiteral("Serve a new pseudo-terminal (default)."));
-  const QCommandLineOption deviceOption(QStringLiteral("device"),
-                                        QStringLiteral("Serve an existing serial device."),
-                                        QStringLiteral("PATH"));
+  const QCommandLineOption deviceOption(
+      QStringLiteral("device"), QStringLiteral("Serve an existing serial device (one radio)."),
+      QStringLiteral("PATH"));
+  const QCommandLineOption countOption(
+      QStringLiteral("count"),
+      QStringLiteral("Serve N radios at once, each on its own pseudo-terminal (1 to 16, "
+                     "default 1)."),
+      QStringLiteral("N"));
   const QCommandLineOption imageOption(
-      QStringLiteral("image"), QStringLiteral("Memory image file (64 KiB), loaded and kept."),
+      QStringLiteral("image"),
+      QStringLiteral("Memory image file (64 KiB), loaded and kept. Of several radios, radio K "
+                     "keeps FILE with -K before the extension (radio-2.img)."),
       QStringLiteral("FILE"));
-  const QCommandLineOption serviceImageOption(QStringLiteral("service-image"),
-                                              QStringLiteral("Service memory image file (64 KiB)."),
-                                              QStringLiteral("FILE"));
+  const QCommandLineOption serviceImageOption(
+      QStringLiteral("service-image"),
+      QStringLiteral("Service memory image file (64 KiB), numbered as --image."),
+      QStringLiteral("FILE"));
   const QCommandLineOption handshakeOption(QStringLiteral("handshake"),
                                            QStringLiteral("Hand-shake word (default TARVOS)."),
                                            QStringLiteral("WORD"));
@@ -114,12 +138,17 @@ int main(int argc, char* argv[]) {
                                          QStringLiteral("MS"));
   const QCommandLineOption failOption(
       QStringLiteral("fail"),
-      QStringLiteral("Inject one fault: #N or @ADDR, then silent|garbage|short|nak|late|lie. A "
-                     "lie acknowledges a write without storing it; @ADDR:lie waits for the "
-                     "first write of ADDR."),
+      QStringLiteral("Inject one fault into each radio: #N or @ADDR, then "
+                     "silent|garbage|short|nak|late|lie. A lie acknowledges a write without "
+                     "storing it; @ADDR:lie waits for the first write of ADDR."),
       QStringLiteral("WHEN:KIND"));
-  const QCommandLineOption logOption(QStringLiteral("log"),
-                                     QStringLiteral("Trace every frame on stderr."));
+  const QCommandLineOption failOnOption(
+      QStringLiteral("fail-on"), QStringLiteral("Inject the --fail fault into radio K only."),
+      QStringLiteral("K"));
+  const QCommandLineOption logOption(
+      QStringLiteral("log"),
+      QStringLiteral("Trace every frame on stderr, each line after [K] when there are several "
+                     "radios."));
   const QCommandLineOption sampleOption(QStringLiteral("sample"),
                                         QStringLiteral("Fill the memory with sample channels."));
   const QCommandLineOption busyOption(
@@ -129,9 +158,10 @@ int main(int argc, char* argv[]) {
   const QCommandLineOption supplyOption(
       QStringLiteral("supply"), QStringLiteral("The four supply readings (default 0x80..0x83)."),
       QStringLiteral("R1,R2,R3,R4"));
-  parser.addOptions({ptyOption, deviceOption, imageOption, serviceImageOption, handshakeOption,
-                     passwordOption, bandOption, modelOption, echoOption, paceOption, latencyOption,
-                     failOption, logOption, sampleOption, busyOption, supplyOption});
+  parser.addOptions({ptyOption, deviceOption, countOption, imageOption, serviceImageOption,
+                     handshakeOption, passwordOption, bandOption, modelOption, echoOption,
+                     paceOption, latencyOption, failOption, failOnOption, logOption, sampleOption,
+                     busyOption, supplyOption});
 
   if (!parser.parse(QCoreApplication::arguments())) return badOption(parser.errorText());
   if (parser.isSet(QStringLiteral("help"))) {
@@ -145,6 +175,8 @@ int main(int argc, char* argv[]) {
     return badOption(QStringLiteral("--pty and --device exclude each other"));
 
   RadioOptions options;
+  int count = 1;
+  int failingRadio = 0;  // 0: every radio
   QString error;
   const auto check = [&](const QCommandLineOption& option, auto read) {
     return !parser.isSet(option) || read(parser.value(option));
@@ -163,70 +195,71 @@ int main(int argc, char* argv[]) {
             [&](const QString& v) { return parseCount(v, options.busyCount, error); }) &&
       check(supplyOption,
             [&](const QString& v) { return parseSupply(v, options.supply, error); }) &&
-      check(failOption, [&](const QString& v) {
-        options.fault = InjectedFault::parse(v, error);
-        return options.fault.has_value();
-      });
+      check(failOption,
+            [&](const QString& v) {
+              options.fault = InjectedFault::parse(v, error);
+              return options.fault.has_value();
+            }) &&
+      check(countOption, [&](const QString& v) { return parseRadioCount(v, count, error); }) &&
+      check(failOnOption,
+            [&](const QString& v) { return parseRadioNumber(v, count, failingRadio, error); });
   if (!valid) return badOption(error);
+  if (parser.isSet(failOnOption) && !parser.isSet(failOption))
+    return badOption(QStringLiteral("--fail-on names the radio of a --fail fault; give --fail"));
+  if (count > 1 && parser.isSet(deviceOption))
+    return badOption(
+        QStringLiteral("--device serves one radio; --count %1 needs pseudo-terminals").arg(count));
   options.echo = parser.isSet(echoOption);
   options.pace = parser.isSet(paceOption);
   options.sample = parser.isSet(sampleOption);
+  options.keepFrames = false;
 
-  SimulatedRadio radio(options);
-
-  // A kept image is the radio's memory as it was left; options given now still apply to it.
-  const KeptImage image{parser.value(imageOption)};
-  if (!image.path.isEmpty() && QFileInfo::exists(image.path)) {
-    QByteArray bytes;
-    if (!sim::loadImage(image.path, bytes, error)) return badOption(error);
-    radio.setMemory(bytes);
-    if (parser.isSet(sampleOption)) radio.loadSample();
-    if (parser.isSet(modelOption)) radio.setModel(options.model);
-    if (parser.isSet(bandOption)) radio.setBand(options.band);
-    if (parser.isSet(passwordOption)) radio.setPassword(options.password);
-  }
-  const KeptImage serviceImage{parser.value(serviceImageOption)};
-  if (!serviceImage.path.isEmpty() && QFileInfo::exists(serviceImage.path)) {
-    QByteArray bytes;
-    if (!sim::loadImage(serviceImage.path, bytes, error)) return badOption(error);
-    radio.setServiceMemory(bytes);
-  }
-  QObject::connect(&radio, &SimulatedRadio::memoryWritten, &radio,
-                   [&] { image.save(radio.memory()); });
-  QObject::connect(&radio, &SimulatedRadio::serviceMemoryWritten, &radio,
-                   [&] { serviceImage.save(radio.serviceMemory()); });
-  if (parser.isSet(logOption)) {
-    QObject::connect(&radio, &SimulatedRadio::frameLogged, &radio,
-                     [](const QString& line) { printError(line); });
+  std::vector<std::unique_ptr<SimulatedLine>> lines;
+  const auto keptPath = [count](const QString& path, int number) {
+    return count > 1 && !path.isEmpty() ? numberedImagePath(path, number) : path;
+  };
+  for (int number = 1; number <= count; ++number) {
+    LineSetup setup;
+    setup.options = options;
+    if (failingRadio != 0 && failingRadio != number) setup.options.fault.reset();
+    setup.modelGiven = parser.isSet(modelOption);
+    setup.bandGiven = parser.isSet(bandOption);
+    setup.passwordGiven = parser.isSet(passwordOption);
+    setup.imagePath = keptPath(parser.value(imageOption), number);
+    setup.serviceImagePath = keptPath(parser.value(serviceImageOption), number);
+    setup.number = number;
+    setup.count = count;
+    auto line = std::make_unique<SimulatedLine>(setup);
+    if (!line->prepare(error)) return badOption(error);
+    lines.push_back(std::move(line));
   }
 
-  sim::TerminalLine line;
-  const bool opened = parser.isSet(deviceOption)
-                          ? line.openDevice(parser.value(deviceOption), error)
-                          : line.openPseudoTerminal(error);
-  if (!opened) {
-    printError(error);
-    return ExitLineFailed;
-  }
-  QObject::connect(&line, &sim::TerminalLine::received, &radio, &SimulatedRadio::receive);
-  QObject::connect(&radio, &SimulatedRadio::transmit, &line, &sim::TerminalLine::send);
   int exitCode = 0;
-  QObject::connect(&line, &sim::TerminalLine::failed, &app, [&](const QString& reason) {
-    printError(reason);
-    exitCode = ExitLineFailed;
-    app.quit();
-  });
-  if (!catchTerminationSignals(app)) {
-    printError(QStringLiteral("cannot catch termination signals"));
+  for (const auto& line : lines) {
+    if (!line->open(parser.value(deviceOption), error)) {
+      printError(error);
+      return ExitLineFailed;
+    }
+    QObject::connect(line.get(), &SimulatedLine::problem, &app, printError);
+    if (parser.isSet(logOption))
+      QObject::connect(line.get(), &SimulatedLine::logged, &app, printError);
+    QObject::connect(line.get(), &SimulatedLine::failed, &app, [&](const QString& reason) {
+      printError(reason);
+      exitCode = ExitLineFailed;
+      app.quit();
+    });
+  }
+  if (!catchSignals(app, lines)) {
+    printError(QStringLiteral("cannot catch signals"));
     return ExitLineFailed;
   }
 
-  std::printf("%s\n", qPrintable(line.devicePath()));
+  for (const auto& line : lines) std::printf("%s\n", qPrintable(line->devicePath()));
   std::fflush(stdout);
 
   app.exec();
 
-  const bool memorySaved = image.save(radio.memory());
-  const bool serviceSaved = serviceImage.save(radio.serviceMemory());
-  return memorySaved && serviceSaved ? exitCode : ExitLineFailed;
+  bool saved = true;
+  for (const auto& line : lines) saved = line->saveImages() && saved;
+  return saved ? exitCode : ExitLineFailed;
 }

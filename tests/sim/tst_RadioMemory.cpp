@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "RadioMemory.h"
+#include "SampleImage.h"
 
 using namespace q5::sim;
 
@@ -33,6 +34,17 @@ class RadioMemoryTest : public QObject {
         << rentalBlock(2, 3, 50, 5, "12A#") << "01 37 28 04 01 02 0A 0F";
     QTest::newRow("rental nothing, DTMF 50 ms *")
         << rentalBlock(0, 0, 0, 0, "*") << "00 00 14 01 0E 00 00 00";
+    // The identities that tell radios apart, by serial number.
+    QTest::newRow("user name of serial 3")
+        << nameBlock(serialUserName(3)) << "44 45 4D 4F 33 FF FF 05";
+    QTest::newRow("user name of serial 17")
+        << nameBlock(serialUserName(17)) << "44 45 4D 4F 31 37 FF 06";
+    QTest::newRow("user name of serial 1234")
+        << nameBlock(serialUserName(1234)) << "44 45 4D 31 32 33 34 07";
+    QTest::newRow("factory date of serial 3")
+        << dateBlock(serialFactoryDate(3)) << "20 16 03 02 09 15 03 FF";
+    QTest::newRow("factory date of serial 75")
+        << dateBlock(serialFactoryDate(75)) << "20 16 03 02 09 16 15 FF";
   }
   void fieldBlocks() {
     QFETCH(QByteArray, block);

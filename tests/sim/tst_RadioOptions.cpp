@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "ImageFile.h"
 #include "RadioOptions.h"
 
 using namespace q5;
@@ -129,6 +130,20 @@ class RadioOptionsTest : public QObject {
                           << "3" << true;
     QTest::newRow("busy not a number") << "busy"
                                        << "many" << false;
+    QTest::newRow("one radio") << "count"
+                               << "1" << true;
+    QTest::newRow("sixteen radios") << "count"
+                                    << "16" << true;
+    QTest::newRow("no radio") << "count"
+                              << "0" << false;
+    QTest::newRow("seventeen radios") << "count"
+                                      << "17" << false;
+    QTest::newRow("radio 3 of 3") << "radio"
+                                  << "3" << true;
+    QTest::newRow("radio 4 of 3") << "radio"
+                                  << "4" << false;
+    QTest::newRow("radio 0") << "radio"
+                             << "0" << false;
   }
   void otherValues() {
     QFETCH(QString, option);
@@ -143,8 +158,29 @@ class RadioOptionsTest : public QObject {
     if (option == "latency") ok = parseMilliseconds(text, options.latencyMs, error);
     if (option == "supply") ok = parseSupply(text, options.supply, error);
     if (option == "busy") ok = parseCount(text, options.busyCount, error);
+    int number = 0;
+    if (option == "count") ok = parseRadioCount(text, number, error);
+    if (option == "radio") ok = parseRadioNumber(text, 3, number, error);
     QCOMPARE(ok, valid);
     QCOMPARE(error.isEmpty(), valid);
+  }
+
+  void numberedImagePaths_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("numbered");
+    QTest::newRow("extension") << "radio.img"
+                               << "radio-2.img";
+    QTest::newRow("no extension") << "radio"
+                                  << "radio-2";
+    QTest::newRow("folder with a dot") << "/tmp/a.d/radio"
+                                       << "/tmp/a.d/radio-2";
+    QTest::newRow("two dots") << "/tmp/radio.v1.img"
+                              << "/tmp/radio.v1-2.img";
+  }
+  void numberedImagePaths() {
+    QFETCH(QString, path);
+    QFETCH(QString, numbered);
+    QCOMPARE(numberedImagePath(path, 2), numbered);
   }
 
   void wordIsKeptInUpperCase() {

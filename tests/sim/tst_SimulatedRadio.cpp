@@ -315,13 +315,23 @@ class SimulatedRadioTest : public QObject {
     QVERIFY2(line.contains("**"), qPrintable(line));
   }
 
-  void clearLogForgetsFramesAndWrites() {
-    RadioOnCable cable;
-    cable.request("574100084000000040000000", 1);
-    cable.radio.clearLog();
+  void framesAndWritesCanBeForgottenOrNeverKept_data() {
+    QTest::addColumn<bool>("keepFrames");
+    QTest::newRow("cleared") << true;
+    QTest::newRow("never kept") << false;
+  }
+  void framesAndWritesCanBeForgottenOrNeverKept() {
+    QFETCH(bool, keepFrames);
+    RadioOptions options;
+    options.keepFrames = keepFrames;
+    RadioOnCable cable(options);
+    QSignalSpy written(&cable.radio, &SimulatedRadio::memoryWritten);
+    QCOMPARE(cable.request("574100084000000040000000", 1), QString("06"));
+    if (keepFrames) cable.radio.clearLog();
     QVERIFY(cable.radio.receivedFrames().isEmpty());
     QVERIFY(cable.radio.writeRequests().isEmpty());
     QCOMPARE(hexText(cable.radio.block(0x4100)), QString("4000000040000000"));
+    QCOMPARE(written.count(), 1);
   }
 
   void memoryImageMustBe64KiB() {

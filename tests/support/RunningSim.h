@@ -16,19 +16,27 @@ class RunningSim {
   // Stops radiosim as stop() does, and kills it if it does not end.
   ~RunningSim();
 
-  // Starts radiosim with its options and takes the device it serves from its first line;
-  // false when it did not start or named no device. A stopped radiosim may be started again.
+  // Starts radiosim with its options and takes the devices it serves from its first lines,
+  // as many as its --count asks for; false when it did not start or named too few devices. A
+  // stopped radiosim may be started again.
   [[nodiscard]] bool start(const QStringList& arguments);
+  // Sends the signal and waits for the line radiosim prints once it has handled it
+  // ("unplugged" for SIGUSR1, "plugged" for SIGUSR2); false when none came.
+  bool signal(int signalNumber);
   // Ends radiosim with the signal (SIGTERM and SIGINT let it save its images first); true when
   // it ended by itself with exit code 0. Afterwards log() holds what it wrote on stderr.
   bool stop(int signalNumber = SIGTERM);
   // What radiosim wrote on stderr up to stop(): its frame log with --log, its messages.
   QString log() const { return log_; }
 
-  // The device to open ("/dev/pts/3"); valid after start().
+  // The device to open ("/dev/pts/3"), the first of `devices`; valid after start().
   QString device;
+  // Every device radiosim serves, radio 1 first.
+  QStringList devices;
 
  private:
+  bool readLine(QString& line);
+
   QProcess process_;
   QString log_;
 };

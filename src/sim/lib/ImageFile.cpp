@@ -1,6 +1,7 @@
 #include "ImageFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "RadioMemory.h"
 #include "io/SafeFile.h"
@@ -34,6 +35,17 @@ bool saveImage(const QString& path, const QByteArray& image, QString& error) {
     return false;
   }
   return true;
+}
+
+QString numberedImagePath(const QString& path, int number) {
+  const QFileInfo file(path);
+  const QString suffix = file.suffix();
+  const QString tag = QStringLiteral("-%1").arg(number);
+  if (suffix.isEmpty()) return path + tag;
+  const QString name = file.fileName();
+  const QString numbered =
+      name.left(name.size() - suffix.size() - 1) + tag + QLatin1Char('.') + suffix;
+  return path.left(path.size() - name.size()) + numbered;
 }
 
 }  // namespace q5::sim

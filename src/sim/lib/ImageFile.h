@@ -12,4 +12,8 @@ bool loadImage(const QString& path, QByteArray& image, QString& error);
 // Replaces the file with the image in one step, so that a reader never sees half of it.
 bool saveImage(const QString& path, const QByteArray& image, QString& error);
 
+// The image file of radio `number` of several: "-number" before the file name's extension
+// (radio.img -> radio-2.img), or after a name without one.
+QString numberedImagePath(const QString& path, int number);
+
 }  // namespace q5::sim

@@ -83,8 +83,8 @@ QByteArray channelRecord(const ChannelRecord& channel) {
 }
 
 QByteArray nameBlock(const QByteArray& name) {
-  const QByteArray kept = name.left(BlockSize - 1);
-  QByteArray block = kept + erased(BlockSize - 1 - int(kept.size()));
+  const QByteArray kept = name.left(NameLength);
+  QByteArray block = kept + erased(NameLength - int(kept.size()));
   block.append(char(kept.size()));
   return block;
 }

@@ -102,6 +102,7 @@ constexpr quint8 OrderRxBeforeTx = 0xFE;
 QByteArray channelRecord(const ChannelRecord& channel);
 
 // Name block: up to 7 single-byte characters, FF after them, the count in byte 7.
+constexpr int NameLength = BlockSize - 1;
 QByteArray nameBlock(const QByteArray& name);
 
 // Date block: yyyymmddhhmmss one digit per nibble, then FF.

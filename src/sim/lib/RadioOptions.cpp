@@ -175,4 +175,31 @@ bool parseSupply(const QString& text, std::array<quint8, 4>& supply, QString& er
   return true;
 }
 
+bool parseRadioCount(const QString& text, int& count, QString& error) {
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  if (!ok || value < 1 || value > MaxRadioCount) {
+    error = QStringLiteral("count \"%1\": expected a number of radios from 1 to %2")
+                .arg(text)
+                .arg(MaxRadioCount);
+    return false;
+  }
+  count = value;
+  return true;
+}
+
+bool parseRadioNumber(const QString& text, int count, int& number, QString& error) {
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  if (!ok || value < 1 || value > count) {
+    error =
+        count == 1
+            ? QStringLiteral("radio \"%1\": there is only radio 1").arg(text)
+            : QStringLiteral("radio \"%1\": expected a radio from 1 to %2").arg(text).arg(count);
+    return false;
+  }
+  number = value;
+  return true;
+}
+
 }  // namespace q5::sim

@@ -55,7 +55,13 @@ struct RadioOptions {
   int busyCount = 0;
   // The four readings of the supply measurement.
   std::array<quint8, 4> supply{{0x80, 0x81, 0x82, 0x83}};
+  // Keep every frame received and every write stored, for a test to look at. A radio served
+  // for hours on a production line keeps nothing, or its memory would grow with every poll.
+  bool keepFrames = true;
 };
+
+// The most radios one radiosim serves at once.
+constexpr int MaxRadioCount = 16;
 
 // Readers for the option texts of radiosim. Each returns false and says what was wrong in
 // `error` when the text does not fit, leaving the value as it was.
@@ -66,5 +72,9 @@ bool parseModel(const QString& text, std::optional<int>& model, QString& error);
 bool parseMilliseconds(const QString& text, int& ms, QString& error);
 bool parseCount(const QString& text, int& count, QString& error);
 bool parseSupply(const QString& text, std::array<quint8, 4>& supply, QString& error);
+// How many radios to serve: 1 to MaxRadioCount.
+bool parseRadioCount(const QString& text, int& count, QString& error);
+// One of `count` radios, by its number from 1 on.
+bool parseRadioNumber(const QString& text, int count, int& number, QString& error);
 
 }  // namespace q5::sim

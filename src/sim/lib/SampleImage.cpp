@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <algorithm>
 
 namespace q5::sim {
 
@@ -67,6 +68,20 @@ QList<SampleChannel> sampleChannels() {
   return channels;
 }
 
+QDateTime sampleFactoryDate() {
+  return QDateTime(QDate(2016, 3, 2), QTime(9, 15, 0));
+}
+
+QByteArray serialUserName(int serial) {
+  const QByteArray digits = QByteArray::number(serial);
+  return QByteArray(SampleUserName).left(std::max<qsizetype>(0, NameLength - digits.size())) +
+         digits.right(NameLength);
+}
+
+QDateTime serialFactoryDate(int serial) {
+  return sampleFactoryDate().addSecs(serial);
+}
+
 QList<ImageBlock> sampleBlocks() {
   QList<ImageBlock> blocks;
   for (const SampleChannel& channel : sampleChannels())
@@ -75,10 +90,10 @@ QList<ImageBlock> sampleBlocks() {
   blocks.append({SettingsAddress, settingsRecord(FunctionSettings{})});
   // 2 days, 3 hours and 50 minutes of rental; DTMF at 100 ms sending "12A#".
   blocks.append({RentalAddress, rentalBlock(2, 3, 50, 5, QStringLiteral("12A#"))});
-  blocks.append({UserNameAddress, nameBlock("DEMO")});
+  blocks.append({UserNameAddress, nameBlock(SampleUserName)});
   blocks.append({AdministratorAddress, nameBlock("user")});
   blocks.append({SalesDateAddress, dateBlock(QDateTime(QDate(2016, 5, 10), QTime(12, 30, 45)))});
-  blocks.append({FactoryDateAddress, dateBlock(QDateTime(QDate(2016, 3, 2), QTime(9, 15, 0)))});
+  blocks.append({FactoryDateAddress, dateBlock(sampleFactoryDate())});
 
   // Calibration: fine tune 2048 (stored times ten), the six power levels, the deviations and
   // the levels of a radio that left the factory adjusted.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 
 #include "RadioMemory.h"
@@ -20,6 +21,16 @@ struct SampleChannel {
 };
 
 QList<SampleChannel> sampleChannels();
+
+// The sample radio's user name and factory date.
+constexpr char SampleUserName[] = "DEMO";
+QDateTime sampleFactoryDate();
+
+// The identity of the radio with serial number `serial` (from 1 on), for telling radios apart:
+// the sample's user name with the serial after it, cut to the 7 characters a name holds
+// ("DEMO3", "DEMO123", "DEM1234"), and the sample's factory date `serial` seconds later.
+QByteArray serialUserName(int serial);
+QDateTime serialFactoryDate(int serial);
 
 // Everything the sample radio holds besides its model, band and password: channels, function
 // settings, rental and DTMF, user and administrator names, sales and factory dates and the

@@ -342,7 +342,7 @@ bool SimulatedRadio::faultFires(const QByteArray& frame) {
 
 void SimulatedRadio::handleFrame(const QByteArray& frame) {
   ++frameCount_;
-  frames_.append(hexText(frame));
+  if (options_.keepFrames) frames_.append(hexText(frame));
   const QString mode = serviceMode_ ? QStringLiteral("service") : QStringLiteral("programming");
   const bool faulty = faultFires(frame);
   const auto kind = faulty ? options_.fault->kind : InjectedFault::Kind::Silent;
@@ -423,7 +423,7 @@ SimulatedRadio::Reply SimulatedRadio::answer(const QByteArray& frame, bool dropW
     reply.requestDataAt = WriteDataAt;
     if (!dropWrite) {
       setBlock(reply.address, frame.mid(WriteDataAt, BlockSize));
-      writes_.append(reply.address);
+      if (options_.keepFrames) writes_.append(reply.address);
       emit memoryWritten(reply.address);
     }
     reply.bytes = bytesOf({Acknowledge});
@@ -453,7 +453,7 @@ SimulatedRadio::Reply SimulatedRadio::answer(const QByteArray& frame, bool dropW
       const quint16 address = wordAt(frame, 2);
       if (!dropWrite) {
         setServiceBlock(address, frame.mid(4));
-        serviceWrites_.append(address);
+        if (options_.keepFrames) serviceWrites_.append(address);
         emit serviceMemoryWritten(address);
       }
       reply.bytes = readyReply();

@@ -80,6 +80,7 @@ class SimulatedRadio : public QObject {
 
   bool inServiceMode() const { return serviceMode_; }
 
+  // The logs below stay empty unless the options keep frames.
   // Every complete frame received, as upper-case hex, in order.
   QStringList receivedFrames() const { return frames_; }
   // Addresses of the programming writes the radio stored (and answered), in order.
