@@ -1,5 +1,6 @@
 #include <QtTest>
 #include <array>
+#include <csignal>
 
 #include "ImageFile.h"
 #include "PseudoTerminal.h"
@@ -139,6 +140,45 @@ class Q5ctlFleetTest : public QObject {
     QVERIFY2(write.out.contains("COM3: model unknown, user \"\", no radio"), qPrintable(write.out));
     QVERIFY2(write.out.endsWith("2 of 2 radios written, 0 failed, 1 ports without a radio.\n"),
              qPrintable(write.out));
+  }
+
+  // A production line: the radio on the port is written once while it stays; after it is
+  // unplugged, the next one plugged in is written; Ctrl+C ends the run.
+  void watchWritesEachRadioThatIsPluggedInOnce() {
+    RunningSim sim;
+    QVERIFY(sim.start({"--pty", "--sample", "--image", image(0)}));
+    const QString file = changedChannelFile(sim.device);
+    QVERIFY(!file.isEmpty());
+    const QString report = bench_.filePath("line.csv");
+    QProcess q5ctl;
+    QVERIFY(bench_.start(q5ctl, {"write", "-i", file, "--port", sim.device, "--watch", "--report",
+                                 report}));
+    QString out;
+    const auto radioLines = [&] {
+      q5ctl.waitForReadyRead(100);
+      out += QString::fromUtf8(q5ctl.readAllStandardOutput());
+      return out.count(sim.device + ": SKIF");
+    };
+    QVERIFY(QTest::qWaitFor([&] { return radioLines() == 1; }, 20000));
+    QTest::qWait(2500);  // two polls or more that the same radio answers
+    QCOMPARE(radioLines(), 1);
+
+    QVERIFY(sim.signal(SIGUSR1));
+    QTest::qWait(1500);
+    QVERIFY(sim.signal(SIGUSR2));
+    QVERIFY(QTest::qWaitFor([&] { return radioLines() == 2; }, 20000));
+    ::kill(pid_t(q5ctl.processId()), SIGINT);
+    QVERIFY(q5ctl.waitForFinished(10000));
+    out += QString::fromUtf8(q5ctl.readAllStandardOutput());
+    QCOMPARE(q5ctl.exitCode(), 0);
+    QVERIFY2(out.contains(sim.device + ": SKIF, user \"DEMO\", ok"), qPrintable(out));
+    QVERIFY2(out.contains(sim.device + ": SKIF, user \"DEMO2\", ok"), qPrintable(out));
+    QVERIFY2(out.endsWith("2 of 2 radios written, 0 failed.\n"), qPrintable(out));
+    QCOMPARE(QString::fromUtf8(test::readFile(report)).count("\r\n"), 3);
+
+    // The second radio holds the file.
+    QVERIFY(sim.stop());
+    QCOMPARE(sim::hexText(memoryOf(0).mid(sim::channelAddress(9), 16)), channelNine());
   }
 
   void readsManyRadiosIntoFilesNamedByATemplate() {
