@@ -2,6 +2,7 @@
 
 #include <termios.h>
 #include <unistd.h>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <cstdio>
 #include <iostream>
@@ -158,7 +159,12 @@ bool VerbRun::badUsage(const QString& message) {
 bool VerbRun::parse(const QStringList& arguments) {
   if (!parser_.parse(arguments)) return badUsage(parser_.errorText());
   if (parser_.isSet(QStringLiteral("help"))) {
-    std::fputs(qUtf8Printable(parser_.helpText()), stdout);
+    // The parser names the program as it was started ("./q5ctl"); the usage names the verb.
+    QString help = parser_.helpText();
+    const QString started = QStringLiteral("Usage: ") + QCoreApplication::arguments().constFirst();
+    if (help.startsWith(started))
+      help.replace(0, started.size(), QStringLiteral("Usage: q5ctl ") + verb_);
+    std::fputs(qUtf8Printable(help), stdout);
     exitCode_ = ExitSuccess;
     return false;
   }

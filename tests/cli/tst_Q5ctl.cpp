@@ -414,6 +414,23 @@ class Q5ctlTest : public QObject {
   // A file that cannot serve as the output or the input is refused before the radio hears a
   // frame, and a device or named pipe of that name stays what it was; a named pipe without a
   // writer is never opened, so nothing waits on it.
+  void helpNamesTheVerb_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("usage");
+    for (const char* verb : {"read", "write", "restore", "info", "backups"})
+      QTest::newRow(verb) << QStringList{verb, "--help"}
+                          << QString("Usage: q5ctl %1 [options]\n").arg(verb);
+    QTest::newRow("service read") << QStringList{"service", "read", "--help"}
+                                  << "Usage: q5ctl service read [options]\n";
+  }
+  void helpNamesTheVerb() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, usage);
+    const Outcome help = test::runQ5ctl(arguments, QString());
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY2(help.out.startsWith(usage), qPrintable(help.out));
+  }
+
   void refusedBeforeAnyFrame_data() {
     QTest::addColumn<QStringList>("arguments");  // PIPE, DIR and SHUT are made by the test
     QTest::addColumn<int>("codePage");

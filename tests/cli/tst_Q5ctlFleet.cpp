@@ -151,8 +151,8 @@ class Q5ctlFleetTest : public QObject {
     QVERIFY(!file.isEmpty());
     const QString report = bench_.filePath("line.csv");
     QProcess q5ctl;
-    QVERIFY(bench_.start(q5ctl, {"write", "-i", file, "--port", sim.device, "--watch", "--report",
-                                 report}));
+    QVERIFY(bench_.start(
+        q5ctl, {"write", "-i", file, "--port", sim.device, "--watch", "--report", report}));
     QString out;
     const auto radioLines = [&] {
       q5ctl.waitForReadyRead(100);
