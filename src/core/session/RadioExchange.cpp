@@ -1,5 +1,7 @@
 #include "session/RadioExchange.h"
 
+#include <utility>
+
 #include "lang/Texts.h"
 #include "protocol/BlockProtocol.h"
 #include "radio/MemoryMap.h"
@@ -124,6 +126,9 @@ void RadioExchange::run(ExchangePlan plan) {
     Events events(*this);
     workerResult_ = runExchange(protocol, plan, events);
   };
+  kind_ = kind;
+  session_.history.beginBatch();
+  inHistoryBatch_ = true;
   setRunning(true);
   if (Done started = worker_.start(session_.link, holderName(kind), std::move(job)); !started) {
     setRunning(false);
@@ -157,7 +162,18 @@ void RadioExchange::finish() {
 }
 
 void RadioExchange::finishWith(const ExchangeResult& result) {
+  if (std::exchange(inHistoryBatch_, false)) endHistoryBatch(result.ok);
   emit finished(result);
+}
+
+void RadioExchange::endHistoryBatch(bool ok) {
+  UndoHistory& history = session_.history;
+  if (kind_ == ExchangeKind::Read) {
+    history.endBatch(StepName(StepName::Kind::Read));
+  } else {
+    history.endBatch(std::nullopt);
+  }
+  if (ok && (kind_ == ExchangeKind::Read || kind_ == ExchangeKind::Write)) history.markClean();
 }
 
 }  // namespace q5
