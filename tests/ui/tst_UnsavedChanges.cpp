@@ -13,6 +13,7 @@
 #include "AddMessageForm.h"
 #include "ChannelForm.h"
 #include "ChildWindow.h"
+#include "EditableTexts.h"
 #include "FuncForm.h"
 #include "MainForm.h"
 #include "MainWindowBench.h"
@@ -124,15 +125,10 @@ class UnsavedChangesTest : public QObject {
     session().history.reset();
   }
 
-  QStringList gridTexts() {
-    QStringList texts;
-    for (int row = 1; row <= 16; ++row) {
-      for (int column = 1; column <= 12; ++column) texts << session().channels.cell(column, row);
-    }
-    const FunctionSettings& f = session().functions;
-    texts << QString::number(f.ComboBox2.index()) << QString::number(f.CheckBox1.isChecked())
-          << f.Edit8.text() << session().deviceInfo.Edit8.text();
-    return texts;
+  // Everything a step may change, as texts.
+  QStringList dataTexts() {
+    Session& s = session();
+    return test::editableTexts(s.channels, s.functions, s.deviceInfo, s.shell, s.history);
   }
 
   void perform(Action action, DialogAnswers& answers) {
@@ -212,6 +208,12 @@ class UnsavedChangesTest : public QObject {
     QTest::keyClick(grid(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(session().channels.cell(1, 2), QString("435.12500"));
     QCOMPARE(form().windowTitle(), QString("SKIF *"));
+
+    // The menu and its items follow the language.
+    form().N5->trigger();
+    QCOMPARE(form().UndoMenu->title(), QString("编辑"));
+    QCOMPARE(form().UndoItem->text(), QString("撤销：编辑信道 2 的接收频率"));
+    QCOMPARE(form().RedoItem->text(), QString("重做"));
   }
 
   void eachStepIsUndoneFromTheMenu_data() {
@@ -232,19 +234,19 @@ class UnsavedChangesTest : public QObject {
     QFETCH(QString, name);
     QVERIFY(start());
     putChannels();
-    const QStringList before = gridTexts();
+    const QStringList before = dataTexts();
     DialogAnswers answers;
     perform(action, answers);
     QTRY_VERIFY(form().UndoItem->isEnabled());
     QCOMPARE(form().UndoItem->text(), "Undo: " + name);
-    const QStringList after = gridTexts();
+    const QStringList after = dataTexts();
     QVERIFY(after != before);
     form().UndoItem->trigger();
-    QCOMPARE(gridTexts(), before);
+    QCOMPARE(dataTexts(), before);
     QVERIFY(!form().UndoItem->isEnabled());
     QCOMPARE(form().RedoItem->text(), "Redo: " + name);
     form().RedoItem->trigger();
-    QCOMPARE(gridTexts(), after);
+    QCOMPARE(dataTexts(), after);
   }
 
   // Exit asks when the data has changed: Save saves to the data's file or, without one, to the
@@ -308,7 +310,7 @@ class UnsavedChangesTest : public QObject {
     QVERIFY(start());
     putChannels();
     clickCell(5, 2);
-    const QStringList changed = gridTexts();
+    const QStringList changed = dataTexts();
     DialogAnswers answers;
     answers.button(QMessageBox::StandardButton(answer));
     if (command == "open") {
@@ -322,7 +324,7 @@ class UnsavedChangesTest : public QObject {
     item->trigger();
     QCOMPARE(answers.shown.size(), dialogs);
     QCOMPARE(answers.shown.first(), QString("The channel data has changed. Save the changes?"));
-    QCOMPARE(gridTexts(), changed);
+    QCOMPARE(dataTexts(), changed);
   }
 
   // A recent file opens as Open does and comes first in the list, which the exit keeps in the
@@ -366,13 +368,13 @@ class UnsavedChangesTest : public QObject {
     QVERIFY(test::writeFile(path, QByteArray("\x8f\x00\xc3\xff\x12\r\n\x01\x02", 9)));
     QVERIFY(start(QStringLiteral("[recent]\r\nfile1=%1\r\n").arg(path).toUtf8()));
     putChannels();
-    const QStringList before = gridTexts();
+    const QStringList before = dataTexts();
     DialogAnswers answers;
     answers.button(QMessageBox::Ok);
     form().findChild<QAction*>("recentFile1")->trigger();
     QCOMPARE(answers.shown,
              QStringList{QString("\"%1\" is not a channel file. Nothing was changed.").arg(path)});
-    QCOMPARE(gridTexts(), before);
+    QCOMPARE(dataTexts(), before);
     QCOMPARE(form().windowTitle(), QString("SKIF"));
   }
 };

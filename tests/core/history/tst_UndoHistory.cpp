@@ -1,7 +1,7 @@
 #include <QtTest>
 #include <memory>
-#include <variant>
 
+#include "EditableTexts.h"
 #include "TestPaths.h"
 #include "controls/SystemLocale.h"
 #include "edit/ChannelEditor.h"
@@ -63,36 +63,7 @@ struct Models {
 
   // Everything a step may change, as texts.
   QStringList state() const {
-    QStringList texts;
-    for (int row = 1; row <= 16; ++row) {
-      for (int column = 1; column <= 12; ++column)
-        texts << channels.cell(column, row) << channels.cellNote(column, row);
-    }
-    for (const FunctionSettings::NamedMember& control : FunctionSettings::dataControls()) {
-      std::visit(
-          [&](auto member) {
-            const auto& state = functions.*member;
-            using State = std::decay_t<decltype(state)>;
-            if constexpr (std::is_same_v<State, ListSetting>) {
-              texts << QString::number(state.index());
-            } else if constexpr (std::is_same_v<State, CheckSetting>) {
-              texts << QString::number(state.isChecked());
-            } else if constexpr (std::is_same_v<State, TextSetting>) {
-              texts << state.text();
-            } else {
-              texts << QString::number(state.value());
-            }
-          },
-          control.member);
-    }
-    texts << functions.unheldValues();
-    for (const TextSetting* box : {&info.Edit1, &info.Edit2, &info.Edit3, &info.Edit4, &info.Edit5,
-                                   &info.Edit9, &info.Edit8})
-      texts << box->text();
-    texts << QString::number(info.CheckBox2.isChecked());
-    texts << QString::number(shell.ComboBox11.index()) << shell.ComboBand.entries().join('/')
-          << QString::number(shell.ComboBand.index()) << shell.caption() << history.fileName();
-    return texts;
+    return test::editableTexts(channels, functions, info, shell, history);
   }
 
   QString undoText() const { return undoItemText(history, english(), captions); }

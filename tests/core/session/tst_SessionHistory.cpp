@@ -1,7 +1,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
-#include <variant>
 
+#include "EditableTexts.h"
 #include "ExchangeBench.h"
 #include "TestFiles.h"
 #include "history/StepWording.h"
@@ -14,37 +14,7 @@ namespace {
 
 // Everything Open, New and a read may change, as texts.
 QStringList stateOf(const Session& s) {
-  QStringList texts;
-  for (int row = 1; row <= 16; ++row) {
-    for (int column = 1; column <= 12; ++column)
-      texts << s.channels.cell(column, row) << s.channels.cellNote(column, row);
-  }
-  for (const FunctionSettings::NamedMember& control : FunctionSettings::dataControls()) {
-    std::visit(
-        [&](auto member) {
-          const auto& state = s.functions.*member;
-          using State = std::decay_t<decltype(state)>;
-          if constexpr (std::is_same_v<State, ListSetting>) {
-            texts << QString::number(state.index());
-          } else if constexpr (std::is_same_v<State, CheckSetting>) {
-            texts << QString::number(state.isChecked());
-          } else if constexpr (std::is_same_v<State, TextSetting>) {
-            texts << state.text();
-          } else {
-            texts << QString::number(state.value());
-          }
-        },
-        control.member);
-  }
-  texts << s.functions.unheldValues();
-  const DeviceInfo& info = s.deviceInfo;
-  for (const TextSetting* box :
-       {&info.Edit1, &info.Edit2, &info.Edit3, &info.Edit4, &info.Edit5, &info.Edit9, &info.Edit8})
-    texts << box->text();
-  texts << QString::number(s.shell.ComboBox11.index()) << s.shell.ModelIdHex()
-        << s.shell.ComboBand.entries().join('/') << QString::number(s.shell.ComboBand.index())
-        << s.shell.caption() << s.history.fileName();
-  return texts;
+  return test::editableTexts(s.channels, s.functions, s.deviceInfo, s.shell, s.history);
 }
 
 QString undoText(const Session& s) {
