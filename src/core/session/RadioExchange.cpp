@@ -132,6 +132,7 @@ void RadioExchange::run(ExchangePlan plan) {
   setRunning(true);
   if (Done started = worker_.start(session_.link, holderName(kind), std::move(job)); !started) {
     setRunning(false);
+    endHistoryBatch(false);
     finishWith(ExchangeResult::failed(ExchangeStep::Busy, started.problem()));
   }
 }
@@ -158,15 +159,17 @@ void RadioExchange::finish() {
   ExchangeResult result = workerResult_;
   result.notes = notes_;
   setRunning(false);
+  endHistoryBatch(result.ok);
   finishWith(result);
 }
 
 void RadioExchange::finishWith(const ExchangeResult& result) {
-  if (std::exchange(inHistoryBatch_, false)) endHistoryBatch(result.ok);
   emit finished(result);
 }
 
+// Only the exchange that began the batch ends it: a start refused while it runs does not.
 void RadioExchange::endHistoryBatch(bool ok) {
+  if (!std::exchange(inHistoryBatch_, false)) return;
   UndoHistory& history = session_.history;
   if (kind_ == ExchangeKind::Read) {
     history.endBatch(StepName(StepName::Kind::Read));

@@ -151,6 +151,25 @@ class SessionHistoryTest : public QObject {
     QCOMPARE(stateOf(s), after);
   }
 
+  // A start refused while a read runs leaves the read's step whole.
+  void aStartRefusedDuringAReadLeavesItsStepWhole() {
+    ExchangeBench bench;
+    Session& s = bench.session;
+    const QStringList before = stateOf(s);
+    QList<ExchangeResult> results;
+    connect(&bench.exchange, &RadioExchange::finished,
+            [&results](const ExchangeResult& result) { results << result; });
+    bench.exchange.start(ExchangeKind::Read);
+    bench.exchange.start(ExchangeKind::Read);
+    QVERIFY(QTest::qWaitFor([&results] { return results.size() == 2; }, 60000));
+    QCOMPARE(results.first().step, ExchangeStep::Busy);
+    QVERIFY(results.last().ok);
+    QCOMPARE(undoText(s), QString("Undo: read the radio"));
+    QVERIFY(!s.history.isModified());
+    s.history.undo();
+    QCOMPARE(stateOf(s), before);
+  }
+
   // A write changes no data: it is no step, and the data is clean after it.
   void aWriteIsNoStep() {
     ExchangeBench bench;
