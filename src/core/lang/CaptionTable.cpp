@@ -61,6 +61,8 @@ QList<CaptionTarget> buildTargets() {
       {"TMainForm", "backupItem", {s(304)}},
       {"TMainForm", "verifyItem", {s(305)}},
       {"TMainForm", "restoreItem", {s(314)}},
+      {"TMainForm", "UndoMenu", {s(320)}},
+      {"TMainForm", "recentMenu", {s(340)}},
       // The hidden model label shares the device information window's model label.
       {"TMainForm", "Label2", {s(157)}},
 
