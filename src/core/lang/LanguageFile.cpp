@@ -236,6 +236,18 @@ MessageTexts messageTextsFrom(const LanguageTable& table) {
   messages.written = table.text(text::MsgWritten);
   messages.stop = table.text(text::MsgStop);
   messages.restoreBackup = table.text(text::MsgRestoreBackup);
+  for (int number = text::MsgFleetFirstColumn; number <= text::MsgFleetLastColumn; ++number)
+    messages.fleetColumns << table.text(number);
+  messages.fleetNoRadio = table.text(text::MsgFleetNoRadio);
+  messages.fleetSearching = table.text(text::MsgFleetSearching);
+  messages.fleetFailed = table.text(text::MsgFleetFailed);
+  messages.fleetCloseRefused = table.text(text::MsgFleetCloseRefused);
+  messages.fleetReportFilter = table.text(text::MsgFleetReportFilter);
+  messages.fleetReportSaved = table.text(text::MsgFleetReportSaved);
+  messages.fleetWritten = table.text(text::MsgFleetWritten);
+  messages.fleetFound = table.text(text::MsgFleetFound);
+  messages.fleetNoPort = table.text(text::MsgFleetNoPort);
+  messages.fleetHint = table.text(text::MsgFleetHint);
   return messages;
 }
 

@@ -33,6 +33,18 @@ enum Number : int {
   MsgWritten = 311,
   MsgStop = 312,
   MsgRestoreBackup = 313,
+  MsgFleetFirstColumn = 361,
+  MsgFleetLastColumn = 366,
+  MsgFleetNoRadio = 372,
+  MsgFleetSearching = 373,
+  MsgFleetFailed = 374,
+  MsgFleetCloseRefused = 375,
+  MsgFleetReportFilter = 376,
+  MsgFleetReportSaved = 377,
+  MsgFleetWritten = 378,
+  MsgFleetFound = 379,
+  MsgFleetNoPort = 380,
+  MsgFleetHint = 381,
 };
 
 }  // namespace text
