@@ -265,6 +265,10 @@ QString FleetBoard::summary() const {
   if (rows_.isEmpty())
     return textOr(texts.fleetNoPort,
                   "No port can be opened. Connect the cables, then press Find radios.");
+  if (running()) {
+    return run_ == Run::Search ? textOr(texts.fleetSearching, "Searching...")
+                               : textOr(texts.writePhase, "Writing...");
+  }
   int succeeded = 0;
   int failed = 0;
   int absent = 0;

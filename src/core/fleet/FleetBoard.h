@@ -83,7 +83,7 @@ class FleetBoard : public QObject {
   QString foundText(int row) const;
   // How the row's last search or write went, or what it does now, in the session's language.
   QString resultText(int row) const;
-  // How the last search or write went as a whole, in the session's language.
+  // What runs now, or how the last search or write went as a whole, in the session's language.
   QString summary() const;
 
  signals:
