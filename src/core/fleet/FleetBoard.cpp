@@ -178,12 +178,19 @@ void FleetBoard::takeRecord(int target, const RadioRecord& record) {
   // What the radio holds now, as far as the exchange read it.
   row.identity = record.identity;
   if (record.outcome == RadioOutcome::Succeeded) row.progress = row.maximum;
-  row.message = record.outcome == RadioOutcome::Failed ? record.message : QString();
-  row.searchedLast = run_ == Run::Search;
   if (run_ == Run::Write) {
     row.record = record;
     row.verified = verifying_ && record.outcome == RadioOutcome::Succeeded;
   }
+  // The failure the row shows: this run's or, after a search that found the radio, the last
+  // write's, which Retry failed would run again.
+  const bool lastWriteFailed = row.record && row.record->outcome == RadioOutcome::Failed;
+  if (record.outcome == RadioOutcome::Failed)
+    row.message = record.message;
+  else if (record.outcome == RadioOutcome::Succeeded && lastWriteFailed)
+    row.message = row.record->message;
+  else
+    row.message.clear();
   emit rowChanged(index);
 }
 
@@ -244,20 +251,12 @@ QString FleetBoard::resultText(int index) const {
   }
   if (!row.message.isEmpty())
     return textOr(texts.fleetFailed, "Failed: %1").arg(oneLine(row.message));
-  if (row.searchedLast || !row.record) {
-    return row.found == RadioOutcome::NoRadio ? textOr(texts.fleetNoRadio, "no radio") : QString();
-  }
-  switch (row.record->outcome) {
-    case RadioOutcome::Succeeded:
-      return (row.verified ? textOr(texts.writtenVerified, "Written: %1 blocks changed, verified")
-                           : textOr(texts.written, "Written: %1 blocks changed"))
-          .arg(row.record->blocksWritten);
-    case RadioOutcome::NoRadio:
-      return textOr(texts.fleetNoRadio, "no radio");
-    case RadioOutcome::Failed:
-      break;
-  }
-  return textOr(texts.fleetFailed, "Failed: %1").arg(row.record->resultText());
+  if (row.found == RadioOutcome::NoRadio) return textOr(texts.fleetNoRadio, "no radio");
+  // A search that found the radio leaves the last write's result.
+  if (!row.record || row.record->outcome != RadioOutcome::Succeeded) return QString();
+  return (row.verified ? textOr(texts.writtenVerified, "Written: %1 blocks changed, verified")
+                       : textOr(texts.written, "Written: %1 blocks changed"))
+      .arg(row.record->blocksWritten);
 }
 
 QString FleetBoard::summary() const {

@@ -35,9 +35,8 @@ struct FleetRow {
   std::optional<RadioRecord> record;
   // The last write read its blocks back.
   bool verified = false;
-  // The result shows the last search's outcome, which came after the last write.
-  bool searchedLast = false;
-  // Why the last search or write failed, in sentences; empty when it did not.
+  // Why the last search or write failed, in sentences, or after a search that found the radio,
+  // why the last write failed; empty when neither failed.
   QString message;
 };
 

@@ -103,6 +103,10 @@ class FleetBoardTest : public QObject {
     QVERIFY(!failed.message.isEmpty());
     QCOMPARE(bench.board.resultText(2), "Failed: " + failed.message.simplified());
     QCOMPARE(bench.board.summary(), QString("2 written, 1 failed, 0 without a radio"));
+    // A search that finds the radio again leaves the failure shown, for Retry failed.
+    QVERIFY(bench.run([&] { return bench.board.findRadios(); }));
+    QCOMPARE(bench.board.resultText(2), "Failed: " + failed.message.simplified());
+    QVERIFY(bench.board.hasFailed());
 
     const qsizetype framesBefore[] = {bench.radio(0).receivedFrames().size(),
                                       bench.radio(1).receivedFrames().size()};
