@@ -17,6 +17,7 @@ struct OpenedChannelFile;
 struct Problem;
 class Session;
 class TAboutBox;
+class TFleetForm;
 class Taddmessage;
 class Tchannel;
 class Tcommuny;
@@ -63,6 +64,8 @@ class TMainForm : public QMainWindow {
   QAction* verifyItem;
   // Lists the backups of the selected model and restores the chosen one.
   QAction* restoreItem;
+  // Opens the fleet window: many radios written at once.
+  QAction* fleetItem;
   QAction* WindowCascadeItem;
   QAction* N5;
   QAction* N6;
@@ -101,6 +104,7 @@ class TMainForm : public QMainWindow {
   ChildWindow* addmessageWindow = nullptr;
   TTestForm* TestForm = nullptr;
   ChildWindow* testWindow = nullptr;
+  TFleetForm* FleetForm = nullptr;
 
   // Writes the settings file as shutdown does; runs once, whichever way the program ends. A
   // failed save is shown in a message box.

@@ -62,6 +62,11 @@ QList<int> collectUsedNumbers() {
   // Program menu: back up before writing, verify after writing, restore from a backup.
   numbers += {304, 305, 314};
 
+  // Fleet window: caption (and the Program menu item), the six columns, the buttons (Stop is
+  // 312), what a row and the status line say, the close refusal and the report's file type.
+  numbers += {360, 361, 362, 363, 364, 365, 366, 367, 368, 369, 370, 371};
+  numbers += {372, 373, 374, 375, 376, 377, 378, 379, 380, 381};
+
   // Channel editor messages: no band selected, a frequency or a tone that cannot be read.
   numbers += {300, 301, 302};
 
