@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "MainForm.h"
+#include "Resources.h"
 #include "controls/SystemLocale.h"
 #include "link/QtSerialPortDevice.h"
 #include "session/Session.h"
@@ -73,7 +74,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Q5"));
   QApplication::setApplicationVersion(QStringLiteral("1.0"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/q5/q5.svg")));
+  QApplication::setWindowIcon(q5::programIcon());
 
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Programming software for the radio"));
