@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Resources.h"
+
 namespace q5 {
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
@@ -14,7 +16,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   setModal(true);
 
   auto* picture = new QLabel(this);
-  picture->setPixmap(QIcon(QStringLiteral(":/q5/q5.svg")).pixmap(64, 64));
+  picture->setPixmap(programIcon().pixmap(64, 64));
   picture->setAlignment(Qt::AlignTop);
 
   Label1 = new QLabel(QStringLiteral("Q5 写频软件 1"), this);

@@ -1,7 +1,10 @@
 #include "ChildWindow.h"
 
 #include <QCloseEvent>
+#include <QIcon>
 #include <QMdiArea>
+
+#include "Resources.h"
 
 namespace q5 {
 
@@ -9,7 +12,7 @@ ChildWindow::ChildWindow(QWidget* content, QWidget* parent) : QMdiSubWindow(pare
   setWidget(content);
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowTitle(content->windowTitle());
-  setWindowIcon(QIcon(QStringLiteral(":/q5/q5.svg")));
+  setWindowIcon(programIcon());
   connect(content, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
   connect(this, &QMdiSubWindow::windowStateChanged, this,
           [this](Qt::WindowStates before, Qt::WindowStates now) {

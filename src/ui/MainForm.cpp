@@ -62,7 +62,7 @@ TMainForm::TMainForm(Session& session, QString settingsPath, QWidget* parent)
   setObjectName(QStringLiteral("TMainForm"));
   markAsWindow(this);
   setWindowTitle(QStringLiteral("Q5_TS"));
-  setWindowIcon(QIcon(QStringLiteral(":/q5/q5.svg")));
+  setWindowIcon(programIcon());
 
   mdiArea = new QMdiArea(this);
   mdiArea->setObjectName(QStringLiteral("mdiArea"));

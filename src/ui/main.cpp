@@ -1,11 +1,14 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QEvent>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 
 #include "MainForm.h"
+#include "Resources.h"
 #include "controls/SystemLocale.h"
 #include "link/QtSerialPortDevice.h"
 #include "session/Session.h"
@@ -46,13 +49,32 @@ void closeOnTerminationSignals(q5::TMainForm& window) {
 void closeOnTerminationSignals(q5::TMainForm&) {}
 #endif
 
+// With Q5_SHOWN_CLOCK set, prints the wall clock in nanoseconds once, when the main window is
+// first painted, so bench/startup can time the start.
+class ShownClock : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      timespec now = {};
+      clock_gettime(CLOCK_REALTIME, &now);
+      std::printf("%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+      std::fflush(stdout);
+      watched->removeEventFilter(this);
+      deleteLater();
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Q5"));
   QApplication::setApplicationVersion(QStringLiteral("1.0"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/q5/q5.svg")));
+  QApplication::setWindowIcon(q5::programIcon());
 
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Programming software for the radio"));
@@ -87,6 +109,8 @@ int main(int argc, char* argv[]) {
   QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, &q5::TMainForm::writeSettings);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     window.setGeometry(screen->availableGeometry());
+  if (qEnvironmentVariableIsSet("Q5_SHOWN_CLOCK"))
+    window.installEventFilter(new ShownClock(&window));
   window.showMaximized();
   return app.exec();
 }
