@@ -28,6 +28,7 @@
 #include "Captions.h"
 #include "ChannelForm.h"
 #include "ChildWindow.h"
+#include "CommLogForm.h"
 #include "CommunyForm.h"
 #include "FuncForm.h"
 #include "RWForm.h"
@@ -109,13 +110,17 @@ void TMainForm::createWindows() {
   addmessageWindow = addChild(addmessage);
   TestForm = new TTestForm(session_.calibration, session_.service(), session_.shell);
   testWindow = addChild(TestForm);
-  // Start-up closes these two; until then they must not appear with the main window.
+  commLog = new TCommLog(session_);
+  commLogWindow = addChild(commLog);
+  // Start-up closes these two; until then they must not appear with the main window. The log
+  // appears only when asked for.
   addmessageWindow->hide();
   testWindow->hide();
+  commLogWindow->hide();
 }
 
 QList<QWidget*> TMainForm::windows() const {
-  return {this->window(), AboutBox, RWForm, func, channel, communy, addmessage};
+  return {this->window(), AboutBox, RWForm, func, channel, communy, addmessage, commLog};
 }
 
 void TMainForm::bindShell() {
@@ -145,6 +150,7 @@ void TMainForm::connectCommands() {
   connect(OptionalFeatures1, &QAction::triggered, funcWindow, &ChildWindow::showInFront);
   connect(N4, &QAction::triggered, addmessageWindow, &ChildWindow::showInFront);
   connect(WindowCascadeItem, &QAction::triggered, communy, &QDialog::exec);
+  connect(commLogItem, &QAction::triggered, commLogWindow, &ChildWindow::showInFront);
   connect(factoryWindowAction, &QAction::triggered, testWindow, &ChildWindow::showInFront);
   connect(About1, &QAction::triggered, AboutBox, &QDialog::exec);
   connect(N5, &QAction::triggered, this, [this] { session_.switchLanguage(1); });
@@ -210,6 +216,7 @@ void TMainForm::applyLanguage() {
   const QHash<QString, QString>& captions = session_.captions();
   for (QWidget* window : windows()) applyCaptions(window, captions);
   channel->setMessageTexts(session_.texts());
+  commLog->applyLanguage();
   // The headers take their new sizes when the event loop next lays them out.
   QTimer::singleShot(0, this, &TMainForm::fitChildWindows);
 }
@@ -361,6 +368,7 @@ void TMainForm::createMenus() {
   Window1->setObjectName(QStringLiteral("Window1"));
   WindowCascadeItem =
       addMenuAction(Window1, "WindowCascadeItem", QStringLiteral("通信端口"), "port");
+  commLogItem = addMenuAction(Window1, "commLogItem", QStringLiteral("通信记录"));
   N2 = Window1->addMenu(QStringLiteral("语言"));
   N2->setObjectName(QStringLiteral("N2"));
   N5 = addMenuAction(N2, "N5", QStringLiteral("中文"));

@@ -17,6 +17,7 @@ struct Problem;
 class Session;
 class TAboutBox;
 class Taddmessage;
+class TCommLog;
 class Tchannel;
 class Tcommuny;
 class Tfunc;
@@ -57,6 +58,8 @@ class TMainForm : public QMainWindow {
   // Lists the backups of the selected model and restores the chosen one.
   QAction* restoreItem;
   QAction* WindowCascadeItem;
+  // Shows the communication log.
+  QAction* commLogItem;
   QAction* N5;
   QAction* N6;
   QAction* N7;
@@ -94,6 +97,8 @@ class TMainForm : public QMainWindow {
   ChildWindow* addmessageWindow = nullptr;
   TTestForm* TestForm = nullptr;
   ChildWindow* testWindow = nullptr;
+  TCommLog* commLog = nullptr;
+  ChildWindow* commLogWindow = nullptr;
 
   // Writes the settings file as shutdown does; runs once, whichever way the program ends. A
   // failed save is shown in a message box.

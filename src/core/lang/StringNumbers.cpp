@@ -62,6 +62,9 @@ QList<int> collectUsedNumbers() {
   // Program menu: back up before writing, verify after writing, restore from a backup.
   numbers += {304, 305, 314};
 
+  // Tools menu and window: the communication log, its buttons and its columns.
+  numbers += {390, 391, 392, 393, 394, 395, 396};
+
   // Channel editor messages: no band selected, a frequency or a tone that cannot be read.
   numbers += {300, 301, 302};
 

@@ -15,6 +15,7 @@
 #include "link/PortFactory.h"
 #include "link/SerialLink.h"
 #include "service/CalibrationValues.h"
+#include "session/CommunicationLog.h"
 #include "settings/ShellState.h"
 
 namespace q5 {
@@ -41,6 +42,8 @@ class Session : public QObject {
   ChannelEditor channelEditor;
   FunctionSettings functions;
   DeviceInfo deviceInfo;
+  // Every frame on the link, for the communication log window.
+  CommunicationLog communicationLog;
   SerialLink link;
   // The factory window's calibration values.
   CalibrationValues calibration;
