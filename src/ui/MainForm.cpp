@@ -36,6 +36,7 @@
 #include "TestForm.h"
 #include "file/BackupFile.h"
 #include "file/ChannelFile.h"
+#include "history/StepWording.h"
 #include "link/PortProbe.h"
 #include "service/ServiceFrames.h"
 #include "session/ChannelFileCommands.h"
@@ -128,7 +129,13 @@ void TMainForm::bindShell() {
   bindList(ComboBand, shell.ComboBand);
   bindList(ComboBox11, shell.ComboBox11);
   connect(ComboBox11, qOverload<int>(&QComboBox::activated), &shell, &ShellState::ComboBox11Change);
-  connect(&shell, &ShellState::captionChanged, this, &QWidget::setWindowTitle);
+  UndoHistory& history = session_.history;
+  connect(&history, &UndoHistory::titleChanged, this, &QWidget::setWindowTitle);
+  connect(&history, &UndoHistory::changed, this, &TMainForm::showUndoState);
+  connect(&shell, &ShellState::recentFilesChanged, this, &TMainForm::fillRecentMenu);
+  setWindowTitle(history.windowTitle());
+  showUndoState();
+  fillRecentMenu();
   connect(&shell, &ShellState::statusTextChanged, StatusText, &QLabel::setText);
   connect(&shell, &ShellState::languageNumberChanged, this, &TMainForm::showLanguageChecks);
   StatusText->setText(shell.statusText());
@@ -146,6 +153,8 @@ void TMainForm::connectCommands() {
   connect(FileNewItem, &QAction::triggered, this, &TMainForm::FileNew);
   connect(FileOpenItem, &QAction::triggered, this, &TMainForm::FileOpen);
   connect(FileCloseItem, &QAction::triggered, this, &TMainForm::FileSave);
+  connect(UndoItem, &QAction::triggered, &session_.history, &UndoHistory::undo);
+  connect(RedoItem, &QAction::triggered, &session_.history, &UndoHistory::redo);
   connect(ChannelInformation1, &QAction::triggered, channelWindow, &ChildWindow::showInFront);
   connect(OptionalFeatures1, &QAction::triggered, funcWindow, &ChildWindow::showInFront);
   connect(N4, &QAction::triggered, addmessageWindow, &ChildWindow::showInFront);
@@ -163,6 +172,7 @@ void TMainForm::connectCommands() {
 
 void TMainForm::openReadWriteDialog(int tag) {
   commitFrequencyEditor(session_);
+  if (tag == 1 && !saveChangesFirst()) return;
   if (!probePort()) return;
   QAction* command = tag == 1 ? CutItem : CopyItem;
   const QString startCaption = session_.caption(
@@ -217,6 +227,7 @@ void TMainForm::applyLanguage() {
   for (QWidget* window : windows()) applyCaptions(window, captions);
   channel->setMessageTexts(session_.texts());
   commLog->applyLanguage();
+  showUndoState();
   // The headers take their new sizes when the event loop next lays them out.
   QTimer::singleShot(0, this, &TMainForm::fitChildWindows);
 }
@@ -231,6 +242,7 @@ void TMainForm::fitChildWindows() {
 }
 
 void TMainForm::FileNew() {
+  if (!saveChangesFirst()) return;
   const QMessageBox::StandardButton answer =
       QMessageBox::warning(this, session_.messages().newCaption, session_.messages().newQuestion,
                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
@@ -238,27 +250,114 @@ void TMainForm::FileNew() {
 }
 
 void TMainForm::FileOpen() {
-  commitFrequencyEditor(session_);
-  const QString path = QFileDialog::getOpenFileName(this, FileOpenItem->text(), lastFolder_,
-                                                    QString::fromUtf8(kChannelFileFilter));
-  if (path.isEmpty()) return;
+  if (!saveChangesFirst()) return;
+  QFileDialog dialog(this, FileOpenItem->text(), lastFolder_,
+                     QString::fromUtf8(kChannelFileFilter));
+  dialog.setObjectName(QStringLiteral("OpenDialog1"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  openFile(dialog.selectedFiles().constFirst());
+}
+
+void TMainForm::openFile(const QString& path) {
   lastFolder_ = QFileInfo(path).absolutePath();
   const Result<OpenedChannelFile> opened = openChannelFile(session_, path);
   if (!opened.ok()) return showFileProblem(opened.problem());
-  // A file left alone changed nothing and goes without a word. What a sound Open has to say
-  // (words converted, cells marked) goes to the status bar.
-  if (opened->applied() && !opened->note.isEmpty()) StatusText->setText(opened->note);
+  if (!opened->applied()) return showLeftAlone(*opened, path);
+  // What a sound Open has to say (words converted, cells marked) goes to the status bar.
+  if (!opened->note.isEmpty()) StatusText->setText(opened->note);
+}
+
+// A file that has gone is said to be missing and leaves the list; any other is opened as Open
+// does, once the data's changes are saved or thrown away.
+void TMainForm::openRecentFile(const QString& path) {
+  if (!QFileInfo::exists(path)) {
+    QMessageBox::warning(this, QApplication::applicationName(),
+                         session_.messages().recentMissing.arg(QDir::toNativeSeparators(path)));
+    session_.shell.removeRecentFile(path);
+    return;
+  }
+  if (!saveChangesFirst()) return;
+  openFile(path);
 }
 
 void TMainForm::FileSave() {
+  saveAs();
+}
+
+bool TMainForm::saveAs() {
   commitFrequencyEditor(session_);
-  QString path = QFileDialog::getSaveFileName(this, FileCloseItem->text(), lastFolder_,
-                                              QString::fromUtf8(kChannelFileFilter));
-  if (path.isEmpty()) return;
-  path = withChannelFileExtension(path);
+  QFileDialog dialog(this, FileCloseItem->text(), lastFolder_,
+                     QString::fromUtf8(kChannelFileFilter));
+  dialog.setObjectName(QStringLiteral("SaveDialog1"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  return saveTo(withChannelFileExtension(dialog.selectedFiles().constFirst()));
+}
+
+bool TMainForm::saveTo(const QString& path) {
   lastFolder_ = QFileInfo(path).absolutePath();
   const Done saved = saveChannelFile(session_, path);
   if (!saved.ok()) showFileProblem(saved.problem());
+  return saved.ok();
+}
+
+bool TMainForm::saveChangesFirst() {
+  commitFrequencyEditor(session_);
+  UndoHistory& history = session_.history;
+  history.settle();
+  if (!history.isModified()) return true;
+  const MessageTexts& texts = session_.messages();
+  const QString file = history.fileName();
+  const QString question =
+      file.isEmpty() ? texts.saveChanges : texts.saveChangesTo.arg(QFileInfo(file).fileName());
+  QMessageBox box(QMessageBox::Question,
+                  texts.caption.isEmpty() ? QApplication::applicationName() : texts.caption,
+                  question, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+  box.setObjectName(QStringLiteral("saveChangesBox"));
+  box.button(QMessageBox::Save)->setText(FileCloseItem->text());
+  box.button(QMessageBox::Discard)->setText(texts.dontSave);
+  box.button(QMessageBox::Cancel)->setText(texts.cancel);
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  box.exec();
+  const QAbstractButton* answer = box.clickedButton();
+  if (answer == box.button(QMessageBox::Discard)) return true;
+  if (answer != box.button(QMessageBox::Save)) return false;
+  // Without a file the data goes where the user chooses; a save that did not happen cancels.
+  return file.isEmpty() ? saveAs() : saveTo(file);
+}
+
+void TMainForm::showLeftAlone(const OpenedChannelFile& opened, const QString& path) {
+  const MessageTexts& texts = session_.messages();
+  const QString file = QDir::toNativeSeparators(path);
+  const QString text = opened.left == OpenedChannelFile::Left::OtherModel
+                           ? texts.otherModel.arg(file, opened.model)
+                           : texts.notChannelFile.arg(file);
+  QMessageBox::warning(this, QApplication::applicationName(), text);
+}
+
+void TMainForm::showUndoState() {
+  const UndoHistory& history = session_.history;
+  UndoItem->setText(undoItemText(history, session_.texts(), session_.captions()));
+  UndoItem->setEnabled(history.canUndo());
+  RedoItem->setText(redoItemText(history, session_.texts(), session_.captions()));
+  RedoItem->setEnabled(history.canRedo());
+}
+
+void TMainForm::fillRecentMenu() {
+  recentMenu->clear();
+  const QStringList& files = session_.shell.recentFiles();
+  for (int i = 0; i < files.size(); ++i) {
+    const QString& path = files.at(i);
+    QString shown = QDir::toNativeSeparators(path);
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QAction* item = recentMenu->addAction(QStringLiteral("&%1  %2").arg(i + 1).arg(shown));
+    item->setObjectName(QStringLiteral("recentFile%1").arg(i + 1));
+    connect(item, &QAction::triggered, this, [this, path] { openRecentFile(path); });
+  }
+  recentMenu->setEnabled(!files.isEmpty());
 }
 
 void TMainForm::showFileProblem(const Problem& problem) {
@@ -343,9 +442,19 @@ void TMainForm::createMenus() {
   FileCloseItem =
       addMenuAction(File1, "FileCloseItem", QStringLiteral("保存"), "save", "document-save");
   FileCloseItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  recentMenu = File1->addMenu(QStringLiteral("最近打开的文件"));
+  recentMenu->setObjectName(QStringLiteral("recentMenu"));
   File1->addSeparator();
   FileExitItem = addMenuAction(File1, "FileExitItem", QStringLiteral("退出"));
   connect(FileExitItem, &QAction::triggered, this, &QWidget::close);
+
+  UndoMenu = menuBar()->addMenu(QStringLiteral("编辑"));
+  UndoMenu->setObjectName(QStringLiteral("UndoMenu"));
+  UndoItem = addMenuAction(UndoMenu, "UndoItem", QStringLiteral("撤销"));
+  UndoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  RedoItem = addMenuAction(UndoMenu, "RedoItem", QStringLiteral("重做"));
+  RedoItem->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
   Edit1 = menuBar()->addMenu(QStringLiteral("编程"));
   Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -452,6 +561,7 @@ void TMainForm::createToolBar() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+  if (!saveChangesFirst()) return event->ignore();
   emit closing();
   writeSettings();
   event->accept();

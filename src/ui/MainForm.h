@@ -13,6 +13,7 @@ class QToolButton;
 namespace q5 {
 
 class ChildWindow;
+struct OpenedChannelFile;
 struct Problem;
 class Session;
 class TAboutBox;
@@ -38,6 +39,10 @@ class TMainForm : public QMainWindow {
   QMdiArea* mdiArea;
 
   QMenu* File1;
+  // The channel files last opened or saved: an item each, "recentFile1" to "recentFile8".
+  QMenu* recentMenu;
+  // Undo and redo; "Edit1" is the Program menu.
+  QMenu* UndoMenu;
   QMenu* Edit1;
   QMenu* Window1;
   QMenu* Help1;
@@ -47,6 +52,8 @@ class TMainForm : public QMainWindow {
   QAction* FileOpenItem;
   QAction* FileCloseItem;
   QAction* FileExitItem;
+  QAction* UndoItem;
+  QAction* RedoItem;
   QAction* CutItem;
   QAction* CopyItem;
   QAction* ChannelInformation1;
@@ -133,7 +140,18 @@ class TMainForm : public QMainWindow {
   void FileNew();
   void FileOpen();
   void FileSave();
+  void openFile(const QString& path);
+  void openRecentFile(const QString& path);
+  // Save as: asks for the file; false when no file was chosen or the save failed.
+  bool saveAs();
+  bool saveTo(const QString& path);
+  // Whether a command that would throw the data's changes away may go on: with unsaved changes
+  // the user saves them first, throws them away, or cancels the command.
+  bool saveChangesFirst();
   void showFileProblem(const Problem& problem);
+  void showLeftAlone(const OpenedChannelFile& opened, const QString& path);
+  void showUndoState();
+  void fillRecentMenu();
 
   void createMenus();
   void createToolBar();

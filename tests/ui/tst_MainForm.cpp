@@ -137,6 +137,8 @@ class MainFormTest : public QObject {
   // tst_ShellSettings.
   void closingWritesTheSettings() {
     session().shell.ComboBand.setIndex(1);
+    // Saved as far as the channel data goes: no question holds the exit up.
+    session().history.markClean();
     form().close();
     IniFile ini;
     QVERIFY(ini.load(settingsPath()).ok());
@@ -148,6 +150,7 @@ class MainFormTest : public QObject {
   // as it was is pinned down in tst_SafeFile.
   void aSettingsFileThatCannotBeSavedIsToldAtExit() {
     session().shell.ComboBand.setIndex(1);
+    session().history.markClean();
     auto shown = std::make_shared<QString>();
     QTimer::singleShot(0, &form(), [shown] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

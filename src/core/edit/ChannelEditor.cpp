@@ -166,6 +166,19 @@ bool ChannelEditor::sendcell(int column, int row) {
 }
 
 void ChannelEditor::sendallcell() {
+  commitCurrentCell();
+  endCellStep();
+}
+
+void ChannelEditor::endCellStep() {
+  emit stepEnded({GridStep::Kind::Cell, currentCol_, currentRow_});
+}
+
+void ChannelEditor::endStep(GridStep::Kind kind, int row) {
+  emit stepEnded({kind, currentCol_, row});
+}
+
+void ChannelEditor::commitCurrentCell() {
   const int column = currentCol_;
   const int row = currentRow_;
   if (!isChannelRow(row)) return;
@@ -238,6 +251,7 @@ void ChannelEditor::toggleCurrentCell() {
     next = now == words_.off ? words_.on : words_.off;
   }
   table_.setCell(currentCol_, currentRow_, next);
+  endStep(GridStep::Kind::Toggle, currentRow_);
 }
 
 bool ChannelEditor::movesSelection(int key) {
@@ -269,6 +283,7 @@ void ChannelEditor::StringGrid1KeyDown(int key) {
       if (!isChannelRow(currentRow_)) break;
       hideEditors();
       table_.clearColumns(currentRow_, Column::RxFrequencyColumn, kLastKeyClearedColumn);
+      endStep(GridStep::Kind::DeleteChannel, currentRow_);
       break;
     case Qt::Key_Backspace:
       if (isFrequencyColumn(currentCol_) && isChannelRow(currentRow_) &&
@@ -375,6 +390,7 @@ KeyVerdict ChannelEditor::Edit3KeyPress(QChar key) {
     // The focus goes to the grid, and leaving checks the tone.
     checkTone();
     Edit3.hide();
+    endCellStep();
     emit gridFocusRequested();
     return passes(key);
   }
@@ -408,7 +424,9 @@ void ChannelEditor::Edit3KeyUp() {
 
 void ChannelEditor::Edit3Exit() {
   // A hidden editor was hidden without committing (or already checked by Enter).
-  if (Edit3.isVisible()) checkTone();
+  if (!Edit3.isVisible()) return;
+  checkTone();
+  endCellStep();
 }
 
 void ChannelEditor::checkTone() {
@@ -475,6 +493,7 @@ KeyVerdict ChannelEditor::ComboBox1KeyPress(QChar key) {
   }
   if (isEnter(key)) {
     ComboBox1.hide();
+    endCellStep();
     return passes(key);
   }
   const QChar upper = key.toUpper();
@@ -488,33 +507,43 @@ KeyVerdict ChannelEditor::ComboBox1KeyPress(QChar key) {
 
 void ChannelEditor::ComboBox1Exit() {
   ComboBox1.hide();
+  endCellStep();
 }
 
 void ChannelEditor::ComboBox2Change() {
   if (!ComboBox2.hasSelection() || !isChannelRow(currentRow_)) return;
   table_.setCell(Column::CompanderColumn, currentRow_, ComboBox2.text());
+  emit stepEnded({GridStep::Kind::Cell, Column::CompanderColumn, currentRow_});
 }
 
 void ChannelEditor::FormDeactivate() {
   hideEditors();
+  // What was typed stays in its cell, and is a step of its own.
+  endCellStep();
 }
 
 // --- Row operations -------------------------------------------------------------------------
 
+// A row operation is a step of its own: what was typed before it is one too.
 void ChannelEditor::deleteAll() {
+  endCellStep();
   hideEditors();
   for (int row = 1; row <= ChannelTable::kChannels; ++row) {
     table_.clearColumns(row, Column::RxFrequencyColumn, ChannelTable::kLastColumn);
   }
+  endStep(GridStep::Kind::DeleteAll, 0);
 }
 
 void ChannelEditor::deleteChannel() {
   if (!isChannelRow(currentRow_)) return;
+  endCellStep();
   table_.clearColumns(currentRow_, Column::RxFrequencyColumn, ChannelTable::kLastColumn);
   hideEditors();
+  endStep(GridStep::Kind::DeleteChannel, currentRow_);
 }
 
 void ChannelEditor::moveChannelUp() {
+  const int row = currentRow_;
   sendallcell();
   if (currentCol_ > 0 && !table_.cell(currentCol_, currentRow_).isEmpty() && currentRow_ > 1 &&
       isChannelRow(currentRow_)) {
@@ -523,9 +552,11 @@ void ChannelEditor::moveChannelUp() {
   }
   if (currentRow_ == 0) setCurrentCell(currentCol_, 1);
   afterMove();
+  endStep(GridStep::Kind::MoveUp, row);
 }
 
 void ChannelEditor::moveChannelDown() {
+  const int row = currentRow_;
   sendallcell();
   if (currentCol_ > 0 && !table_.cell(currentCol_, currentRow_).isEmpty() && currentRow_ > 0 &&
       currentRow_ < ChannelTable::kChannels) {
@@ -533,6 +564,7 @@ void ChannelEditor::moveChannelDown() {
     setCurrentCell(currentCol_, currentRow_ + 1);
   }
   afterMove();
+  endStep(GridStep::Kind::MoveDown, row);
 }
 
 void ChannelEditor::afterMove() {

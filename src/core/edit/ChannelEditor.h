@@ -37,6 +37,23 @@ struct EditorMessage {
   QString englishText() const;
 };
 
+// A change of the grid that the user has ended, which the undo history takes as one step:
+// everything the grid changed since the last step. For Cell it is the cell being edited (also
+// when nothing changed, which makes no step).
+struct GridStep {
+  enum class Kind {
+    Cell,           // a cell committed, or left
+    Toggle,         // a click that switched a cell to its next value
+    DeleteChannel,  // the Delete button or key
+    DeleteAll,
+    MoveUp,  // row is the channel's row before the move
+    MoveDown,
+  };
+  Kind kind = Kind::Cell;
+  int column = 0;
+  int row = 0;
+};
+
 // A key filter's decision: whether the key reaches the editor, and the character it enters
 // there (a typed "d" enters "D").
 struct KeyVerdict {
@@ -142,8 +159,13 @@ class ChannelEditor : public QObject {
   void currentCellChanged(int column, int row);
   void gridFocusRequested();
   void messageRaised(const q5::EditorMessage& message);
+  // A change of the user's has ended (see GridStep).
+  void stepEnded(const q5::GridStep& step);
 
  private:
+  void endCellStep();
+  void endStep(GridStep::Kind kind, int row);
+  void commitCurrentCell();
   void showOverCurrentCell(InPlaceEditor& editor);
   void hideEditors();
   void hideEditorsAwayFromCurrentCell();

@@ -164,6 +164,21 @@ FunctionSettings::FunctionSettings(const SystemLocale& locale, QObject* parent)
   for (const SettingDescriptor& setting : kSettingTable) setTableValue(setting, setting.start);
 }
 
+const QList<FunctionSettings::NamedMember>& FunctionSettings::dataControls() {
+  static const QList<NamedMember> controls = [] {
+    QList<NamedMember> all;
+    for (const NamedControl& control : kSettingControls)
+      all.append({QString::fromLatin1(control.name.data(), qsizetype(control.name.size())),
+                  control.member});
+    all.append({QStringLiteral("Edit221"), &FunctionSettings::Edit221});
+    all.append({QStringLiteral("Edit20"), &FunctionSettings::Edit20});
+    all.append({QStringLiteral("CheckBox35"), &FunctionSettings::CheckBox35});
+    all.append({QStringLiteral("Edit1"), &FunctionSettings::Edit1});
+    return all;
+  }();
+  return controls;
+}
+
 FunctionSettings::Member FunctionSettings::memberOf(const SettingDescriptor& setting) {
   const size_t index = controlIndex(setting.control);
   Q_ASSERT(index < std::size(kSettingControls));
@@ -285,6 +300,13 @@ QStringList FunctionSettings::unheldValues() const {
   QStringList problems;
   for (const UnheldValue& value : unheld_) problems << value.problem;
   return problems;
+}
+
+QString FunctionSettings::unheldValue(const QObject* control) const {
+  for (const UnheldValue& value : unheld_) {
+    if (value.control == control) return value.problem;
+  }
+  return QString();
 }
 
 void FunctionSettings::clearUnheldValues() {

@@ -73,6 +73,13 @@ class FunctionSettings : public QObject {
   // A member that is a control, as a pointer to it.
   using Member = std::variant<ListSetting FunctionSettings::*, CheckSetting FunctionSettings::*,
                               TextSetting FunctionSettings::*, UpDownSetting FunctionSettings::*>;
+  struct NamedMember {
+    QString name;  // the design name: "ComboBox1"
+    Member member;
+  };
+  // Every control that holds the user's data, by its design name: those of kSettingTable, the
+  // two passwords, the check box that writes the new one, and the long-press text.
+  static const QList<NamedMember>& dataControls();
 
   // The control that shows a setting of kSettingTable; Control is the class its kind names
   // (ListSetting for a list, CheckSetting, TextSetting, UpDownSetting).
@@ -118,6 +125,9 @@ class FunctionSettings : public QObject {
   void noteUnheldValue(CheckSetting& control, const QString& problem);
   // The notes standing, one message each.
   QStringList unheldValues() const;
+  // The note standing on one control, empty when there is none.
+  QString unheldValue(const QObject* control) const;
+  void forgetUnheldValue(const QObject* control);
   void clearUnheldValues();
 
  private:
@@ -130,7 +140,6 @@ class FunctionSettings : public QObject {
     QString problem;
     QMetaObject::Connection watch;
   };
-  void forgetUnheldValue(const QObject* control);
 
   const SystemLocale& locale_;
   QList<UnheldValue> unheld_;

@@ -71,6 +71,8 @@ QList<CaptionTarget> buildTargets() {
       {"TCommLog", "column:1", {s(394)}},
       {"TCommLog", "column:2", {s(395)}},
       {"TCommLog", "column:3", {s(396)}},
+      {"TMainForm", "UndoMenu", {s(320)}},
+      {"TMainForm", "recentMenu", {s(340)}},
       // The hidden model label shares the device information window's model label.
       {"TMainForm", "Label2", {s(157)}},
 

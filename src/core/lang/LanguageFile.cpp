@@ -236,6 +236,24 @@ MessageTexts messageTextsFrom(const LanguageTable& table) {
   messages.written = table.text(text::MsgWritten);
   messages.stop = table.text(text::MsgStop);
   messages.restoreBackup = table.text(text::MsgRestoreBackup);
+  auto orEnglish = [&table](int number, const char* english) {
+    const QString text = table.text(number);
+    return text.isEmpty() ? QString::fromUtf8(english) : text;
+  };
+  messages.saveChanges =
+      orEnglish(text::MsgSaveChanges, "The channel data has changed. Save the changes?");
+  messages.saveChangesTo =
+      orEnglish(text::MsgSaveChangesTo, "The channel data has changed. Save the changes to %1?");
+  messages.dontSave = orEnglish(text::MsgDontSave, "Don't save");
+  messages.cancel = orEnglish(text::MsgCancel, "Cancel");
+  messages.recentMissing =
+      orEnglish(text::MsgRecentMissing,
+                "The file %1 no longer exists. It has been removed from the recent files.");
+  messages.notChannelFile =
+      orEnglish(text::MsgNotChannelFile, "\"%1\" is not a channel file. Nothing was changed.");
+  messages.otherModel = orEnglish(text::MsgOtherModel,
+                                  "\"%1\" is a channel file for the model %2, which this program "
+                                  "does not serve. Nothing was changed.");
   return messages;
 }
 

@@ -68,6 +68,13 @@ QList<int> collectUsedNumbers() {
   // Channel editor messages: no band selected, a frequency or a tone that cannot be read.
   numbers += {300, 301, 302};
 
+  // The Edit menu, its items and the names of the steps they undo; the Recent files menu.
+  numbers += {320, 321, 322, 323, 324, 325, 326, 327, 328, 329, 330, 331, 332, 333, 334, 335};
+  numbers.append(340);
+  // The question whether to save changes, its buttons, a recent file that is gone, and a file
+  // Open leaves alone.
+  numbers += {336, 337, 338, 339, 341, 342, 343};
+
   std::sort(numbers.begin(), numbers.end());
   numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
   return numbers;

@@ -33,6 +33,36 @@ enum Number : int {
   MsgWritten = 311,
   MsgStop = 312,
   MsgRestoreBackup = 313,
+
+  // The Edit menu's items: with nothing to undo or redo, and with the name of the step (%1).
+  Undo = 321,
+  Redo = 322,
+  UndoStep = 323,
+  RedoStep = 324,
+  // The names of the steps: %1 the channel and %2 the column's header; %1 what a setting is
+  // (its label); %1 the name of the file opened.
+  StepCell = 325,
+  StepToggle = 326,
+  StepDeleteChannel = 327,
+  StepDeleteAll = 328,
+  StepMoveUp = 329,
+  StepMoveDown = 330,
+  StepSetting = 331,
+  StepOpen = 332,
+  StepNew = 333,
+  StepRead = 334,
+  StepEdit = 335,
+
+  // The question before New, Open, Read and Exit throw changes away (%1 the file's name), and
+  // its buttons besides Save (15).
+  MsgSaveChanges = 336,
+  MsgSaveChangesTo = 337,
+  MsgDontSave = 338,
+  MsgCancel = 339,
+  // A recent file that is gone; a file Open leaves alone (%1 the file's name, %2 its model).
+  MsgRecentMissing = 341,
+  MsgNotChannelFile = 342,
+  MsgOtherModel = 343,
 };
 
 }  // namespace text

@@ -37,6 +37,18 @@ struct MessageTexts {
   QString written;          // 311
   QString stop;             // 312
   QString restoreBackup;    // 313
+
+  // The question before New, Open, Read or Exit throws changes away, without and with the
+  // data's file ("%1" its name), and its buttons besides Save; a recent file that no longer
+  // exists ("%1" its path); a file Open leaves alone ("%1" the file, "%2" its model). While a
+  // language file lacks them they read in English.
+  QString saveChanges;     // 336
+  QString saveChangesTo;   // 337
+  QString dontSave;        // 338
+  QString cancel;          // 339
+  QString recentMissing;   // 341
+  QString notChannelFile;  // 342
+  QString otherModel;      // 343
 };
 
 }  // namespace q5

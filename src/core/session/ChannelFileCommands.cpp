@@ -57,6 +57,11 @@ void selectBand(ListSetting& bands, const QString& bandText) {
   }
 }
 
+OpenedChannelFile otherModel(const Session& session, const ChannelFileContents& contents) {
+  return OpenedChannelFile{
+      unknownModel(session, contents), {}, OpenedChannelFile::Left::OtherModel, contents.modelText};
+}
+
 }  // namespace
 
 QString withChannelFileExtension(const QString& path) {
@@ -133,6 +138,9 @@ Done saveChannelFile(Session& session, const QString& path) {
 
   const Done saved = saveFileSafely(path, *file);
   if (!saved.ok()) return notSaved(path, saved.problem());
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  session.history.markSaved(absolute);
+  session.shell.addRecentFile(absolute);
   return Done();
 }
 
@@ -151,21 +159,33 @@ Result<OpenedChannelFile> openChannelFile(Session& session, const QString& path)
   const ChannelFileRead read = readChannelFile(bytes, session.shell.codePage());
   switch (read.status) {
     case ChannelFileRead::Status::NotChannelFile:
-      return OpenedChannelFile{read.problem, {}};
+      return OpenedChannelFile{read.problem, {}, OpenedChannelFile::Left::NotChannelFile, {}};
     case ChannelFileRead::Status::Malformed:
-      // A file for a model this program does not have is left alone silently even when a
-      // later line is damaged; the model line is checked first.
+      // A file for a model this program does not have is left alone even when a later line is
+      // damaged; the model line is checked first.
       if (read.line > kModelLine && !modelMatches(session, read.contents))
-        return OpenedChannelFile{unknownModel(session, read.contents), {}};
+        return otherModel(session, read.contents);
       return notOpened(path, read.line, read.problem);
     case ChannelFileRead::Status::Read:
       break;
   }
+  if (!modelMatches(session, read.contents)) return otherModel(session, read.contents);
+
+  UndoHistory& history = session.history;
+  history.beginBatch();
   const Result<OpenedFile> opened = applyChannelFile(session, read.contents);
-  if (!opened.ok()) return OpenedChannelFile{opened.problem(), {}};
   // The grid under the editors has been replaced.
   session.channelEditor.FormDeactivate();
-  return OpenedChannelFile{std::nullopt, openedMessage(*opened)};
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  history.setFileName(absolute);
+  StepName step(StepName::Kind::Open);
+  step.file = absolute;
+  history.endBatch(step);
+  history.markClean();
+  session.shell.addRecentFile(absolute);
+  OpenedChannelFile applied;
+  if (opened.ok()) applied.note = openedMessage(*opened);
+  return applied;
 }
 
 QString openedMessage(const OpenedFile& opened) {
@@ -289,6 +309,8 @@ int markCellsTheRadioCannotTake(Session& session) {
 }
 
 void newChannelData(Session& session) {
+  UndoHistory& history = session.history;
+  history.beginBatch();
   session.functions.clearUnheldValues();
   // Every editor goes, not only the frequency editor: an editor left over an emptied channel
   // would put its text back into it.
@@ -298,6 +320,9 @@ void newChannelData(Session& session) {
   }
   session.functions.applyNewDefaults();
   session.shell.ComboBox11Change();
+  history.setFileName(QString());
+  history.endBatch(StepName(StepName::Kind::New));
+  history.markClean();
 }
 
 }  // namespace q5

@@ -35,18 +35,26 @@ Done checkChannelFileSave(const Session& session, const QString& path);
 // Save: writes the screen's contents to path in the settings file's code page. The file is
 // written beside the target and then put in its place (saveFileSafely), so a failed save leaves
 // an existing file as it was; an existing file is replaced without a question. A path that is a
-// device, a pipe or a folder is refused.
+// device, a pipe or a folder is refused. A saved file is the data's file, the data is clean, and
+// the file heads the recent files.
 Done saveChannelFile(Session& session, const QString& path);
 
 // What Open did with a file it could read.
 struct OpenedChannelFile {
-  // Why Open left the file alone: it is no channel file, or one saved for a model this program
-  // does not have. Nothing was changed, and the main window says nothing; the Problem is placed
-  // at the line that shows it ("line 4"). Empty when the file was applied.
+  enum class Left {
+    Applied,
+    NotChannelFile,  // the first line is not that of a channel file
+    OtherModel,      // saved for a model this program does not have
+  };
+  // Why Open left the file alone. Nothing was changed; the Problem is placed at the line that
+  // shows it ("line 4"). Empty when the file was applied.
   std::optional<Problem> leftAlone;
   // What the user should know about the applied file (words converted, values the radio cannot
   // take), for the status bar; often empty.
   QString note;
+  Left left = Left::Applied;
+  // The file's model, when it is one this program does not have.
+  QString model;
 
   bool applied() const { return !leftAlone; }
 };
@@ -56,7 +64,8 @@ struct OpenedChannelFile {
 // the caption, the 25 settings and the grid rows. Display words of any of the three languages
 // are shown in the current language. Values the radio cannot take as they stand are loaded
 // all the same, and marked (see applyChannelFile); the note says so. A path that is no regular
-// file is refused without being opened.
+// file is refused without being opened. An applied file is one step of the undo history, the
+// data's file, clean, and first of the recent files.
 Result<OpenedChannelFile> openChannelFile(Session& session, const QString& path);
 
 // What applying a file did beyond setting its values.
@@ -85,7 +94,8 @@ int markCellsTheRadioCannotTake(Session& session);
 // New, once the user has answered Yes to messages().newQuestion: the grid's editors are hidden
 // without committing, the channels emptied, the settings New resets set to their defaults, and
 // the model selection run (which loads the language again). Model, band, rental function and
-// the other settings keep their values.
+// the other settings keep their values. New is one step of the undo history; the data then has
+// no file and is clean, as nothing in it needs saving.
 void newChannelData(Session& session);
 
 }  // namespace q5

@@ -1,5 +1,7 @@
 #include "session/RadioExchange.h"
 
+#include <utility>
+
 #include "lang/Texts.h"
 #include "protocol/BlockProtocol.h"
 #include "radio/MemoryMap.h"
@@ -124,9 +126,13 @@ void RadioExchange::run(ExchangePlan plan) {
     Events events(*this);
     workerResult_ = runExchange(protocol, plan, events);
   };
+  kind_ = kind;
+  session_.history.beginBatch();
+  inHistoryBatch_ = true;
   setRunning(true);
   if (Done started = worker_.start(session_.link, holderName(kind), std::move(job)); !started) {
     setRunning(false);
+    endHistoryBatch(false);
     finishWith(ExchangeResult::failed(ExchangeStep::Busy, started.problem()));
   }
 }
@@ -153,11 +159,24 @@ void RadioExchange::finish() {
   ExchangeResult result = workerResult_;
   result.notes = notes_;
   setRunning(false);
+  endHistoryBatch(result.ok);
   finishWith(result);
 }
 
 void RadioExchange::finishWith(const ExchangeResult& result) {
   emit finished(result);
+}
+
+// Only the exchange that began the batch ends it: a start refused while it runs does not.
+void RadioExchange::endHistoryBatch(bool ok) {
+  if (!std::exchange(inHistoryBatch_, false)) return;
+  UndoHistory& history = session_.history;
+  if (kind_ == ExchangeKind::Read) {
+    history.endBatch(StepName(StepName::Kind::Read));
+  } else {
+    history.endBatch(std::nullopt);
+  }
+  if (ok && (kind_ == ExchangeKind::Read || kind_ == ExchangeKind::Write)) history.markClean();
 }
 
 }  // namespace q5

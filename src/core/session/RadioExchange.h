@@ -40,6 +40,9 @@ std::optional<ExchangeMessage> modifyMessage(const ServiceResult& result,
 //
 // While it runs, running() is true: a dialog disables its start button and refuses to close.
 // finished() comes last, once the link is back in this thread and free for the next exchange.
+//
+// To the undo history an exchange is a batch: a read is one step, also when it failed part way
+// (what it showed can be taken back); the data is clean after a read or a write that went well.
 class RadioExchange : public QObject {
   Q_OBJECT
  public:
@@ -94,9 +97,13 @@ class RadioExchange : public QObject {
   void takeBlock(quint16 address, const QString& data);
   void finish();
   void finishWith(const ExchangeResult& result);
+  void endHistoryBatch(bool ok);
 
   Session& session_;
   std::function<QDateTime()> clock_;
+  ExchangeKind kind_ = ExchangeKind::Read;
+  // The history's batch is open from the start of the run to its end.
+  bool inHistoryBatch_ = false;
   bool running_ = false;
   int progress_ = 0;
   int progressMaximum_;

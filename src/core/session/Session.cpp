@@ -20,9 +20,11 @@ Session::Session(const SystemLocale& locale, std::unique_ptr<PortFactory> ports,
     : QObject(parent),
       channelEditor(channels),
       functions(locale),
+      history(channels, channelEditor, functions, deviceInfo, shell),
       writeFactoryDate(calibration.CheckBox3),
       locale_(locale),
       ports_(std::move(ports)),
+      messages_(messageTextsFrom(LanguageTable())),
       languageDirs_(languageSearchDirs()) {
   service_ = std::make_unique<ServiceProcedures>(link, *ports_, shell, deviceInfo, calibration);
   channelEditor.setDecimalSeparator(locale.decimalSeparator());
@@ -32,7 +34,12 @@ Session::Session(const SystemLocale& locale, std::unique_ptr<PortFactory> ports,
       [this](QChar direction, const QString& text) { communicationLog.add(direction, text); });
   connect(&shell, &ShellState::singlePortModeChanged, &link, &SerialLink::setSinglePortMode);
   connect(&shell, &ShellState::languageReloadRequested, this, &Session::LoadLanguage);
+  // A state put back may hold the words of the language it was taken in.
+  history.setAfterRestore([this] {
+    if (languageLoaded_) convertGridWords(channels, words_);
+  });
   numberRows();
+  history.reset();
 }
 
 Session::~Session() = default;
@@ -51,7 +58,13 @@ bool Session::LoadLanguage(int languageNumber) {
   const std::optional<LanguageTable> loaded =
       loadLanguageFile(languageBaseName(languageNumber), languageDirs_);
   if (!loaded) return false;
-  texts_ = *loaded;
+  history.apart([&] { applyLanguage(*loaded); });
+  emit languageApplied();
+  return true;
+}
+
+void Session::applyLanguage(const LanguageTable& loaded) {
+  texts_ = loaded;
   words_ = displayWordsFrom(texts_);
   messages_ = messageTextsFrom(texts_);
   languageLoaded_ = true;
@@ -67,8 +80,6 @@ bool Session::LoadLanguage(int languageNumber) {
                                   keyFunctionEntries(texts_, words_)});
   channelEditor.setDisplayWords(words_);
   convertGridWords(channels, words_);
-  emit languageApplied();
-  return true;
 }
 
 void Session::switchLanguage(int languageNumber) {
@@ -77,16 +88,19 @@ void Session::switchLanguage(int languageNumber) {
 }
 
 void Session::startUp(const ShellSettings& settings) {
-  shell.applySettings(settings);
-  LoadLanguage(shell.languageNumber());
-  const QString administratorLabel = languageLoaded_
-                                         ? texts_.text(kAdministratorLabelText)
-                                         : QString::fromUtf8(kAdministratorLabelDesignText);
-  deviceInfo.setStatusLine(administratorLabel, shell.AdministratorName());
-  shell.ComboBox11Change();
-  channelEditor.setCurrentCell(1, 1);
-  functions.setLongPressTenths(kStartLongPressTenths);
-  numberRows();
+  history.apart([&] {
+    shell.applySettings(settings);
+    LoadLanguage(shell.languageNumber());
+    const QString administratorLabel = languageLoaded_
+                                           ? texts_.text(kAdministratorLabelText)
+                                           : QString::fromUtf8(kAdministratorLabelDesignText);
+    deviceInfo.setStatusLine(administratorLabel, shell.AdministratorName());
+    shell.ComboBox11Change();
+    channelEditor.setCurrentCell(1, 1);
+    functions.setLongPressTenths(kStartLongPressTenths);
+    numberRows();
+  });
+  history.reset();
 }
 
 }  // namespace q5

@@ -9,6 +9,7 @@
 #include "edit/ChannelEditor.h"
 #include "edit/ChannelTable.h"
 #include "edit/FunctionSettings.h"
+#include "history/UndoHistory.h"
 #include "info/DeviceInfo.h"
 #include "lang/LanguageFile.h"
 #include "lang/Texts.h"
@@ -44,6 +45,9 @@ class Session : public QObject {
   DeviceInfo deviceInfo;
   // Every frame on the link, for the communication log window.
   CommunicationLog communicationLog;
+  // The steps of the grid, the settings, the device information, the model and the band, and
+  // whether the data is saved.
+  UndoHistory history;
   SerialLink link;
   // The factory window's calibration values.
   CalibrationValues calibration;
@@ -67,10 +71,12 @@ class Session : public QObject {
 
   // Loads the language of this number and applies it: display words, message texts,
   // captions, the rebuilt lists with their selections kept, the tone chooser and the words in
-  // the grid. A missing file changes nothing and returns false.
+  // the grid. That is no step of the undo history. A missing file changes nothing and returns
+  // false.
   bool LoadLanguage(int languageNumber);
 
-  // The start-up of the program's state from the settings file, in the program's order.
+  // The start-up of the program's state from the settings file, in the program's order. The
+  // undo history starts empty, with the data clean.
   void startUp(const ShellSettings& settings);
   // The language menu: the number and the check marks change even when the file is missing.
   void switchLanguage(int languageNumber);
@@ -81,6 +87,7 @@ class Session : public QObject {
 
  private:
   void numberRows();
+  void applyLanguage(const LanguageTable& loaded);
 
   const SystemLocale& locale_;
   std::unique_ptr<PortFactory> ports_;

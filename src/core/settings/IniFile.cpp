@@ -221,4 +221,11 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
                        nullptr, true);
 }
 
+void IniFile::removeKey(const QString& section, const QString& key) {
+  for (const QString& existing : keys(section)) {
+    if (existing.compare(key, Qt::CaseInsensitive) == 0)
+      store_->ini.Delete(utf8(section).constData(), utf8(existing).constData(), true);
+  }
+}
+
 }  // namespace q5

@@ -47,6 +47,8 @@ class IniFile {
   // The keys of a section in file order, each as the file spells it.
   QStringList keys(const QString& section) const;
   void setValue(const QString& section, const QString& key, const QString& value);
+  // Removes every copy of the key; a section left without keys goes too.
+  void removeKey(const QString& section, const QString& key);
 
  private:
   void checkLines(const QList<QByteArray>& lines);

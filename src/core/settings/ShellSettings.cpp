@@ -16,6 +16,11 @@ const QString kOpenRead = QStringLiteral("Open");
 const QString kOpenWrite = QStringLiteral("open");
 const QString kList = QStringLiteral("list");
 const QString kPorts = QStringLiteral("ports");
+const QString kRecent = QStringLiteral("recent");
+
+QString recentKey(int number) {
+  return QStringLiteral("file%1").arg(number);
+}
 
 constexpr int kMaxCodePage = 65535;
 
@@ -197,6 +202,14 @@ void readPorts(Reader& reader, const IniFile& file, ShellSettings& settings) {
   }
 }
 
+// file1 to file8 in that order; an empty entry or a repeated one is left out.
+void readRecentFiles(Reader& reader, ShellSettings& settings) {
+  for (int number = 1; number <= ShellSettings::kRecentFiles; ++number) {
+    const QString path = reader.text(kRecent, recentKey(number));
+    if (!path.isEmpty() && !settings.recentFiles.contains(path)) settings.recentFiles << path;
+  }
+}
+
 }  // namespace
 
 int startLanguage(int stored, const SystemLocale& locale) {
@@ -211,6 +224,7 @@ SettingsRead readShellSettings(const IniFile& file, const SystemLocale& locale) 
   readOpenSection(reader, locale, read.settings);
   readBandList(reader, read.settings);
   readPorts(reader, file, read.settings);
+  readRecentFiles(reader, read.settings);
   return read;
 }
 
@@ -246,6 +260,17 @@ void writeShellSettings(const ShellSettings& settings, IniFile& file) {
 
   for (auto it = settings.portDevices.cbegin(); it != settings.portDevices.cend(); ++it) {
     if (PortMap::isPortNumber(it.key())) file.setValue(kPorts, portKey(it.key()), it.value());
+  }
+
+  // A list that became shorter leaves no entry of the longer one behind.
+  const int recent =
+      int(std::min<qsizetype>(settings.recentFiles.size(), ShellSettings::kRecentFiles));
+  for (int number = 1; number <= ShellSettings::kRecentFiles; ++number) {
+    if (number <= recent) {
+      file.setValue(kRecent, recentKey(number), settings.recentFiles.at(number - 1));
+    } else {
+      file.removeKey(kRecent, recentKey(number));
+    }
   }
 }
 

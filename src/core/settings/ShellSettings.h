@@ -15,6 +15,7 @@ class SystemLocale;
 //   [Open]  com, co_mode, M_type, lang, handshake, codepage, factory, backup, verify
 //   [list]  listcount, combo0.., listnow
 //   [ports] com1..com16 = serial device
+//   [recent] file1..file8 = the channel files last opened or saved, newest first
 struct ShellSettings {
   // A safety limit against a damaged count; lists that Open has grown stay far below it. Past
   // it the selected band is still read.
@@ -22,6 +23,7 @@ struct ShellSettings {
   static constexpr char kDefaultBand[] = "400-470MHz";
   static constexpr char kDefaultHandshake[] = "TARVOS";
   static constexpr int kDefaultCodePage = 936;
+  static constexpr int kRecentFiles = 8;
 
   int port = 1;
   // The stored "co_mode", written back as it was read: 1 is single-port mode, anything else is
@@ -43,6 +45,8 @@ struct ShellSettings {
   bool verify = true;
   // Devices the user chose for port numbers.
   QMap<int, QString> portDevices;
+  // The channel files last opened or saved, newest first, at most kRecentFiles, each once.
+  QStringList recentFiles;
 };
 
 struct SettingsRead {

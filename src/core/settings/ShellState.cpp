@@ -1,5 +1,7 @@
 #include "settings/ShellState.h"
 
+#include <QFileInfo>
+
 namespace q5 {
 
 namespace {
@@ -76,6 +78,21 @@ void ShellState::setStatusText(const QString& text) {
   emit statusTextChanged(text);
 }
 
+void ShellState::addRecentFile(const QString& path) {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  QStringList files = recentFiles_;
+  files.removeAll(absolute);
+  files.prepend(absolute);
+  while (files.size() > ShellSettings::kRecentFiles) files.removeLast();
+  if (files == recentFiles_) return;
+  recentFiles_ = files;
+  emit recentFilesChanged();
+}
+
+void ShellState::removeRecentFile(const QString& path) {
+  if (recentFiles_.removeAll(path) > 0) emit recentFilesChanged();
+}
+
 void ShellState::ComboBox11Change() {
   const QString hex = modelIdHexFor(ComboBox11.index());
   if (!hex.isEmpty() && hex != modelIdHex_) {
@@ -101,6 +118,8 @@ void ShellState::applySettings(const ShellSettings& settings) {
   setBackupBeforeWrite(settings.backup);
   setVerifyAfterWrite(settings.verify);
   portMap_.setSavedDevices(settings.portDevices);
+  recentFiles_ = settings.recentFiles.mid(0, ShellSettings::kRecentFiles);
+  emit recentFilesChanged();
 }
 
 ShellSettings ShellState::collectSettings() const {
@@ -117,6 +136,7 @@ ShellSettings ShellState::collectSettings() const {
   settings.backup = backup_;
   settings.verify = verify_;
   settings.portDevices = portMap_.savedDevices();
+  settings.recentFiles = recentFiles_;
   return settings;
 }
 

@@ -60,6 +60,12 @@ class ShellState : public QObject {
   const QString& statusText() const { return statusText_; }
   void setStatusText(const QString& text);
 
+  // The channel files last opened or saved, newest first (ShellSettings::kRecentFiles at most).
+  const QStringList& recentFiles() const { return recentFiles_; }
+  // Puts the file first; it leaves its old place, and the oldest file goes past the limit.
+  void addRecentFile(const QString& path);
+  void removeRecentFile(const QString& path);
+
   PortMap& portMap() { return portMap_; }
   const PortMap& portMap() const { return portMap_; }
   // The serial device behind the selected port.
@@ -91,6 +97,7 @@ class ShellState : public QObject {
   void modelIdHexChanged(const QString& hex);
   void captionChanged(const QString& caption);
   void statusTextChanged(const QString& text);
+  void recentFilesChanged();
 
  private:
   int portNumber_ = 1;
@@ -100,6 +107,7 @@ class ShellState : public QObject {
   QString caption_;
   QString statusText_;
   PortMap portMap_;
+  QStringList recentFiles_;
   QString handshakeWord_;
   int codePage_ = ShellSettings::kDefaultCodePage;
   bool factory_ = false;

@@ -245,7 +245,8 @@ class ChannelFileCommandsTest : public QObject {
         "CH003 | 999.00000 | 300.0 | 435.1 | 67.5 | Max | Wide | MAYBE | ON | ON | ON | OFF "
         "| OFF | ");
     bytes.replace("BAND 400-430MHz", "BAND 400-470MHz");
-    const Result<OpenedChannelFile> open = openChannelFile(program.session, fileHolding(dir, bytes));
+    const Result<OpenedChannelFile> open =
+        openChannelFile(program.session, fileHolding(dir, bytes));
     QVERIFY2(open.ok(), qPrintable(open.problem().text()));
     QVERIFY(open->applied());
     const ChannelTable& table = program.session.channels;
@@ -312,20 +313,29 @@ class ChannelFileCommandsTest : public QObject {
     QCOMPARE(stateOf(program.session), before);
   }
 
-  // Open says nothing of such a file, but carries why it left it alone, at its line.
-  void anotherFileIsIgnoredSilently_data() {
+  // Open changes nothing for such a file, and carries why it left it alone, at its line, and
+  // the file's model when that is the reason: the window says so.
+  void anotherFileIsLeftAlone_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("says");
+    QTest::addColumn<QString>("model");  // empty: no channel file
     QTest::newRow("wrong first line") << gbkFixtureWith(1, "TARVOS MEMORY CHANNEL 2") << "line 1"
-                                      << "not a channel file";
+                                      << "not a channel file"
+                                      << "";
     QTest::newRow("empty file") << QByteArray("") << "line 1"
-                                << "not a channel file";
+                                << "not a channel file"
+                                << "";
+    QTest::newRow("random bytes") << QByteArray("\x8f\x00\xc3\xff\x12\r\n\x01\x02", 9) << "line 1"
+                                  << "not a channel file"
+                                  << "";
     QTest::newRow("other model") << gbkFixtureWith(4, "TYPE0 TR-OTHER") << "line 4"
-                                 << "the model \"TR-OTHER\" at position 0 is not a model";
+                                 << "the model \"TR-OTHER\" at position 0 is not a model"
+                                 << "TR-OTHER";
     QTest::newRow("model position without entry")
         << gbkFixtureWith(4, "TYPE3 SKIF") << "line 4"
-        << "the model \"SKIF\" at position 3 is not a model";
+        << "the model \"SKIF\" at position 3 is not a model"
+        << "SKIF";
     QTest::newRow("other model, damaged later")
         <<
         [] {
@@ -333,23 +343,33 @@ class ChannelFileCommandsTest : public QObject {
           return bytes.replace("\r\n5 5\r\n", "\r\nx\r\n");
         }()
         << "line 4"
-        << "the model \"TR-OTHER\" at position 0 is not a model";
+        << "the model \"TR-OTHER\" at position 0 is not a model"
+        << "TR-OTHER";
   }
-  void anotherFileIsIgnoredSilently() {
+  void anotherFileIsLeftAlone() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, where);
     QFETCH(QString, says);
+    QFETCH(QString, model);
     QTemporaryDir dir;
     Program program;
     changeEverySetting(program.session.functions);
+    program.session.history.settle();
     const QStringList before = stateOf(program.session);
-    const Result<OpenedChannelFile> open = openChannelFile(program.session, fileHolding(dir, bytes));
+    const Result<OpenedChannelFile> open =
+        openChannelFile(program.session, fileHolding(dir, bytes));
     QVERIFY2(open.ok(), qPrintable(open.problem().text()));
     QVERIFY(!open->applied());
     QVERIFY(open->note.isEmpty());
     QCOMPARE(open->leftAlone->where, where);
     QVERIFY2(open->leftAlone->what.contains(says), qPrintable(open->leftAlone->what));
+    QCOMPARE(open->left, model.isEmpty() ? OpenedChannelFile::Left::NotChannelFile
+                                         : OpenedChannelFile::Left::OtherModel);
+    QCOMPARE(open->model, model);
     QCOMPARE(stateOf(program.session), before);
+    // Nothing was opened: the data keeps its changes and has no file.
+    QVERIFY(program.session.history.isModified());
+    QVERIFY(program.session.history.fileName().isEmpty());
   }
 
   void aMissingFileIsReported() {

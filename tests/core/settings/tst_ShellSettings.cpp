@@ -279,6 +279,36 @@ class ShellSettingsTest : public QObject {
     QCOMPARE(read.problems.size(), 3);
   }
 
+  // file1 to file8 in order; an empty or repeated entry and anything past file8 are left out.
+  void recentFiles() {
+    const SettingsRead read = readText(
+        "[Recent]\nfile2=/b.tr19\nFILE1=/a.tr19\nfile3=\nfile4=/a.tr19\nfile5= /c d.tr19 \n"
+        "file9=/z.tr19\n");
+    QCOMPARE(read.settings.recentFiles, QStringList({"/a.tr19", "/b.tr19", "/c d.tr19"}));
+    QVERIFY(read.problems.isEmpty());
+  }
+
+  // The exit writes the list as it stands: a shorter list leaves none of a longer one behind.
+  void theExitWritesTheRecentFiles_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("two") << QStringList{"/x.tr19", "/y.tr19"};
+    QTest::newRow("none") << QStringList{};
+  }
+  void theExitWritesTheRecentFiles() {
+    QFETCH(QStringList, files);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sysini.ini");
+    QVERIFY(q5::test::writeFile(path, "[recent]\nfile1=/a\nfile2=/b\nfile3=/c\nmine=1\n"));
+    ShellSettings settings;
+    settings.recentFiles = files;
+    QVERIFY(q5::saveShellSettings(path, settings).ok());
+    const QStringList lines = filledLines(q5::test::readFile(path));
+    QCOMPARE(lines.filter("file"),
+             QStringList({"file1=/x.tr19", "file2=/y.tr19"}).mid(0, files.size()));
+    QVERIFY(lines.contains("mine=1"));
+    QCOMPARE(q5::loadShellSettings(path, kEnglish).settings.recentFiles, files);
+  }
+
   void problemsNameTheFileTheSectionAndTheLine() {
     QTemporaryDir dir;
     const QString path = dir.filePath("sysini.ini");

@@ -54,6 +54,26 @@ class ShellStateTest : public QObject {
     QCOMPARE(reload.count(), 1);
   }
 
+  // The newest first, each once, eight at most; the list is kept at exit.
+  void recentFiles() {
+    ShellState shell;
+    QSignalSpy changed(&shell, &ShellState::recentFilesChanged);
+    for (int i = 1; i <= 9; ++i) shell.addRecentFile(QStringLiteral("/f%1.tr19").arg(i));
+    shell.addRecentFile("/f5.tr19");
+    QCOMPARE(shell.recentFiles(), QStringList({"/f5.tr19", "/f9.tr19", "/f8.tr19", "/f7.tr19",
+                                               "/f6.tr19", "/f4.tr19", "/f3.tr19", "/f2.tr19"}));
+    QCOMPARE(changed.count(), 10);
+    shell.addRecentFile("/f5.tr19");
+    shell.removeRecentFile("/nowhere.tr19");
+    QCOMPARE(changed.count(), 10);
+    shell.removeRecentFile("/f9.tr19");
+    QCOMPARE(shell.recentFiles().size(), 7);
+    QCOMPARE(shell.collectSettings().recentFiles, shell.recentFiles());
+    // A relative name is kept as the file it names.
+    shell.addRecentFile("radio.tr19");
+    QCOMPARE(shell.recentFiles().first(), QDir::current().absoluteFilePath("radio.tr19"));
+  }
+
   void startUpTakesTheSettings() {
     ShellState shell;
     QSignalSpy port(&shell, &ShellState::portNumberChanged);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include "lang/LanguageFile.h"
+
+namespace q5 {
+
+struct StepName;
+class UndoHistory;
+
+// The Edit menu's words for the steps of the undo history, in the language of the moment: the
+// language's texts and the captions composed from them (Session::captions()). A text the
+// language file lacks reads in English.
+
+// What a step did: "delete channel 5", "change "Squelch level"", "open radio.tr19".
+QString stepText(const StepName& name, const LanguageTable& texts,
+                 const QHash<QString, QString>& captions);
+// "Undo: delete channel 5", or "Undo" when there is nothing to undo; the same for redo.
+QString undoItemText(const UndoHistory& history, const LanguageTable& texts,
+                     const QHash<QString, QString>& captions);
+QString redoItemText(const UndoHistory& history, const LanguageTable& texts,
+                     const QHash<QString, QString>& captions);
+// The words that name a control the user changes ("Tfunc/ComboBox2": "Squelch level"): the
+// captions of the label beside it, or its own; empty for a control that has none.
+QString controlCaption(const QString& control, const QHash<QString, QString>& captions);
+
+}  // namespace q5

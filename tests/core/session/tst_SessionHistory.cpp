@@ -1,0 +1,206 @@
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "EditableTexts.h"
+#include "ExchangeBench.h"
+#include "TestFiles.h"
+#include "history/StepWording.h"
+#include "session/ChannelFileCommands.h"
+
+using namespace q5;
+using q5::test::ExchangeBench;
+
+namespace {
+
+// Everything Open, New and a read may change, as texts.
+QStringList stateOf(const Session& s) {
+  return test::editableTexts(s.channels, s.functions, s.deviceInfo, s.shell, s.history);
+}
+
+QString undoText(const Session& s) {
+  return undoItemText(s.history, s.texts(), s.captions());
+}
+
+// The channel file fixture, in the GBK code page, for the band 410-420MHz that the band list
+// does not hold yet.
+QString fixtureFile(const QTemporaryDir& dir) {
+  QList<QByteArray> lines = test::fixture("core/file/chinese-gbk.tr19").split('\n');
+  lines[4] = "BAND 410-420MHz\r";
+  const QString path = dir.filePath("radio.tr19");
+  return test::writeFile(path, lines.join('\n')) ? path : QString();
+}
+
+// A change of the user's that the history takes as a step.
+void changeSettings(Session& s) {
+  s.functions.ComboBox2.setIndex(6);
+  s.functions.CheckBox2.setChecked(!s.functions.CheckBox2.isChecked());
+  s.history.settle();
+}
+
+// A click on a channel's power cell.
+void togglePower(Session& s, int row) {
+  s.channelEditor.StringGrid1SelectCell();
+  s.channelEditor.StringGrid1Click(ChannelTable::PowerColumn, row);
+}
+
+}  // namespace
+
+// Open, New, Save, a read and a write of a session, and what the undo history makes of them.
+class SessionHistoryTest : public QObject {
+  Q_OBJECT
+ private slots:
+  // Undoing Open puts back everything it changed: grid, settings, band list and selection,
+  // caption and file; redo opens it again.
+  void openIsOneStep() {
+    ExchangeBench bench;
+    Session& s = bench.session;
+    changeSettings(s);
+    s.history.apart([&] { s.deviceInfo.Edit9.setText("OLD"); });
+    const QStringList before = stateOf(s);
+    QCOMPARE(s.history.windowTitle(), QString("SKIF *"));
+
+    QTemporaryDir dir;
+    const QString path = fixtureFile(dir);
+    const Result<OpenedChannelFile> opened = openChannelFile(s, path);
+    QVERIFY(opened.ok() && opened->applied());
+    const QStringList after = stateOf(s);
+    QCOMPARE(s.shell.ComboBand.text(), QString("410-420MHz"));
+    QCOMPARE(s.history.fileName(), path);
+    QCOMPARE(s.history.windowTitle(), QString("SKIF   [410-420MHz] - radio.tr19"));
+    QCOMPARE(undoText(s), QString("Undo: open radio.tr19"));
+    QCOMPARE(s.shell.recentFiles(), QStringList{path});
+
+    s.history.undo();
+    QCOMPARE(stateOf(s), before);
+    QCOMPARE(s.history.windowTitle(), QString("SKIF *"));
+    s.history.redo();
+    QCOMPARE(stateOf(s), after);
+    QVERIFY(!s.history.isModified());
+  }
+
+  // New is one step; the data then has no file and nothing in it needs saving.
+  void newIsOneStep() {
+    ExchangeBench bench;
+    Session& s = bench.session;
+    QTemporaryDir dir;
+    QVERIFY(openChannelFile(s, fixtureFile(dir)).ok());
+    const QStringList opened = stateOf(s);
+    newChannelData(s);
+    QVERIFY(!s.channels.channelExists(1));
+    QCOMPARE(s.history.windowTitle(), QString("SKIF"));
+    QCOMPARE(undoText(s), QString("Undo: new channel data"));
+    s.history.undo();
+    QCOMPARE(stateOf(s), opened);
+    QCOMPARE(s.history.windowTitle(), QString("SKIF   [410-420MHz] - radio.tr19 *"));
+  }
+
+  // A save makes its file the data's file and the data clean; a failed one changes neither.
+  void saveMarksTheDataClean() {
+    ExchangeBench bench;
+    Session& s = bench.session;
+    changeSettings(s);
+    QTemporaryDir dir;
+    QVERIFY(!saveChannelFile(s, dir.path()).ok());
+    QVERIFY(s.history.isModified());
+    QVERIFY(s.history.fileName().isEmpty());
+    const QString path = dir.filePath("saved.tr19");
+    QVERIFY(saveChannelFile(s, path).ok());
+    QCOMPARE(s.history.windowTitle(), QString("SKIF - saved.tr19"));
+    QCOMPARE(s.shell.recentFiles(), QStringList{path});
+    s.history.undo();
+    QCOMPARE(s.history.windowTitle(), QString("SKIF - saved.tr19 *"));
+  }
+
+  // Undoing a read puts back the grid, the settings, the band and the device information as
+  // they were before it; a read that failed part way is a step too, and leaves the data changed.
+  void aReadIsOneStep_data() {
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("whole read") << false;
+    QTest::newRow("failed at channel 5") << true;
+  }
+  void aReadIsOneStep() {
+    QFETCH(bool, fails);
+    sim::RadioOptions options = ExchangeBench::sampleRadio();
+    if (fails) {
+      sim::InjectedFault fault;
+      fault.address = sim::channelAddress(5);
+      fault.kind = sim::InjectedFault::Kind::Garbage;
+      options.fault = fault;
+    }
+    ExchangeBench bench(options);
+    Session& s = bench.session;
+    s.channels.setCell(1, 9, "460.00000");
+    s.shell.ComboBand.setIndex(1);
+    changeSettings(s);
+    s.history.apart([&] { s.deviceInfo.Edit9.setText("OLD"); });
+    const QStringList before = stateOf(s);
+
+    const ExchangeResult result = bench.run(ExchangeKind::Read);
+    QCOMPARE(result.ok, !fails);
+    const QStringList after = stateOf(s);
+    QVERIFY(after != before);
+    // A failed read stops before channel 9, which keeps what it held.
+    QCOMPARE(s.channels.cell(1, 9) == "460.00000", fails);
+    QCOMPARE(s.deviceInfo.Edit9.text(), QString("DEMO"));
+    QCOMPARE(undoText(s), QString("Undo: read the radio"));
+    QCOMPARE(s.history.isModified(), fails);
+
+    s.history.undo();
+    QCOMPARE(stateOf(s), before);
+    s.history.redo();
+    QCOMPARE(stateOf(s), after);
+  }
+
+  // A start refused while a read runs leaves the read's step whole.
+  void aStartRefusedDuringAReadLeavesItsStepWhole() {
+    ExchangeBench bench;
+    Session& s = bench.session;
+    const QStringList before = stateOf(s);
+    QList<ExchangeResult> results;
+    connect(&bench.exchange, &RadioExchange::finished,
+            [&results](const ExchangeResult& result) { results << result; });
+    bench.exchange.start(ExchangeKind::Read);
+    bench.exchange.start(ExchangeKind::Read);
+    QVERIFY(QTest::qWaitFor([&results] { return results.size() == 2; }, 60000));
+    QCOMPARE(results.first().step, ExchangeStep::Busy);
+    QVERIFY(results.last().ok);
+    QCOMPARE(undoText(s), QString("Undo: read the radio"));
+    QVERIFY(!s.history.isModified());
+    s.history.undo();
+    QCOMPARE(stateOf(s), before);
+  }
+
+  // A write changes no data: it is no step, and the data is clean after it.
+  void aWriteIsNoStep() {
+    ExchangeBench bench;
+    Session& s = bench.session;
+    QVERIFY(bench.run(ExchangeKind::Read).ok);
+    togglePower(s, 1);
+    QVERIFY(s.history.isModified());
+    const ExchangeResult written = bench.run(ExchangeKind::Write);
+    QVERIFY2(written.ok, qPrintable(written.message));
+    QVERIFY(!s.history.isModified());
+    QCOMPARE(undoText(s), QString("Undo: change channel 1 Power"));
+    s.history.undo();
+    QVERIFY(s.history.isModified());
+  }
+
+  // A language switch is no step; a step undone after it puts its words back in the new
+  // language.
+  void aLanguageSwitchIsNoStep() {
+    ExchangeBench bench;
+    Session& s = bench.session;
+    QVERIFY(bench.run(ExchangeKind::Read).ok);
+    const QString power = s.channels.cell(ChannelTable::PowerColumn, 1);
+    togglePower(s, 1);
+    s.switchLanguage(1);
+    QCOMPARE(undoText(s), QString("撤销：切换信道 1 的功率"));
+    s.history.undo();
+    QVERIFY(!s.history.isModified());
+    const QHash<QString, QString> english{{"High", "高功率"}, {"Mid", "中功率"}, {"Low", "低功率"}};
+    QCOMPARE(s.channels.cell(ChannelTable::PowerColumn, 1), english.value(power));
+  }
+};
+
+QTEST_GUILESS_MAIN(SessionHistoryTest)
+#include "tst_SessionHistory.moc"
