@@ -30,6 +30,7 @@
 #include "ChildWindow.h"
 #include "CommLogForm.h"
 #include "CommunyForm.h"
+#include "FleetForm.h"
 #include "FuncForm.h"
 #include "RWForm.h"
 #include "Resources.h"
@@ -111,6 +112,8 @@ void TMainForm::createWindows() {
   addmessageWindow = addChild(addmessage);
   TestForm = new TTestForm(session_.calibration, session_.service(), session_.shell);
   testWindow = addChild(TestForm);
+  FleetForm = new TFleetForm(session_, this);
+  markAsWindow(FleetForm);
   commLog = new TCommLog(session_);
   commLogWindow = addChild(commLog);
   // Start-up closes these two; until then they must not appear with the main window. The log
@@ -121,7 +124,7 @@ void TMainForm::createWindows() {
 }
 
 QList<QWidget*> TMainForm::windows() const {
-  return {this->window(), AboutBox, RWForm, func, channel, communy, addmessage, commLog};
+  return {this->window(), AboutBox, RWForm, func, channel, communy, addmessage, FleetForm, commLog};
 }
 
 void TMainForm::bindShell() {
@@ -168,6 +171,7 @@ void TMainForm::connectCommands() {
   connect(CutItem, &QAction::triggered, this, [this] { openReadWriteDialog(1); });
   connect(CopyItem, &QAction::triggered, this, [this] { openReadWriteDialog(2); });
   connect(restoreItem, &QAction::triggered, this, &TMainForm::restoreFromBackup);
+  connect(fleetItem, &QAction::triggered, FleetForm, &QDialog::open);
 }
 
 void TMainForm::openReadWriteDialog(int tag) {
@@ -472,6 +476,8 @@ void TMainForm::createMenus() {
   verifyItem = addMenuAction(Edit1, "verifyItem", QStringLiteral("写频后校验"));
   for (QAction* item : {backupItem, verifyItem}) item->setCheckable(true);
   restoreItem = addMenuAction(Edit1, "restoreItem", QStringLiteral("从备份恢复..."));
+  Edit1->addSeparator();
+  fleetItem = addMenuAction(Edit1, "fleetItem", QStringLiteral("批量写频..."));
 
   Window1 = menuBar()->addMenu(QStringLiteral("工具"));
   Window1->setObjectName(QStringLiteral("Window1"));

@@ -17,6 +17,7 @@ struct OpenedChannelFile;
 struct Problem;
 class Session;
 class TAboutBox;
+class TFleetForm;
 class Taddmessage;
 class TCommLog;
 class Tchannel;
@@ -64,6 +65,8 @@ class TMainForm : public QMainWindow {
   QAction* verifyItem;
   // Lists the backups of the selected model and restores the chosen one.
   QAction* restoreItem;
+  // Opens the fleet window: many radios written at once.
+  QAction* fleetItem;
   QAction* WindowCascadeItem;
   // Shows the communication log.
   QAction* commLogItem;
@@ -104,6 +107,7 @@ class TMainForm : public QMainWindow {
   ChildWindow* addmessageWindow = nullptr;
   TTestForm* TestForm = nullptr;
   ChildWindow* testWindow = nullptr;
+  TFleetForm* FleetForm = nullptr;
   TCommLog* commLog = nullptr;
   ChildWindow* commLogWindow = nullptr;
 

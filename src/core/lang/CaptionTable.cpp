@@ -73,6 +73,7 @@ QList<CaptionTarget> buildTargets() {
       {"TCommLog", "column:3", {s(396)}},
       {"TMainForm", "UndoMenu", {s(320)}},
       {"TMainForm", "recentMenu", {s(340)}},
+      {"TMainForm", "fleetItem", {s(360), fixed("...")}},
       // The hidden model label shares the device information window's model label.
       {"TMainForm", "Label2", {s(157)}},
 
@@ -119,6 +120,14 @@ QList<CaptionTarget> buildTargets() {
       {"Tfunc", "Label37", {s(200)}},
       {"Tfunc", "Label38", {s(48)}},
       {"Tfunc", "CheckBox15", {s(196)}},
+
+      {"TFleetForm", "", {s(360)}},
+      {"TFleetForm", "findButton", {s(367)}},
+      {"TFleetForm", "writeButton", {s(368)}},
+      {"TFleetForm", "retryButton", {s(369)}},
+      {"TFleetForm", "stopButton", {s(312)}},
+      {"TFleetForm", "reportButton", {s(370)}},
+      {"TFleetForm", "closeButton", {s(371)}},
 
       {"Tcommuny", "", {s(22)}},
       {"Tcommuny", "GroupBox1", {s(22)}},

@@ -254,6 +254,18 @@ MessageTexts messageTextsFrom(const LanguageTable& table) {
   messages.otherModel = orEnglish(text::MsgOtherModel,
                                   "\"%1\" is a channel file for the model %2, which this program "
                                   "does not serve. Nothing was changed.");
+  for (int number = text::MsgFleetFirstColumn; number <= text::MsgFleetLastColumn; ++number)
+    messages.fleetColumns << table.text(number);
+  messages.fleetNoRadio = table.text(text::MsgFleetNoRadio);
+  messages.fleetSearching = table.text(text::MsgFleetSearching);
+  messages.fleetFailed = table.text(text::MsgFleetFailed);
+  messages.fleetCloseRefused = table.text(text::MsgFleetCloseRefused);
+  messages.fleetReportFilter = table.text(text::MsgFleetReportFilter);
+  messages.fleetReportSaved = table.text(text::MsgFleetReportSaved);
+  messages.fleetWritten = table.text(text::MsgFleetWritten);
+  messages.fleetFound = table.text(text::MsgFleetFound);
+  messages.fleetNoPort = table.text(text::MsgFleetNoPort);
+  messages.fleetHint = table.text(text::MsgFleetHint);
   return messages;
 }
 

@@ -63,6 +63,18 @@ enum Number : int {
   MsgRecentMissing = 341,
   MsgNotChannelFile = 342,
   MsgOtherModel = 343,
+  MsgFleetFirstColumn = 361,
+  MsgFleetLastColumn = 366,
+  MsgFleetNoRadio = 372,
+  MsgFleetSearching = 373,
+  MsgFleetFailed = 374,
+  MsgFleetCloseRefused = 375,
+  MsgFleetReportFilter = 376,
+  MsgFleetReportSaved = 377,
+  MsgFleetWritten = 378,
+  MsgFleetFound = 379,
+  MsgFleetNoPort = 380,
+  MsgFleetHint = 381,
 };
 
 }  // namespace text

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace q5 {
 
@@ -49,6 +50,22 @@ struct MessageTexts {
   QString recentMissing;   // 341
   QString notChannelFile;  // 342
   QString otherModel;      // 343
+  // The fleet window: its columns (port, device, radio found, user name, progress, result), what
+  // a row shows ("%1" a failure's reason), why it cannot close while radios are written, the
+  // report's file type and where it was saved ("%1" its path), how a write went ("%1" written,
+  // "%2" failed, "%3" ports without a radio) and a search ("%1" radios found, "%2" ports
+  // searched), and what the status line says before either.
+  QStringList fleetColumns;   // 361-366
+  QString fleetNoRadio;       // 372
+  QString fleetSearching;     // 373
+  QString fleetFailed;        // 374
+  QString fleetCloseRefused;  // 375
+  QString fleetReportFilter;  // 376
+  QString fleetReportSaved;   // 377
+  QString fleetWritten;       // 378
+  QString fleetFound;         // 379
+  QString fleetNoPort;        // 380
+  QString fleetHint;          // 381
 };
 
 }  // namespace q5

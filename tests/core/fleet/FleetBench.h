@@ -1,5 +1,6 @@
 // A session and several simulated radios, each on an in-memory cable of its own, with a fleet
-// exchange between them. A radio can be unplugged (it hears nothing) and a new one plugged in.
+// exchange between them; the session's own ports reach radio n as COMn. A radio can be unplugged
+// (it hears nothing) and a new one plugged in.
 #pragma once
 
 #include <QtTest>
@@ -13,10 +14,31 @@
 #include "fleet/FleetExchange.h"
 #include "link/MemoryPort.h"
 #include "link/PortFactory.h"
+#include "protocol/BlockProtocol.h"
+#include "radio/MemoryMap.h"
 #include "session/Session.h"
 #include "settings/ShellSettings.h"
 
 namespace q5::test {
+
+// The blocks every radio of a fleet write holds afterwards: the channels and settings.
+inline QList<quint16> channelsAndSettings() {
+  using namespace memorymap;
+  QList<quint16> blocks;
+  for (int channel = 1; channel <= kChannelCount; ++channel)
+    blocks << channelAddress(channel) << quint16(channelAddress(channel) + BlockSize);
+  return blocks << SettingsBlockA << SettingsBlockB << RentalDtmfBlock;
+}
+
+// The blocks the radio holds that differ from the plan's image, by address.
+inline QStringList differingBlocks(const sim::SimulatedRadio& radio, const ExchangePlan& plan) {
+  QStringList differing;
+  for (const quint16 address : channelsAndSettings()) {
+    if (sim::hexText(radio.block(address)) != plan.image.block(address))
+      differing << blockText(address);
+  }
+  return differing;
+}
 
 // One cable's far end and the radio on it.
 class CabledRadio {
@@ -68,9 +90,25 @@ class FleetBench {
     const QString device = QStringLiteral("/dev/ttyFLEET%1").arg(radios.size() + 1);
     radios.push_back(std::make_unique<CabledRadio>(device, options));
     ports.addDevice(device, &radios.back()->end);
+    // The session's ports know the radio too, as port COMn of its port map.
+    sessionPorts().addDevice(device, &radios.back()->end);
+    session.shell.portMap().setRunDevice(int(radios.size()), device);
     targets << FleetTarget{QStringLiteral("COM%1").arg(radios.size()), device, std::nullopt, false};
     return *radios.back();
   }
+
+  // Channel 1 of the session differs from the sample radio's, so that every radio has blocks to
+  // take.
+  void changeFirstChannel() {
+    const DisplayWords& w = session.words();
+    const QStringList cells{"433.02500", w.off, "433.02500", "67.0", w.high, w.narrow,
+                            w.on,        w.off, w.on,        w.off,  w.on,   w.compander};
+    for (int column = 1; column <= 12; ++column)
+      session.channels.setCell(column, 1, cells.at(column - 1));
+  }
+
+  // The factory the session was made with.
+  MemoryPortFactory& sessionPorts() { return static_cast<MemoryPortFactory&>(session.ports()); }
 
   // The session's channels and settings as every radio is to hold them.
   ExchangePlan writePlan() {

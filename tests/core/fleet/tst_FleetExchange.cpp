@@ -12,31 +12,9 @@ using namespace q5::memorymap;
 
 namespace {
 
-// The blocks every radio of a fleet write holds afterwards: the channels and settings.
-QList<quint16> channelsAndSettings() {
-  QList<quint16> blocks;
-  for (int channel = 1; channel <= kChannelCount; ++channel)
-    blocks << channelAddress(channel) << quint16(channelAddress(channel) + BlockSize);
-  return blocks << SettingsBlockA << SettingsBlockB << RentalDtmfBlock;
-}
-
-// The blocks the radio holds that differ from the plan's image, by address.
-QStringList differingBlocks(const sim::SimulatedRadio& radio, const ExchangePlan& plan) {
-  QStringList differing;
-  for (const quint16 address : channelsAndSettings()) {
-    if (sim::hexText(radio.block(address)) != plan.image.block(address))
-      differing << blockText(address);
-  }
-  return differing;
-}
-
 // A plan that changes channel 1 of the sample radio, so that every radio has blocks to take.
 ExchangePlan changedPlan(FleetBench& bench) {
-  const DisplayWords& w = bench.session.words();
-  const QStringList cells{"433.02500", w.off, "433.02500", "67.0", w.high, w.narrow,
-                          w.on,        w.off, w.on,        w.off,  w.on,   w.compander};
-  for (int column = 1; column <= 12; ++column)
-    bench.session.channels.setCell(column, 1, cells.at(column - 1));
+  bench.changeFirstChannel();
   ExchangePlan plan = bench.writePlan();
   plan.safety = WriteSafety{true, true, false};
   return plan;

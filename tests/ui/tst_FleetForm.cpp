@@ -1,0 +1,189 @@
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+#include <vector>
+
+#include "FleetForm.h"
+#include "MainForm.h"
+#include "MainWindowBench.h"
+#include "SimulatedRadio.h"
+#include "TestFiles.h"
+#include "link/MemoryPort.h"
+#include "link/PortFactory.h"
+
+using namespace q5;
+
+namespace {
+
+// A simulated radio at the far end of an in-memory cable.
+struct Radio {
+  Radio() : end("radio end"), radio(sampleOptions()) {
+    end.setAlwaysOpen(true);
+    radio.attach(end);
+  }
+  static sim::RadioOptions sampleOptions() {
+    sim::RadioOptions options;
+    options.sample = true;
+    return options;
+  }
+  MemoryPort end;
+  sim::SimulatedRadio radio;
+};
+
+// Once the file dialog is up, chooses `path` in it.
+void chooseFileWhenAsked(const QString& path) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, path] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    poll->deleteLater();
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  poll->start(20);
+}
+
+}  // namespace
+
+// The fleet window from the Program menu, over two radios on COM1 and COM2.
+class FleetFormTest : public QObject {
+  Q_OBJECT
+ private:
+  QTemporaryDir dir_;
+  std::vector<std::unique_ptr<Radio>> radios_;
+  std::unique_ptr<test::MainWindowBench> bench_;
+
+  TFleetForm& window() { return *bench_->form().FleetForm; }
+  FleetBoard& board() { return window().board(); }
+  QAbstractItemModel& table() { return *window().fleetTable->model(); }
+  const LanguageTable& texts() { return bench_->session().texts(); }
+
+  // Opens the window from the Program menu.
+  [[nodiscard]] bool open() {
+    bench_->form().fleetItem->trigger();
+    return QTest::qWaitForWindowExposed(&window());
+  }
+  // Clicks a button that starts a search or a write, and waits for its end.
+  [[nodiscard]] bool runWith(QPushButton* button) {
+    button->click();
+    return QTest::qWaitFor([this] { return !board().running(); }, 60000);
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    qputenv("XDG_DATA_HOME", dir_.filePath("data").toUtf8());
+    bench_ = std::make_unique<test::MainWindowBench>('.', false);
+    auto& ports = static_cast<MemoryPortFactory&>(bench_->session().ports());
+    for (int port = 1; port <= 2; ++port) {
+      radios_.push_back(std::make_unique<Radio>());
+      const QString device = QStringLiteral("/dev/ttyFLEET%1").arg(port);
+      ports.addDevice(device, &radios_.back()->end);
+      bench_->session().shell.portMap().setRunDevice(port, device);
+    }
+    QVERIFY(bench_->start(
+        "[Open]\r\nlang=2\r\n[list]\r\nlistcount=1\r\ncombo0=400-470MHz\r\nlistnow=0\r\n"));
+  }
+  void cleanupTestCase() {
+    bench_.reset();
+    radios_.clear();
+  }
+  void cleanup() { window().close(); }
+
+  // The menu item and the window speak the language chosen last, whichever it is.
+  void theWindowSpeaksTheLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::newRow("Simplified Chinese") << 1;
+    QTest::newRow("Traditional Chinese") << 3;
+    QTest::newRow("English") << 2;
+  }
+  void theWindowSpeaksTheLanguage() {
+    QFETCH(int, language);
+    bench_->session().switchLanguage(language);
+    QCOMPARE(bench_->form().fleetItem->text(), texts().text(360) + "...");
+    QVERIFY(open());
+    QCOMPARE(window().windowTitle(), texts().text(360));
+    const QList<QPair<QPushButton*, int>> buttons{
+        {window().findButton, 367}, {window().writeButton, 368},  {window().retryButton, 369},
+        {window().stopButton, 312}, {window().reportButton, 370}, {window().closeButton, 371}};
+    for (const auto& [button, number] : buttons) QCOMPARE(button->text(), texts().text(number));
+    for (int column = 0; column < 6; ++column)
+      QCOMPARE(table().headerData(column, Qt::Horizontal).toString(), texts().text(361 + column));
+    QCOMPARE(window().statusText->text(), texts().text(381));
+    // The window fits the screen, and every column shows its name whole.
+    QVERIFY(window().screen()->availableGeometry().contains(window().frameGeometry()));
+    const QHeaderView* header = window().fleetTable->horizontalHeader();
+    for (int column = 0; column < 6; ++column)
+      QVERIFY(header->sectionSize(column) >= header->sectionSizeHint(column));
+  }
+
+  void theTableAndButtonsReachTheBoard() {
+    QVERIFY(open());
+    QCOMPARE(table().rowCount(), 2);
+    QCOMPARE(board().rows().at(1).port, QString("COM2"));
+    QVERIFY(table().setData(table().index(0, 3), "ALPHA", Qt::EditRole));
+    QCOMPARE(board().rows().at(0).userName, QString("ALPHA"));
+    QVERIFY(table().setData(table().index(1, 0), Qt::Unchecked, Qt::CheckStateRole));
+    QVERIFY(!board().rows().at(1).selected);
+
+    QVERIFY(runWith(window().findButton));
+    QCOMPARE(table().index(0, 2).data().toString(), QString("SKIF  DEMO"));
+    QVERIFY(!window().reportButton->isEnabled());
+
+    window().writeButton->click();
+    QVERIFY(board().running());
+    QVERIFY(window().stopButton->isEnabled());
+    QVERIFY(!window().closeButton->isEnabled());
+    // Closing is refused while radios are written, saying why.
+    window().close();
+    QVERIFY(window().isVisible());
+    QCOMPARE(window().statusText->text(), texts().text(375));
+    QVERIFY(QTest::qWaitFor([this] { return !board().running(); }, 60000));
+
+    QCOMPARE(table().index(0, 2).data().toString(), QString("SKIF  ALPHA"));
+    QVERIFY(table().index(0, 5).data().toString().startsWith("Written: "));
+    QVERIFY(radios_.at(1)->radio.receivedFrames().isEmpty());
+    QVERIFY(window().reportButton->isEnabled());
+    QVERIFY(!window().retryButton->isEnabled());
+    QCOMPARE(window().statusText->text(), QString("1 written, 0 failed, 0 without a radio"));
+  }
+
+  // Save report adds the rows to the file chosen; a file that is no report is shown, unchanged.
+  void saveReportAddsTheRowsOrSaysWhy_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("new file") << QByteArray() << 2;
+    QTest::newRow("not a report") << QByteArray("name,phone\r\n") << 1;
+  }
+  void saveReportAddsTheRowsOrSaysWhy() {
+    QFETCH(QByteArray, before);
+    QFETCH(int, lines);
+    const QString path = dir_.filePath(QStringLiteral("%1.csv").arg(QTest::currentDataTag()));
+    if (!before.isEmpty()) QVERIFY(test::writeFile(path, before));
+    QVERIFY(open());
+    QVERIFY(runWith(window().writeButton));
+    bool warned = false;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&warned] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        warned = true;
+        box->accept();
+      }
+    });
+    answer.start(20);
+    chooseFileWhenAsked(path);
+    window().reportButton->click();
+    QCOMPARE(warned, !before.isEmpty());
+    QCOMPARE(test::readFile(path).count("\r\n"), lines);
+  }
+};
+
+QTEST_MAIN(FleetFormTest)
+#include "tst_FleetForm.moc"
