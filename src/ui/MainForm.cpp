@@ -28,6 +28,7 @@
 #include "Captions.h"
 #include "ChannelForm.h"
 #include "ChildWindow.h"
+#include "CommLogForm.h"
 #include "CommunyForm.h"
 #include "FleetForm.h"
 #include "FuncForm.h"
@@ -113,13 +114,17 @@ void TMainForm::createWindows() {
   testWindow = addChild(TestForm);
   FleetForm = new TFleetForm(session_, this);
   markAsWindow(FleetForm);
-  // Start-up closes these two; until then they must not appear with the main window.
+  commLog = new TCommLog(session_);
+  commLogWindow = addChild(commLog);
+  // Start-up closes these two; until then they must not appear with the main window. The log
+  // appears only when asked for.
   addmessageWindow->hide();
   testWindow->hide();
+  commLogWindow->hide();
 }
 
 QList<QWidget*> TMainForm::windows() const {
-  return {this->window(), AboutBox, RWForm, func, channel, communy, addmessage, FleetForm};
+  return {this->window(), AboutBox, RWForm, func, channel, communy, addmessage, FleetForm, commLog};
 }
 
 void TMainForm::bindShell() {
@@ -157,6 +162,7 @@ void TMainForm::connectCommands() {
   connect(OptionalFeatures1, &QAction::triggered, funcWindow, &ChildWindow::showInFront);
   connect(N4, &QAction::triggered, addmessageWindow, &ChildWindow::showInFront);
   connect(WindowCascadeItem, &QAction::triggered, communy, &QDialog::exec);
+  connect(commLogItem, &QAction::triggered, commLogWindow, &ChildWindow::showInFront);
   connect(factoryWindowAction, &QAction::triggered, testWindow, &ChildWindow::showInFront);
   connect(About1, &QAction::triggered, AboutBox, &QDialog::exec);
   connect(N5, &QAction::triggered, this, [this] { session_.switchLanguage(1); });
@@ -224,6 +230,7 @@ void TMainForm::applyLanguage() {
   const QHash<QString, QString>& captions = session_.captions();
   for (QWidget* window : windows()) applyCaptions(window, captions);
   channel->setMessageTexts(session_.texts());
+  commLog->applyLanguage();
   showUndoState();
   // The headers take their new sizes when the event loop next lays them out.
   QTimer::singleShot(0, this, &TMainForm::fitChildWindows);
@@ -476,6 +483,7 @@ void TMainForm::createMenus() {
   Window1->setObjectName(QStringLiteral("Window1"));
   WindowCascadeItem =
       addMenuAction(Window1, "WindowCascadeItem", QStringLiteral("通信端口"), "port");
+  commLogItem = addMenuAction(Window1, "commLogItem", QStringLiteral("通信记录"));
   N2 = Window1->addMenu(QStringLiteral("语言"));
   N2->setObjectName(QStringLiteral("N2"));
   N5 = addMenuAction(N2, "N5", QStringLiteral("中文"));

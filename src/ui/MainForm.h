@@ -19,6 +19,7 @@ class Session;
 class TAboutBox;
 class TFleetForm;
 class Taddmessage;
+class TCommLog;
 class Tchannel;
 class Tcommuny;
 class Tfunc;
@@ -67,6 +68,8 @@ class TMainForm : public QMainWindow {
   // Opens the fleet window: many radios written at once.
   QAction* fleetItem;
   QAction* WindowCascadeItem;
+  // Shows the communication log.
+  QAction* commLogItem;
   QAction* N5;
   QAction* N6;
   QAction* N7;
@@ -105,6 +108,8 @@ class TMainForm : public QMainWindow {
   TTestForm* TestForm = nullptr;
   ChildWindow* testWindow = nullptr;
   TFleetForm* FleetForm = nullptr;
+  TCommLog* commLog = nullptr;
+  ChildWindow* commLogWindow = nullptr;
 
   // Writes the settings file as shutdown does; runs once, whichever way the program ends. A
   // failed save is shown in a message box.

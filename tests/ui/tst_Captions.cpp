@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -79,6 +80,12 @@ class CaptionsTest : public QObject {
     } else if (control.startsWith("header:")) {
       // The grid shows row 0 of the channel table as its header.
       QCOMPARE(bench_->session().channels.cell(control.mid(7).toInt(), 0), caption);
+    } else if (control.startsWith("column:")) {
+      // The communication log shows its column titles in its table's header.
+      const auto* table = shown->findChild<QAbstractItemView*>();
+      QVERIFY(table);
+      QCOMPARE(table->model()->headerData(control.mid(7).toInt(), Qt::Horizontal).toString(),
+               caption);
     } else {
       const QList<QObject*> targets = controlsOf(shown, control);
       QVERIFY2(!targets.isEmpty(), qPrintable("no control " + key));

@@ -1,6 +1,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -44,7 +45,12 @@ void chooseFileWhenAsked(const QString& path) {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (!dialog) return;
     poll->deleteLater();
-    dialog->selectFile(path);
+    // The dialog comes up with the last report chosen; the name typed replaces it.
+    dialog->setDirectory(QFileInfo(path).absolutePath());
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      name->setText(QFileInfo(path).fileName());
+    else
+      dialog->selectFile(path);
     QMetaObject::invokeMethod(dialog, "accept");
   });
   poll->start(20);

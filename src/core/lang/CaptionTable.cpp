@@ -61,6 +61,16 @@ QList<CaptionTarget> buildTargets() {
       {"TMainForm", "backupItem", {s(304)}},
       {"TMainForm", "verifyItem", {s(305)}},
       {"TMainForm", "restoreItem", {s(314)}},
+      {"TMainForm", "commLogItem", {s(390)}},
+
+      {"TCommLog", "", {s(390)}},
+      {"TCommLog", "saveButton", {s(391)}},
+      {"TCommLog", "clearButton", {s(392)}},
+      // The log's column titles, which the window puts in its table's header.
+      {"TCommLog", "column:0", {s(393)}},
+      {"TCommLog", "column:1", {s(394)}},
+      {"TCommLog", "column:2", {s(395)}},
+      {"TCommLog", "column:3", {s(396)}},
       {"TMainForm", "UndoMenu", {s(320)}},
       {"TMainForm", "recentMenu", {s(340)}},
       {"TMainForm", "fleetItem", {s(360), fixed("...")}},

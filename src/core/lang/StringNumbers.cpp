@@ -66,6 +66,8 @@ QList<int> collectUsedNumbers() {
   // 312), what a row and the status line say, the close refusal and the report's file type.
   numbers += {360, 361, 362, 363, 364, 365, 366, 367, 368, 369, 370, 371};
   numbers += {372, 373, 374, 375, 376, 377, 378, 379, 380, 381};
+  // Tools menu and window: the communication log, its buttons and its columns.
+  numbers += {390, 391, 392, 393, 394, 395, 396};
 
   // Channel editor messages: no band selected, a frequency or a tone that cannot be read.
   numbers += {300, 301, 302};

@@ -216,6 +216,7 @@ QString SerialLink::maskedArrival(const QString& hex) {
 }
 
 void SerialLink::trace(QChar direction, const QString& text) {
+  if (frameSink_) frameSink_(direction, text);
   if (!traceSink_ && !lcLink().isDebugEnabled()) return;
   const double ms = double(sinceCreation_.nsecsElapsed()) / 1e6;
   const QString line =

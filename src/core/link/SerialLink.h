@@ -92,6 +92,10 @@ class SerialLink : public QObject {
   // the link's creation; secret data is masked. Lines also go to the logging category
   // "q5.link" at debug level.
   void setTraceSink(TraceSink sink) { traceSink_ = std::move(sink); }
+  // Receives every frame sent ('>'), every arrival ('<', as the trace masks it), and every
+  // opening and closing ('-') and failure ('!') of the port, in whatever thread the link runs.
+  using FrameSink = std::function<void(QChar direction, const QString& text)>;
+  void setFrameSink(FrameSink sink) { frameSink_ = std::move(sink); }
 
  private slots:
   // Bytes have arrived from the port.
@@ -117,6 +121,7 @@ class SerialLink : public QObject {
 
   QElapsedTimer sinceCreation_;
   TraceSink traceSink_;
+  FrameSink frameSink_;
   // After a secret request: how many hex characters have arrived since it was sent.
   bool maskArrivals_ = false;
   qsizetype arrivedSinceSecret_ = 0;

@@ -30,6 +30,8 @@ Session::Session(const SystemLocale& locale, std::unique_ptr<PortFactory> ports,
   channelEditor.setDecimalSeparator(locale.decimalSeparator());
   channelEditor.setBandTextSource([this] { return shell.bandText(); });
   link.setSinglePortMode(shell.SinglePortMode());
+  link.setFrameSink(
+      [this](QChar direction, const QString& text) { communicationLog.add(direction, text); });
   connect(&shell, &ShellState::singlePortModeChanged, &link, &SerialLink::setSinglePortMode);
   connect(&shell, &ShellState::languageReloadRequested, this, &Session::LoadLanguage);
   // A state put back may hold the words of the language it was taken in.

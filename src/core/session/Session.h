@@ -16,6 +16,7 @@
 #include "link/PortFactory.h"
 #include "link/SerialLink.h"
 #include "service/CalibrationValues.h"
+#include "session/CommunicationLog.h"
 #include "settings/ShellState.h"
 
 namespace q5 {
@@ -42,6 +43,8 @@ class Session : public QObject {
   ChannelEditor channelEditor;
   FunctionSettings functions;
   DeviceInfo deviceInfo;
+  // Every frame on the link, for the communication log window.
+  CommunicationLog communicationLog;
   // The steps of the grid, the settings, the device information, the model and the band, and
   // whether the data is saved.
   UndoHistory history;

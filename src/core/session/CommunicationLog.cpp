@@ -1,0 +1,222 @@
+#include "session/CommunicationLog.h"
+
+#include <QMutexLocker>
+
+#include "io/SafeFile.h"
+#include "radio/MemoryMap.h"
+#include "service/ServiceFrames.h"
+#include "session/ExchangeRun.h"
+
+namespace q5 {
+
+using namespace memorymap;
+
+namespace {
+
+const QString TimeFormat = QStringLiteral("hh:mm:ss.zzz");
+
+quint16 addressIn(const QString& hex) {
+  return quint16(hex.mid(2, 4).toUInt(nullptr, 16));
+}
+
+bool isBlockRequest(const QString& hex, const QString& command) {
+  return hex.startsWith(command) && hex.size() >= 8 && hex.mid(6, 2) == LengthByte;
+}
+
+}  // namespace
+
+QString blockName(quint16 address) {
+  if (const int channel = channelOf(address)) {
+    const int part = (address - channelAddress(channel)) < ChannelSecondBlockOffset ? 1 : 2;
+    return QStringLiteral("channel %1, part %2").arg(channel).arg(part);
+  }
+  switch (address) {
+    case FactoryDateBlock:
+      return QStringLiteral("the factory date");
+    case UserNameBlock:
+      return QStringLiteral("the user name");
+    case PasswordBlock:
+      return QStringLiteral("the password");
+    case SalesDateBlock:
+      return QStringLiteral("the sales date");
+    case AdministratorBlock:
+      return QStringLiteral("the administrator name");
+    case ModelIdBlock:
+      return QStringLiteral("the model");
+    case BandBlock:
+      return QStringLiteral("the band");
+    case SettingsBlockA:
+      return QStringLiteral("the function settings, part 1");
+    case SettingsBlockB:
+      return QStringLiteral("the function settings, part 2");
+    case RentalDtmfBlock:
+      return QStringLiteral("the rental and DTMF block");
+  }
+  return QStringLiteral("block %1").arg(address, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+QString FrameDescriber::describe(QChar direction, const QString& hex) {
+  if (direction == u'>') return describeSent(hex);
+  if (direction != u'<') return QString();
+  QString meaning = describeReceived(hex);
+  if (replyStarted_ && !meaning.isEmpty()) meaning += QStringLiteral(" (continued)");
+  replyStarted_ = true;
+  return meaning;
+}
+
+QString FrameDescriber::describeSent(const QString& hex) {
+  replyStarted_ = false;
+  last_ = Request::Service;
+  if (hex == EndFrame) {
+    last_ = Request::End;
+    return QStringLiteral("end of programming");
+  }
+  if (hex.startsWith(QStringLiteral("02")) && hex.size() == HandshakeReplyHexLength) {
+    last_ = Request::Handshake;
+    return QStringLiteral("hand-shake");
+  }
+  if (isBlockRequest(hex, ReadCommand) && hex.size() == 8) {
+    last_ = Request::Read;
+    lastAddress_ = addressIn(hex);
+    return QStringLiteral("read ") + blockName(lastAddress_);
+  }
+  if (isBlockRequest(hex, WriteCommand)) {
+    last_ = Request::Write;
+    lastAddress_ = addressIn(hex);
+    return QStringLiteral("write ") + blockName(lastAddress_);
+  }
+  if (hex == serviceframes::StatusRequest) return QStringLiteral("service status request");
+  if (hex == serviceframes::ClosingFrame) return QStringLiteral("end of service mode");
+  if (hex == serviceframes::SupplyMeasurement) return QStringLiteral("supply measurement");
+  if (hex == serviceframes::DutyBlockRead) return QStringLiteral("read the transmit duty block");
+  return QStringLiteral("service frame");
+}
+
+QString FrameDescriber::describeReceived(const QString& hex) const {
+  switch (last_) {
+    case Request::Handshake:
+      return hex.startsWith(Acknowledge) ? QStringLiteral("hand-shake reply")
+                                         : QStringLiteral("unexpected reply to the hand-shake");
+    case Request::Read:
+      return blockName(lastAddress_);
+    case Request::Write:
+      return hex.startsWith(Acknowledge) ? QStringLiteral("acknowledge")
+                                         : QStringLiteral("refusal of the write");
+    case Request::End:
+      return QStringLiteral("reply after the end");
+    case Request::Service:
+      return QStringLiteral("service reply");
+    case Request::None:
+      break;
+  }
+  return QStringLiteral("unrequested bytes");
+}
+
+CommunicationLog::CommunicationLog(QObject* parent) : QAbstractTableModel(parent) {
+  titles_ = {QStringLiteral("Time"), QStringLiteral("Direction"), QStringLiteral("Bytes"),
+             QStringLiteral("Frame")};
+}
+
+void CommunicationLog::add(QChar direction, const QString& text) {
+  LoggedFrame frame;
+  frame.time = QDateTime::currentDateTime();
+  frame.direction = direction;
+  {
+    const QMutexLocker locked(&pendingMutex_);
+    if (direction == u'>' || direction == u'<') {
+      frame.hex = text;
+      frame.meaning = describer_.describe(direction, text);
+    } else {
+      frame.meaning = text;
+    }
+    pending_ << frame;
+    // Only the newest frames are kept, however long the model's thread is busy.
+    if (pending_.size() > MaxFrames) pending_.remove(0, pending_.size() - MaxFrames);
+  }
+  if (!takeScheduled_.exchange(true))
+    QMetaObject::invokeMethod(this, &CommunicationLog::takePending, Qt::QueuedConnection);
+}
+
+void CommunicationLog::takePending() {
+  QList<LoggedFrame> arrived;
+  {
+    const QMutexLocker locked(&pendingMutex_);
+    arrived.swap(pending_);
+    takeScheduled_ = false;
+  }
+  if (arrived.isEmpty()) return;
+  const int overflow = int(frames_.size() + size_t(arrived.size())) - MaxFrames;
+  if (overflow > 0) {
+    const int dropped = std::min(overflow, int(frames_.size()));
+    beginRemoveRows(QModelIndex(), 0, dropped - 1);
+    frames_.erase(frames_.begin(), frames_.begin() + dropped);
+    endRemoveRows();
+    if (overflow > dropped) arrived.remove(0, overflow - dropped);
+  }
+  const int first = int(frames_.size());
+  beginInsertRows(QModelIndex(), first, first + int(arrived.size()) - 1);
+  frames_.insert(frames_.end(), arrived.cbegin(), arrived.cend());
+  endInsertRows();
+}
+
+void CommunicationLog::clear() {
+  {
+    const QMutexLocker locked(&pendingMutex_);
+    pending_.clear();
+  }
+  beginResetModel();
+  frames_.clear();
+  endResetModel();
+}
+
+QString CommunicationLog::text() const {
+  QString text;
+  for (const LoggedFrame& frame : frames_) {
+    text += QStringLiteral("%1 %2 %3  %4\n")
+                .arg(frame.time.toString(TimeFormat), frame.direction, frame.hex, frame.meaning);
+  }
+  return text;
+}
+
+Done CommunicationLog::save(const QString& path) const {
+  if (Done saved = saveFileSafely(path, text().toUtf8()); !saved)
+    return saved.problem().within(QStringLiteral("The log \"%1\" was not saved").arg(path));
+  return Done();
+}
+
+int CommunicationLog::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(frames_.size());
+}
+
+int CommunicationLog::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant CommunicationLog::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= int(frames_.size()))
+    return QVariant();
+  const LoggedFrame& frame = frames_.at(size_t(index.row()));
+  switch (index.column()) {
+    case TimeColumn:
+      return frame.time.toString(TimeFormat);
+    case DirectionColumn:
+      return QString(frame.direction);
+    case BytesColumn:
+      return frame.hex;
+    case MeaningColumn:
+      return frame.meaning;
+  }
+  return QVariant();
+}
+
+QVariant CommunicationLog::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QVariant();
+  return titles_.value(section);
+}
+
+void CommunicationLog::setColumnTitles(const QStringList& titles) {
+  titles_ = titles;
+  emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+}  // namespace q5

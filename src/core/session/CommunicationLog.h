@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QDateTime>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <atomic>
+#include <deque>
+
+#include "base/Result.h"
+
+namespace q5 {
+
+// What a frame on the line is, in words: "read channel 5, part 1", "acknowledge". A received
+// frame is told by the request it answers, so the describer keeps the last request sent.
+class FrameDescriber {
+ public:
+  // `direction` is '>' for a frame sent, '<' for bytes received, as the link reports them.
+  QString describe(QChar direction, const QString& hex);
+
+ private:
+  enum class Request { None, Handshake, Read, Write, End, Service };
+  QString describeSent(const QString& hex);
+  QString describeReceived(const QString& hex) const;
+
+  Request last_ = Request::None;
+  quint16 lastAddress_ = 0;
+  // Bytes of the reply already seen since the last request: a reply can arrive in pieces.
+  bool replyStarted_ = false;
+};
+
+// The block at an address in the user's words: "channel 5, part 1", "the user name".
+QString blockName(quint16 address);
+
+// One line of the communication log.
+struct LoggedFrame {
+  QDateTime time;
+  QChar direction;  // '>' sent, '<' received, '-' port opened or closed, '!' a failure
+  QString hex;      // the bytes as the link traces them, password data masked; empty for - and !
+  QString meaning;  // what the frame is, or the event's text
+};
+
+// Every frame of every exchange on the session's link, the last MaxFrames of them, as a table
+// for the communication log window: time, direction, bytes, what the frame is. Frames are added
+// from the exchange's worker thread (add()) and shown in the model's own thread, in batches.
+class CommunicationLog : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  static constexpr int MaxFrames = 10000;
+  enum Column { TimeColumn, DirectionColumn, BytesColumn, MeaningColumn, ColumnCount };
+
+  explicit CommunicationLog(QObject* parent = nullptr);
+
+  // Safe from any thread.
+  void add(QChar direction, const QString& text);
+  void clear();
+  // The log as text, one line per frame: "12:30:45.123 > 52406008  read the sales date".
+  QString text() const;
+  // Saves text() to the file, safely.
+  Done save(const QString& path) const;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+  // The column titles, in the program's language.
+  void setColumnTitles(const QStringList& titles);
+
+ private:
+  // In the model's thread: the frames added since the last call become rows.
+  void takePending();
+
+  mutable QMutex pendingMutex_;
+  QList<LoggedFrame> pending_;
+  FrameDescriber describer_;  // guarded by pendingMutex_
+  std::atomic<bool> takeScheduled_ = false;
+  std::deque<LoggedFrame> frames_;
+  QStringList titles_;
+};
+
+}  // namespace q5
