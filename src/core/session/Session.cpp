@@ -59,6 +59,7 @@ bool Session::LoadLanguage(int languageNumber) {
     channels.setCell(column, 0,
                      caption(QStringLiteral("Tchannel"), QStringLiteral("header:%1").arg(column)));
   shell.setStatusText(caption(QStringLiteral("TMainForm"), QLatin1String(kStatusBarName)));
+  deviceInfo.setStatusLine(texts_.text(kAdministratorLabelText), shell.AdministratorName());
 
   functions.rebuildLanguageLists({autoPowerOffEntries(words_), transmitTimeoutEntries(words_),
                                   voicePromptEntries(texts_, words_),
@@ -77,10 +78,10 @@ void Session::switchLanguage(int languageNumber) {
 void Session::startUp(const ShellSettings& settings) {
   shell.applySettings(settings);
   LoadLanguage(shell.languageNumber());
-  const QString administratorLabel = languageLoaded_
-                                         ? texts_.text(kAdministratorLabelText)
-                                         : QString::fromUtf8(kAdministratorLabelDesignText);
-  deviceInfo.setStatusLine(administratorLabel, shell.AdministratorName());
+  // Without any language file the administrator line keeps the design's label.
+  if (!languageLoaded_)
+    deviceInfo.setStatusLine(QString::fromUtf8(kAdministratorLabelDesignText),
+                             shell.AdministratorName());
   shell.ComboBox11Change();
   channelEditor.setCurrentCell(1, 1);
   functions.setLongPressTenths(kStartLongPressTenths);
