@@ -11,6 +11,7 @@ q5_packages=(
   qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6svg6 libgl-dev
   libsimpleini-dev
   fonts-noto-cjk
+  qt6-translations-l10n
 )
 # Only scripts/fuzz needs these: libFuzzer and the sanitizers' runtime come with Debian's clang.
 q5_fuzz_packages=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)

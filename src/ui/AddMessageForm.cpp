@@ -9,7 +9,10 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Bindings.h"
 #include "KeyFilterValidator.h"
@@ -26,6 +29,62 @@ template <typename Widget>
 Widget* named(Widget* widget, const char* name) {
   widget->setObjectName(QString::fromLatin1(name));
   return widget;
+}
+
+// A box's room on each side of its text, as QLineEdit keeps it.
+constexpr int kLineEditTextMargin = 2;
+// The longest production date a radio reports, and the longest band.
+const QString kWidestDate = QStringLiteral("2016-05-10  12:30:45");
+const QString kWidestBand = QStringLiteral("400-470MHz");
+
+// The widest name of this many characters that a radio's name block holds: each byte is a
+// Latin-1 character.
+QString widestName(const QFontMetrics& metrics, int length) {
+  QChar widest(u' ');
+  for (char16_t code = 0x21; code <= 0xFF; ++code) {
+    if (code >= 0x7F && code < 0xA1) continue;  // control characters, shown as nothing
+    if (metrics.horizontalAdvance(QChar(code)) > metrics.horizontalAdvance(widest))
+      widest = QChar(code);
+  }
+  return QString(length, widest);
+}
+
+// The width at which the box shows a text this wide whole, without scrolling it: its frame,
+// its margins, the cursor and what glyphs reach out past their advance.
+int boxWidthFor(const QLineEdit* edit, int textWidth) {
+  QStyleOptionFrame option;
+  option.initFrom(edit);
+  option.lineWidth = edit->hasFrame()
+                         ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
+                         : 0;
+  option.midLineWidth = 0;
+  option.state |= QStyle::State_Sunken;
+  if (edit->isReadOnly()) option.state |= QStyle::State_ReadOnly;
+  option.features = QStyleOptionFrame::None;
+  const QFontMetrics metrics = edit->fontMetrics();
+  const int bearings =
+      2 * std::max(0, -metrics.minLeftBearing()) + std::max(0, -metrics.minRightBearing());
+  const QMargins margins = edit->textMargins() + edit->contentsMargins();
+  const int contents =
+      textWidth + 2 * kLineEditTextMargin + 1 + bearings + margins.left() + margins.right();
+  return edit->style()
+      ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(contents, edit->sizeHint().height()),
+                         edit)
+      .width();
+}
+
+// Keeps the box of this setting wide enough for the widest of these texts and of what it
+// shows, so that a value the radio reports never shows cut.
+void fitBoxTo(QLineEdit* edit, const TextSetting& setting, const QStringList& widest) {
+  const auto fit = [edit, widest] {
+    const QFontMetrics metrics = edit->fontMetrics();
+    int textWidth = metrics.horizontalAdvance(edit->text());
+    for (const QString& text : widest)
+      textWidth = std::max(textWidth, metrics.horizontalAdvance(text));
+    edit->setMinimumWidth(boxWidthFor(edit, textWidth));
+  };
+  fit();
+  QObject::connect(&setting, &TextSetting::textChanged, edit, fit);
 }
 
 QLineEdit* makeReadOnly(const char* name, TextSetting& setting, QWidget* parent) {
@@ -80,6 +139,13 @@ QGroupBox* Taddmessage::buildInformation() {
   Edit4 = makeReadOnly("Edit4", info_.Edit4, GroupBox1);
   Label4->hide();
   Edit4->hide();
+  const QString name = widestName(fontMetrics(), DeviceInfo::kUserNameLength);
+  fitBoxTo(Edit1, info_.Edit1, {});
+  fitBoxTo(Edit2, info_.Edit2, {kWidestBand});
+  fitBoxTo(Edit3, info_.Edit3, {name});
+  fitBoxTo(Edit5, info_.Edit5, {kWidestDate});
+  fitBoxTo(Edit9, info_.Edit9, {name});
+  fitBoxTo(Edit4, info_.Edit4, {kWidestDate});
 
   // Two columns of labelled boxes: the model, band and administrator on the left, the dates
   // and the user on the right.
@@ -106,6 +172,7 @@ QGroupBox* Taddmessage::buildUser() {
   Edit8 = named(new QLineEdit(GroupBox3), "Edit8");
   bindText(Edit8, info_.Edit8);
   filterKeys(Edit8, userNameKey, info_.Edit8);
+  fitBoxTo(Edit8, info_.Edit8, {widestName(fontMetrics(), DeviceInfo::kUserNameLength)});
   // The radio stores 7-bit characters only: an input method could compose nothing it keeps.
   Edit8->setAttribute(Qt::WA_InputMethodEnabled, false);
   CheckBox2 = named(new QCheckBox(QStringLiteral("写入用户"), GroupBox3), "CheckBox2");

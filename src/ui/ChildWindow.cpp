@@ -2,7 +2,9 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QLayout>
 #include <QMdiArea>
+#include <QScrollBar>
 
 #include "Resources.h"
 
@@ -23,9 +25,37 @@ ChildWindow::ChildWindow(QWidget* content, QWidget* parent) : QMdiSubWindow(pare
 void ChildWindow::showInFront() {
   showNormal();
   show();
+  if (fitPending_) fitToContents();
   raise();
   if (mdiArea()) mdiArea()->setActiveSubWindow(this);
   if (widget()) widget()->setFocus();
+}
+
+void ChildWindow::fitToContents() {
+  if (isMaximized()) return;
+  if (isHidden() || isMinimized()) {
+    fitPending_ = true;
+    return;
+  }
+  fitPending_ = false;
+  // The layouts take the sizes of the captions set since they were last laid out.
+  if (widget() && widget()->layout()) widget()->layout()->activate();
+  if (layout()) layout()->activate();
+  QSize size = sizeHint();
+  QPoint at = pos();
+  if (const QMdiArea* area = mdiArea()) {
+    // Within the workspace, unless the contents cannot be shown in less: the workspace then
+    // scrolls. The room beside and under the workspace's scroll bars is left whether they show
+    // or not: they come and go with the other windows.
+    const QSize room =
+        area->contentsRect().size() - QSize(area->verticalScrollBar()->sizeHint().width(),
+                                            area->horizontalScrollBar()->sizeHint().height());
+    size = size.boundedTo(room).expandedTo(minimumSizeHint());
+    at.setX(std::max(0, std::min(at.x(), room.width() - size.width())));
+    at.setY(std::max(0, std::min(at.y(), room.height() - size.height())));
+  }
+  resize(size);
+  move(at);
 }
 
 void ChildWindow::closeEvent(QCloseEvent* event) {

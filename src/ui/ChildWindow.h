@@ -12,12 +12,20 @@ class ChildWindow : public QMdiSubWindow {
   explicit ChildWindow(QWidget* content, QWidget* parent = nullptr);
 
   void showInFront();
+  // Takes the size its contents ask for now (after a language switch, the captions' sizes),
+  // within the main window's workspace, and moves back into the workspace where it sticks
+  // out. A hidden or minimized window does so when it is next shown; a maximized one keeps
+  // filling the workspace.
+  void fitToContents();
 
  signals:
   void deactivated();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+
+ private:
+  bool fitPending_ = false;
 };
 
 }  // namespace q5

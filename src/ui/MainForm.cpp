@@ -236,12 +236,10 @@ void TMainForm::applyLanguage() {
   QTimer::singleShot(0, this, &TMainForm::fitChildWindows);
 }
 
-// Longer texts of another language widen the controls: child windows grow to show them whole.
+// Each language's texts have their own sizes: child windows grow or shrink to show them whole.
 void TMainForm::fitChildWindows() {
   for (QMdiSubWindow* window : mdiArea->subWindowList()) {
-    if (window->isMaximized() || window->isMinimized()) continue;
-    window->widget()->adjustSize();
-    window->resize(window->size().expandedTo(window->sizeHint()));
+    if (auto* child = qobject_cast<ChildWindow*>(window)) child->fitToContents();
   }
 }
 

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "MainForm.h"
+#include "QtTexts.h"
 #include "Resources.h"
 #include "controls/SystemLocale.h"
 #include "link/QtSerialPortDevice.h"
@@ -99,6 +100,9 @@ int main(int argc, char* argv[]) {
     }
     session.shell.portMap().setRunDevice(argument->port, argument->device);
   }
+
+  // Qt's own texts (message box buttons, file dialogs) follow the language the session applies.
+  q5::QtTexts qtTexts(session);
 
   const q5::SettingsLocation settings = q5::locateSettings();
   if (!settings.message.isEmpty()) std::fprintf(stderr, "q5: %s\n", qPrintable(settings.message));

@@ -74,6 +74,7 @@ void Session::applyLanguage(const LanguageTable& loaded) {
     channels.setCell(column, 0,
                      caption(QStringLiteral("Tchannel"), QStringLiteral("header:%1").arg(column)));
   shell.setStatusText(caption(QStringLiteral("TMainForm"), QLatin1String(kStatusBarName)));
+  deviceInfo.setStatusLine(texts_.text(kAdministratorLabelText), shell.AdministratorName());
 
   functions.rebuildLanguageLists({autoPowerOffEntries(words_), transmitTimeoutEntries(words_),
                                   voicePromptEntries(texts_, words_),
@@ -91,10 +92,10 @@ void Session::startUp(const ShellSettings& settings) {
   history.apart([&] {
     shell.applySettings(settings);
     LoadLanguage(shell.languageNumber());
-    const QString administratorLabel = languageLoaded_
-                                           ? texts_.text(kAdministratorLabelText)
-                                           : QString::fromUtf8(kAdministratorLabelDesignText);
-    deviceInfo.setStatusLine(administratorLabel, shell.AdministratorName());
+    // Without any language file the administrator line keeps the design's label.
+    if (!languageLoaded_)
+      deviceInfo.setStatusLine(QString::fromUtf8(kAdministratorLabelDesignText),
+                               shell.AdministratorName());
     shell.ComboBox11Change();
     channelEditor.setCurrentCell(1, 1);
     functions.setLongPressTenths(kStartLongPressTenths);

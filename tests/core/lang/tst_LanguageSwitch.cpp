@@ -136,6 +136,25 @@ class LanguageSwitchTest : public QObject {
     QVERIFY(session->deviceInfo.statusText().endsWith(QString("：user")));
     QVERIFY(!session->shell.ModelIdHex().isEmpty());
   }
+
+  // The device information's administrator line follows each switch, and keeps the design's
+  // label when no language file is found at start-up.
+  void theAdministratorLineFollowsTheLanguage() {
+    FixedLocale locale('.', false);
+    auto session = makeSession(locale);
+    ShellSettings settings;
+    settings.language = 3;
+    session->startUp(settings);
+    QCOMPARE(session->deviceInfo.statusText(), QString("  管理員：user"));
+    session->switchLanguage(2);
+    QCOMPARE(session->deviceInfo.statusText(), QString("  Administrator：user"));
+    session->switchLanguage(1);
+    QCOMPARE(session->deviceInfo.statusText(), QString("  管理员：user"));
+
+    auto missing = makeSession(locale, false);
+    missing->startUp(settings);
+    QCOMPARE(missing->deviceInfo.statusText(), QString("  管理员：user"));
+  }
 };
 
 QTEST_GUILESS_MAIN(LanguageSwitchTest)

@@ -1,0 +1,49 @@
+#include "QtTexts.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+
+#include "lang/QtTranslation.h"
+#include "session/Session.h"
+
+namespace q5 {
+
+QtTexts::QtTexts(Session& session, QString translationsDir, QObject* parent)
+    : QObject(parent), session_(session), dir_(std::move(translationsDir)) {
+  connect(&session_, &Session::languageApplied, this,
+          [this] { apply(session_.shell.languageNumber()); });
+  if (session_.languageLoaded()) apply(session_.shell.languageNumber());
+}
+
+QtTexts::~QtTexts() {
+  remove();
+}
+
+bool QtTexts::apply(int languageNumber) {
+  const QString fileName = qtTranslationFileName(languageNumber);
+  // The same language again (a language file reloaded) changes nothing, and says nothing again.
+  if (fileName == wantedFile_) return installedFile_ == fileName;
+  wantedFile_ = fileName;
+  remove();
+  if (fileName.isEmpty()) return true;
+  if (!translator_.load(fileName, dir_)) {
+    qWarning("q5: Qt's own texts stay in English: %s.qm could not be loaded from %s",
+             qPrintable(fileName), qPrintable(dir_));
+    return false;
+  }
+  QCoreApplication::installTranslator(&translator_);
+  installedFile_ = fileName;
+  return true;
+}
+
+QString QtTexts::defaultDir() {
+  return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+}
+
+void QtTexts::remove() {
+  if (installedFile_.isEmpty()) return;
+  QCoreApplication::removeTranslator(&translator_);
+  installedFile_.clear();
+}
+
+}  // namespace q5
