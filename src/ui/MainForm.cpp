@@ -84,7 +84,11 @@ TMainForm::TMainForm(Session& session, QString settingsPath, QWidget* parent)
   connect(&session_, &Session::languageApplied, this, &TMainForm::applyLanguage);
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+  // Child windows destroyed after this may still end a step (an editor commits its cell); this
+  // window must not show it any more.
+  disconnect(&session_.history, nullptr, this, nullptr);
+}
 
 ChildWindow* TMainForm::addChild(QWidget* content) {
   markAsWindow(content);
