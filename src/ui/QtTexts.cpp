@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 
+#include "base/Wording.h"
+#include "lang/LanguageFile.h"
 #include "lang/QtTranslation.h"
 #include "session/Session.h"
 
@@ -10,13 +12,18 @@ namespace q5 {
 
 QtTexts::QtTexts(Session& session, QString translationsDir, QObject* parent)
     : QObject(parent), session_(session), dir_(std::move(translationsDir)) {
-  connect(&session_, &Session::languageApplied, this,
-          [this] { apply(session_.shell.languageNumber()); });
-  if (session_.languageLoaded()) apply(session_.shell.languageNumber());
+  connect(&session_, &Session::languageApplied, this, &QtTexts::follow);
+  if (session_.languageLoaded()) follow();
 }
 
 QtTexts::~QtTexts() {
   remove();
+  installWordings({});
+}
+
+void QtTexts::follow() {
+  installWordings(wordingsFrom(session_.texts()));
+  apply(session_.shell.languageNumber());
 }
 
 bool QtTexts::apply(int languageNumber) {

@@ -8,9 +8,9 @@ namespace q5 {
 
 class Session;
 
-// Qt's own texts (the buttons of message boxes, the file dialogs) in the session's language,
-// from Qt's translation files. It follows every language the session applies; where a file is
-// missing, Qt's texts stay in English.
+// The program's messages (base/Wording.h) and Qt's own texts (the buttons of message boxes, the
+// file dialogs) in the session's language, the latter from Qt's translation files. It follows
+// every language the session applies; where a file is missing, Qt's texts stay in English.
 class QtTexts : public QObject {
   Q_OBJECT
  public:
@@ -29,6 +29,7 @@ class QtTexts : public QObject {
   static QString defaultDir();
 
  private:
+  void follow();
   void remove();
 
   Session& session_;

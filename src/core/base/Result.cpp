@@ -5,9 +5,9 @@ namespace q5 {
 namespace {
 
 QString withFullStop(const QString& sentence) {
-  if (sentence.isEmpty() || sentence.endsWith(u'.') || sentence.endsWith(u'?') ||
-      sentence.endsWith(u'!') || sentence.endsWith(u':'))
-    return sentence;
+  // The full stops and marks of English and of Chinese.
+  static const QString kEnds = QStringLiteral(".?!:\u3002\uff1f\uff01\uff1a");
+  if (sentence.isEmpty() || kEnds.contains(sentence.back())) return sentence;
   return sentence + u'.';
 }
 

@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include "base/Result.h"
+#include "base/Wording.h"
 #include "lang/StringNumbers.h"
 
 Q_LOGGING_CATEGORY(lcLanguage, "q5.lang")
@@ -267,6 +268,14 @@ MessageTexts messageTextsFrom(const LanguageTable& table) {
   messages.fleetNoPort = table.text(text::MsgFleetNoPort);
   messages.fleetHint = table.text(text::MsgFleetHint);
   return messages;
+}
+
+QHash<int, QString> wordingsFrom(const LanguageTable& table) {
+  QHash<int, QString> texts;
+  for (int number : englishWordings().keys()) {
+    if (table.contains(number)) texts.insert(number, table.text(number));
+  }
+  return texts;
 }
 
 }  // namespace q5

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -61,5 +62,7 @@ QString languageBaseName(int languageNumber);
 
 DisplayWords displayWordsFrom(const LanguageTable& table);
 MessageTexts messageTextsFrom(const LanguageTable& table);
+// The table's texts of the messages of every layer (base/Wording.h), to install.
+QHash<int, QString> wordingsFrom(const LanguageTable& table);
 
 }  // namespace q5

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/Wording.h"
+
 namespace q5 {
 
 namespace {
@@ -78,6 +80,9 @@ QList<int> collectUsedNumbers() {
   // The question whether to save changes, its buttons, a recent file that is gone, and a file
   // Open leaves alone.
   numbers += {336, 337, 338, 339, 341, 342, 343};
+
+  // The messages of every layer.
+  numbers += englishWordings().keys();
 
   std::sort(numbers.begin(), numbers.end());
   numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());

@@ -1,5 +1,7 @@
 #include "link/PortProbe.h"
 
+#include "base/Wording.h"
+
 namespace q5 {
 
 Done ProbePort(const QString& device, PortFactory& factory) {
@@ -13,24 +15,17 @@ Done ProbePort(const QString& device, PortFactory& factory) {
 QString portFailureReason(PortFailure failure, const QString& device, const QString& systemText) {
   switch (failure) {
     case PortFailure::Missing:
-      return QStringLiteral(
-                 "%1 does not exist: check that the cable is plugged in and that the "
-                 "port is the right one.")
-          .arg(device);
+      return wording(Wording::PortMissing).arg(device);
     case PortFailure::AccessDenied:
-      return QStringLiteral(
-                 "%1\nSerial ports belong to the group \"dialout\": join it "
-                 "(sudo usermod -aG dialout $USER), then log out and in again.")
-          .arg(systemText);
+      return wording(Wording::PortAccessDenied).arg(systemText);
     case PortFailure::InUse:
       // The system's own words here ("permission error while locking") would mislead.
-      return QStringLiteral("%1 is in use by another program: close that program and try again.")
-          .arg(device);
+      return wording(Wording::PortInUse).arg(device);
     case PortFailure::None:
     case PortFailure::Other:
       break;
   }
-  return systemText.isEmpty() ? QStringLiteral("%1 cannot be opened.").arg(device) : systemText;
+  return systemText.isEmpty() ? wording(Wording::PortCannotOpen).arg(device) : systemText;
 }
 
 }  // namespace q5

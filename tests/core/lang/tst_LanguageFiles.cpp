@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "TestPaths.h"
+#include "base/Wording.h"
 #include "lang/CaptionTable.h"
 #include "lang/LanguageFile.h"
 #include "lang/StringNumbers.h"
@@ -16,6 +17,16 @@ class LanguageFilesTest : public QObject {
         q5::loadLanguageFile(baseName, {q5::test::sourceDir() + "/lang"});
     if (!table) return {};
     return *table;
+  }
+
+  // The blanks a text has to fill: "%1", "%2", ... in ascending order, each once.
+  static QStringList blanks(const QString& text) {
+    QStringList found;
+    QRegularExpressionMatchIterator it = QRegularExpression("%[1-9]").globalMatch(text);
+    while (it.hasNext()) found << it.next().captured();
+    found.sort();
+    found.removeDuplicates();
+    return found;
   }
 
   static void addLanguageRows() {
@@ -38,6 +49,31 @@ class LanguageFilesTest : public QObject {
     for (int number : q5::usedStringNumbers()) {
       QVERIFY2(!table->text(number).isEmpty(), qPrintable(QString::number(number)));
     }
+  }
+
+  // Every message of the program reads in each language with the same blanks to fill; the
+  // English file holds the words the program falls back to.
+  void messagesReadInEveryLanguage_data() { addLanguageRows(); }
+  void messagesReadInEveryLanguage() {
+    QFETCH(QString, baseName);
+    const LanguageTable table = load(baseName);
+    const QMap<int, QString>& english = q5::englishWordings();
+    for (auto it = english.cbegin(); it != english.cend(); ++it) {
+      const QString text = table.text(it.key());
+      const QByteArray where = QByteArray::number(it.key());
+      QVERIFY2(!text.isEmpty(), where);
+      QVERIFY2(blanks(text) == blanks(it.value()), where + ": " + text.toUtf8());
+      if (baseName == "eng_dll") QCOMPARE(text, it.value());
+    }
+  }
+
+  void installedMessagesReadInTheirLanguage() {
+    const LanguageTable chinese = load("cha_dll");
+    q5::installWordings(q5::wordingsFrom(chinese));
+    QCOMPARE(q5::wording(q5::Wording::PortInUse), chinese.text(int(q5::Wording::PortInUse)));
+    q5::installWordings({});
+    QCOMPARE(q5::wording(q5::Wording::PortInUse),
+             q5::englishWordings().value(int(q5::Wording::PortInUse)));
   }
 
   void displayWordsAreTheFixedWords_data() {
