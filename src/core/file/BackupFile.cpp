@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 
+#include "base/Wording.h"
 #include "io/NamePart.h"
 #include "io/PathCheck.h"
 #include "io/SafeFile.h"
@@ -141,7 +142,7 @@ QString quoted(const QString& line) {
 }
 
 Problem atLine(int line, const QString& what) {
-  return Problem(what, QStringLiteral("line %1").arg(line));
+  return Problem(what, wording(Wording::FileLine).arg(line));
 }
 
 // "model: SKIF"; a key without its value when the value is empty.
@@ -167,11 +168,10 @@ class BackupReader {
       if (raw.endsWith('\r')) raw.chop(1);
       QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
       const QString line = decoder.decode(raw);
-      if (decoder.hasError()) return atLine(number, QStringLiteral("the line is not UTF-8 text"));
+      if (decoder.hasError()) return atLine(number, wording(Wording::LineNotUtf8));
       for (const QChar c : line) {
         if (c.category() == QChar::Other_Control) {
-          return atLine(
-              number, QStringLiteral("the line holds the control character U+%1").arg(unitHex(c)));
+          return atLine(number, wording(Wording::LineControlCharacter).arg(unitHex(c)));
         }
       }
       const Done done = take(number, line);
@@ -202,16 +202,10 @@ class BackupReader {
     bool isNumber = false;
     const int version = line.startsWith(prefix) ? line.mid(prefix.size()).toInt(&isNumber) : 0;
     if (isNumber && version > kBackupFormatVersion) {
-      return Problem(QStringLiteral("the backup is of format %1, which a newer version of the "
-                                    "program wrote; this version reads format %2")
-                         .arg(version)
-                         .arg(kBackupFormatVersion),
-                     QStringLiteral("line %1").arg(number),
-                     QStringLiteral("Open it with a newer version of the program."));
+      return Problem(wording(Wording::BackupNewerFormat).arg(version).arg(kBackupFormatVersion),
+                     wording(Wording::FileLine).arg(number), wording(Wording::BackupOpenWithNewer));
     }
-    return atLine(number, QStringLiteral("this is no backup file of the program: its first line "
-                                         "is not \"%1\"")
-                              .arg(formatLine()));
+    return atLine(number, wording(Wording::BackupNotBackupFile).arg(formatLine()));
   }
 
   Done takeHeader(int number, const QString& line) {
@@ -302,14 +296,11 @@ class BackupReader {
                                 .arg(name));
     }
     if (address == memorymap::PasswordBlock) {
-      return atLine(number, QStringLiteral("block %1 holds the communication password, which a "
-                                           "backup never keeps")
-                                .arg(name));
+      return atLine(number, wording(Wording::BackupHoldsPassword).arg(name));
     }
     if (blockLines_.contains(address)) {
-      return atLine(number, QStringLiteral("block %1 stands here a second time, after line %2")
-                                .arg(name)
-                                .arg(blockLines_.value(address)));
+      return atLine(number, wording(Wording::BackupBlockTwice)
+                                .arg(name, QString::number(blockLines_.value(address))));
     }
     blockLines_.insert(address, number);
     backup_.image.setBytes(address, one.bytes(0));
@@ -318,18 +309,14 @@ class BackupReader {
 
   Result<Backup> finish(int lineCount) {
     const int end = lineCount + 1;
-    if (part_ == Part::Format)
-      return atLine(end, QStringLiteral("the file is empty: it is no backup file of the program"));
+    if (part_ == Part::Format) return atLine(end, wording(Wording::BackupFileEmpty));
     if (part_ == Part::Header) {
-      return atLine(end, QStringLiteral("the file ends inside its header, before the empty line "
-                                        "and the blocks"));
+      return atLine(end, wording(Wording::BackupEndsInHeader));
     }
     if (blockLines_.size() != blockCount_) {
-      return Problem(QStringLiteral("the header counts %1 blocks, but the file holds %2: it was "
-                                    "cut short or edited")
-                         .arg(blockCount_)
-                         .arg(blockLines_.size()),
-                     QStringLiteral("line %1").arg(seen_.value(QLatin1String(BlocksKey))));
+      return Problem(
+          wording(Wording::BackupBlockCountWrong).arg(blockCount_).arg(blockLines_.size()),
+          wording(Wording::FileLine).arg(seen_.value(QLatin1String(BlocksKey))));
     }
     return backup_;
   }
@@ -396,15 +383,12 @@ Done saveBackup(const QString& path, const Backup& backup) {
   const Result<QByteArray> content = composeBackup(backup);
   if (!content) return content.problem().within(where);
   if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
-    return Problem(QStringLiteral("a file of that name exists already, and a backup never "
-                                  "replaces another"),
-                   where, QStringLiteral("Choose another name."));
+    return Problem(wording(Wording::BackupExists), where, wording(Wording::FileChooseOtherName));
   }
   const QString folder = QFileInfo(path).absolutePath();
   if (!QFileInfo(folder).exists() && !QDir().mkpath(folder)) {
-    return Problem(
-        QStringLiteral("its folder %1 cannot be made").arg(QDir::toNativeSeparators(folder)), where,
-        QStringLiteral("Choose a folder you may write to."));
+    return Problem(wording(Wording::FolderCannotBeMade).arg(QDir::toNativeSeparators(folder)),
+                   where, wording(Wording::FolderChooseWritable));
   }
   if (Done saved = saveFileSafely(path, content.value()); !saved)
     return saved.problem().within(where);
@@ -416,15 +400,13 @@ Result<Backup> loadBackup(const QString& path) {
   if (Done readable = checkInputFile(path); !readable) return readable.problem().within(where);
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
-    return Problem(QStringLiteral("the file cannot be read: %1").arg(file.errorString()), where);
+    return Problem(wording(Wording::FileCannotBeRead).arg(file.errorString()), where);
   // Read one byte past the limit, so that a file that grows meanwhile is refused too.
   const QByteArray bytes = file.read(kMaxBackupFileBytes + 1);
   if (file.error() != QFileDevice::NoError)
-    return Problem(QStringLiteral("the file cannot be read: %1").arg(file.errorString()), where);
+    return Problem(wording(Wording::FileCannotBeRead).arg(file.errorString()), where);
   if (bytes.size() > kMaxBackupFileBytes) {
-    return Problem(QStringLiteral("the file is larger than %1 bytes, far larger than a backup")
-                       .arg(kMaxBackupFileBytes),
-                   where);
+    return Problem(wording(Wording::BackupTooLarge).arg(kMaxBackupFileBytes), where);
   }
   const Result<Backup> backup = parseBackup(bytes);
   if (!backup) return backup.problem().within(where);
@@ -465,16 +447,16 @@ Result<BackupList> listBackups(const QString& dir) {
   const QString where = QDir::toNativeSeparators(dir);
   BackupList list;
   const QFileInfo folder(dir);
-  if (dir.isEmpty()) return Problem(QStringLiteral("no folder was given"));
+  if (dir.isEmpty()) return Problem(wording(Wording::FolderNoneGiven));
   if (!folder.exists() && !folder.isSymLink()) {
     list.folderMissing = true;
     return list;
   }
   if (!folder.isDir())
-    return Problem(QStringLiteral("it is not a folder"), where, QStringLiteral("Choose a folder."));
+    return Problem(wording(Wording::FolderNotAFolder), where, wording(Wording::FolderChoose));
   if (!folder.isReadable() || !folder.isExecutable()) {
-    return Problem(QStringLiteral("the folder cannot be read"), where,
-                   QStringLiteral("Choose a folder you may read, or allow reading this one."));
+    return Problem(wording(Wording::FolderUnreadable), where,
+                   wording(Wording::FolderChooseReadable));
   }
   // Special files and folders that bear the name too are listed, so that they are reported
   // rather than passed over.

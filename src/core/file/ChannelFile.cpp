@@ -3,6 +3,7 @@
 #include <QList>
 #include <optional>
 
+#include "base/Wording.h"
 #include "file/CodePage.h"
 #include "lang/GridWords.h"
 #include "radio/RentalBlock.h"
@@ -36,15 +37,12 @@ QString settingName(int settingIndex) {
 Result<QByteArray> encodingOfCodePage(int codePage) {
   const QByteArray name = codePageName(codePage);
   if (name.isEmpty()) {
-    return Problem(QStringLiteral("code page %1 (the \"codepage\" setting) cannot be converted "
-                                  "on this system")
-                       .arg(codePage));
+    return Problem(wording(Wording::CodePageNotConverted).arg(codePage));
   }
   const QString probe = QLatin1String(kChannelFileHeader) + QLatin1String(kLineEnd);
   if (encodeExactly(probe, name) != probe.toLatin1()) {
-    return Problem(QStringLiteral("code page %1 (%2) does not write plain text lines")
-                       .arg(codePage)
-                       .arg(QString::fromLatin1(name)));
+    return Problem(wording(Wording::CodePageNoPlainLines)
+                       .arg(QString::number(codePage), QString::fromLatin1(name)));
   }
   return name;
 }
@@ -106,19 +104,15 @@ class LineSource {
     if (!exists(number)) return QString();
     const QByteArray& bytes = lines_.at(number - 1);
     if (bytes.size() > kMaxChannelFileLineBytes) {
-      return Problem(QStringLiteral("the line is %1 bytes long; no line of a channel file is "
-                                    "longer than %2")
-                         .arg(bytes.size())
-                         .arg(kMaxChannelFileLineBytes));
+      return Problem(
+          wording(Wording::ChannelFileLineTooLong).arg(bytes.size()).arg(kMaxChannelFileLineBytes));
     }
     std::optional<QString> text = decodeExactly(bytes, encodingName_);
     if (!text) {
-      return Problem(encodingName_ == "UTF-8"
-                         ? QStringLiteral("the line is not UTF-8 text")
-                         : QStringLiteral("the line holds bytes that are not text in code "
-                                          "page %1 (%2)")
-                               .arg(codePage_)
-                               .arg(QString::fromLatin1(encodingName_)));
+      return Problem(encodingName_ == "UTF-8" ? wording(Wording::LineNotUtf8)
+                                              : wording(Wording::ChannelFileLineNotInCodePage)
+                                                    .arg(QString::number(codePage_),
+                                                         QString::fromLatin1(encodingName_)));
     }
     return *text;
   }
@@ -132,8 +126,7 @@ class LineSource {
 
 Done noControlCharacters(const QString& what, const QString& text) {
   if (const std::optional<QChar> c = controlCharacter(text)) {
-    return Problem(
-        QStringLiteral("%1 holds the control character %2").arg(what, describeCharacter(*c)));
+    return Problem(wording(Wording::ChannelFileControlCharacter).arg(what, describeCharacter(*c)));
   }
   return Done();
 }
@@ -143,8 +136,7 @@ Result<SettingValue> readSettingLine(const QString& text, bool present, int sett
   const SettingLine& setting = kSettingLines[size_t(settingIndex)];
   const QString name = settingName(settingIndex);
   if (!present) {
-    return Problem(
-        QStringLiteral("the file ends before this line, which should hold %1").arg(name));
+    return Problem(wording(Wording::ChannelFileEndsBeforeSetting).arg(name));
   }
   switch (setting.form) {
     case SettingForm::Index: {
@@ -152,42 +144,35 @@ Result<SettingValue> readSettingLine(const QString& text, bool present, int sett
       field.remove(QLatin1Char(' '));
       const std::optional<int> position = decimalNumber(field);
       if (!position) {
-        return Problem(QStringLiteral("%1 should begin with its list position, not %2")
-                           .arg(name, quoted(text.left(2))));
+        return Problem(
+            wording(Wording::ChannelFileSettingPosition).arg(name, quoted(text.left(2))));
       }
       return SettingValue{*position, QString()};
     }
     case SettingForm::Flag: {
       const std::optional<int> flag = text.isEmpty() ? std::nullopt : digitValue(text.front());
       if (!flag) {
-        return Problem(QStringLiteral("%1 should begin with 1 (on) or 0 (off), not %2")
-                           .arg(name, quoted(text.left(1))));
+        return Problem(wording(Wording::ChannelFileSettingFlag).arg(name, quoted(text.left(1))));
       }
       return SettingValue{*flag, QString()};
     }
     case SettingForm::Length: {
       const std::optional<int> length = text.isEmpty() ? std::nullopt : digitValue(text.front());
       if (!length) {
-        return Problem(QStringLiteral("%1 should begin with the length of its text, not %2")
-                           .arg(name, quoted(text.left(1))));
+        return Problem(wording(Wording::ChannelFileSettingLength).arg(name, quoted(text.left(1))));
       }
       if (*length > DtmfCodeMaxLength) {
-        return Problem(QStringLiteral("%1 has %2 characters; it holds at most %3")
-                           .arg(name)
-                           .arg(*length)
-                           .arg(DtmfCodeMaxLength));
+        return Problem(
+            wording(Wording::ChannelFileSettingTooLong)
+                .arg(name, QString::number(*length), QString::number(DtmfCodeMaxLength)));
       }
       if (text.size() - 1 < *length) {
-        return Problem(QStringLiteral("%1 should have %2 characters, but the line ends after %3")
-                           .arg(name)
-                           .arg(*length)
-                           .arg(text.size() - 1));
+        return Problem(wording(Wording::ChannelFileSettingCutShort)
+                           .arg(name, QString::number(*length), QString::number(text.size() - 1)));
       }
       const QString code = text.mid(1, *length);
       if (!DTMFToHex(code)) {
-        return Problem(
-            QStringLiteral("%1 %2 holds a character that is no DTMF digit (0-9, A-D, *, #)")
-                .arg(name, quoted(code)));
+        return Problem(wording(Wording::ChannelFileSettingNotDtmf).arg(name, quoted(code)));
       }
       return SettingValue{*length, code};
     }
@@ -253,7 +238,7 @@ Result<QByteArray> encodingOfFile(const QByteArray& bytes, int codePage) {
 }
 
 QString lineName(int line) {
-  return QStringLiteral("line %1").arg(line);
+  return wording(Wording::FileLine).arg(line);
 }
 
 // The read stops at `line` (0 for the file as a whole) for `problem`.
@@ -274,10 +259,8 @@ ChannelFileRead malformed(const ChannelFileRead& read, int line, const Problem& 
 ChannelFileRead readChannelFile(const QByteArray& bytes, int codePage) {
   ChannelFileRead read;
   if (bytes.size() > kMaxChannelFileBytes) {
-    return malformed(read, 0,
-                     Problem(QStringLiteral("the file is larger than %1 KiB; a channel file "
-                                            "holds a few kilobytes")
-                                 .arg(kMaxChannelFileBytes / 1024)));
+    return malformed(
+        read, 0, Problem(wording(Wording::ChannelFileTooLarge).arg(kMaxChannelFileBytes / 1024)));
   }
 
   const Result<QByteArray> encoding = encodingOfFile(bytes, codePage);
@@ -287,9 +270,10 @@ ChannelFileRead readChannelFile(const QByteArray& bytes, int codePage) {
 
   const Result<QString> header = lines.text(kHeaderLine);
   if (!header || *header != QLatin1String(kChannelFileHeader)) {
-    return stopped(read, ChannelFileRead::Status::NotChannelFile, kHeaderLine,
-                   Problem(QStringLiteral("not a channel file; its first line must be \"%1\"")
-                               .arg(QLatin1String(kChannelFileHeader))));
+    return stopped(
+        read, ChannelFileRead::Status::NotChannelFile, kHeaderLine,
+        Problem(
+            wording(Wording::ChannelFileNotChannelFile).arg(QLatin1String(kChannelFileHeader))));
   }
 
   // "TYPE0 SKIF": the position is the 5th character alone, the model text starts at the 7th.
@@ -298,17 +282,16 @@ ChannelFileRead readChannelFile(const QByteArray& bytes, int codePage) {
   const std::optional<int> modelIndex =
       model->size() >= 5 ? digitValue(model->at(4)) : std::nullopt;
   if (!modelIndex) {
-    return malformed(read, kModelLine,
-                     Problem(lines.exists(kModelLine)
-                                 ? QStringLiteral("the model position should be one digit after "
-                                                  "\"TYPE\", not %1")
-                                       .arg(quoted(model->mid(4, 1)))
-                                 : QStringLiteral("the file ends before the model line")));
+    return malformed(
+        read, kModelLine,
+        Problem(lines.exists(kModelLine)
+                    ? wording(Wording::ChannelFileModelPosition).arg(quoted(model->mid(4, 1)))
+                    : wording(Wording::ChannelFileEndsBeforeModel)));
   }
   read.contents.modelIndex = *modelIndex;
   read.contents.modelText = model->mid(6);
   const Done modelClean =
-      noControlCharacters(QStringLiteral("the model text"), read.contents.modelText);
+      noControlCharacters(wording(Wording::ChannelFileModelText), read.contents.modelText);
   if (!modelClean) return malformed(read, kModelLine, modelClean.problem());
 
   // "BAND 400-470MHz": the band text is the 6th character and at most 9 after it.
@@ -316,7 +299,7 @@ ChannelFileRead readChannelFile(const QByteArray& bytes, int codePage) {
   if (!band) return malformed(read, kBandLine, band.problem());
   read.contents.bandText = band->mid(5, kBandTextLength);
   const Done bandClean =
-      noControlCharacters(QStringLiteral("the band text"), read.contents.bandText);
+      noControlCharacters(wording(Wording::ChannelFileBandText), read.contents.bandText);
   if (!bandClean) return malformed(read, kBandLine, bandClean.problem());
 
   for (int i = 0; i < kSettingLineCount; ++i) {
@@ -335,13 +318,11 @@ ChannelFileRead readChannelFile(const QByteArray& bytes, int codePage) {
     if (!lines.exists(number)) break;
     const Result<QString> text = lines.text(number);
     if (!text) return malformed(read, number, text.problem());
-    const Done clean = noControlCharacters(QStringLiteral("the channel line"), *text);
+    const Done clean = noControlCharacters(wording(Wording::ChannelFileChannelLine), *text);
     if (!clean) return malformed(read, number, clean.problem());
     if (number == lines.count() && !lines.lastLineEnded() && !reachesItsLastCell(*text)) {
       return malformed(read, number,
-                       Problem(QStringLiteral("the file ends in the middle of this channel line, "
-                                              "before its %1th cell is complete; it was cut off")
-                                   .arg(kChannelCellCount)));
+                       Problem(wording(Wording::ChannelFileCutOff).arg(kChannelCellCount)));
     }
     read.contents.channels[size_t(row)] = channelCells(*text);
   }
@@ -388,14 +369,13 @@ Done keepsEveryValue(const ChannelFileContents& contents) {
                        .arg(contents.modelIndex));
   }
   if (contents.bandText.size() > kBandTextLength) {
-    return Problem(
-        QStringLiteral("the band text %1 is longer than the %2 characters the file keeps")
-            .arg(quoted(contents.bandText), QString::number(kBandTextLength)));
+    return Problem(wording(Wording::ChannelFileBandTextTooLong)
+                       .arg(quoted(contents.bandText), QString::number(kBandTextLength)));
   }
-  for (const auto& [what, text] : {std::pair{QStringLiteral("the model text"), contents.modelText},
-                                   std::pair{QStringLiteral("the band text"), contents.bandText}}) {
-    if (controlCharacter(text))
-      return Problem(QStringLiteral("%1 holds a line break or control character").arg(what));
+  for (const auto& [what, text] :
+       {std::pair{wording(Wording::ChannelFileModelText), contents.modelText},
+        std::pair{wording(Wording::ChannelFileBandText), contents.bandText}}) {
+    if (controlCharacter(text)) return Problem(wording(Wording::ChannelFileLineBreak).arg(what));
   }
   for (int i = 0; i < kSettingLineCount; ++i) {
     const SettingValue& value = contents.settings[size_t(i)];
@@ -409,12 +389,12 @@ Done keepsEveryValue(const ChannelFileContents& contents) {
         break;
       case SettingForm::Flag:
         if (value.number != 0 && value.number != 1) {
-          return Problem(QStringLiteral("%1 is neither on nor off").arg(settingName(i)));
+          return Problem(wording(Wording::ChannelFileSettingNotOnOrOff).arg(settingName(i)));
         }
         break;
       case SettingForm::Length:
         if (value.text.size() > DtmfCodeMaxLength || !DTMFToHex(value.text)) {
-          return Problem(QStringLiteral("%1 %2 is no code the file can keep")
+          return Problem(wording(Wording::ChannelFileSettingCodeUnfit)
                              .arg(settingName(i), quoted(value.text)));
         }
         break;
@@ -423,18 +403,15 @@ Done keepsEveryValue(const ChannelFileContents& contents) {
   for (int row = 0; row < kChannelCount; ++row) {
     const ChannelLineCells& cells = contents.channels[size_t(row)];
     if (cells.front().startsWith(QLatin1Char(' '))) {
-      return Problem(QStringLiteral("channel %1: the receive frequency %2 starts with a blank")
-                         .arg(row + 1)
-                         .arg(quoted(cells.front())));
+      return Problem(wording(Wording::ChannelFileRxBlank)
+                         .arg(QString::number(row + 1), quoted(cells.front())));
     }
     for (int column = 0; column < kChannelCellCount; ++column) {
       const QString& cell = cells[size_t(column)];
       if (cell.contains(QLatin1Char('|')) || controlCharacter(cell)) {
-        return Problem(QStringLiteral("channel %1, column %2: the cell %3 holds \"|\" or a control "
-                                      "character, which the file cannot keep")
-                           .arg(row + 1)
-                           .arg(column + 1)
-                           .arg(quoted(cell)));
+        return Problem(
+            wording(Wording::ChannelFileCellUnfit)
+                .arg(QString::number(row + 1), QString::number(column + 1), quoted(cell)));
       }
     }
   }
@@ -479,8 +456,7 @@ Result<QByteArray> writeChannelFile(const ChannelFileContents& contents, int cod
     std::optional<QByteArray> line = encodeExactly(lines.at(i), *encoding);
     if (!line && carriesOnlyANote(i + 1)) line = encodeSubstituting(lines.at(i), *encoding);
     if (!line) {
-      return Problem(QStringLiteral("line %1 (%2) holds a character that code page %3 (%4) does "
-                                    "not have")
+      return Problem(wording(Wording::ChannelFileCharacterNotInCodePage)
                          .arg(QString::number(i + 1), quoted(lines.at(i).trimmed()),
                               QString::number(codePage), QString::fromLatin1(*encoding)));
     }
@@ -491,7 +467,7 @@ Result<QByteArray> writeChannelFile(const ChannelFileContents& contents, int cod
 
 Done checkChannelFileCodePage(int codePage) {
   const Result<QByteArray> encoding = encodingOfCodePage(codePage);
-  if (!encoding) return Problem(encoding.problem().what, {}, kCodePageAdvice);
+  if (!encoding) return Problem(encoding.problem().what, {}, wording(Wording::CodePageAdvice));
   return Done();
 }
 

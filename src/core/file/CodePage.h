@@ -30,8 +30,4 @@ bool writesAsciiAsIs(const QByteArray& encodingName);
 // Whether bytes are UTF-8 throughout (empty bytes are).
 bool isUtf8(const QByteArray& bytes);
 
-// What to do when the settings file's code page cannot write a file.
-inline const QString kCodePageAdvice = QStringLiteral(
-    "Set \"codepage\" in the [Open] section of the settings file to 936, 1252 or 65001.");
-
 }  // namespace q5

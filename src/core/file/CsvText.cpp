@@ -1,5 +1,7 @@
 #include "file/CsvText.h"
 
+#include "base/Wording.h"
+
 namespace q5 {
 
 namespace {
@@ -52,7 +54,7 @@ class CsvReader {
     while (at_ < text_.size()) {
       const QChar c = text_.at(at_);
       if (c == u',' || c == u'\n' || c == u'\r') break;
-      if (c == u'"') return problem(QStringLiteral("a double quote stands inside a field"));
+      if (c == u'"') return problem(wording(Wording::CsvQuoteInsideField));
       field += c;
       ++at_;
     }
@@ -65,8 +67,8 @@ class CsvReader {
     QString field;
     for (;;) {
       if (at_ >= text_.size()) {
-        return Problem(QStringLiteral("a quoted field is never closed"),
-                       QStringLiteral("line %1").arg(startLine));
+        return Problem(wording(Wording::CsvQuoteNotClosed),
+                       wording(Wording::FileLine).arg(startLine));
       }
       const QChar c = text_.at(at_++);
       if (c == u'\n') ++line_;
@@ -84,13 +86,13 @@ class CsvReader {
     if (at_ < text_.size()) {
       const QChar next = text_.at(at_);
       if (next != u',' && next != u'\r' && next != u'\n')
-        return problem(QStringLiteral("text follows a quoted field's closing quote"));
+        return problem(wording(Wording::CsvTextAfterQuote));
     }
     return field;
   }
 
   Problem problem(const QString& what) const {
-    return Problem(what, QStringLiteral("line %1").arg(line_));
+    return Problem(what, wording(Wording::FileLine).arg(line_));
   }
 
   const QString& text_;

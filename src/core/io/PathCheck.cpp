@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "base/Wording.h"
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -14,25 +16,25 @@ namespace {
 
 // What a path that exists but is no regular file is, for the message.
 QString kindOfSpecialFile(const QFileInfo& info) {
-  if (info.isDir()) return QStringLiteral("a folder");
+  if (info.isDir()) return wording(Wording::FileKindFolder);
 #ifdef Q_OS_UNIX
   struct stat status = {};
   if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &status) == 0) {
-    if (S_ISFIFO(status.st_mode)) return QStringLiteral("a named pipe (FIFO)");
-    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) return QStringLiteral("a device");
-    if (S_ISSOCK(status.st_mode)) return QStringLiteral("a socket");
+    if (S_ISFIFO(status.st_mode)) return wording(Wording::FileKindPipe);
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) return wording(Wording::FileKindDevice);
+    if (S_ISSOCK(status.st_mode)) return wording(Wording::FileKindSocket);
   }
 #endif
-  return QStringLiteral("a special file");
+  return wording(Wording::FileKindSpecial);
 }
 
 Done notARegularFile(const QFileInfo& info) {
-  return Problem(QStringLiteral("it is %1, not a regular file").arg(kindOfSpecialFile(info)), {},
-                 QStringLiteral("Choose a regular file."));
+  return Problem(wording(Wording::FileNotRegular).arg(kindOfSpecialFile(info)), {},
+                 wording(Wording::FileChooseRegular));
 }
 
 Done noName() {
-  return Problem(QStringLiteral("no file name was given"), {}, QStringLiteral("Choose a file."));
+  return Problem(wording(Wording::FileNoName), {}, wording(Wording::FileChoose));
 }
 
 }  // namespace
@@ -42,8 +44,7 @@ Done checkInputFile(const QString& path) {
   // QFileInfo follows links: a link is judged by what it points to.
   const QFileInfo info(path);
   if (!info.exists()) {
-    return Problem(QStringLiteral("the file does not exist"), {},
-                   QStringLiteral("Check the file's name and folder."));
+    return Problem(wording(Wording::FileMissing), {}, wording(Wording::FileCheckName));
   }
   if (!info.isFile()) return notARegularFile(info);
   return Done();
@@ -55,22 +56,20 @@ Done checkOutputFile(const QString& path) {
   if (info.exists()) {
     if (!info.isFile()) return notARegularFile(info);
     if (!info.isWritable()) {
-      return Problem(QStringLiteral("the file is read-only"), {},
-                     QStringLiteral("Choose another name, or allow writing to it."));
+      return Problem(wording(Wording::FileReadOnly), {}, wording(Wording::FileChooseOtherOrAllow));
     }
   }
   // A link is saved through to its target, so the target's folder takes the new file.
   const QFileInfo folder(info.exists() ? QFileInfo(info.canonicalFilePath()).absolutePath()
                                        : info.absolutePath());
   if (!folder.isDir()) {
-    return Problem(QStringLiteral("the folder %1 does not exist")
-                       .arg(QDir::toNativeSeparators(folder.filePath())),
-                   {}, QStringLiteral("Choose an existing folder."));
+    return Problem(wording(Wording::FolderMissing).arg(QDir::toNativeSeparators(folder.filePath())),
+                   {}, wording(Wording::FolderChooseExisting));
   }
   if (!folder.isWritable()) {
-    return Problem(QStringLiteral("the folder %1 is read-only")
-                       .arg(QDir::toNativeSeparators(folder.filePath())),
-                   {}, QStringLiteral("Choose a folder you may write to."));
+    return Problem(
+        wording(Wording::FolderReadOnly).arg(QDir::toNativeSeparators(folder.filePath())), {},
+        wording(Wording::FolderChooseWritable));
   }
   return Done();
 }

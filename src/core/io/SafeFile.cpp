@@ -2,6 +2,7 @@
 
 #include <QSaveFile>
 
+#include "base/Wording.h"
 #include "io/PathCheck.h"
 
 namespace q5 {
@@ -10,7 +11,7 @@ namespace {
 
 // The system's reason as a clause: "No space left on device" becomes "no space left on device".
 QString reasonClause(const QString& reason) {
-  if (reason.isEmpty()) return QStringLiteral("the system gave no reason");
+  if (reason.isEmpty()) return wording(Wording::SystemGaveNoReason);
   if (reason.size() > 1 && reason.at(0).isUpper() && reason.at(1).isLower())
     return reason.at(0).toLower() + reason.mid(1);
   return reason;
@@ -18,9 +19,7 @@ QString reasonClause(const QString& reason) {
 
 // A write or the final replacement failed: the new file beside the old one is gone.
 Done writeFailed(const QString& reason) {
-  return Problem(reasonClause(reason), {},
-                 QStringLiteral("The old file, if there was one, is unchanged. Free some "
-                                "space and try again."));
+  return Problem(reasonClause(reason), {}, wording(Wording::FileOldUnchanged));
 }
 
 }  // namespace
@@ -34,8 +33,7 @@ Done saveFileSafely(const QString& path, const QByteArray& bytes) {
   // write would fail only in the flush inside commit(), which then still replaces the old file
   // with the incomplete new one.
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    return Problem(reasonClause(file.errorString()), {},
-                   QStringLiteral("Choose a folder you may write to."));
+    return Problem(reasonClause(file.errorString()), {}, wording(Wording::FolderChooseWritable));
   }
   // A write the system takes only in part reports no error; the next one gives the reason (a
   // full disk, a file size limit).

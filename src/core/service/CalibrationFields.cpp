@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "base/Wording.h"
 #include "radio/BlockText.h"
 #include "radio/MemoryMap.h"
 
@@ -167,17 +168,16 @@ QString fineTuneText(quint16 word) {
 }
 
 Encoded fineTuneWord(const QString& text) {
-  if (text.isEmpty()) return Encoded::refused(QStringLiteral("is empty"));
+  if (text.isEmpty()) return Encoded::refused(wording(Wording::FieldIsEmpty));
   bool ok = false;
   const qlonglong value = text.toLongLong(&ok);
   if (!blocktext::isDecimal(text) || !ok) {
-    return Encoded::refused(QStringLiteral("holds \"%1\", which is not a whole number from 0 to %2")
-                                .arg(text)
-                                .arg(MaxFineTune));
+    return Encoded::refused(
+        wording(Wording::FieldNotWholeNumber).arg(text, QString::number(MaxFineTune)));
   }
   if (value > MaxFineTune) {
     return Encoded::refused(
-        QStringLiteral("holds %1; the radio stores at most %2").arg(text).arg(MaxFineTune));
+        wording(Wording::FieldAboveMaximum).arg(text, QString::number(MaxFineTune)));
   }
   return Encoded::of(
       QStringLiteral("%1").arg(value * FineTuneScale, 4, 16, QLatin1Char('0')).toUpper());
@@ -188,21 +188,20 @@ QString decimalFieldText(int byte) {
 }
 
 Encoded decimalFieldByte(const QString& text) {
-  if (text.isEmpty()) return Encoded::refused(QStringLiteral("is empty"));
+  if (text.isEmpty()) return Encoded::refused(wording(Wording::FieldIsEmpty));
   bool ok = false;
   const qlonglong value = text.toLongLong(&ok);
   if (!blocktext::isDecimal(text) || !ok || value > MaxByte) {
     return Encoded::refused(
-        QStringLiteral("holds \"%1\", which is not a whole number from 0 to 255").arg(text));
+        wording(Wording::FieldNotWholeNumber).arg(text, QString::number(MaxByte)));
   }
   return Encoded::of(blocktext::byteText(int(value)));
 }
 
 Encoded levelFieldByte(const QString& text) {
-  if (text.isEmpty()) return Encoded::refused(QStringLiteral("is empty"));
+  if (text.isEmpty()) return Encoded::refused(wording(Wording::FieldIsEmpty));
   if (!blocktext::isHex(text, 2)) {
-    return Encoded::refused(
-        QStringLiteral("holds \"%1\", which is not exactly two hexadecimal digits").arg(text));
+    return Encoded::refused(wording(Wording::FieldNotTwoHexDigits).arg(text));
   }
   return Encoded::of(text.toUpper());
 }
@@ -233,8 +232,7 @@ std::optional<CalibrationTexts> decodeCalibrationBlock(quint16 address, const QS
 
 Encoded encodeCalibrationBlock(quint16 address, const CalibrationTexts& texts) {
   if (!isCalibrationBlock(address)) {
-    return Encoded::refused(
-        QStringLiteral("%1 is not a calibration block").arg(blockName(address)));
+    return Encoded::refused(wording(Wording::NotCalibrationBlock).arg(blockName(address)));
   }
   QStringList bytes(memorymap::BlockSize);
   for (const FixedByte& fixed : FixedBytes) {
@@ -245,7 +243,7 @@ Encoded encodeCalibrationBlock(quint16 address, const CalibrationTexts& texts) {
     const auto text = texts.constFind(field.number);
     Encoded encoded;
     if (text == texts.cend()) {
-      encoded = Encoded::refused(QStringLiteral("has no value"));
+      encoded = Encoded::refused(wording(Wording::FieldHasNoValue));
     } else if (field.encoding == FieldEncoding::FineTune) {
       encoded = fineTuneWord(*text);
     } else if (field.encoding == FieldEncoding::Decimal) {
@@ -255,7 +253,7 @@ Encoded encodeCalibrationBlock(quint16 address, const CalibrationTexts& texts) {
     }
     if (!encoded.ok()) {
       return Encoded::refused(
-          QStringLiteral("The field %1 %2.").arg(fieldName(field), encoded.problem));
+          wording(Wording::FieldRefused).arg(fieldName(field), encoded.problem));
     }
     for (int i = 0; i < byteCount(field.encoding); ++i)
       bytes[field.byteOffset + i] = encoded.hex.mid(2 * i, 2);

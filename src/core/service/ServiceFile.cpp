@@ -1,5 +1,6 @@
 #include "service/ServiceFile.h"
 
+#include "base/Wording.h"
 #include "file/CodePage.h"
 #include "io/PathCheck.h"
 #include "io/SafeFile.h"
@@ -31,16 +32,17 @@ QString fileCodec(int codePage) {
 
 QString codePageLabel(int codePage) {
   const QString codec = codecNameForCodePage(codePage);
-  return codec.isEmpty() ? QStringLiteral("code page %1").arg(codePage)
-                         : QStringLiteral("code page %1 (%2)").arg(codePage).arg(codec);
+  return codec.isEmpty()
+             ? wording(Wording::CodePageNumber).arg(codePage)
+             : wording(Wording::CodePageNumberAndName).arg(QString::number(codePage), codec);
 }
 
 // Whether service files can be written in the code page: the same code pages that can be read
 // (fileCodec); a file in UTF-16 would be refused when opened.
 Done checkCodePage(int codePage) {
   if (fileCodec(codePage).isEmpty()) {
-    return Problem(QStringLiteral("Files cannot be written in %1.").arg(codePageLabel(codePage)),
-                   {}, kCodePageAdvice);
+    return Problem(wording(Wording::ServiceFilesCannotBeWritten).arg(codePageLabel(codePage)), {},
+                   wording(Wording::CodePageAdvice));
   }
   return Done();
 }
@@ -111,7 +113,7 @@ Result<QByteArray> composeServiceFile(const CalibrationTexts& texts, int codePag
   for (int i = 0; i < lines.size(); ++i) {
     const auto line = encodeText(lines.at(i), codec);
     if (!line) {
-      return Problem(QStringLiteral("The field %1 holds \"%2\", which cannot be written in %3.")
+      return Problem(wording(Wording::ServiceFieldNotInCodePage)
                          .arg(fieldName(*calibrationField(fieldOfLine.at(i))), lines.at(i),
                               codePageLabel(codePage)));
     }
@@ -123,11 +125,10 @@ Result<QByteArray> composeServiceFile(const CalibrationTexts& texts, int codePag
 Result<CalibrationTexts> parseServiceFile(const QByteArray& bytes, int codePage) {
   const QString codec = fileCodec(codePage);
   if (codec.isEmpty())
-    return Problem(QStringLiteral("Files cannot be read in %1.").arg(codePageLabel(codePage)));
+    return Problem(wording(Wording::ServiceFilesCannotBeRead).arg(codePageLabel(codePage)));
   const qsizetype nul = bytes.indexOf('\0');
   if (nul >= 0) {
-    return Problem(QStringLiteral("This is not a text file: line %1 holds a NUL byte.")
-                       .arg(lineOfByte(bytes, nul)));
+    return Problem(wording(Wording::ServiceFileNul).arg(lineOfByte(bytes, nul)));
   }
 
   const QByteArrayList rawLines = splitLines(bytes);
@@ -135,15 +136,11 @@ Result<CalibrationTexts> parseServiceFile(const QByteArray& bytes, int codePage)
   for (int i = 0; i < rawLines.size(); ++i) {
     const auto line = decodeLine(rawLines.at(i), codec);
     if (!line) {
-      return Problem(QStringLiteral("This is not a text file in %1: line %2 cannot be read in it.")
-                         .arg(codePageLabel(codePage))
-                         .arg(i + 1));
+      return Problem(wording(Wording::ServiceFileNotInCodePage)
+                         .arg(codePageLabel(codePage), QString::number(i + 1)));
     }
     if (line->size() > MaxLineLength) {
-      return Problem(
-          QStringLiteral("Line %1 is longer than %2 characters: this is not a service file.")
-              .arg(i + 1)
-              .arg(MaxLineLength));
+      return Problem(wording(Wording::ServiceFileLineTooLong).arg(i + 1).arg(MaxLineLength));
     }
     lines.append(*line);
   }
@@ -155,11 +152,9 @@ Result<CalibrationTexts> parseServiceFile(const QByteArray& bytes, int codePage)
     const QString text = lines.value(lineNumber - 1);
     const CalibrationField& field = *calibrationField(order.at(i));
     if (field.maxLength > 0 && text.size() > field.maxLength) {
-      return Problem(QStringLiteral("Line %1 holds \"%2\" for the field %3, which takes at most %4 "
-                                    "characters.")
-                         .arg(lineNumber)
-                         .arg(text, fieldName(field))
-                         .arg(field.maxLength));
+      return Problem(wording(Wording::ServiceFileFieldTooLong)
+                         .arg(QString::number(lineNumber), text, fieldName(field),
+                              QString::number(field.maxLength)));
     }
     texts.insert(field.number, text);
   }
@@ -168,10 +163,10 @@ Result<CalibrationTexts> parseServiceFile(const QByteArray& bytes, int codePage)
 
 Done checkServiceFileSave(const QString& path, int codePage) {
   const Done where = checkOutputFile(path);
-  if (!where.ok()) return where.problem().within(QStringLiteral("%1 cannot be written").arg(path));
+  if (!where.ok()) return where.problem().within(wording(Wording::PathCannotBeWritten).arg(path));
   const Done writable = checkCodePage(codePage);
   if (!writable.ok()) {
-    return Problem(QStringLiteral("%1 cannot be written. %2").arg(path, writable.problem().what),
+    return Problem(wording(Wording::PathCannotBeWrittenBecause).arg(path, writable.problem().what),
                    {}, writable.problem().advice);
   }
   return Done();
@@ -181,21 +176,19 @@ Done saveServiceFile(const QString& path, const CalibrationTexts& texts, int cod
   const Result<QByteArray> bytes = composeServiceFile(texts, codePage);
   if (!bytes.ok()) return bytes.problem();
   const Done saved = saveFileSafely(path, *bytes);
-  if (!saved.ok()) return saved.problem().within(QStringLiteral("%1 cannot be written").arg(path));
+  if (!saved.ok()) return saved.problem().within(wording(Wording::PathCannotBeWritten).arg(path));
   return Done();
 }
 
 Result<CalibrationTexts> loadServiceFile(const QString& path, int codePage) {
-  const QString unreadable = QStringLiteral("%1 cannot be read").arg(path);
+  const QString unreadable = wording(Wording::PathCannotBeRead).arg(path);
   // A named pipe is never opened: opening it would wait for a writer.
   const Done readable = checkInputFile(path);
   if (!readable.ok()) return readable.problem().within(unreadable);
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return Problem(file.errorString(), unreadable);
   if (file.size() > MaxFileSize) {
-    return Problem(QStringLiteral("%1 is %2 bytes long: far too long for a service file.")
-                       .arg(path)
-                       .arg(file.size()));
+    return Problem(wording(Wording::ServiceFileTooLong).arg(path, QString::number(file.size())));
   }
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return Problem(file.errorString(), unreadable);

@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "base/Wording.h"
 #include "link/HexText.h"
 #include "radio/BlockText.h"
 
@@ -98,38 +99,31 @@ DutyBlockChange dutyBlockChange(const QString& answer, int classIndex) {
   DutyBlockChange change;
   if (!isDutyBlockAnswer(answer)) {
     change.action = DutyBlockChange::Action::Refuse;
-    change.reason =
-        QStringLiteral("The radio's answer %1 is not a duty block.").arg(quotedHex(answer));
+    change.reason = wording(Wording::DutyAnswerNotBlock).arg(quotedHex(answer));
     return change;
   }
   const int marker = dutyByte(answer, D14);
   const int current = dutyByte(answer, D15);
   if (blocktext::byteText(marker) != DutyMarker) {
-    change.reason = QStringLiteral("The duty block is not marked for a class change (d14 is %1).")
-                        .arg(blocktext::byteText(marker));
+    change.reason = wording(Wording::DutyNotMarked).arg(blocktext::byteText(marker));
     return change;
   }
   if (current >= DutyClassCount) {
-    change.reason = QStringLiteral("The duty block holds no class (d15 is %1).")
-                        .arg(blocktext::byteText(current));
+    change.reason = wording(Wording::DutyNoClass).arg(blocktext::byteText(current));
     return change;
   }
 
   change.action = DutyBlockChange::Action::Refuse;
   if (classIndex < 0 || classIndex >= DutyClassCount) {
-    change.reason = QStringLiteral(
-                        "The duty class selected is none of %1, so the duty block was "
-                        "not written.")
-                        .arg(dutyClasses().join(QStringLiteral(", ")));
+    change.reason =
+        wording(Wording::DutyClassNotSelected).arg(dutyClasses().join(QStringLiteral(", ")));
     return change;
   }
   const int shift = DutyClassStep * (current - classIndex);
   for (const int d : {D7, D10}) {
     const int value = dutyByte(answer, d) + shift;
     if (value < 0 || value > MaxByte) {
-      change.reason = QStringLiteral(
-                          "Going from class %1 to class %2 would make d%3 %4 (from %5), "
-                          "which does not fit a byte, so the duty block was not written.")
+      change.reason = wording(Wording::DutyShiftUnfit)
                           .arg(current)
                           .arg(classIndex)
                           .arg(d)

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "base/Wording.h"
 #include "io/PathCheck.h"
 #include "io/SafeFile.h"
 #include "lang/GridWords.h"
@@ -20,18 +21,19 @@ QString quotedPath(const QString& path) {
 
 // Every message of an Open that changed nothing starts so.
 QString notOpenedHead(const QString& path) {
-  return QStringLiteral("The channel file %1 was not opened; nothing was changed")
-      .arg(quotedPath(path));
+  return wording(Wording::ChannelFileNotOpened).arg(quotedPath(path));
 }
 
 // The file could not be read, for what is wrong at `line` (0 for the file as a whole).
 Problem notOpened(const QString& path, int line, const Problem& problem) {
   if (line <= 0) return Problem(problem.what, notOpenedHead(path));
-  return Problem(problem.what, notOpenedHead(path) + QStringLiteral(". Line %1").arg(line));
+  return Problem(
+      problem.what,
+      wording(Wording::ChannelFileNotOpenedAtLine).arg(quotedPath(path), QString::number(line)));
 }
 
 Problem notSaved(const QString& path, const Problem& problem) {
-  return problem.within(QStringLiteral("The channel file %1 was not saved").arg(quotedPath(path)));
+  return problem.within(wording(Wording::ChannelFileNotSaved).arg(quotedPath(path)));
 }
 
 bool modelMatches(const Session& session, const ChannelFileContents& contents) {
@@ -40,11 +42,10 @@ bool modelMatches(const Session& session, const ChannelFileContents& contents) {
 
 // Why a file is left alone: its model is no entry of the model list.
 Problem unknownModel(const Session& session, const ChannelFileContents& contents) {
-  return Problem(
-      QStringLiteral("the model \"%1\" at position %2 is not a model of this program (%3)")
-          .arg(contents.modelText, QString::number(contents.modelIndex),
-               session.shell.ComboBox11.entries().join(QStringLiteral(", "))),
-      QStringLiteral("line %1").arg(kModelLine));
+  return Problem(wording(Wording::ChannelFileUnknownModel)
+                     .arg(contents.modelText, QString::number(contents.modelIndex),
+                          session.shell.ComboBox11.entries().join(QStringLiteral(", "))),
+                 wording(Wording::FileLine).arg(kModelLine));
 }
 
 // The band of the file: the first equal entry of the band list, else a new last entry; an
@@ -119,7 +120,7 @@ ChannelFileContents collectChannelFile(const Session& session) {
 }
 
 Done checkChannelFileSave(const Session& session, const QString& path) {
-  const QString head = QStringLiteral("The channel file %1 cannot be saved").arg(quotedPath(path));
+  const QString head = wording(Wording::ChannelFileNotSaved).arg(quotedPath(path));
   const Done where = checkOutputFile(path);
   if (!where.ok()) return where.problem().within(head);
   const Done codePage = checkChannelFileCodePage(session.shell.codePage());
@@ -189,36 +190,34 @@ Result<OpenedChannelFile> openChannelFile(Session& session, const QString& path)
 }
 
 QString openedMessage(const OpenedFile& opened) {
+  // "a; b; c" in the language's own punctuation.
+  const auto joined = [](const QStringList& items) {
+    QString text = items.value(0);
+    for (qsizetype i = 1; i < items.size(); ++i)
+      text = wording(Wording::PartsJoined).arg(text, items.at(i));
+    return text;
+  };
   QStringList parts;
   if (opened.convertedWords > 0) {
-    parts << QStringLiteral("%1 %2 of another language now in the current language")
-                 .arg(opened.convertedWords)
-                 .arg(opened.convertedWords == 1 ? QStringLiteral("word")
-                                                 : QStringLiteral("words"));
+    parts << wording(opened.convertedWords == 1 ? Wording::OpenedWordConverted
+                                                : Wording::OpenedWordsConverted)
+                 .arg(opened.convertedWords);
   }
   if (opened.markedCells > 0) {
-    parts << QStringLiteral("%1 %2 the radio cannot take as %3 (see the %4)")
-                 .arg(opened.markedCells)
-                 .arg(opened.markedCells == 1 ? QStringLiteral("cell holds a value")
-                                              : QStringLiteral("cells hold values"))
-                 .arg(opened.markedCells == 1 ? QStringLiteral("it is")
-                                              : QStringLiteral("they are"))
-                 .arg(opened.markedCells == 1 ? QStringLiteral("cell's tooltip")
-                                              : QStringLiteral("cells' tooltips"));
+    parts << wording(opened.markedCells == 1 ? Wording::OpenedCellMarked
+                                             : Wording::OpenedCellsMarked)
+                 .arg(opened.markedCells);
   }
   if (!opened.unheldSettings.isEmpty()) {
-    parts << QStringLiteral("%1 %2 no control can hold (%3)")
-                 .arg(opened.unheldSettings.size())
-                 .arg(opened.unheldSettings.size() == 1 ? QStringLiteral("setting holds a value")
-                                                        : QStringLiteral("settings hold values"))
-                 .arg(opened.unheldSettings.join(QStringLiteral("; ")));
+    parts << wording(opened.unheldSettings.size() == 1 ? Wording::OpenedSettingUnheld
+                                                       : Wording::OpenedSettingsUnheld)
+                 .arg(QString::number(opened.unheldSettings.size()), joined(opened.unheldSettings));
   }
   if (parts.isEmpty()) return QString();
-  QString message = parts.join(QStringLiteral("; "));
+  QString message = joined(parts);
   message[0] = message[0].toUpper();
-  if (opened.markedCells > 0 || !opened.unheldSettings.isEmpty())
-    message += QStringLiteral(". The radio is not written until they are corrected");
-  return message + QLatin1Char('.');
+  const bool notWritten = opened.markedCells > 0 || !opened.unheldSettings.isEmpty();
+  return wording(notWritten ? Wording::OpenedNoteNotWritten : Wording::SentenceEnd).arg(message);
 }
 
 Result<OpenedFile> applyChannelFile(Session& session, const ChannelFileContents& contents) {
@@ -243,12 +242,9 @@ Result<OpenedFile> applyChannelFile(Session& session, const ChannelFileContents&
         ListSetting& list = functions.control<ListSetting>(setting);
         list.setIndex(value.number);
         if (value.number < -1 || value.number >= list.count()) {
-          const QString problem = QStringLiteral(
-                                      "the %1 has list position %2 in the file; its list has "
-                                      "positions 0 to %3 (or -1 for none)")
-                                      .arg(meaning)
-                                      .arg(value.number)
-                                      .arg(list.count() - 1);
+          const QString problem =
+              wording(Wording::SettingListPositionUnheld)
+                  .arg(meaning, QString::number(value.number), QString::number(list.count() - 1));
           functions.noteUnheldValue(list, problem);
           opened.unheldSettings << problem;
         }
@@ -259,9 +255,7 @@ Result<OpenedFile> applyChannelFile(Session& session, const ChannelFileContents&
         check.setChecked(value.number == 1);
         if (value.number != 0 && value.number != 1) {
           const QString problem =
-              QStringLiteral("the %1 has the flag %2 in the file; a flag is 1 (on) or 0 (off)")
-                  .arg(meaning)
-                  .arg(value.number);
+              wording(Wording::SettingFlagUnheld).arg(meaning, QString::number(value.number));
           functions.noteUnheldValue(check, problem);
           opened.unheldSettings << problem;
         }

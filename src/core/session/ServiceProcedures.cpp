@@ -3,6 +3,7 @@
 #include <QList>
 #include <QLoggingCategory>
 
+#include "base/Wording.h"
 #include "info/DeviceInfo.h"
 #include "link/PortProbe.h"
 #include "link/SerialLink.h"
@@ -59,7 +60,7 @@ constexpr quint16 CalibrationBlocks[] = {memorymap::CalibrationBlockA, memorymap
 
 // The radio gave a reply the step cannot use: the reason, then what to do.
 Problem unusableReply(const BlockProtocol& protocol, const QString& reason) {
-  return Problem(reason, QString(), protocol.advice(QStringLiteral("try again")));
+  return Problem(reason, QString(), protocol.advice(wording(Wording::ServiceTryAgain)));
 }
 
 // Sends the frame again for as long as the radio answers busy, up to MaxBusyReplies times.
@@ -70,19 +71,16 @@ Done requestWhileBusy(BlockProtocol& protocol, const QString& step, const QStrin
     reply = protocol.link().RxHex();
     if (reply != BusyReply) return Done();
     if (busy == MaxBusyReplies) {
-      return Problem(QStringLiteral("The radio was still busy after the %1 was sent again %2 "
-                                    "times.")
-                         .arg(step)
-                         .arg(MaxBusyReplies));
+      return Problem(wording(Wording::ServiceStillBusy).arg(step, QString::number(MaxBusyReplies)));
     }
   }
 }
 
 // The programming-mode hand-shake of the read and of Adjust.
 Done programmingHandshake(BlockProtocol& protocol, const QString& word) {
-  return protocol.handshake({QStringLiteral("the hand-shake"), word,
-                             memorymap::handshakeFrame(word), memorymap::handshakeReply(word),
-                             HandshakeTries, HandshakeReply, std::nullopt});
+  return protocol.handshake({wording(Wording::StepHandshake), word, memorymap::handshakeFrame(word),
+                             memorymap::handshakeReply(word), HandshakeTries, HandshakeReply,
+                             std::nullopt});
 }
 
 // Reads a block for a factory procedure; `step` names it ("band block 4078") in a failure.
@@ -95,9 +93,8 @@ Result<QString> readFactoryBlock(BlockProtocol& protocol, const QString& step, q
   const QString reply = protocol.link().RxHex();
   const QString data = memorymap::readReplyData(reply).left(memorymap::BlockHexLength);
   if (!memorymap::isReadReply(reply) || data.size() < memorymap::BlockHexLength) {
-    return unusableReply(protocol, QStringLiteral("The radio's answer to the read of the %1 is "
-                                                  "not a block (%2).")
-                                       .arg(step, replyText(reply)));
+    return unusableReply(protocol,
+                         wording(Wording::ServiceReadNotBlock).arg(step, replyText(reply)));
   }
   return data;
 }
@@ -105,14 +102,14 @@ Result<QString> readFactoryBlock(BlockProtocol& protocol, const QString& step, q
 // The read's band step. A radio whose band was never set leaves the selection alone; another band
 // must be in the band list.
 Done readBand(BlockProtocol& protocol, const QStringList& bands, ServiceProcedures& procedures) {
-  const Result<QString> data = readFactoryBlock(protocol, QStringLiteral("band block 4078"),
+  const Result<QString> data = readFactoryBlock(protocol, wording(Wording::StepBandBlock),
                                                 memorymap::BandBlock, BandReplyMs);
   if (!data) return data.problem();
   const QString band = bandTextFromBlock(data.value());
   if (band == UnprogrammedBand) return Done();
   if (!bands.contains(band)) {
-    return Problem(QStringLiteral("The radio's band %1 is not in the band list (%2).")
-                       .arg(band, bands.join(QStringLiteral(", "))));
+    return Problem(
+        wording(Wording::ServiceBandNotInList).arg(band, bands.join(QStringLiteral(", "))));
   }
   emit procedures.workerBlockRead(memorymap::BandBlock, data.value());
   return Done();
@@ -121,13 +118,13 @@ Done readBand(BlockProtocol& protocol, const QStringList& bands, ServiceProcedur
 // Reads calibration block `index` (0 to 2); its fields take it as soon as it arrives.
 Done readCalibrationBlock(BlockProtocol& protocol, int index, ServiceProcedures& procedures) {
   const quint16 address = CalibrationBlocks[index];
-  const QString step = QStringLiteral("calibration block %1").arg(CalibrationBlockNames.at(index));
+  const QString step = wording(Wording::StepCalibrationBlock).arg(CalibrationBlockNames.at(index));
   const Result<QString> data = readFactoryBlock(protocol, step, address, CalibrationReplyMs);
   if (!data) return data.problem();
   if (!decodeCalibrationBlock(address, data.value())) {
-    return unusableReply(protocol, QStringLiteral("The radio's answer to the read of the %1 is "
-                                                  "not a block (%2).")
-                                       .arg(step, replyText(protocol.link().RxHex())));
+    return unusableReply(
+        protocol,
+        wording(Wording::ServiceReadNotBlock).arg(step, replyText(protocol.link().RxHex())));
   }
   emit procedures.workerBlockRead(address, data.value());
   return Done();
@@ -143,7 +140,7 @@ struct ServiceOpening {
 
 // The service hand-shake, then the status request until the radio is ready.
 Done enterServiceMode(BlockProtocol& protocol, const QString& word, const ServiceOpening& opening) {
-  const HandshakeRule rule{QStringLiteral("the service hand-shake"),
+  const HandshakeRule rule{wording(Wording::StepServiceHandshake),
                            word,
                            serviceHandshakeFrame(word),
                            serviceHandshakeReply(word),
@@ -153,14 +150,13 @@ Done enterServiceMode(BlockProtocol& protocol, const QString& word, const Servic
   if (Done answered = protocol.handshake(rule); !answered) return answered;
 
   QString reply;
-  if (Done sent = requestWhileBusy(protocol, QStringLiteral("status request"), StatusRequest,
+  if (Done sent = requestWhileBusy(protocol, wording(Wording::StepStatusRequest), StatusRequest,
                                    ReplyWait{6, opening.statusMs}, reply);
       !sent)
     return sent;
   if (reply != ReadyReply) {
-    return unusableReply(protocol, QStringLiteral("The radio did not answer the status request "
-                                                  "with %1 (%2).")
-                                       .arg(ReadyReply, replyText(reply)));
+    return unusableReply(protocol,
+                         wording(Wording::ServiceStatusNotReady).arg(ReadyReply, replyText(reply)));
   }
   return Done();
 }
@@ -171,8 +167,8 @@ Done requestReady(BlockProtocol& protocol, const QString& step, const QString& f
   QString reply;
   if (Done sent = requestWhileBusy(protocol, step, frame, wait, reply); !sent) return sent;
   if (reply == ReadyReply) return Done();
-  return unusableReply(protocol, QStringLiteral("The radio did not answer the %1 with %2 (%3).")
-                                     .arg(step, ReadyReply, replyText(reply)));
+  return unusableReply(protocol,
+                       wording(Wording::ServiceNotReady).arg(step, ReadyReply, replyText(reply)));
 }
 
 // The closing frame goes out without emptying RxHex: its answer is not examined. The port
@@ -193,6 +189,15 @@ ServiceProcedures::Outcome outcomeOf(ServiceResult result) {
   return {std::move(result), std::nullopt, std::nullopt};
 }
 
+// "a, b and c" in the language's own words.
+QString listed(const QStringList& items) {
+  if (items.size() <= 1) return items.value(0);
+  QString text = items.constFirst();
+  for (qsizetype i = 1; i + 1 < items.size(); ++i)
+    text = wording(Wording::ListMore).arg(text, items.at(i));
+  return wording(Wording::ListTwo).arg(text, items.constLast());
+}
+
 // One frame of Adjust, composed before the port is touched.
 struct AdjustFrame {
   QString step;
@@ -204,25 +209,25 @@ struct AdjustFrame {
 // bytes refuses the whole adjustment, so the radio never gets half of it.
 Result<QList<AdjustFrame>> adjustFrames(const ShellState& shell, const CalibrationTexts& texts) {
   const auto refuse = [](const QString& problem) {
-    return Problem(problem + QStringLiteral(" Nothing was sent to the radio."));
+    return Problem(wording(Wording::ServiceNothingSent).arg(problem));
   };
   QList<AdjustFrame> frames;
-  if (shell.ModelIdHex().isEmpty()) return refuse(QStringLiteral("No model is selected."));
-  frames.append({QStringLiteral("model block 4070"),
+  if (shell.ModelIdHex().isEmpty()) return refuse(wording(Wording::ServiceNoModel));
+  frames.append({wording(Wording::StepModelBlock),
                  memorymap::writeRequest(memorymap::ModelIdBlock, shell.ModelIdHex()),
-                 QStringLiteral("the model")});
+                 wording(Wording::ServiceWhatModel)});
   const Encoded band = bandBlock(shell.bandText());
   if (!band.ok()) {
-    return refuse(shell.bandText().isEmpty() ? QStringLiteral("No band is selected.")
-                                             : band.problem + QLatin1Char('.'));
+    return refuse(shell.bandText().isEmpty() ? wording(Wording::ServiceNoBand)
+                                             : wording(Wording::SentenceEnd).arg(band.problem));
   }
-  frames.append({QStringLiteral("band block 4078"),
+  frames.append({wording(Wording::StepBandBlock),
                  memorymap::writeRequest(memorymap::BandBlock, band.hex),
-                 QStringLiteral("the band")});
+                 wording(Wording::ServiceWhatBand)});
   for (int i = 0; i < 3; ++i) {
     const Encoded block = encodeCalibrationBlock(CalibrationBlocks[i], texts);
     if (!block.ok()) return refuse(block.problem);
-    const QString name = QStringLiteral("calibration block %1").arg(CalibrationBlockNames.at(i));
+    const QString name = wording(Wording::StepCalibrationBlock).arg(CalibrationBlockNames.at(i));
     frames.append({name, memorymap::writeRequest(CalibrationBlocks[i], block.hex), name});
   }
   return frames;
@@ -236,15 +241,14 @@ Done writeAdjustFrames(BlockProtocol& protocol, const QList<AdjustFrame>& frames
     if (Done sent = protocol.request(frame.step, frame.hex, WriteAcknowledge); !sent) return sent;
     const QString reply = protocol.link().RxHex();
     if (reply != memorymap::Acknowledge) {
-      const QString stored =
-          written.isEmpty()
-              ? QStringLiteral("Nothing was written to the radio.")
-              : QStringLiteral("%1 %2 written; the radio now holds part of the new adjustment.")
-                    .arg(capitalized(listInWords(written)),
-                         written.size() > 1 ? QStringLiteral("were") : QStringLiteral("was"));
-      return Problem(QStringLiteral("The radio did not acknowledge the write of the %1 (%2). %3")
-                         .arg(frame.step, replyText(reply), stored),
-                     QString(), protocol.advice(QStringLiteral("adjust again")));
+      const QString stored = written.isEmpty()
+                                 ? wording(Wording::ServiceNothingWritten)
+                                 : wording(written.size() > 1 ? Wording::ServiceSomeWritten
+                                                              : Wording::ServiceOneWritten)
+                                       .arg(capitalized(listed(written)));
+      return Problem(
+          wording(Wording::ServiceWriteNotAcknowledged).arg(frame.step, replyText(reply), stored),
+          QString(), protocol.advice(wording(Wording::ServiceAdjustAgain)));
     }
     written << frame.what;
   }
@@ -255,28 +259,24 @@ Done writeAdjustFrames(BlockProtocol& protocol, const QList<AdjustFrame>& frames
 ServiceProcedures::Outcome measureSupply(BlockProtocol& protocol) {
   ServiceProcedures::Outcome outcome;
   QString reply;
-  Done done = requestWhileBusy(protocol, QStringLiteral("supply measurement"), SupplyMeasurement,
+  Done done = requestWhileBusy(protocol, wording(Wording::StepSupplyMeasurement), SupplyMeasurement,
                                SupplyReply, reply);
   QString remark;
   if (done) {
     const auto readings = supplyReadings(reply);
     if (!readings) {
-      done = unusableReply(protocol, QStringLiteral("The radio's answer to the supply measurement "
-                                                    "is not 54 and four readings (%1).")
-                                         .arg(replyText(reply)));
+      done = unusableReply(protocol, wording(Wording::ServiceSupplyAnswer).arg(replyText(reply)));
     } else if (const int value = supplyCalibrationValue(*readings); !supplyValueAccepted(value)) {
       // A supply out of range is the operator's to fix, not a failure of the link.
       outcome.supplyValue = value;
       outcome.supplyLabel = SupplyFail;
-      remark = QStringLiteral(
-                   "The supply gives the calibration value %1, outside %2 to %3: "
-                   "nothing was stored.")
+      remark = wording(Wording::ServiceSupplyOutOfRange)
                    .arg(value)
                    .arg(MinSupplyValue)
                    .arg(MaxSupplyValue);
     } else {
       outcome.supplyValue = value;
-      done = requestReady(protocol, QStringLiteral("supply calibration write"),
+      done = requestReady(protocol, wording(Wording::StepSupplyWrite),
                           supplyCalibrationWrite(value), SupplyWriteReply);
       if (done) outcome.supplyLabel = SupplyOk;
     }
@@ -300,13 +300,11 @@ ServiceResult runModify(BlockProtocol& protocol, const QString& word, int classI
       protocol, word, {ModifyHandshakeTries, ModifyHandshakeReply, std::nullopt, StatusMs});
   QString reply;
   if (done) {
-    done = requestWhileBusy(protocol, QStringLiteral("duty block read"), DutyBlockRead, DutyReply,
-                            reply);
+    done =
+        requestWhileBusy(protocol, wording(Wording::StepDutyRead), DutyBlockRead, DutyReply, reply);
   }
   if (done && !isDutyBlockAnswer(reply)) {
-    done = unusableReply(protocol, QStringLiteral("The radio's answer to the duty block read is "
-                                                  "not a duty block (%1).")
-                                       .arg(replyText(reply)));
+    done = unusableReply(protocol, wording(Wording::ServiceDutyAnswer).arg(replyText(reply)));
   }
 
   ServiceResult result;
@@ -321,8 +319,8 @@ ServiceResult runModify(BlockProtocol& protocol, const QString& word, int classI
         result = ServiceResult::refused(change.reason);
         break;
       case DutyBlockChange::Action::Write:
-        done = requestReady(protocol, QStringLiteral("duty block write"), change.frame,
-                            DutyWriteReply);
+        done =
+            requestReady(protocol, wording(Wording::StepDutyWrite), change.frame, DutyWriteReply);
         break;
     }
   }
@@ -347,40 +345,42 @@ ServiceProcedures::~ServiceProcedures() {
 void ServiceProcedures::readCalibration() {
   const QString word = shell_.HandshakeWord();
   const QStringList bands = shell_.ComboBand.entries();
-  runOnSelectedPort(QStringLiteral("the calibration read"), [this, word, bands](BlockProtocol& p) {
-    p.link().WaitReply(LongSettle.count, LongSettle.ms);
-    Done done = programmingHandshake(p, word);
-    if (done) done = readBand(p, bands, *this);
-    for (int i = 0; i < 3 && done; ++i) done = readCalibrationBlock(p, i, *this);
-    closeExchange(p, ReadClosing);
-    return outcomeOf(resultOf(QStringLiteral("The calibration read"), done));
-  });
+  runOnSelectedPort(wording(Wording::ProcedureCalibrationRead),
+                    [this, word, bands](BlockProtocol& p) {
+                      p.link().WaitReply(LongSettle.count, LongSettle.ms);
+                      Done done = programmingHandshake(p, word);
+                      if (done) done = readBand(p, bands, *this);
+                      for (int i = 0; i < 3 && done; ++i) done = readCalibrationBlock(p, i, *this);
+                      closeExchange(p, ReadClosing);
+                      return outcomeOf(resultOf(QStringLiteral("The calibration read"), done));
+                    });
 }
 
 void ServiceProcedures::adjust() {
-  if (running_ || link_.isLeased()) return run(QStringLiteral("Adjust"), nullptr);
+  if (running_ || link_.isLeased()) return run(wording(Wording::ProcedureAdjust), nullptr);
   const Result<QList<AdjustFrame>> frames = adjustFrames(shell_, values_.texts());
   if (!frames) return finishWith(ServiceResult::refused(frames.problem().what));
   const QString word = shell_.HandshakeWord();
-  runOnSelectedPort(QStringLiteral("Adjust"), [word, frames = frames.value()](BlockProtocol& p) {
-    p.link().WaitReply(LongSettle.count, LongSettle.ms);
-    Done done = programmingHandshake(p, word);
-    if (done) done = writeAdjustFrames(p, frames);
-    closeExchange(p, ShortClosing);
-    return outcomeOf(resultOf(QStringLiteral("Adjust"), done));
-  });
+  runOnSelectedPort(wording(Wording::ProcedureAdjust),
+                    [word, frames = frames.value()](BlockProtocol& p) {
+                      p.link().WaitReply(LongSettle.count, LongSettle.ms);
+                      Done done = programmingHandshake(p, word);
+                      if (done) done = writeAdjustFrames(p, frames);
+                      closeExchange(p, ShortClosing);
+                      return outcomeOf(resultOf(QStringLiteral("Adjust"), done));
+                    });
 }
 
 void ServiceProcedures::aging() {
   const QString word = shell_.HandshakeWord();
-  runOnSelectedPort(QStringLiteral("aging"), [word](BlockProtocol& p) {
+  runOnSelectedPort(wording(Wording::StepAging), [word](BlockProtocol& p) {
     p.link().WaitReply(ShortSettle.count, ShortSettle.ms);
     Done done = enterServiceMode(
         p, word, {HandshakeTries, ServiceHandshakeReply, AfterServiceMiss, StatusMs});
     if (done) {
       // The radio's last answer is not examined: nothing tells that aging has started.
       QString reply;
-      done = requestWhileBusy(p, QStringLiteral("aging"), agingFrame(), AgingReply, reply);
+      done = requestWhileBusy(p, wording(Wording::StepAging), agingFrame(), AgingReply, reply);
     }
     closeExchange(p, LongClosing);
     return outcomeOf(resultOf(QStringLiteral("Aging"), done));
@@ -393,7 +393,7 @@ void ServiceProcedures::adjustSupply() {
     supplyValue_.reset();
   }
   const QString word = shell_.HandshakeWord();
-  runOnSelectedPort(QStringLiteral("the power-supply adjustment"), [word](BlockProtocol& p) {
+  runOnSelectedPort(wording(Wording::ProcedureSupply), [word](BlockProtocol& p) {
     p.link().WaitReply(ShortSettle.count, ShortSettle.ms);
     const Done done = enterServiceMode(
         p, word, {HandshakeTries, ServiceHandshakeReply, AfterServiceMiss, StatusMs});
@@ -405,7 +405,7 @@ void ServiceProcedures::adjustSupply() {
 
 void ServiceProcedures::adjustSquelch() {
   const QString word = shell_.HandshakeWord();
-  runOnSelectedPort(QStringLiteral("the squelch adjustment"), [word](BlockProtocol& p) {
+  runOnSelectedPort(wording(Wording::ProcedureSquelch), [word](BlockProtocol& p) {
     p.link().WaitReply(LongSettle.count, LongSettle.ms);
     // Entering and leaving service mode is the whole adjustment.
     const Done done = enterServiceMode(
@@ -418,7 +418,7 @@ void ServiceProcedures::adjustSquelch() {
 void ServiceProcedures::modify(int classIndex) {
   if (!running_ && !link_.isLeased()) link_.setSinglePortMode(shell_.SinglePortMode());
   const QString word = shell_.HandshakeWord();
-  run(QStringLiteral("Modify"),
+  run(wording(Wording::ProcedureModify),
       [word, classIndex](BlockProtocol& p) { return outcomeOf(runModify(p, word, classIndex)); });
 }
 
@@ -442,8 +442,7 @@ void ServiceProcedures::runOnSelectedPort(const QString& holder, Work work) {
 // A null work only reports why it cannot start.
 void ServiceProcedures::run(const QString& holder, Work work) {
   if (running_) {
-    return finishWith(ServiceResult::busy(
-        QStringLiteral("Another factory procedure is talking to the radio: wait for it to end.")));
+    return finishWith(ServiceResult::busy(wording(Wording::ServiceAnotherRunning)));
   }
   if (!work) {
     const Done leased = link_.takeLease(holder);

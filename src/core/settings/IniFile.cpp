@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <string>
 
+#include "base/Wording.h"
 #include "io/PathCheck.h"
 #include "io/SafeFile.h"
 
@@ -73,7 +74,7 @@ Done IniFile::load(const QString& path) {
   path_ = path;
   setContents({});
   if (!QFileInfo::exists(path)) return Done();
-  const QString where = QStringLiteral("Could not read %1").arg(path);
+  const QString where = wording(Wording::PathCannotBeRead).arg(path);
   // A named pipe is never opened: opening it would wait for a writer.
   const Done readable = checkInputFile(path);
   if (!readable.ok()) return Problem(readable.problem().what, where);
@@ -187,7 +188,7 @@ QByteArray IniFile::contents() const {
 
 Done IniFile::save(const QString& path) const {
   const Done saved = saveFileSafely(path, contents());
-  if (!saved.ok()) return saved.problem().within(QStringLiteral("Could not write %1").arg(path));
+  if (!saved.ok()) return saved.problem().within(wording(Wording::PathCannotBeWritten).arg(path));
   return Done();
 }
 

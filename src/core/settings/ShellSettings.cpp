@@ -3,6 +3,7 @@
 #include <QList>
 #include <algorithm>
 
+#include "base/Wording.h"
 #include "controls/SystemLocale.h"
 #include "link/PortMap.h"
 
@@ -279,7 +280,10 @@ Done saveShellSettings(const QString& path, const ShellSettings& settings) {
   const Done loaded = file.load(path);
   if (!loaded.ok()) {
     Problem notWritten = loaded.problem();
-    notWritten.what += QStringLiteral("; the settings of this run were not written");
+    // The reason goes on as a clause: a Chinese full stop would end the sentence before it.
+    QString reason = notWritten.what;
+    if (reason.endsWith(u'\u3002')) reason.chop(1);
+    notWritten.what = wording(Wording::SettingsNotWritten).arg(reason);
     return notWritten;
   }
   writeShellSettings(settings, file);
