@@ -2,7 +2,9 @@
 
 #include "TestFiles.h"
 #include "TestPaths.h"
+#include "base/Wording.h"
 #include "controls/SystemLocale.h"
+#include "lang/LanguageFile.h"
 #include "session/ChannelFileCommands.h"
 #include "session/Session.h"
 #include "settings/ShellSettings.h"
@@ -370,6 +372,24 @@ class ChannelFileCommandsTest : public QObject {
     // Nothing was opened: the data keeps its changes and has no file.
     QVERIFY(program.session.history.isModified());
     QVERIFY(program.session.history.fileName().isEmpty());
+  }
+
+  // A window in Chinese says why in Chinese: the reason, its line and the file's name.
+  void aMalformedFileIsReportedInTheInstalledLanguage() {
+    const std::optional<LanguageTable> chinese =
+        loadLanguageFile("cha_dll", {test::sourceDir() + "/lang"});
+    QVERIFY(chinese.has_value());
+    QTemporaryDir dir;
+    Program program;
+    const QString path = fileHolding(dir, gbkFixtureWith(4, "TYPEx "));
+    installWordings(wordingsFrom(*chinese));
+    const Result<OpenedChannelFile> open = openChannelFile(program.session, path);
+    installWordings({});
+    QVERIFY(!open.ok());
+    const QString text = open.problem().text();
+    QVERIFY2(text.contains(QString("未打开信道文件 \"%1\"").arg(path)), qPrintable(text));
+    QVERIFY2(text.contains("第 4 行"), qPrintable(text));
+    QVERIFY2(text.contains("型号位置应为"), qPrintable(text));
   }
 
   void aMissingFileIsReported() {
