@@ -470,7 +470,7 @@ class ExchangeRunner {
   // The administrator name has no encoding: the write's check before the first frame does not
   // cover it, as only a radio that lacks the administrator needs it.
   bool failUnencodable(ExchangeStep step) {
-    return fail(step, 0, Problem(plan_.administratorProblem + QLatin1Char('.')));
+    return fail(step, 0, Problem(Problem(plan_.administratorProblem).text()));
   }
 
   // The message of a failed exchange: the reason, what a write had stored, the advice.
