@@ -35,6 +35,7 @@
 #include "RWForm.h"
 #include "Resources.h"
 #include "TestForm.h"
+#include "base/Wording.h"
 #include "file/BackupFile.h"
 #include "file/ChannelFile.h"
 #include "history/StepWording.h"
@@ -197,8 +198,9 @@ void TMainForm::restoreFromBackup() {
   const QString dir = defaultBackupDir();
   const Result<BackupList> list = listBackups(dir);
   if (!list.ok()) {
-    QMessageBox::warning(this, title,
-                         list.problem().where + QStringLiteral(": ") + list.problem().what);
+    QMessageBox::warning(
+        this, title,
+        wording(Wording::PlacedProblem).arg(list.problem().where, list.problem().what));
     return;
   }
   const QString model = session_.shell.ComboBox11.text();
@@ -214,8 +216,7 @@ void TMainForm::restoreFromBackup() {
   }
   if (labels.isEmpty()) {
     QMessageBox::information(
-        this, title,
-        QStringLiteral("No backup of %1 in %2.").arg(model, QDir::toNativeSeparators(dir)));
+        this, title, wording(Wording::NoBackupOf).arg(model, QDir::toNativeSeparators(dir)));
     return;
   }
   bool chosen = false;
@@ -422,9 +423,7 @@ void TMainForm::writeSettings() {
   // The program is ending: this is the last chance to say that the next start will not find
   // this run's port, language and bands.
   QMessageBox box(QMessageBox::Warning, QApplication::applicationName(),
-                  QStringLiteral("The settings of this run (port, language and bands) were not "
-                                 "saved."),
-                  QMessageBox::Ok, this);
+                  wording(Wording::SettingsNotSaved), QMessageBox::Ok, this);
   box.setInformativeText(reason);
   box.exec();
 }

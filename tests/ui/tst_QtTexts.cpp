@@ -6,6 +6,7 @@
 #include "MainWindowBench.h"
 #include "QtTexts.h"
 #include "lang/QtTranslation.h"
+#include "session/ExchangeRun.h"
 
 using namespace q5;
 
@@ -82,6 +83,18 @@ class QtTextsTest : public QObject {
     bench_->form().N6->trigger();
     QCOMPARE(standardButtonTexts(), kEnglish);
     QVERIFY(qtTexts_->installedFile().isEmpty());
+  }
+
+  // The program's own messages, worded in its core, follow the Language menu too.
+  void theProgramsMessagesFollowTheLanguage() {
+    QVERIFY(start(2));
+    QCOMPARE(describeWritten({}), QString("Nothing was written to the radio."));
+    bench_->form().N5->trigger();
+    QCOMPARE(describeWritten({}), QString("未向对讲机写入任何数据。"));
+    bench_->form().N7->trigger();
+    QCOMPARE(describeWritten({}), QString("未向對講機寫入任何資料。"));
+    bench_->form().N6->trigger();
+    QCOMPARE(describeWritten({}), QString("Nothing was written to the radio."));
   }
 
   // Without Qt's translations the program runs on, with Qt's texts in English.

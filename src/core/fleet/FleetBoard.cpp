@@ -1,5 +1,6 @@
 #include "fleet/FleetBoard.h"
 
+#include "base/Wording.h"
 #include "file/BackupFile.h"
 #include "fleet/FleetNames.h"
 #include "link/PortSurvey.h"
@@ -64,9 +65,9 @@ void FleetBoard::refreshPorts() {
 }
 
 Done FleetBoard::findRadios() {
-  if (running()) return Problem(QStringLiteral("The radios are being searched or written."));
+  if (running()) return Problem(wording(Wording::FleetBusy));
   const QList<int> chosen = selectedRows();
-  if (chosen.isEmpty()) return Problem(QStringLiteral("No port is selected."));
+  if (chosen.isEmpty()) return Problem(wording(Wording::FleetNoPortSelected));
   start(Run::Search, chosen,
         exchangePlanOf(session_, ExchangeKind::Identify, QDateTime::currentDateTime()));
   return Done();
@@ -82,19 +83,17 @@ Done FleetBoard::retryFailed(const QDateTime& now) {
     const std::optional<RadioRecord>& record = rows_.at(index).record;
     if (record && record->outcome == RadioOutcome::Failed) failed << index;
   }
-  if (failed.isEmpty()) return Problem(QStringLiteral("No radio failed."));
+  if (failed.isEmpty()) return Problem(wording(Wording::FleetNoneFailed));
   return write(failed, now);
 }
 
 Done FleetBoard::write(const QList<int>& chosen, const QDateTime& now) {
-  if (running()) return Problem(QStringLiteral("The radios are being searched or written."));
-  if (chosen.isEmpty()) return Problem(QStringLiteral("No port is selected."));
+  if (running()) return Problem(wording(Wording::FleetBusy));
+  if (chosen.isEmpty()) return Problem(wording(Wording::FleetNoPortSelected));
   for (const int index : chosen) {
     const FleetRow& row = rows_.at(index);
     if (Done fits = checkUserName(row.userName); !fits)
-      return Problem(fits.problem().what, row.port,
-                     QStringLiteral("Correct the user name or leave it empty; no radio was "
-                                    "written."));
+      return Problem(fits.problem().what, row.port, wording(Wording::FleetUserNameAdvice));
   }
   Result<ExchangePlan> planned = fleetWritePlan(session_, now);
   if (!planned) return planned.problem();
@@ -139,7 +138,7 @@ Done FleetBoard::saveReport(const QString& path) const {
   for (const FleetRow& row : rows_) {
     if (row.record) records << *row.record;
   }
-  if (records.isEmpty()) return Problem(QStringLiteral("No radio has been written yet."));
+  if (records.isEmpty()) return Problem(wording(Wording::FleetNothingWritten));
   return appendToReport(path, records);
 }
 

@@ -4,6 +4,7 @@
 #include <QThread>
 #include <atomic>
 
+#include "base/Wording.h"
 #include "link/PortFactory.h"
 #include "link/PortProbe.h"
 #include "link/SerialLink.h"
@@ -34,9 +35,7 @@ constexpr quint16 WrittenIdentityBlocks[] = {UserNameBlock, SalesDateBlock, Admi
 Result<ExchangePlan> fleetWritePlan(const Session& session, const QDateTime& now) {
   const QString refusal = writeRefusal(session);
   if (!refusal.isEmpty()) {
-    return Problem(
-        QStringLiteral("No radio was written, because these values cannot be stored in it:\n%1")
-            .arg(refusal));
+    return Problem(wording(Wording::FleetRefusedValues).arg(refusal));
   }
   return exchangePlanOf(session, ExchangeKind::Write, now);
 }
@@ -142,15 +141,14 @@ void FleetExchange::begin(const QList<FleetTarget>& targets, bool watching) {
       RadioRecord record = recordOf(
           port, ExchangeResult::failed(
                     ExchangeStep::Port,
-                    Problem(QStringLiteral("The port could not be opened: %1.")
+                    Problem(wording(Wording::FleetPortNotOpened)
                                 .arg(portFailureReason(device.failure(), port.target.device,
                                                        device.errorString())))));
       emit workerRecord(index, record);
       QMetaObject::invokeMethod(this, &FleetExchange::portEnded, Qt::QueuedConnection);
       continue;
     }
-    const QString holder = watching ? QStringLiteral("a production line's write")
-                                    : QStringLiteral("a fleet's exchange");
+    const QString holder = wording(watching ? Wording::HolderProductionLine : Wording::HolderFleet);
     auto job = [this, &port, index, watching](BlockProtocol& protocol) {
       watching ? runWatch(protocol, port, index) : runOnce(protocol, port, index);
     };

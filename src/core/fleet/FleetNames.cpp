@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "base/Wording.h"
 #include "info/DeviceInfo.h"
 #include "io/NamePart.h"
 #include "io/PathCheck.h"
@@ -29,13 +30,11 @@ Result<QStringList> checkedNames(const QStringList& names, const QString& where)
 
 Done checkUserName(const QString& name) {
   for (const QChar c : name) {
-    if (userNameKey(c) != c)
-      return Problem(QStringLiteral("the character \"%1\" cannot be stored in the radio").arg(c));
+    if (userNameKey(c) != c) return Problem(wording(Wording::UserNameCharacter).arg(c));
   }
   if (name.size() > DeviceInfo::kUserNameLength)
-    return Problem(QStringLiteral("\"%1\" is longer than a user name can be (%2 characters)")
-                       .arg(name)
-                       .arg(DeviceInfo::kUserNameLength));
+    return Problem(
+        wording(Wording::UserNameTooLong).arg(name, QString::number(DeviceInfo::kUserNameLength)));
   return Done();
 }
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "base/Wording.h"
 #include "file/CsvText.h"
 #include "io/PathCheck.h"
 #include "io/SafeFile.h"
@@ -29,8 +30,7 @@ Result<QList<QStringList>> reportRows(const QString& path) {
   if (!info.exists() && !info.isSymLink()) return QList<QStringList>();
   if (Done readable = checkInputFile(path); !readable) return readable.problem();
   if (info.size() > MaxReportBytes)
-    return Problem(QStringLiteral("it is larger than a report can be (%1 MB)")
-                       .arg(MaxReportBytes / (1024 * 1024)));
+    return Problem(wording(Wording::ReportTooLarge).arg(MaxReportBytes / (1024 * 1024)));
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return Problem(file.errorString());
   QString text = QString::fromUtf8(file.readAll());
@@ -38,15 +38,14 @@ Result<QList<QStringList>> reportRows(const QString& path) {
   Result<QList<QStringList>> rows = parseCsv(text);
   if (!rows) return rows.problem();
   if (!rows->isEmpty() && rows->constFirst() != reportColumns()) {
-    return Problem(QStringLiteral("it is not a fleet report: its first line is not the header %1")
-                       .arg(reportColumns().join(QLatin1Char(','))),
-                   QString(), QStringLiteral("Give a new file or an earlier report."));
+    return Problem(wording(Wording::ReportNotFleet).arg(reportColumns().join(QLatin1Char(','))),
+                   QString(), wording(Wording::ReportAdvice));
   }
   return rows;
 }
 
 Problem reportProblem(const Problem& problem, const QString& path) {
-  return problem.within(QStringLiteral("The report \"%1\" cannot take the new rows").arg(path));
+  return problem.within(wording(Wording::ReportCannotTake).arg(path));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "link/HexText.h"
 
+#include "base/Wording.h"
+
 namespace q5 {
 
 int hexDigitValue(QChar c) {
@@ -40,7 +42,8 @@ QString BytesToHex(const QByteArray& bytes) {
 
 QString quotedHex(const QString& hex) {
   if (hex.size() <= QuotedHexLength) return hex;
-  return hex.left(QuotedHexLength) + QStringLiteral("\u2026 (%1 bytes)").arg(hex.size() / 2);
+  return wording(Wording::QuotedHexCut)
+      .arg(hex.left(QuotedHexLength), QString::number(hex.size() / 2));
 }
 
 }  // namespace q5

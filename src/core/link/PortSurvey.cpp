@@ -5,6 +5,7 @@
 #include <QSerialPortInfo>
 #include <algorithm>
 
+#include "base/Wording.h"
 #include "link/PortProbe.h"
 
 namespace q5 {
@@ -118,10 +119,8 @@ DeviceChoice choosePortDevice(PortMap& ports, int port, const QString& device) {
   if (!PortMap::isPortNumber(port) || device.isEmpty()) return {};
   ports.setSavedDevice(port, device);
   if (ports.device(port) == device) return {true, QString()};
-  return {false, QStringLiteral("COM%1 stands for %2 until the program ends (--port-device); "
-                                "%3 is kept for it from the next start.")
-                     .arg(port)
-                     .arg(ports.device(port), device)};
+  return {false,
+          wording(Wording::PortStandsFor).arg(QString::number(port), ports.device(port), device)};
 }
 
 }  // namespace q5

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <utility>
 
+#include "base/Wording.h"
+
 #ifdef Q_OS_UNIX
 #include <termios.h>
 #include <unistd.h>
@@ -57,7 +59,7 @@ void QtSerialPortDevice::close() {
 
 bool QtSerialPortDevice::write(const QByteArray& bytes) {
   if (!port_.isOpen()) {
-    error_ = QStringLiteral("%1: port not open").arg(device_);
+    error_ = wording(Wording::PortNotOpenError).arg(device_);
     return false;
   }
   if (port_.write(bytes) != bytes.size()) {

@@ -4,6 +4,7 @@
 #include <QThread>
 #include <utility>
 
+#include "base/Wording.h"
 #include "link/HexText.h"
 
 namespace q5 {
@@ -49,7 +50,7 @@ void SerialLink::adoptPort(std::unique_ptr<SerialPortDevice> port) {
 
 bool SerialLink::openPort(QString* error) {
   if (!port_) {
-    lastError_ = QStringLiteral("no serial port is attached to the link");
+    lastError_ = wording(Wording::LinkNoPort);
   } else if (port_->isOpen() || port_->open()) {
     trace(u'-', QStringLiteral("open %1").arg(port_->deviceName()));
     return true;
@@ -82,18 +83,17 @@ bool SerialLink::SendFrame(const QString& hex, Secrecy secrecy) {
     // Frames are composed by the program itself: one that is not hex text is a fault in the
     // code that built it, and sending it would put garbage on the radio's line.
     const qsizetype at = firstBadHexPair(hex);
-    lastError_ = QStringLiteral("frame %1 not sent: characters %2 and %3 are not hex digits")
-                     .arg(maskedFrame(hex, secrecy))
-                     .arg(at + 1)
-                     .arg(at + 2);
+    lastError_ =
+        wording(Wording::FrameNotHex)
+            .arg(maskedFrame(hex, secrecy), QString::number(at + 1), QString::number(at + 2));
     qCritical("%s", qUtf8Printable(lastError_));
     trace(u'!', lastError_);
     return false;
   }
   if (!isPortOpen()) {
-    lastError_ =
-        QStringLiteral("frame %1 not sent: the port %2 is not open")
-            .arg(maskedFrame(hex, secrecy), port_ ? port_->deviceName() : QStringLiteral("(none)"));
+    lastError_ = wording(Wording::FrameNotSentClosed)
+                     .arg(maskedFrame(hex, secrecy),
+                          port_ ? port_->deviceName() : wording(Wording::NoPortDevice));
     trace(u'!', lastError_);
     return false;
   }
@@ -105,8 +105,8 @@ bool SerialLink::SendFrame(const QString& hex, Secrecy secrecy) {
   if (recentFrames_.size() > RecentFrameCount) recentFrames_.removeFirst();
   if (!port_->write(bytes)) {
     EchoHexLength_ = 0;
-    lastError_ = QStringLiteral("frame %1 not sent: %2")
-                     .arg(maskedFrame(hex, secrecy), port_->errorString());
+    lastError_ =
+        wording(Wording::FrameNotSent).arg(maskedFrame(hex, secrecy), port_->errorString());
     trace(u'!', lastError_);
     return false;
   }
@@ -167,10 +167,10 @@ Done SerialLink::takeLease(const QString& holder) {
   if (!leaseHolder_.isEmpty()) {
     QString who = leaseHolder_;
     who[0] = who[0].toUpper();
-    return Problem(QStringLiteral("%1 is talking to the radio on this port").arg(who), QString(),
-                   QStringLiteral("Wait for it to end."));
+    return Problem(wording(Wording::PortHeld).arg(who), QString(),
+                   wording(Wording::PortHeldAdvice));
   }
-  leaseHolder_ = holder.isEmpty() ? QStringLiteral("another exchange") : holder;
+  leaseHolder_ = holder.isEmpty() ? wording(Wording::HolderOther) : holder;
   return Done();
 }
 

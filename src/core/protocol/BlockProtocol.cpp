@@ -1,5 +1,6 @@
 #include "protocol/BlockProtocol.h"
 
+#include "base/Wording.h"
 #include "radio/FailureText.h"
 #include "radio/MemoryMap.h"
 
@@ -11,13 +12,10 @@ namespace {
 
 // Why a read reply does not pass, without its data (the password block's reply is a secret).
 QString readReplyProblem(const QString& rxHex) {
-  if (rxHex.isEmpty()) return QStringLiteral("no reply");
+  if (rxHex.isEmpty()) return wording(Wording::ReplyNone);
   if (!isReadReply(rxHex))
-    return QStringLiteral("a reply beginning with %1 instead of %2")
-        .arg(rxHex.left(2), WriteCommand);
-  return QStringLiteral("a reply of %1 of its %2 characters")
-      .arg(rxHex.size())
-      .arg(ReadReplyHexLength);
+    return wording(Wording::ReplyWrongStart).arg(rxHex.left(2), WriteCommand);
+  return wording(Wording::ReplyShort).arg(rxHex.size()).arg(ReadReplyHexLength);
 }
 
 }  // namespace
@@ -30,8 +28,7 @@ Done BlockProtocol::reopenPort(ReplyWait settle) {
   link_.closePort();
   link_.WaitReply(settle.count, settle.ms);
   QString error;
-  if (!link_.openPort(&error))
-    return Problem(QStringLiteral("The port could not be opened again: %1.").arg(error));
+  if (!link_.openPort(&error)) return Problem(wording(Wording::PortNotReopened).arg(error));
   link_.WaitReply(settle.count, settle.ms);
   return Done();
 }
@@ -39,7 +36,7 @@ Done BlockProtocol::reopenPort(ReplyWait settle) {
 Done BlockProtocol::request(const QString& what, const QString& frame, ReplyWait wait,
                             Secrecy secrecy) {
   if (link_.SendRequest(frame, wait.count, wait.ms, secrecy)) return Done();
-  return Problem(QStringLiteral("The %1 could not be sent: %2.").arg(what, link_.lastError()));
+  return Problem(wording(Wording::RequestNotSent).arg(what, link_.lastError()));
 }
 
 Done BlockProtocol::handshake(const HandshakeRule& rule) {
@@ -56,15 +53,14 @@ Done BlockProtocol::handshake(const HandshakeRule& rule) {
 Result<QString> BlockProtocol::readBlock(const QString& subject, quint16 address, int limitMs,
                                          Secrecy secrecy) {
   if (!link_.SendRequest(readRequest(address), ReadReplyHexLength, limitMs, secrecy)) {
-    return Problem(QStringLiteral("The request for %1 could not be sent: %2.")
-                       .arg(subject, link_.lastError()));
+    return Problem(wording(Wording::BlockRequestNotSent).arg(subject, link_.lastError()));
   }
   const QString& rx = link_.RxHex();
   // A reply that began well but is short when the wait ends cannot be decoded: it fails too.
   if (!isReadReply(rx) || rx.size() < ReadReplyHexLength) {
-    return Problem(QStringLiteral("The radio did not answer the read of %1, block %2 (%3).")
-                       .arg(subject, blockText(address), readReplyProblem(rx)),
-                   QString(), advice(QStringLiteral("try again")));
+    return Problem(
+        wording(Wording::ReadUnanswered).arg(subject, blockText(address), readReplyProblem(rx)),
+        QString(), advice(wording(Wording::AgainTry)));
   }
   return rx.mid(ReadReplyDataPosition, BlockHexLength);
 }
@@ -72,16 +68,13 @@ Result<QString> BlockProtocol::readBlock(const QString& subject, quint16 address
 Done BlockProtocol::writeBlock(const QString& subject, quint16 address, const QString& data,
                                int limitMs, Secrecy secrecy) {
   if (!link_.SendRequest(writeRequest(address, data), int(Acknowledge.size()), limitMs, secrecy)) {
-    return Problem(QStringLiteral("The request for %1 could not be sent: %2.")
-                       .arg(subject, link_.lastError()));
+    return Problem(wording(Wording::BlockRequestNotSent).arg(subject, link_.lastError()));
   }
   if (link_.RxHex() == Acknowledge) return Done();
-  return Problem(QStringLiteral("The radio did not acknowledge the write of %1, block %2, within "
-                                "%3 ms (%4).")
-                     .arg(subject, blockText(address))
-                     .arg(limitMs)
-                     .arg(replyText(link_.RxHex(), secrecy)),
-                 QString(), advice(QStringLiteral("write again")));
+  return Problem(wording(Wording::WriteUnacknowledged)
+                     .arg(subject, blockText(address), QString::number(limitMs),
+                          replyText(link_.RxHex(), secrecy)),
+                 QString(), advice(wording(Wording::AgainWrite)));
 }
 
 void BlockProtocol::end(const QString& frame, ReplyWait wait) {

@@ -1,5 +1,6 @@
 #include "radio/CellProblem.h"
 
+#include "base/Wording.h"
 #include "cells/ChannelCells.h"
 #include "cells/TextForms.h"
 #include "radio/BlockText.h"
@@ -13,21 +14,21 @@ namespace {
 QString columnName(int column) {
   switch (column) {
     case ChannelColumns::RxFrequencyColumn:
-      return QStringLiteral("receive frequency");
+      return wording(Wording::ColumnRxFrequency);
     case ChannelColumns::RxToneColumn:
-      return QStringLiteral("receive tone");
+      return wording(Wording::ColumnRxTone);
     case ChannelColumns::TxFrequencyColumn:
-      return QStringLiteral("transmit frequency");
+      return wording(Wording::ColumnTxFrequency);
     case ChannelColumns::TxToneColumn:
-      return QStringLiteral("transmit tone");
+      return wording(Wording::ColumnTxTone);
     case ChannelColumns::PowerColumn:
-      return QStringLiteral("power");
+      return wording(Wording::ColumnPower);
     case ChannelColumns::BandwidthColumn:
-      return QStringLiteral("bandwidth");
+      return wording(Wording::ColumnBandwidth);
     case ChannelColumns::PttIdColumn:
-      return QStringLiteral("PTT ID");
+      return wording(Wording::ColumnPttId);
     default:
-      return QStringLiteral("on/off option");
+      return wording(Wording::ColumnOnOff);
   }
 }
 
@@ -60,10 +61,8 @@ QString rangeProblem(int column, const QString& text, const DisplayWords& words,
   if (isFrequencyColumn(column) && band && !text.isEmpty()) {
     const qint64 tens = frequencyField(text).hex.toLongLong();
     if (tens < band->low * TensOfHertzPerMegahertz || tens > band->high * TensOfHertzPerMegahertz) {
-      return QStringLiteral("\"%1\" is outside the selected band, %2 to %3 MHz")
-          .arg(text)
-          .arg(band->low)
-          .arg(band->high);
+      return wording(Wording::CellOutsideBand)
+          .arg(text, QString::number(band->low), QString::number(band->high));
     }
   }
   if (isToneColumn(column)) {
@@ -71,7 +70,7 @@ QString rangeProblem(int column, const QString& text, const DisplayWords& words,
     if (blocktext::nibbleAt(word, 0) == tonecode::KindCtcss) {
       const int tenths = word.mid(1).toInt(nullptr, 16);
       if (tenths < tonecode::LowestCtcss || tenths > tonecode::HighestCtcss) {
-        return QStringLiteral("the CTCSS tone \"%1\" is outside %2 to %3 Hz")
+        return wording(Wording::CellCtcssOutside)
             .arg(text, formatCtcss(tonecode::LowestCtcss, QLatin1Char('.')),
                  formatCtcss(tonecode::HighestCtcss, QLatin1Char('.')));
       }
@@ -83,10 +82,9 @@ QString rangeProblem(int column, const QString& text, const DisplayWords& words,
 }  // namespace
 
 QString cellMessage(int channel, int column, const QString& problem) {
-  return QStringLiteral("Channel %1, column %2 (%3): %4")
-      .arg(channel, 2, 10, QLatin1Char('0'))
-      .arg(column)
-      .arg(columnName(column), problem);
+  return wording(Wording::CellMessage)
+      .arg(QStringLiteral("%1").arg(channel, 2, 10, QLatin1Char('0')), QString::number(column),
+           columnName(column), problem);
 }
 
 QString cellEncodingProblem(int column, const QString& text, const DisplayWords& words) {
@@ -94,8 +92,7 @@ QString cellEncodingProblem(int column, const QString& text, const DisplayWords&
   if (isToneColumn(column)) return writecode(text, words.off).problem;
   const QStringList known = columnWords(column, words);
   if (known.contains(text)) return QString();
-  return QStringLiteral("\"%1\" is not one of the column's words (%2)")
-      .arg(text, quotedList(known));
+  return wording(Wording::CellNotAWord).arg(text, quotedList(known));
 }
 
 QString cellProblem(int column, const QString& text, const DisplayWords& words,

@@ -1,5 +1,6 @@
 #include "radio/ChannelRecord.h"
 
+#include "base/Wording.h"
 #include "cells/TextForms.h"
 #include "radio/BlockText.h"
 #include "radio/CellProblem.h"
@@ -61,9 +62,7 @@ Encoded frequencyField(const QString& cellText) {
                           !cellText.at(separatorAt).isLetterOrNumber() &&
                           blocktext::isDecimal(decimals);
   if (!wellFormed) {
-    return Encoded::refused(QStringLiteral("\"%1\" is not a frequency (up to three digits, the "
-                                           "decimal separator and five decimals, as 435.12500)")
-                                .arg(cellText));
+    return Encoded::refused(wording(Wording::FrequencyRefused).arg(cellText));
   }
   return Encoded::of(whole.rightJustified(3, QLatin1Char('0')) + decimals);
 }

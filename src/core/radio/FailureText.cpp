@@ -1,5 +1,6 @@
 #include "radio/FailureText.h"
 
+#include "base/Wording.h"
 #include "link/HexText.h"
 
 namespace q5 {
@@ -11,40 +12,33 @@ QString FailureText::sentences() const {
 }
 
 QString replyText(const QString& rxHex, Secrecy secrecy) {
-  if (rxHex.isEmpty()) return QStringLiteral("no reply");
-  if (secrecy == Secrecy::MaskData)
-    return QStringLiteral("a reply of %1 characters").arg(rxHex.size());
-  return QStringLiteral("reply %1").arg(quotedHex(rxHex));
+  if (rxHex.isEmpty()) return wording(Wording::ReplyNone);
+  if (secrecy == Secrecy::MaskData) return wording(Wording::ReplyMasked).arg(rxHex.size());
+  return wording(Wording::ReplyQuoted).arg(quotedHex(rxHex));
 }
 
 QString linkAdvice(const SerialLink& link, const QString& again) {
-  if (link.replyHoldsEcho()) {
-    return QStringLiteral(
-               "The reply held the echo of a request, so the cable sends back what "
-               "it is sent: switch single-port mode on and %1.")
-        .arg(again);
-  }
-  return QStringLiteral("Check the cable and that the radio is switched on, then %1.").arg(again);
+  if (link.replyHoldsEcho()) return wording(Wording::AdviceEcho).arg(again);
+  return wording(Wording::AdviceCable).arg(again);
 }
 
 FailureText unansweredHandshake(const QString& handshake, int attempts, const SerialLink& link,
                                 const QString& word) {
+  const QString lastReply = link.RxHex().isEmpty()
+                                ? wording(Wording::ReplyNone)
+                                : wording(Wording::ReplyLast).arg(replyText(link.RxHex()));
   const QString reason =
-      QStringLiteral("The radio did not answer %1 after %2 attempts (%3).")
-          .arg(handshake)
-          .arg(attempts)
-          .arg(link.RxHex().isEmpty() ? QStringLiteral("no reply")
-                                      : QStringLiteral("last ") + replyText(link.RxHex()));
-  if (link.replyHoldsEcho()) return {reason, linkAdvice(link, QStringLiteral("try again"))};
-  return {reason, QStringLiteral("Check the cable, that the radio is switched on, and that its "
-                                 "hand-shake word is %1.")
-                      .arg(word)};
+      wording(Wording::HandshakeUnanswered).arg(handshake, QString::number(attempts), lastReply);
+  if (link.replyHoldsEcho()) return {reason, linkAdvice(link, wording(Wording::AgainTry))};
+  return {reason, wording(Wording::HandshakeAdvice).arg(word)};
 }
 
 QString listInWords(const QStringList& items) {
   if (items.size() <= 1) return items.value(0);
-  return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
-         items.last();
+  QString list = items.constFirst();
+  for (qsizetype i = 1; i + 1 < items.size(); ++i)
+    list = wording(Wording::ListMore).arg(list, items.at(i));
+  return wording(Wording::ListLast).arg(list, items.last());
 }
 
 QString capitalized(const QString& text) {

@@ -1,5 +1,6 @@
 #include "radio/IdentityBlocks.h"
 
+#include "base/Wording.h"
 #include "radio/BlockText.h"
 #include "radio/MemoryMap.h"
 
@@ -33,10 +34,7 @@ Encoded nameBlock(const QString& name) {
   QString block;
   for (QChar c : kept) {
     if (c.unicode() > 0xFF) {
-      return Encoded::refused(
-          QStringLiteral("The name \"%1\" holds \"%2\", which the radio cannot store (a name "
-                         "takes Latin-1 characters only)")
-              .arg(name, c));
+      return Encoded::refused(wording(Wording::NameRefused).arg(name, c));
     }
     block += blocktext::byteText(c.unicode());
   }
@@ -63,12 +61,10 @@ bool passwordMatches(const QString& blockHex, const QString& entry) {
 
 Encoded passwordBlock(const QString& password) {
   if (password.size() > PasswordMaxLength) {
-    return Encoded::refused(
-        QStringLiteral("The new password is longer than %1 digits").arg(PasswordMaxLength));
+    return Encoded::refused(wording(Wording::PasswordTooLong).arg(PasswordMaxLength));
   }
   if (!password.isEmpty() && !blocktext::isDecimal(password)) {
-    return Encoded::refused(QStringLiteral(
-        "The new password can hold only the digits 0 to 9: the radio cannot store \"*\" or \"#\""));
+    return Encoded::refused(wording(Wording::PasswordNotDigits));
   }
   return Encoded::of(password + QString(CountPosition - password.size(), QLatin1Char('F')) +
                      blocktext::nibbleText(password.size()));
@@ -83,7 +79,7 @@ Encoded bandBlock(const QString& bandText) {
   const QString high = bandText.mid(4, 3);
   if (bandText.size() != 10 || bandText.at(3) != QLatin1Char('-') || !blocktext::isDecimal(low) ||
       !blocktext::isDecimal(high) || bandText.mid(7) != QStringLiteral("MHz")) {
-    return Encoded::refused(QStringLiteral("\"%1\" is not a band (as 400-470MHz)").arg(bandText));
+    return Encoded::refused(wording(Wording::BandRefused).arg(bandText));
   }
   const QString edges = high + QLatin1Char('0') + low + QLatin1Char('0');
   return Encoded::of(edges + edges);

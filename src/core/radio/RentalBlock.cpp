@@ -1,5 +1,6 @@
 #include "radio/RentalBlock.h"
 
+#include "base/Wording.h"
 #include "radio/BlockText.h"
 #include "radio/SettingTable.h"
 
@@ -79,23 +80,16 @@ Encoded encodeRentalDtmf(const RentalDtmfValues& v) {
   const int rental = v.days * UnitsPerDay + v.hours * UnitsPerHour + v.minutes / MinutesPerUnit;
   if (rental < 0 || rental > MaxRentalCount) {
     return Encoded::refused(
-        QStringLiteral("The rental time of %1 days, %2 hours and %3 minutes is more than the "
-                       "radio can count")
-            .arg(v.days)
-            .arg(v.hours)
-            .arg(v.minutes));
+        wording(Wording::RentalTooLong).arg(v.days).arg(v.hours).arg(v.minutes));
   }
   const int timing = v.dtmfTiming < 0 ? TimingSetting.onNew : v.dtmfTiming;
   const int timingByte = timing * TimingStep + TimingBase;
   if (timingByte > 0xFF) {
-    return Encoded::refused(
-        QStringLiteral("The DTMF timing entry %1 cannot be stored in the radio").arg(timing));
+    return Encoded::refused(wording(Wording::DtmfTimingRefused).arg(timing));
   }
   const std::optional<QString> digits = DTMFToHex(v.dtmfCode);
   if (!digits || v.dtmfCode.size() > DtmfCodeMaxLength) {
-    return Encoded::refused(
-        QStringLiteral("The DTMF code \"%1\" is not up to four of the digits 0-9, A-D, * and #")
-            .arg(v.dtmfCode));
+    return Encoded::refused(wording(Wording::DtmfCodeRefused).arg(v.dtmfCode));
   }
   const int count = int(v.dtmfCode.size());
   QString block = QStringLiteral("%1").arg(rental, 4, 16, QLatin1Char('0')).toUpper() +

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 #include <array>
 
+#include "base/Wording.h"
 #include "radio/BlockText.h"
 #include "radio/MemoryMap.h"
 #include "radio/SettingTable.h"
@@ -149,12 +150,9 @@ Encoded encodeSettings(const SettingsValues& v) {
           // Battery save is written as (entry + 1) * 15, which must still fit its byte.
           const int maximum = fifteens ? field.largest() / BatterySaveStep - 1 : field.largest();
           if (entry > maximum) {
-            return Encoded::refused(
-                QStringLiteral("The setting \"%1\" holds entry %2, which the radio cannot "
-                               "store (entries 0 to %3)")
-                    .arg(QLatin1String(setting.meaning))
-                    .arg(entry)
-                    .arg(maximum));
+            return Encoded::refused(wording(Wording::SettingEntryRefused)
+                                        .arg(QLatin1String(setting.meaning), QString::number(entry),
+                                             QString::number(maximum)));
           }
           byte |= (fifteens ? (entry + 1) * BatterySaveStep : entry) << field.shift();
           break;

@@ -1,5 +1,6 @@
 #include "radio/ToneCode.h"
 
+#include "base/Wording.h"
 #include "cells/TextForms.h"
 #include "radio/BlockText.h"
 
@@ -20,9 +21,7 @@ bool isOctalDigit(QChar c) {
 Encoded dcsWord(const QString& text) {
   if (text.size() != 5 || text.at(0) != QLatin1Char('D') || !isOctalDigit(text.at(1)) ||
       !isOctalDigit(text.at(2)) || !isOctalDigit(text.at(3))) {
-    return Encoded::refused(
-        QStringLiteral("\"%1\" is not a DCS code (\"D\", three octal digits, \"N\" or \"I\")")
-            .arg(text));
+    return Encoded::refused(wording(Wording::DcsRefused).arg(text));
   }
   const int value = text.mid(1, 3).toInt(nullptr, 8);
   const bool inverted = text.at(4) == QLatin1Char('I');
@@ -37,16 +36,11 @@ Encoded ctcssWord(const QString& text) {
   const bool wellFormed = separatorAt >= 1 && separatorAt <= 3 && blocktext::isDecimal(whole) &&
                           !text.at(separatorAt).isLetterOrNumber() && blocktext::isDecimal(tenth);
   if (!wellFormed) {
-    return Encoded::refused(
-        QStringLiteral("\"%1\" is not a tone (the off word, a CTCSS tone such as 67.0 or a DCS "
-                       "code such as D023N)")
-            .arg(text));
+    return Encoded::refused(wording(Wording::ToneRefused).arg(text));
   }
   const int tenths = whole.toInt() * 10 + tenth.toInt();
   if (tenths > tonecode::MaxValue) {
-    return Encoded::refused(
-        QStringLiteral("the CTCSS tone \"%1\" is above the highest the radio can store (409.5)")
-            .arg(text));
+    return Encoded::refused(wording(Wording::CtcssTooHigh).arg(text));
   }
   return Encoded::of(word(tonecode::KindCtcss, tenths));
 }

@@ -2,6 +2,7 @@
 
 #include <QMutexLocker>
 
+#include "base/Wording.h"
 #include "io/SafeFile.h"
 #include "radio/MemoryMap.h"
 #include "service/ServiceFrames.h"
@@ -28,38 +29,39 @@ bool isBlockRequest(const QString& hex, const QString& command) {
 QString blockName(quint16 address) {
   if (const int channel = channelOf(address)) {
     const int part = (address - channelAddress(channel)) < ChannelSecondBlockOffset ? 1 : 2;
-    return QStringLiteral("channel %1, part %2").arg(channel).arg(part);
+    return wording(Wording::BlockChannelPart).arg(channel).arg(part);
   }
   switch (address) {
     case FactoryDateBlock:
-      return QStringLiteral("the factory date");
+      return wording(Wording::BlockFactoryDate);
     case UserNameBlock:
-      return QStringLiteral("the user name");
+      return wording(Wording::BlockUserName);
     case PasswordBlock:
-      return QStringLiteral("the password");
+      return wording(Wording::BlockPassword);
     case SalesDateBlock:
-      return QStringLiteral("the sales date");
+      return wording(Wording::BlockSalesDate);
     case AdministratorBlock:
-      return QStringLiteral("the administrator name");
+      return wording(Wording::BlockAdministrator);
     case ModelIdBlock:
-      return QStringLiteral("the model");
+      return wording(Wording::BlockModel);
     case BandBlock:
-      return QStringLiteral("the band");
+      return wording(Wording::BlockBand);
     case SettingsBlockA:
-      return QStringLiteral("the function settings, part 1");
+      return wording(Wording::BlockSettingsPart).arg(1);
     case SettingsBlockB:
-      return QStringLiteral("the function settings, part 2");
+      return wording(Wording::BlockSettingsPart).arg(2);
     case RentalDtmfBlock:
-      return QStringLiteral("the rental and DTMF block");
+      return wording(Wording::BlockRentalDtmf);
   }
-  return QStringLiteral("block %1").arg(address, 4, 16, QLatin1Char('0')).toUpper();
+  return wording(Wording::BlockAt)
+      .arg(QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper());
 }
 
 QString FrameDescriber::describe(QChar direction, const QString& hex) {
   if (direction == u'>') return describeSent(hex);
   if (direction != u'<') return QString();
   QString meaning = describeReceived(hex);
-  if (replyStarted_ && !meaning.isEmpty()) meaning += QStringLiteral(" (continued)");
+  if (replyStarted_ && !meaning.isEmpty()) meaning = wording(Wording::FrameContinued).arg(meaning);
   replyStarted_ = true;
   return meaning;
 }
@@ -69,47 +71,47 @@ QString FrameDescriber::describeSent(const QString& hex) {
   last_ = Request::Service;
   if (hex == EndFrame) {
     last_ = Request::End;
-    return QStringLiteral("end of programming");
+    return wording(Wording::FrameEnd);
   }
   if (hex.startsWith(QStringLiteral("02")) && hex.size() == HandshakeReplyHexLength) {
     last_ = Request::Handshake;
-    return QStringLiteral("hand-shake");
+    return wording(Wording::FrameHandshake);
   }
   if (isBlockRequest(hex, ReadCommand) && hex.size() == 8) {
     last_ = Request::Read;
     lastAddress_ = addressIn(hex);
-    return QStringLiteral("read ") + blockName(lastAddress_);
+    return wording(Wording::FrameRead).arg(blockName(lastAddress_));
   }
   if (isBlockRequest(hex, WriteCommand)) {
     last_ = Request::Write;
     lastAddress_ = addressIn(hex);
-    return QStringLiteral("write ") + blockName(lastAddress_);
+    return wording(Wording::FrameWrite).arg(blockName(lastAddress_));
   }
-  if (hex == serviceframes::StatusRequest) return QStringLiteral("service status request");
-  if (hex == serviceframes::ClosingFrame) return QStringLiteral("end of service mode");
-  if (hex == serviceframes::SupplyMeasurement) return QStringLiteral("supply measurement");
-  if (hex == serviceframes::DutyBlockRead) return QStringLiteral("read the transmit duty block");
-  return QStringLiteral("service frame");
+  if (hex == serviceframes::StatusRequest) return wording(Wording::FrameServiceStatus);
+  if (hex == serviceframes::ClosingFrame) return wording(Wording::FrameServiceEnd);
+  if (hex == serviceframes::SupplyMeasurement) return wording(Wording::FrameSupply);
+  if (hex == serviceframes::DutyBlockRead) return wording(Wording::FrameDutyRead);
+  return wording(Wording::FrameService);
 }
 
 QString FrameDescriber::describeReceived(const QString& hex) const {
   switch (last_) {
     case Request::Handshake:
-      return hex.startsWith(Acknowledge) ? QStringLiteral("hand-shake reply")
-                                         : QStringLiteral("unexpected reply to the hand-shake");
+      return hex.startsWith(Acknowledge) ? wording(Wording::FrameHandshakeReply)
+                                         : wording(Wording::FrameHandshakeUnexpected);
     case Request::Read:
       return blockName(lastAddress_);
     case Request::Write:
-      return hex.startsWith(Acknowledge) ? QStringLiteral("acknowledge")
-                                         : QStringLiteral("refusal of the write");
+      return hex.startsWith(Acknowledge) ? wording(Wording::FrameAcknowledge)
+                                         : wording(Wording::FrameWriteRefused);
     case Request::End:
-      return QStringLiteral("reply after the end");
+      return wording(Wording::FrameAfterEnd);
     case Request::Service:
-      return QStringLiteral("service reply");
+      return wording(Wording::FrameServiceReply);
     case Request::None:
       break;
   }
-  return QStringLiteral("unrequested bytes");
+  return wording(Wording::FrameUnrequested);
 }
 
 CommunicationLog::CommunicationLog(QObject* parent) : QAbstractTableModel(parent) {
@@ -180,7 +182,7 @@ QString CommunicationLog::text() const {
 
 Done CommunicationLog::save(const QString& path) const {
   if (Done saved = saveFileSafely(path, text().toUtf8()); !saved)
-    return saved.problem().within(QStringLiteral("The log \"%1\" was not saved").arg(path));
+    return saved.problem().within(wording(Wording::LogNotSaved).arg(path));
   return Done();
 }
 

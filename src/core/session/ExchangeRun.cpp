@@ -1,5 +1,6 @@
 #include "session/ExchangeRun.h"
 
+#include "base/Wording.h"
 #include "protocol/BlockProtocol.h"
 #include "radio/FailureText.h"
 #include "radio/IdentityBlocks.h"
@@ -38,23 +39,23 @@ constexpr int BackupProgress = (kChannelCount + 1) * ExchangeProgressPerStep;
 QString writtenBlockName(quint16 address) {
   switch (address) {
     case UserNameBlock:
-      return QStringLiteral("the user name");
+      return wording(Wording::BlockUserName);
     case SalesDateBlock:
-      return QStringLiteral("the sales date");
+      return wording(Wording::BlockSalesDate);
     case AdministratorBlock:
-      return QStringLiteral("the administrator name");
+      return wording(Wording::BlockAdministrator);
     case FactoryDateBlock:
-      return QStringLiteral("the factory date");
+      return wording(Wording::BlockFactoryDate);
     case PasswordBlock:
-      return QStringLiteral("the new password");
+      return wording(Wording::BlockNewPassword);
     case SettingsBlockA:
-      return QStringLiteral("the first half of the function settings");
+      return wording(Wording::BlockSettingsFirstHalf);
     case SettingsBlockB:
-      return QStringLiteral("the function settings");
+      return wording(Wording::BlockSettings);
     case RentalDtmfBlock:
-      return QStringLiteral("the rental and DTMF block");
+      return wording(Wording::BlockRentalDtmf);
   }
-  return QStringLiteral("block %1").arg(blockText(address));
+  return wording(Wording::BlockAt).arg(blockText(address));
 }
 
 // The step that reads or writes a block.
@@ -78,8 +79,28 @@ ExchangeStep stepOf(quint16 address) {
   }
 }
 
+// What a block that is not a channel's belongs to, in a list of blocks: "user name", "settings".
+QString stepWords(ExchangeStep step) {
+  switch (step) {
+    case ExchangeStep::UserName:
+      return wording(Wording::StepUserName);
+    case ExchangeStep::SalesDate:
+      return wording(Wording::StepSalesDate);
+    case ExchangeStep::Administrator:
+      return wording(Wording::StepAdministrator);
+    case ExchangeStep::FactoryDate:
+      return wording(Wording::StepFactoryDate);
+    case ExchangeStep::Password:
+      return wording(Wording::StepPassword);
+    case ExchangeStep::RentalDtmf:
+      return wording(Wording::StepRentalDtmf);
+    default:
+      return wording(Wording::StepSettings);
+  }
+}
+
 HandshakeRule handshakeRule(const QString& word) {
-  return {QStringLiteral("the hand-shake"),
+  return {wording(Wording::HandshakeName),
           word,
           handshakeFrame(word),
           handshakeReply(word),
@@ -154,13 +175,27 @@ class ExchangeRunner {
   QString subject(ExchangeStep step) const {
     switch (step) {
       case ExchangeStep::Channel:
-        return QStringLiteral("channel %1").arg(result_.channel);
+        return wording(Wording::BlockChannel).arg(result_.channel);
       case ExchangeStep::Administrator:
-        return QStringLiteral("the administrator name");
+        return wording(Wording::BlockAdministrator);
       case ExchangeStep::RentalDtmf:
-        return QStringLiteral("the rental and DTMF block");
+        return wording(Wording::BlockRentalDtmf);
+      case ExchangeStep::SalesDate:
+        return wording(Wording::BlockSalesDate);
+      case ExchangeStep::FactoryDate:
+        return wording(Wording::BlockFactoryDate);
+      case ExchangeStep::UserName:
+        return wording(Wording::BlockUserName);
+      case ExchangeStep::Password:
+        return wording(Wording::BlockPassword);
+      case ExchangeStep::Model:
+        return wording(Wording::BlockModel);
+      case ExchangeStep::Band:
+        return wording(Wording::BlockBand);
+      case ExchangeStep::Settings:
+        return wording(Wording::BlockSettings);
       default:
-        return QStringLiteral("the ") + stepName(step);
+        return stepName(step);
     }
   }
 
@@ -204,18 +239,15 @@ class ExchangeRunner {
     if (!readBlock(ExchangeStep::Password, PasswordBlock, IdentityMs, data, Secrecy::MaskData))
       return false;
     if (!passwordMatches(data, plan_.passwordEntry)) {
-      return fail(ExchangeStep::Password, PasswordBlock,
-                  Problem(QStringLiteral("The communication password entered does not match the "
-                                         "one set in the radio."),
-                          QString(), QStringLiteral("Enter the radio's password and try again.")));
+      return fail(
+          ExchangeStep::Password, PasswordBlock,
+          Problem(wording(Wording::PasswordMismatch), QString(), wording(Wording::PasswordAdvice)));
     }
 
     if (!readBlock(ExchangeStep::Model, ModelIdBlock, IdentityMs, data)) return false;
     if (modelIndexFromBlock(data) < 0) {
       return fail(ExchangeStep::Model, ModelIdBlock,
-                  Problem(QStringLiteral("The radio's model identifier %1 names no model this "
-                                         "program serves.")
-                              .arg(data)));
+                  Problem(wording(Wording::ModelUnknown).arg(data)));
     }
     return true;
   }
@@ -230,7 +262,7 @@ class ExchangeRunner {
     const QString text = bandTextFromBlock(band.value());
     if (text != UnprogrammedBand && !plan_.bandEntries.contains(text)) {
       return fail(ExchangeStep::Band, BandBlock,
-                  Problem(QStringLiteral("The radio's band %1 is not in the band list (%2).")
+                  Problem(wording(Wording::BandNotListed)
                               .arg(text, plan_.bandEntries.join(QStringLiteral(", ")))));
     }
     events_.blockRead(BandBlock, band.value());
@@ -305,14 +337,12 @@ class ExchangeRunner {
     radio_.setBlock(BandBlock, read.value());
     const QString band = bandTextFromBlock(read.value());
     if (band == UnprogrammedBand) {
-      return fail(ExchangeStep::Band, BandBlock,
-                  Problem(QStringLiteral("The radio has no band set.")));
+      return fail(ExchangeStep::Band, BandBlock, Problem(wording(Wording::BandNotSet)));
     }
     if (band != plan_.selectedBand) {
       return fail(ExchangeStep::Band, BandBlock,
-                  Problem(QStringLiteral("The radio's band %1 is not the selected band \"%2\".")
-                              .arg(band, plan_.selectedBand),
-                          QString(), QStringLiteral("Select the radio's band and write again.")));
+                  Problem(wording(Wording::BandNotSelected).arg(band, plan_.selectedBand),
+                          QString(), wording(Wording::BandAdvice)));
     }
     return true;
   }
@@ -327,8 +357,7 @@ class ExchangeRunner {
     const QString band = bandTextFromBlock(read.value());
     if (model == plan_.backupModel && band == plan_.backupBand) return true;
     return fail(ExchangeStep::Restore, 0,
-                Problem(QStringLiteral("The backup is of a %1 radio of the band %2; the radio is "
-                                       "a %3 of the band %4. Nothing was written.")
+                Problem(wording(Wording::RestoreMismatch)
                             .arg(plan_.modelNames.value(plan_.backupModel, QStringLiteral("?")),
                                  plan_.backupBand,
                                  plan_.modelNames.value(model, QStringLiteral("?")), band)));
@@ -356,17 +385,13 @@ class ExchangeRunner {
     RadioImage kept = radio_;
     kept.forget(PasswordBlock);
     const bool passwordSet = !passwordMatches(radio_.block(PasswordBlock), QString());
-    const Result<QString> saved =
-        plan_.keepBackup ? plan_.keepBackup(kept, passwordSet)
-                         : Result<QString>(Problem(QStringLiteral("no backup folder was given")));
+    const Result<QString> saved = plan_.keepBackup
+                                      ? plan_.keepBackup(kept, passwordSet)
+                                      : Result<QString>(Problem(wording(Wording::NoBackupFolder)));
     if (!saved) {
       return fail(ExchangeStep::Backup, 0,
-                  Problem(QStringLiteral("The backup of the radio could not be saved, so nothing "
-                                         "was written: %1")
-                              .arg(saved.problem().text()),
-                          QString(),
-                          QStringLiteral("Free the backup folder, or write without a backup "
-                                         "(--no-backup).")));
+                  Problem(wording(Wording::BackupNotSaved).arg(saved.problem().text()), QString(),
+                          wording(Wording::BackupAdvice)));
     }
     result_.backupPath = saved.value();
     return true;
@@ -428,25 +453,24 @@ class ExchangeRunner {
       return true;
     }
     QString where = result_.backupPath.isEmpty()
-                        ? QStringLiteral("No backup was taken.")
-                        : QStringLiteral("The backup is %1.").arg(result_.backupPath);
-    return fail(ExchangeStep::Verify, result_.differing.constFirst(),
-                Problem(QStringLiteral("The radio does not hold what was written: %1 read back "
-                                       "different. %2")
-                            .arg(blocksInWords(result_.differing), where)));
+                        ? wording(Wording::NoBackupTaken)
+                        : wording(Wording::BackupIs).arg(result_.backupPath);
+    return fail(
+        ExchangeStep::Verify, result_.differing.constFirst(),
+        Problem(wording(Wording::VerifyDiffers).arg(blocksInWords(result_.differing), where)));
   }
 
   // True, with the failure set, when the user asked to stop.
   bool stopped() {
     if (!events_.stopRequested()) return false;
-    fail(ExchangeStep::Stopped, 0, Problem(QStringLiteral("The write was stopped.")));
+    fail(ExchangeStep::Stopped, 0, Problem(wording(Wording::WriteStopped)));
     return true;
   }
 
   // The administrator name has no encoding: the write's check before the first frame does not
   // cover it, as only a radio that lacks the administrator needs it.
   bool failUnencodable(ExchangeStep step) {
-    return fail(step, 0, Problem(plan_.administratorProblem + QLatin1Char('.')));
+    return fail(step, 0, Problem(Problem(plan_.administratorProblem).text()));
   }
 
   // The message of a failed exchange: the reason, what a write had stored, the advice.
@@ -487,7 +511,7 @@ ExchangeResult ExchangeResult::failed(ExchangeStep step, const Problem& problem)
 }
 
 QString describeWritten(const QList<quint16>& blocks) {
-  if (blocks.isEmpty()) return QStringLiteral("Nothing was written to the radio.");
+  if (blocks.isEmpty()) return wording(Wording::NothingWritten);
   QStringList items;
   qsizetype channelsAt = -1;  // where the channels stand among the items, in the write's order
   int wholeChannels = 0;      // channels 1 to wholeChannels have both blocks written
@@ -511,17 +535,16 @@ QString describeWritten(const QList<quint16>& blocks) {
     items << writtenBlockName(address);
   }
   QStringList channels;
-  if (wholeChannels == 1) channels << QStringLiteral("channel 1");
-  if (wholeChannels > 1) channels << QStringLiteral("channels 1 to %1").arg(wholeChannels);
-  if (halfChannel > 0) channels << QStringLiteral("the frequencies of channel %1").arg(halfChannel);
+  if (wholeChannels == 1) channels << wording(Wording::BlockChannel).arg(1);
+  if (wholeChannels > 1) channels << wording(Wording::WrittenChannels).arg(wholeChannels);
+  if (halfChannel > 0) channels << wording(Wording::WrittenFrequencies).arg(halfChannel);
   for (const QString& channel : channels) items.insert(channelsAt++, channel);
 
   // "Channels 1 to 15 were", "the frequencies of channel 1 were", "the user name was".
   const bool plural =
       items.size() > 1 || wholeChannels > 1 || (halfChannel > 0 && wholeChannels == 0);
-  return QStringLiteral("%1 %2 written; the radio now holds part of the new data.")
-      .arg(capitalized(listInWords(items)),
-           plural ? QStringLiteral("were") : QStringLiteral("was"));
+  return wording(plural ? Wording::WrittenMany : Wording::WrittenOne)
+      .arg(capitalized(listInWords(items)));
 }
 
 QString stepName(ExchangeStep step) {
@@ -593,15 +616,13 @@ QString blocksInWords(const QList<quint16>& blocks) {
       if (!channels.contains(QString::number(channel))) channels << QString::number(channel);
       continue;
     }
-    const QString name = address == SettingsBlockA || address == SettingsBlockB
-                             ? QStringLiteral("settings")
-                             : stepName(stepOf(address));
+    const QString name = stepWords(stepOf(address));
     if (!others.contains(name)) others << name;
   }
   QStringList groups;
-  if (channels.size() == 1) groups << QStringLiteral("channel ") + channels.constFirst();
+  if (channels.size() == 1) groups << wording(Wording::BlockChannel).arg(channels.constFirst());
   if (channels.size() > 1)
-    groups << QStringLiteral("channels ") + channels.join(QStringLiteral(", "));
+    groups << wording(Wording::StepChannels).arg(channels.join(QStringLiteral(", ")));
   groups << others;
   return groups.join(QStringLiteral("; "));
 }

@@ -62,7 +62,8 @@ enum class ExchangeStep {
   Restore,        // the backup is of another model or band than the radio
 };
 
-// The words a message uses for a step ("hand-shake", "channel", "band").
+// A step's fixed English word ("hand-shake", "channel", "band"), as the fleet report's result
+// column writes it; messages word their steps from the language instead.
 QString stepName(ExchangeStep step);
 
 struct ExchangeResult {
@@ -156,10 +157,10 @@ class ExchangeEvents {
 // The port is not reopened. A production line polls its ports with it.
 bool radioAnswers(BlockProtocol& protocol, const QString& handshakeWord);
 
-// What a finished write or restore did, in one line: "Wrote 3 of 35 blocks (channels 2, 5;
-// settings), verified; backup /path/...".
+// What a finished write or restore did, in one line for q5ctl, which stays in English: "Wrote 3
+// of 35 blocks (channels 2, 5; settings), verified; backup /path/...".
 QString writeSummary(const ExchangeResult& result);
-// The blocks in the user's words, grouped: "channels 2, 5; settings; user name".
+// The blocks in the user's words and language, grouped: "channels 2, 5; settings; user name".
 QString blocksInWords(const QList<quint16>& blocks);
 
 // The whole exchange on the protocol's link, with its fixed frames, counts, time limits, block

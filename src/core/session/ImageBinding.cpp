@@ -1,5 +1,6 @@
 #include "session/ImageBinding.h"
 
+#include "base/Wording.h"
 #include "controls/SystemLocale.h"
 #include "radio/CellProblem.h"
 #include "radio/ChannelRecord.h"
@@ -55,7 +56,8 @@ void showBand(Session& session, const QString& data) {
 // Adds the problem of an encoder that refuses, after `what` when it is given.
 void checkEncoded(QStringList& problems, const Encoded& encoded, const QString& what) {
   if (encoded.ok()) return;
-  problems << (what.isEmpty() ? encoded.problem : what + QStringLiteral(": ") + encoded.problem);
+  problems << (what.isEmpty() ? encoded.problem
+                              : wording(Wording::PlacedProblem).arg(what, encoded.problem));
 }
 
 void setEncoded(RadioImage& image, quint16 address, const Encoded& encoded) {
@@ -93,7 +95,7 @@ QString writeRefusal(const Session& session) {
   QStringList problems;
   const DeviceInfo& info = session.deviceInfo;
   if (info.CheckBox2.isChecked())
-    checkEncoded(problems, nameBlock(info.Edit8.text()), QStringLiteral("User name to write"));
+    checkEncoded(problems, nameBlock(info.Edit8.text()), wording(Wording::UserNameToWrite));
   const FunctionSettings& functions = session.functions;
   if (functions.CheckBox35.isChecked())
     checkEncoded(problems, passwordBlock(functions.Edit20.text()), QString());

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/Wording.h"
 #include "lang/Texts.h"
 #include "protocol/BlockProtocol.h"
 #include "radio/MemoryMap.h"
@@ -16,13 +17,13 @@ namespace {
 QString holderName(ExchangeKind kind) {
   switch (kind) {
     case ExchangeKind::Read:
-      return QStringLiteral("a read of the radio");
+      return wording(Wording::HolderRead);
     case ExchangeKind::Write:
-      return QStringLiteral("a write of the radio");
+      return wording(Wording::HolderWrite);
     case ExchangeKind::Identify:
-      return QStringLiteral("an identification of the radio");
+      return wording(Wording::HolderIdentify);
     case ExchangeKind::Restore:
-      return QStringLiteral("a restore of the radio");
+      return wording(Wording::HolderRestore);
   }
   return QString();
 }
@@ -87,10 +88,7 @@ void RadioExchange::start(ExchangeKind kind) {
     const QString refusal = writeRefusal(session_);
     if (!refusal.isEmpty()) {
       return finishWith(ExchangeResult::failed(
-          ExchangeStep::Refused,
-          Problem(QStringLiteral("The radio was not written, because these values cannot be "
-                                 "stored in it:\n%1")
-                      .arg(refusal))));
+          ExchangeStep::Refused, Problem(wording(Wording::WriteRefusedValues).arg(refusal))));
     }
   }
 
@@ -109,9 +107,8 @@ void RadioExchange::startRestore(const RadioImage& backup, int model, const QStr
 
 bool RadioExchange::refusedAsRunning() {
   if (!running_) return false;
-  finishWith(ExchangeResult::failed(
-      ExchangeStep::Busy,
-      Problem(QStringLiteral("An exchange with the radio is already running."))));
+  finishWith(
+      ExchangeResult::failed(ExchangeStep::Busy, Problem(wording(Wording::ExchangeRunning))));
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "session/SettingsBinding.h"
 
+#include "base/Wording.h"
 #include "edit/FunctionSettings.h"
 #include "radio/SettingTable.h"
 
@@ -47,9 +48,7 @@ QString showRentalDtmf(FunctionSettings& f, const RentalDtmfValues& v) {
   }
   if (f.UpDown8.value() == v.days) return QString();
   // An erased block counts 455 days; the control stops short of that.
-  return QStringLiteral(
-             "The radio's rental time of %1 days, %2 hours and %3 minutes is shown as "
-             "%4 days, the most the rental days can be set to")
+  return wording(Wording::RentalShownAs)
       .arg(v.days)
       .arg(v.hours)
       .arg(v.minutes)
