@@ -15,6 +15,12 @@ ChildWindow::ChildWindow(QWidget* content, QWidget* parent) : QMdiSubWindow(pare
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowTitle(content->windowTitle());
   setWindowIcon(programIcon());
+  // The workspace measures its hidden windows too. Until a window is first shown, no other font
+  // stands in for a character the usual one lacks, so that the design's Chinese of a window
+  // that is never opened loads no Chinese font (a large one).
+  QFont unmerged = font();
+  unmerged.setStyleStrategy(QFont::NoFontMerging);
+  setFont(unmerged);
   connect(content, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
   connect(this, &QMdiSubWindow::windowStateChanged, this,
           [this](Qt::WindowStates before, Qt::WindowStates now) {
@@ -25,7 +31,6 @@ ChildWindow::ChildWindow(QWidget* content, QWidget* parent) : QMdiSubWindow(pare
 void ChildWindow::showInFront() {
   showNormal();
   show();
-  if (fitPending_) fitToContents();
   raise();
   if (mdiArea()) mdiArea()->setActiveSubWindow(this);
   if (widget()) widget()->setFocus();
@@ -58,8 +63,19 @@ void ChildWindow::fitToContents() {
   move(at);
 }
 
+void ChildWindow::showEvent(QShowEvent* event) {
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    setFont(QFont());
+  }
+  QMdiSubWindow::showEvent(event);
+  if (fitPending_) fitToContents();
+}
+
 void ChildWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
+  // A hidden window is closed already; minimizing it would show it for a moment.
+  if (isHidden()) return;
   setWindowState((windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
   hide();
 }

@@ -23,9 +23,11 @@ class ChildWindow : public QMdiSubWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   bool fitPending_ = false;
+  bool shownOnce_ = false;
 };
 
 }  // namespace q5

@@ -95,7 +95,9 @@ ChildWindow* TMainForm::addChild(QWidget* content) {
   markAsWindow(content);
   auto* window = new ChildWindow(content);
   mdiArea->addSubWindow(window);
-  window->resize(window->sizeHint());
+  // Sized from its contents once the language's captions are in (fitChildWindows): measuring
+  // the design's captions now would load fonts the language may never need.
+  window->fitToContents();
   return window;
 }
 
@@ -385,13 +387,14 @@ bool TMainForm::probePort() {
 
 void TMainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (shown_) return;
-  shown_ = true;
+  if (startedUp_) return;
   // Start-up runs once the first showing is complete, so that it can hide child windows.
   QMetaObject::invokeMethod(this, &TMainForm::FormShow, Qt::QueuedConnection);
 }
 
 void TMainForm::FormShow() {
+  if (startedUp_) return;
+  startedUp_ = true;
   const SettingsRead read = loadShellSettings(settingsPath_, session_.locale());
   for (const QString& problem : read.problems) qWarning("%s", qPrintable(problem));
   testWindow->close();

@@ -36,6 +36,10 @@ class TMainForm : public QMainWindow {
   ~TMainForm() override;
 
   Session& session() { return session_; }
+  // Start-up: reads the settings, loads the language and closes the windows that start closed.
+  // Run before the window is first shown, the first paint already shows the settings' language;
+  // otherwise it runs once the window has been shown. It runs once.
+  void FormShow();
 
   QMdiArea* mdiArea;
 
@@ -131,7 +135,6 @@ class TMainForm : public QMainWindow {
   ChildWindow* addChild(QWidget* content);
   void bindShell();
   void connectCommands();
-  void FormShow();
   void arrangeStartWindows();
   void applyLanguage();
   void fitChildWindows();
@@ -166,7 +169,7 @@ class TMainForm : public QMainWindow {
   Session& session_;
   QString settingsPath_;
   QString lastFolder_;
-  bool shown_ = false;
+  bool startedUp_ = false;
   bool settingsWritten_ = false;
 };
 

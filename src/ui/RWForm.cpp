@@ -73,7 +73,6 @@ TRWForm::TRWForm(Session& session, QWidget* parent)
   auto* serviceLayout = new QHBoxLayout(Panel2);
   serviceLayout->addWidget(Button5);
   serviceLayout->addWidget(ComboBox1);
-  Panel2->adjustSize();
 
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -82,7 +81,6 @@ TRWForm::TRWForm(Session& session, QWidget* parent)
   StatusText->setObjectName(QStringLiteral("StatusText"));
   // A failure's explanation can be long: it wraps within the dialog's width.
   StatusText->setWordWrap(true);
-  StatusText->setMaximumWidth(Panel1->sizeHint().width());
   StatusBar1->addWidget(StatusText, 1);
 
   auto* layout = new QVBoxLayout(this);
@@ -96,8 +94,6 @@ TRWForm::TRWForm(Session& session, QWidget* parent)
   setTabOrder(Button5, ComboBox1);
   connect(Button2, &QPushButton::clicked, this, &TRWForm::exitOrStop);
 
-  ComboBox1->addItems(serviceframes::dutyClasses());
-  ComboBox1->setCurrentIndex(0);
   connect(Button1, &QPushButton::clicked, this, &TRWForm::startExchange);
   connect(Button5, &QPushButton::clicked, this, &TRWForm::startModify);
   connect(exchange_, &RadioExchange::runningChanged, this, &TRWForm::setRunning);
@@ -259,6 +255,14 @@ void TRWForm::setRunning(bool running) {
 
 void TRWForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // Filled and sized here, for the captions of the language now in use: measured before, they
+  // would load fonts that the start never needs.
+  if (ComboBox1->count() == 0) {
+    ComboBox1->addItems(serviceframes::dutyClasses());
+    ComboBox1->setCurrentIndex(0);
+  }
+  StatusText->setMaximumWidth(Panel1->sizeHint().width());
+  Panel2->adjustSize();
   Panel2->move(16, Panel1->height() + 8);
   Button1->setFocus();
   openPort();

@@ -107,6 +107,13 @@ int main(int argc, char* argv[]) {
   const q5::SettingsLocation settings = q5::locateSettings();
   if (!settings.message.isEmpty()) std::fprintf(stderr, "q5: %s\n", qPrintable(settings.message));
 
+  // The windows are built with their design's captions, which start-up replaces with the
+  // language's. Until then no other font stands in for a character the usual font lacks, so the
+  // design's Chinese loads no Chinese font (a large one) that an English start never needs.
+  const QFont usualFont = QApplication::font();
+  QFont designFont = usualFont;
+  designFont.setStyleStrategy(QFont::NoFontMerging);
+  QApplication::setFont(designFont);
   q5::TMainForm window(session, settings.filePath);
   closeOnTerminationSignals(window);
   // The desktop session may end the program without closing its window.
@@ -115,6 +122,8 @@ int main(int argc, char* argv[]) {
     window.setGeometry(screen->availableGeometry());
   if (qEnvironmentVariableIsSet("Q5_SHOWN_CLOCK"))
     window.installEventFilter(new ShownClock(&window));
+  window.FormShow();
+  QApplication::setFont(usualFont);
   window.showMaximized();
   return app.exec();
 }
