@@ -148,8 +148,10 @@ QString exportProblem(int channel, const ChannelCells& cells, const DisplayWords
     const QString problem = cellEncodingProblem(column, cells[size_t(column)], words);
     if (!problem.isEmpty()) problems << cellMessage(channel, column, problem);
   }
+  // A read of the radio leaves column 12 empty: it holds nothing of the radio's, and reads OFF.
   const QString& compScr = cells[Column::CompanderColumn];
-  if (compScr != words.off && compScr != words.compander && compScr != words.scrambler) {
+  if (!compScr.isEmpty() && compScr != words.off && compScr != words.compander &&
+      compScr != words.scrambler) {
     problems << cellMessage(channel, Column::CompanderColumn,
                             QStringLiteral("\"%1\" is none of \"%2\", \"%3\", \"%4\"")
                                 .arg(compScr, words.off, words.compander, words.scrambler));

@@ -96,6 +96,10 @@ void tst_ChannelCsv::exportWritesTheCommonLayout_data() {
       << "440.00000|71.9|440.00000|67.0"
       << "3,,440.000000,,0.000000,Cross,67.0,71.9,023,NN,023,Tone->Tone,FM,5.00,,5.0W,,,,,,OFF,"
          "ON,OFF,OFF,OFF";
+  QTest::newRow("read from the radio: no compander/scrambler cell")
+      << "440.00000|OFF|440.00000|OFF|High|Wide|ON|OFF|ON|OFF|OFF|"
+      << "3,,440.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,5.0W,,,,,,OFF,ON,OFF,"
+         "OFF,OFF";
   QTest::newRow("every option switched")
       << "440.00000|OFF|440.00000|OFF|High|Wide|ON|ON|OFF|ON|ON|scrambler"
       << "3,,440.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,5.0W,,,,,,ON,OFF,ON,"
