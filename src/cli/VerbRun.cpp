@@ -17,6 +17,7 @@
 #include "link/PortSurvey.h"
 #include "link/QtSerialPortDevice.h"
 #include "session/BackupKeeping.h"
+#include "session/ChannelFileCommands.h"
 #include "session/Session.h"
 #include "settings/SettingsLocation.h"
 #include "settings/ShellSettings.h"
@@ -106,6 +107,7 @@ void printWarning(const QString& message) {
 
 VerbRun::VerbRun(const QString& verb, const QString& description, Radio radio)
     : verb_(verb),
+      radio_(radio),
       portOption_(QStringLiteral("port"),
                   QStringLiteral("The port: a number 1 to 16 as in the program's port dialog, or "
                                  "a serial device. Default: the settings file's port."),
@@ -141,6 +143,8 @@ VerbRun::VerbRun(const QString& verb, const QString& description, Radio radio)
   if (radio == Radio::Used) {
     parser_.addOptions({portOption_, singlePortOption_, passwordOption_, languageOption_,
                         traceOption_, settingsOption_});
+  } else if (radio == Radio::FilesOnly) {
+    parser_.addOptions({languageOption_, settingsOption_});
   }
 }
 
@@ -194,7 +198,8 @@ bool VerbRun::startSession() {
   for (const QString& problem : read.problems) printWarning(problem);
 
   ShellSettings settings = read.settings;
-  if (parser_.isSet(singlePortOption_)) settings.singlePortModeCopy = 1;
+  const bool radio = radio_ == Radio::Used;
+  if (radio && parser_.isSet(singlePortOption_)) settings.singlePortModeCopy = 1;
   if (parser_.isSet(languageOption_)) {
     bool isNumber = false;
     const int language = parser_.value(languageOption_).toInt(&isNumber);
@@ -206,7 +211,7 @@ bool VerbRun::startSession() {
   }
 
   std::optional<Secret> password;
-  if (!readSecret(passwordOption_, "Q5_PASSWORD", password)) return false;
+  if (radio && !readSecret(passwordOption_, "Q5_PASSWORD", password)) return false;
   if (password && !isPasswordEntry(password->value)) {
     return badUsage(QStringLiteral("%1: a password is up to %2 of the characters 0-9, * and #")
                         .arg(password->source)
@@ -222,9 +227,22 @@ bool VerbRun::startSession() {
                         .arg(languageBaseName(session_->shell.languageNumber()),
                              languageSearchDirs().join(QStringLiteral(", "))));
   }
-  if (parser_.isSet(traceOption_)) {
+  if (radio && parser_.isSet(traceOption_)) {
     session_->link.setTraceSink([](const QString& line) { printLine(stderr, line); });
   }
+  return true;
+}
+
+bool VerbRun::openChannelFileInput(const QString& path) {
+  const Result<OpenedChannelFile> opened = openChannelFile(*session_, path);
+  if (!opened.ok()) return badUsage(opened.problem().text());
+  // The main window says nothing of a file that Open leaves alone; here it is refused, with the
+  // line that stops it.
+  if (!opened->applied()) {
+    return badUsage(
+        QStringLiteral("%1 %2: %3").arg(path, opened->leftAlone->where, opened->leftAlone->what));
+  }
+  if (!opened->note.isEmpty()) printWarning(QStringLiteral("%1: %2").arg(path, opened->note));
   return true;
 }
 

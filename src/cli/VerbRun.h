@@ -33,8 +33,8 @@ void printWarning(const QString& message);
 class VerbRun {
  public:
   // Whether the verb talks to the radio: only then does it take the options of the port, the
-  // password, the language, the trace and the settings file.
-  enum class Radio { Used, NotUsed };
+  // password and the trace. A verb of files alone takes the language and the settings file.
+  enum class Radio { Used, NotUsed, FilesOnly };
 
   VerbRun(const QString& verb, const QString& description, Radio radio = Radio::Used);
   ~VerbRun();
@@ -48,6 +48,9 @@ class VerbRun {
   // Reads the settings file and starts the session as the program starts, with the options
   // that override the file: the single-port mode, the language and the radio's password.
   bool startSession();
+  // Opens a channel file into the session as Open would; a file Open leaves alone is refused
+  // with the line that stops it, and what the user should know is printed as a warning.
+  bool openChannelFileInput(const QString& path);
   // Makes the port that --port names the session's selected port for this run, as the port
   // dialog would; without --port the settings file's port stays selected. The factory
   // procedures open the selected port themselves. A verb of one radio refuses a second --port.
@@ -105,6 +108,7 @@ class VerbRun {
   std::optional<FleetTarget> targetOf(const QString& value);
 
   QString verb_;
+  Radio radio_;
   QCommandLineParser parser_;
   QCommandLineOption portOption_;
   QCommandLineOption singlePortOption_;
@@ -131,6 +135,8 @@ int runRestore(const QStringList& arguments);
 int runInfo(const QStringList& arguments);
 int runService(const QStringList& arguments);
 int runBackups(const QStringList& arguments);
+int runExport(const QStringList& arguments);
+int runImport(const QStringList& arguments);
 
 }  // namespace cli
 }  // namespace q5

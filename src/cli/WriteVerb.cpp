@@ -4,7 +4,6 @@
 #include "VerbRun.h"
 #include "fleet/FleetNames.h"
 #include "info/DeviceInfo.h"
-#include "session/ChannelFileCommands.h"
 #include "session/Session.h"
 
 namespace q5::cli {
@@ -101,21 +100,6 @@ bool applyIdentityOptions(VerbRun& run) {
   return true;
 }
 
-// Opens the channel file into the session as Open would; a file Open leaves alone is refused.
-bool openInput(VerbRun& run) {
-  const QString path = run.parser().value(InputOption);
-  const Result<OpenedChannelFile> opened = openChannelFile(run.session(), path);
-  if (!opened.ok()) return run.badUsage(opened.problem().text());
-  // The main window says nothing of a file that Open leaves alone; here it is refused, with the
-  // line that stops it.
-  if (!opened->applied()) {
-    return run.badUsage(
-        QStringLiteral("%1 %2: %3").arg(path, opened->leftAlone->where, opened->leftAlone->what));
-  }
-  if (!opened->note.isEmpty()) printWarning(QStringLiteral("%1: %2").arg(path, opened->note));
-  return true;
-}
-
 bool isFleet(const VerbRun& run) {
   const QCommandLineParser& parser = run.parser();
   return run.manyPorts() || parser.isSet(UserNamesOption) || parser.isSet(UserNameFileOption) ||
@@ -174,7 +158,9 @@ int runWrite(const QStringList& arguments) {
     run.badUsage(QStringLiteral("write needs the channel file to write: -i FILE.tr19"));
     return run.exitCode();
   }
-  if (!run.startSession() || !applyIdentityOptions(run) || !openInput(run)) return run.exitCode();
+  if (!run.startSession() || !applyIdentityOptions(run) ||
+      !run.openChannelFileInput(run.parser().value(InputOption)))
+    return run.exitCode();
   if (isFleet(run)) return writeFleet(run);
   if (!run.openPort() || !run.exchange(ExchangeKind::Write)) return run.exitCode();
   return ExitSuccess;

@@ -19,6 +19,10 @@ const char Usage[] =
     "  service ACTION       the factory procedures: read, adjust, aging, supply, squelch,\n"
     "                       modify (q5ctl service --help)\n"
     "  backups              list the backups taken before writes, newest first\n"
+    "  export -i FILE.tr19 -o FILE.csv\n"
+    "                       write a channel file's channels as a CSV channel list\n"
+    "  import -i FILE.csv -o FILE.tr19\n"
+    "                       read a CSV channel list into a channel file\n"
     "\n"
     "q5ctl VERB --help lists the options of a verb; q5ctl --version prints the version.\n";
 
@@ -38,6 +42,8 @@ int main(int argc, char* argv[]) {
   if (verb == QLatin1String("info")) return q5::cli::runInfo(verbArguments);
   if (verb == QLatin1String("service")) return q5::cli::runService(verbArguments);
   if (verb == QLatin1String("backups")) return q5::cli::runBackups(verbArguments);
+  if (verb == QLatin1String("export")) return q5::cli::runExport(verbArguments);
+  if (verb == QLatin1String("import")) return q5::cli::runImport(verbArguments);
   if (verb == QLatin1String("-h") || verb == QLatin1String("--help")) {
     std::fputs(Usage, stdout);
     return q5::ExitSuccess;

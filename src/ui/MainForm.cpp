@@ -42,6 +42,7 @@
 #include "link/PortProbe.h"
 #include "service/ServiceFrames.h"
 #include "session/ChannelFileCommands.h"
+#include "session/CsvCommands.h"
 #include "session/Session.h"
 #include "settings/ShellSettings.h"
 
@@ -163,6 +164,8 @@ void TMainForm::connectCommands() {
   connect(FileNewItem, &QAction::triggered, this, &TMainForm::FileNew);
   connect(FileOpenItem, &QAction::triggered, this, &TMainForm::FileOpen);
   connect(FileCloseItem, &QAction::triggered, this, &TMainForm::FileSave);
+  connect(importCsvItem, &QAction::triggered, this, &TMainForm::importCsv);
+  connect(exportCsvItem, &QAction::triggered, this, &TMainForm::exportCsv);
   connect(UndoItem, &QAction::triggered, &session_.history, &UndoHistory::undo);
   connect(RedoItem, &QAction::triggered, &session_.history, &UndoHistory::redo);
   connect(ChannelInformation1, &QAction::triggered, channelWindow, &ChildWindow::showInFront);
@@ -289,6 +292,56 @@ void TMainForm::openRecentFile(const QString& path) {
   }
   if (!saveChangesFirst()) return;
   openFile(path);
+}
+
+// The list of what the import does goes in the question; a long one is cut there and shown
+// whole behind the box's details button.
+void TMainForm::importCsv() {
+  commitFrequencyEditor(session_);
+  QFileDialog dialog(this, importCsvItem->text(), lastFolder_, wording(Wording::CsvFilter));
+  dialog.setObjectName(QStringLiteral("importCsvDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString path = dialog.selectedFiles().constFirst();
+  lastFolder_ = QFileInfo(path).absolutePath();
+
+  const Result<CsvImportPlan> plan = planCsvFile(session_, path);
+  if (!plan.ok()) return showFileProblem(plan.problem());
+  const QStringList list = csvImportList(*plan);
+  const bool anyTaken = plan->takenCount() > 0;
+  QMessageBox box(anyTaken ? QMessageBox::Question : QMessageBox::Warning,
+                  QApplication::applicationName(),
+                  wording(anyTaken ? Wording::CsvAskApply : Wording::CsvNothingTaken),
+                  anyTaken ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, this);
+  box.setObjectName(QStringLiteral("importCsvBox"));
+  constexpr int kShownLines = 24;
+  if (list.size() > kShownLines) {
+    box.setInformativeText(list.mid(0, kShownLines).join(QLatin1Char('\n')) +
+                           QStringLiteral("\n..."));
+    box.setDetailedText(list.join(QLatin1Char('\n')));
+  } else {
+    box.setInformativeText(list.join(QLatin1Char('\n')));
+  }
+  if (anyTaken) box.setDefaultButton(QMessageBox::Yes);
+  if (box.exec() != QMessageBox::Yes) return;
+  applyCsvImport(session_, *plan, path);
+  StatusText->setText(
+      wording(Wording::CsvImported).arg(plan->takenCount()).arg(QFileInfo(path).fileName()));
+}
+
+void TMainForm::exportCsv() {
+  commitFrequencyEditor(session_);
+  QFileDialog dialog(this, exportCsvItem->text(), lastFolder_, wording(Wording::CsvFilter));
+  dialog.setObjectName(QStringLiteral("exportCsvDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("csv"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString path = dialog.selectedFiles().constFirst();
+  lastFolder_ = QFileInfo(path).absolutePath();
+  const Result<int> written = exportCsvFile(session_, path);
+  if (!written.ok()) return showFileProblem(written.problem());
+  StatusText->setText(wording(Wording::CsvExported).arg(*written).arg(QFileInfo(path).fileName()));
 }
 
 void TMainForm::FileSave() {
@@ -452,6 +505,9 @@ void TMainForm::createMenus() {
   FileCloseItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   recentMenu = File1->addMenu(QStringLiteral("最近打开的文件"));
   recentMenu->setObjectName(QStringLiteral("recentMenu"));
+  File1->addSeparator();
+  importCsvItem = addMenuAction(File1, "importCsvItem", QStringLiteral("导入 CSV..."));
+  exportCsvItem = addMenuAction(File1, "exportCsvItem", QStringLiteral("导出 CSV..."));
   File1->addSeparator();
   FileExitItem = addMenuAction(File1, "FileExitItem", QStringLiteral("退出"));
   connect(FileExitItem, &QAction::triggered, this, &QWidget::close);

@@ -57,6 +57,9 @@ class TMainForm : public QMainWindow {
   QAction* FileOpenItem;
   QAction* FileCloseItem;
   QAction* FileExitItem;
+  // Channel lists in the common CSV layout: imported into the grid, exported from it.
+  QAction* importCsvItem;
+  QAction* exportCsvItem;
   QAction* UndoItem;
   QAction* RedoItem;
   QAction* CutItem;
@@ -149,6 +152,8 @@ class TMainForm : public QMainWindow {
   void FileSave();
   void openFile(const QString& path);
   void openRecentFile(const QString& path);
+  void importCsv();
+  void exportCsv();
   // Save as: asks for the file; false when no file was chosen or the save failed.
   bool saveAs();
   bool saveTo(const QString& path);

@@ -13,6 +13,7 @@
 #include "AddMessageForm.h"
 #include "ChannelForm.h"
 #include "ChildWindow.h"
+#include "DialogAnswers.h"
 #include "EditableTexts.h"
 #include "FuncForm.h"
 #include "MainForm.h"
@@ -24,50 +25,6 @@
 using namespace q5;
 
 namespace {
-
-// Answers the modal dialogs the window shows, in turn, as a user would: a message box with one
-// of its buttons, a file dialog with a file (or cancelled, for an empty one). Keeps a line for
-// each: the message box's text, or "file dialog".
-class DialogAnswers {
- public:
-  DialogAnswers() {
-    QObject::connect(&poll_, &QTimer::timeout, [this] { answer(); });
-    poll_.start(10);
-  }
-  void button(QMessageBox::StandardButton button) { answers_.append(Answer{button, {}}); }
-  void file(const QString& path) { answers_.append(Answer{QMessageBox::NoButton, path}); }
-
-  QStringList shown;
-
- private:
-  struct Answer {
-    QMessageBox::StandardButton button;
-    QString file;
-  };
-
-  void answer() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == answered_ || answers_.isEmpty()) return;
-    answered_ = modal;
-    const Answer next = answers_.takeFirst();
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      shown << box->text();
-      if (QAbstractButton* button = box->button(next.button)) return button->click();
-      shown << QStringLiteral("(no such button)");
-      return box->reject();
-    }
-    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-      shown << QStringLiteral("file dialog");
-      if (next.file.isEmpty()) return dialog->reject();
-      dialog->selectFile(next.file);
-      return static_cast<QDialog*>(dialog)->accept();
-    }
-  }
-
-  QTimer poll_;
-  QList<Answer> answers_;
-  QPointer<QWidget> answered_;
-};
 
 // What the user does in one step.
 enum class Action {
@@ -131,7 +88,7 @@ class UnsavedChangesTest : public QObject {
     return test::editableTexts(s.channels, s.functions, s.deviceInfo, s.shell, s.history);
   }
 
-  void perform(Action action, DialogAnswers& answers) {
+  void perform(Action action, test::DialogAnswers& answers) {
     Tchannel* channel = form().channel;
     switch (action) {
       case Action::Toggle:
@@ -235,7 +192,7 @@ class UnsavedChangesTest : public QObject {
     QVERIFY(start());
     putChannels();
     const QStringList before = dataTexts();
-    DialogAnswers answers;
+    test::DialogAnswers answers;
     perform(action, answers);
     QTRY_VERIFY(form().UndoItem->isEnabled());
     QCOMPARE(form().UndoItem->text(), "Undo: " + name);
@@ -277,7 +234,7 @@ class UnsavedChangesTest : public QObject {
     clickCell(5, 2);
     QVERIFY(form().windowTitle().endsWith(" *"));
 
-    DialogAnswers answers;
+    test::DialogAnswers answers;
     answers.button(QMessageBox::StandardButton(answer));
     if (!withFile) answers.file(saveAs.isEmpty() ? QString() : path);
     QSignalSpy closing(&form(), &TMainForm::closing);
@@ -311,7 +268,7 @@ class UnsavedChangesTest : public QObject {
     putChannels();
     clickCell(5, 2);
     const QStringList changed = dataTexts();
-    DialogAnswers answers;
+    test::DialogAnswers answers;
     answers.button(QMessageBox::StandardButton(answer));
     if (command == "open") {
       answers.file(QString());
@@ -338,7 +295,7 @@ class UnsavedChangesTest : public QObject {
     QCOMPARE(form().recentMenu->actions().size(), 2);
     QCOMPARE(form().recentMenu->title(), QString("Recent files"));
 
-    DialogAnswers answers;
+    test::DialogAnswers answers;
     answers.button(QMessageBox::Ok);
     form().findChild<QAction*>("recentFile1")->trigger();
     QCOMPARE(answers.shown,
@@ -369,7 +326,7 @@ class UnsavedChangesTest : public QObject {
     QVERIFY(start(QStringLiteral("[recent]\r\nfile1=%1\r\n").arg(path).toUtf8()));
     putChannels();
     const QStringList before = dataTexts();
-    DialogAnswers answers;
+    test::DialogAnswers answers;
     answers.button(QMessageBox::Ok);
     form().findChild<QAction*>("recentFile1")->trigger();
     QCOMPARE(answers.shown,

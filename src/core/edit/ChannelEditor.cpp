@@ -7,6 +7,7 @@
 #include "cells/TextForms.h"
 #include "cells/ToneList.h"
 #include "edit/ChannelTable.h"
+#include "lang/GridWords.h"
 
 namespace q5 {
 
@@ -196,20 +197,10 @@ void ChannelEditor::commitCurrentCell() {
 }
 
 void ChannelEditor::giveNewChannelValues(int row) {
-  constexpr int kOptions = Column::FirstOptionColumn;
-  const std::pair<int, QString> values[] = {
-      {Column::RxToneColumn, words_.off},
-      {Column::TxToneColumn, words_.off},
-      {Column::PowerColumn, words_.high},
-      {Column::BandwidthColumn, words_.wide},
-      {kOptions, words_.on},
-      {kOptions + 1, words_.off},
-      {kOptions + 2, words_.on},
-      {kOptions + 3, words_.off},
-      {Column::PttIdColumn, words_.off},
-      {Column::CompanderColumn, words_.off},
-  };
-  for (const auto& [column, text] : values) table_.setCell(column, row, text);
+  const ChannelCells values = newChannelCells(words_);
+  for (int column = Column::RxToneColumn; column <= ChannelTable::kLastColumn; ++column) {
+    if (column != Column::TxFrequencyColumn) table_.setCell(column, row, values[size_t(column)]);
+  }
 }
 
 // --- The grid -------------------------------------------------------------------------------

@@ -27,9 +27,10 @@ class CsvReader {
  public:
   explicit CsvReader(const QString& text) : text_(text) {}
 
-  Result<QList<QStringList>> records() {
-    QList<QStringList> records;
+  Result<QList<CsvLine>> records() {
+    QList<CsvLine> records;
     while (at_ < text_.size()) {
+      const int startLine = line_;
       QStringList record;
       for (;;) {
         const Result<QString> field = nextField();
@@ -42,7 +43,7 @@ class CsvReader {
         ++line_;
         break;
       }
-      records << record;
+      records << CsvLine{startLine, record};
     }
     return records;
   }
@@ -110,6 +111,15 @@ QString csvRecord(const QStringList& fields) {
 }
 
 Result<QList<QStringList>> parseCsv(const QString& text) {
+  const Result<QList<CsvLine>> lines = CsvReader(text).records();
+  if (!lines) return lines.problem();
+  QList<QStringList> records;
+  records.reserve(lines->size());
+  for (const CsvLine& line : *lines) records << line.fields;
+  return records;
+}
+
+Result<QList<CsvLine>> parseCsvLines(const QString& text) {
   return CsvReader(text).records();
 }
 

@@ -21,4 +21,13 @@ QString csvRecord(const QStringList& fields);
 // the middle of an unquoted field, is refused with the line it is on.
 Result<QList<QStringList>> parseCsv(const QString& text);
 
+// A record and the line of the text it starts on (from 1).
+struct CsvLine {
+  int line = 0;
+  QStringList fields;
+};
+
+// The records of a CSV text as parseCsv reads them, each with the line it starts on.
+Result<QList<CsvLine>> parseCsvLines(const QString& text);
+
 }  // namespace q5

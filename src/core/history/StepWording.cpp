@@ -31,6 +31,7 @@ constexpr EnglishText kEnglish[] = {
     {text::StepNew, "new"},
     {text::StepRead, "read the radio"},
     {text::StepEdit, "edit"},
+    {text::StepImport, "import %1"},
 };
 
 QString textOf(const LanguageTable& texts, int number) {
@@ -143,6 +144,8 @@ QString stepText(const StepName& name, const LanguageTable& texts,
       return textOf(texts, text::StepNew);
     case Kind::Read:
       return textOf(texts, text::StepRead);
+    case Kind::Import:
+      return textOf(texts, text::StepImport).arg(QFileInfo(name.file).fileName());
   }
   return QString();
 }

@@ -39,6 +39,7 @@ struct StepName {
     Open,      // file: the path opened
     New,
     Read,
+    Import,  // file: the channel list imported
   };
   StepName(Kind kind = Kind::Edit, int column = 0, int row = 0)
       : kind(kind), column(column), row(row) {}

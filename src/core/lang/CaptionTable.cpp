@@ -73,6 +73,8 @@ QList<CaptionTarget> buildTargets() {
       {"TCommLog", "column:3", {s(396)}},
       {"TMainForm", "UndoMenu", {s(320)}},
       {"TMainForm", "recentMenu", {s(340)}},
+      {"TMainForm", "importCsvItem", {s(700)}},
+      {"TMainForm", "exportCsvItem", {s(701)}},
       {"TMainForm", "fleetItem", {s(360), fixed("...")}},
       // The hidden model label shares the device information window's model label.
       {"TMainForm", "Label2", {s(157)}},

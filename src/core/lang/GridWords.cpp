@@ -59,4 +59,19 @@ bool isGridWord(int column, const QString& text) {
   return false;
 }
 
+ChannelCells newChannelCells(const DisplayWords& words) {
+  ChannelCells cells;
+  cells[ChannelColumns::RxToneColumn] = words.off;
+  cells[ChannelColumns::TxToneColumn] = words.off;
+  cells[ChannelColumns::PowerColumn] = words.high;
+  cells[ChannelColumns::BandwidthColumn] = words.wide;
+  cells[ChannelColumns::FirstOptionColumn] = words.on;
+  cells[ChannelColumns::FirstOptionColumn + 1] = words.off;
+  cells[ChannelColumns::FirstOptionColumn + 2] = words.on;
+  cells[ChannelColumns::FirstOptionColumn + 3] = words.off;
+  cells[ChannelColumns::PttIdColumn] = words.off;
+  cells[ChannelColumns::CompanderColumn] = words.off;
+  return cells;
+}
+
 }  // namespace q5

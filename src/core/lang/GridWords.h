@@ -17,4 +17,9 @@ int convertRowWords(ChannelCells& cells, const DisplayWords& words);
 // words) holds in any of the three languages.
 bool isGridWord(int column, const QString& text);
 
+// The words a new channel gets in columns 2 and 4 to 12: no tones, high power, wide band, scan
+// add and tail elimination on, busy lock, VOX, PTT ID and compander/scrambler off. Columns 0, 1
+// and 3 stay empty.
+ChannelCells newChannelCells(const DisplayWords& words);
+
 }  // namespace q5

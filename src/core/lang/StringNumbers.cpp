@@ -80,6 +80,8 @@ QList<int> collectUsedNumbers() {
   // The question whether to save changes, its buttons, a recent file that is gone, and a file
   // Open leaves alone.
   numbers += {336, 337, 338, 339, 341, 342, 343};
+  // File menu: import and export a CSV channel list; the undo step of an import.
+  numbers += {700, 701, 702};
 
   // The messages of every layer.
   numbers += englishWordings().keys();

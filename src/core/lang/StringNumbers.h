@@ -52,6 +52,8 @@ enum Number : int {
   StepNew = 333,
   StepRead = 334,
   StepEdit = 335,
+  // %1 the name of the CSV file imported.
+  StepImport = 702,
 
   // The question before New, Open, Read and Exit throw changes away (%1 the file's name), and
   // its buttons besides Save (15).

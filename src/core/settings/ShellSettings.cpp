@@ -18,6 +18,7 @@ const QString kOpenWrite = QStringLiteral("open");
 const QString kList = QStringLiteral("list");
 const QString kPorts = QStringLiteral("ports");
 const QString kRecent = QStringLiteral("recent");
+const QString kCsv = QStringLiteral("csv");
 
 QString recentKey(int number) {
   return QStringLiteral("file%1").arg(number);
@@ -66,6 +67,16 @@ class Reader {
     if (value == QLatin1String("1")) return true;
     if (value == QLatin1String("0")) return false;
     problem(section, key, QStringLiteral("is not 0 or 1; %1 is used").arg(fallback ? 1 : 0));
+    return fallback;
+  }
+
+  // The key's number of watts above 0, or fallback when the key is missing or holds none.
+  double watts(const QString& section, const QString& key, double fallback) {
+    if (!has(section, key)) return fallback;
+    bool isNumber = false;
+    const double value = text(section, key).toDouble(&isNumber);
+    if (isNumber && value > 0 && value < 1000) return value;
+    problem(section, key, QStringLiteral("is not a number of watts; %1 is used").arg(fallback));
     return fallback;
   }
 
@@ -226,6 +237,10 @@ SettingsRead readShellSettings(const IniFile& file, const SystemLocale& locale) 
   readBandList(reader, read.settings);
   readPorts(reader, file, read.settings);
   readRecentFiles(reader, read.settings);
+  ShellSettings& settings = read.settings;
+  settings.csvHighWatts = reader.watts(kCsv, QStringLiteral("high"), settings.csvHighWatts);
+  settings.csvMidWatts = reader.watts(kCsv, QStringLiteral("mid"), settings.csvMidWatts);
+  settings.csvLowWatts = reader.watts(kCsv, QStringLiteral("low"), settings.csvLowWatts);
   return read;
 }
 

@@ -16,6 +16,7 @@ class SystemLocale;
 //   [list]  listcount, combo0.., listnow
 //   [ports] com1..com16 = serial device
 //   [recent] file1..file8 = the channel files last opened or saved, newest first
+//   [csv]   high, mid, low = the watts a CSV channel list gives each power level
 struct ShellSettings {
   // A safety limit against a damaged count; lists that Open has grown stay far below it. Past
   // it the selected band is still read.
@@ -47,6 +48,10 @@ struct ShellSettings {
   QMap<int, QString> portDevices;
   // The channel files last opened or saved, newest first, at most kRecentFiles, each once.
   QStringList recentFiles;
+  // The watts of the power levels in CSV channel lists. The user's to edit; not written.
+  double csvHighWatts = 5.0;
+  double csvMidWatts = 2.0;
+  double csvLowWatts = 0.5;
 };
 
 struct SettingsRead {

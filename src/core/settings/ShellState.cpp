@@ -115,6 +115,9 @@ void ShellState::applySettings(const ShellSettings& settings) {
   handshakeWord_ = settings.handshakeWord;
   codePage_ = settings.codePage;
   factory_ = settings.factory;
+  csvWatts_[0] = settings.csvHighWatts;
+  csvWatts_[1] = settings.csvMidWatts;
+  csvWatts_[2] = settings.csvLowWatts;
   setBackupBeforeWrite(settings.backup);
   setVerifyAfterWrite(settings.verify);
   portMap_.setSavedDevices(settings.portDevices);
@@ -133,6 +136,9 @@ ShellSettings ShellState::collectSettings() const {
   settings.handshakeWord = handshakeWord_;
   settings.codePage = codePage_;
   settings.factory = factory_;
+  settings.csvHighWatts = csvWatts_[0];
+  settings.csvMidWatts = csvWatts_[1];
+  settings.csvLowWatts = csvWatts_[2];
   settings.backup = backup_;
   settings.verify = verify_;
   settings.portDevices = portMap_.savedDevices();

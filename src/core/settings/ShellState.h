@@ -74,6 +74,10 @@ class ShellState : public QObject {
   int codePage() const { return codePage_; }
   // Whether the factory adjustment button is shown.
   bool factoryEnabled() const { return factory_; }
+  // The watts of the high, mid and low power levels in CSV channel lists.
+  double csvHighWatts() const { return csvWatts_[0]; }
+  double csvMidWatts() const { return csvWatts_[1]; }
+  double csvLowWatts() const { return csvWatts_[2]; }
 
   // A model was selected: sets ModelIdHex for it (an index with no model leaves it as it was),
   // asks for the current language to be loaded again, and takes the model's text as caption.
@@ -111,6 +115,7 @@ class ShellState : public QObject {
   QString handshakeWord_;
   int codePage_ = ShellSettings::kDefaultCodePage;
   bool factory_ = false;
+  double csvWatts_[3] = {5.0, 2.0, 0.5};
   bool backup_ = true;
   bool verify_ = true;
 };

@@ -1,0 +1,78 @@
+// q5ctl export: writes a channel file's channels as a CSV channel list, or as a channel sheet.
+
+#include <QFileInfo>
+
+#include "VerbRun.h"
+#include "base/Wording.h"
+#include "session/CsvCommands.h"
+#include "session/Session.h"
+
+namespace q5::cli {
+
+namespace {
+
+const QCommandLineOption InputOption({QStringLiteral("i"), QStringLiteral("input")},
+                                     QStringLiteral("The channel file to export (*.tr19)."),
+                                     QStringLiteral("FILE"));
+const QCommandLineOption OutputOption(
+    {QStringLiteral("o"), QStringLiteral("output")},
+    QStringLiteral("The file to write: a CSV channel list (*.csv), or a channel sheet (*.pdf)."),
+    QStringLiteral("FILE"));
+const QCommandLineOption FormatOption(
+    QStringLiteral("format"),
+    QStringLiteral("csv or pdf. Default: pdf for an output ending in .pdf, csv otherwise."),
+    QStringLiteral("csv|pdf"));
+
+enum class Format { Csv, Pdf };
+
+std::optional<Format> formatOf(VerbRun& run, const QString& output) {
+  QString format = run.parser().value(FormatOption).toLower();
+  if (!run.parser().isSet(FormatOption)) {
+    format = QFileInfo(output).suffix().toLower() == QLatin1String("pdf") ? QStringLiteral("pdf")
+                                                                          : QStringLiteral("csv");
+  }
+  if (format == QLatin1String("csv")) return Format::Csv;
+  if (format == QLatin1String("pdf")) return Format::Pdf;
+  run.badUsage(QStringLiteral("--format %1: the format is csv or pdf")
+                   .arg(run.parser().value(FormatOption)));
+  return std::nullopt;
+}
+
+bool exportCsv(VerbRun& run, const QString& output) {
+  const Result<int> written = exportCsvFile(run.session(), output);
+  if (!written) return run.badUsage(written.problem().text());
+  printOutput(wording(Wording::CsvExported).arg(*written).arg(output));
+  return true;
+}
+
+// The channel sheet; its renderer is not part of this program yet.
+bool exportPdf(VerbRun& run, const QString&) {
+  return run.badUsage(QStringLiteral("PDF export is not available"));
+}
+
+}  // namespace
+
+int runExport(const QStringList& arguments) {
+  VerbRun run(QStringLiteral("export"),
+              QStringLiteral("Opens a channel file as Open would and writes its channels to a "
+                             "CSV channel list in the common layout (UTF-8, CR LF, English "
+                             "words), or to a channel sheet."),
+              VerbRun::Radio::FilesOnly);
+  for (const QCommandLineOption& option : {InputOption, OutputOption, FormatOption})
+    run.addOption(option);
+  if (!run.parse(arguments)) return run.exitCode();
+  const QString input = run.parser().value(InputOption);
+  const QString output = run.parser().value(OutputOption);
+  if (input.isEmpty() || output.isEmpty()) {
+    run.badUsage(
+        QStringLiteral("export needs a channel file and a file to write: -i FILE.tr19 "
+                       "-o FILE.csv"));
+    return run.exitCode();
+  }
+  const std::optional<Format> format = formatOf(run, output);
+  if (!format || !run.startSession() || !run.openChannelFileInput(input)) return run.exitCode();
+  const bool done = *format == Format::Pdf ? exportPdf(run, output) : exportCsv(run, output);
+  return done ? ExitSuccess : run.exitCode();
+}
+
+}  // namespace q5::cli

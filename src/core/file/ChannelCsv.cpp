@@ -1,0 +1,644 @@
+#include "file/ChannelCsv.h"
+
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+
+#include "base/Wording.h"
+#include "cells/TextForms.h"
+#include "file/CsvText.h"
+#include "lang/GridWords.h"
+#include "radio/CellProblem.h"
+#include "radio/ToneCode.h"
+
+namespace q5 {
+
+namespace {
+
+using Column = ChannelColumns::Column;
+
+constexpr qint64 kHertzPerMegahertz = 1000000;
+constexpr int kFrequencyDecimals = 6;
+constexpr qint64 kFiveKilohertz = 5000;
+
+// The on/off options with a column of their own, in the order of the extra columns.
+constexpr int kBusyLockColumn = ChannelColumns::FirstOptionColumn + 1;
+constexpr int kTailElimColumn = ChannelColumns::FirstOptionColumn + 2;
+constexpr int kVoxColumn = ChannelColumns::FirstOptionColumn + 3;
+constexpr int kScanAddColumn = ChannelColumns::FirstOptionColumn;
+struct OptionColumn {
+  const char* name;
+  int column;
+};
+constexpr OptionColumn kOnOffColumns[] = {
+    {"BusyLock", kBusyLockColumn},
+    {"TailElim", kTailElimColumn},
+    {"VOX", kVoxColumn},
+    {"PTTID", ChannelColumns::PttIdColumn},
+};
+
+// What unused tone columns hold, as the common layout writes them.
+const QString kDefaultCtcss = QStringLiteral("88.5");
+const QString kDefaultDcs = QStringLiteral("023");
+const QString kDefaultPolarity = QStringLiteral("NN");
+const QString kDefaultCrossMode = QStringLiteral("Tone->Tone");
+const QString kCrossArrow = QStringLiteral("->");
+
+QString hertzText(qint64 hertz) {
+  return QStringLiteral("%1.%2")
+      .arg(hertz / kHertzPerMegahertz)
+      .arg(hertz % kHertzPerMegahertz, kFrequencyDecimals, 10, QLatin1Char('0'));
+}
+
+std::optional<qint64> hertzOf(const QString& text, QChar separator) {
+  const std::optional<DecimalText> decimal = readDecimalText(text, separator);
+  if (!decimal || decimal->negative) return std::nullopt;
+  return decimal->truncatedUnits(kFrequencyDecimals);
+}
+
+// --- Export -------------------------------------------------------------------------------------
+
+// One side of a channel's tones.
+struct Tone {
+  enum class Kind { None, Ctcss, Dcs } kind = Kind::None;
+  QString value;          // "67.0", "023"
+  QChar polarity = u'N';  // DCS: N normal, R inverted
+
+  bool operator==(const Tone& other) const {
+    return kind == other.kind && value == other.value && polarity == other.polarity;
+  }
+};
+
+Tone toneOfCell(const QString& cell, const CsvCellForms& forms) {
+  const QString word = writecode(cell, forms.words.off).hex;
+  const int kind = word.left(1).toInt(nullptr, 16);
+  const int value = word.mid(1).toInt(nullptr, 16);
+  if (kind == tonecode::KindCtcss) return {Tone::Kind::Ctcss, formatCtcss(value, u'.')};
+  if (kind == tonecode::KindDcsNormal || kind == tonecode::KindDcsInverted) {
+    return {Tone::Kind::Dcs, QStringLiteral("%1").arg(value, 3, 8, QLatin1Char('0')),
+            kind == tonecode::KindDcsInverted ? u'R' : u'N'};
+  }
+  return {};
+}
+
+// Tone, rToneFreq, cToneFreq, DtcsCode, DtcsPolarity, RxDtcsCode, CrossMode: the first form that
+// fits of no tones, a transmit CTCSS tone alone, one CTCSS tone both ways, one DCS code both
+// ways, and otherwise Cross.
+QStringList toneFields(const Tone& tx, const Tone& rx) {
+  QString mode;
+  QString rTone = kDefaultCtcss;
+  QString cTone = kDefaultCtcss;
+  QString dcs = kDefaultDcs;
+  QString rxDcs = kDefaultDcs;
+  QString polarity = kDefaultPolarity;
+  QString cross = kDefaultCrossMode;
+  using Kind = Tone::Kind;
+  if (tx.kind == Kind::None && rx.kind == Kind::None) {
+  } else if (tx.kind == Kind::Ctcss && rx.kind == Kind::None) {
+    mode = QStringLiteral("Tone");
+    rTone = tx.value;
+  } else if (tx.kind == Kind::Ctcss && tx == rx) {
+    mode = QStringLiteral("TSQL");
+    rTone = cTone = tx.value;
+  } else if (tx.kind == Kind::Dcs && rx.kind == Kind::Dcs && tx.value == rx.value) {
+    mode = QStringLiteral("DTCS");
+    dcs = rxDcs = tx.value;
+    polarity = QString(tx.polarity) + rx.polarity;
+  } else {
+    mode = QStringLiteral("Cross");
+    auto side = [](const Tone& tone) {
+      return tone.kind == Kind::Ctcss ? QStringLiteral("Tone")
+             : tone.kind == Kind::Dcs ? QStringLiteral("DTCS")
+                                      : QString();
+    };
+    cross = side(tx) + kCrossArrow + side(rx);
+    if (tx.kind == Kind::Ctcss) rTone = tx.value;
+    if (tx.kind == Kind::Dcs) dcs = tx.value;
+    if (rx.kind == Kind::Ctcss) cTone = rx.value;
+    if (rx.kind == Kind::Dcs) rxDcs = rx.value;
+    polarity = QString(tx.kind == Kind::Dcs ? tx.polarity : u'N') +
+               (rx.kind == Kind::Dcs ? rx.polarity : u'N');
+  }
+  return {mode, rTone, cTone, dcs, polarity, rxDcs, cross};
+}
+
+// "5.0W", "0.5W", "0.25W": at least one decimal, at most two.
+QString wattsText(double watts) {
+  QString text = QString::number(watts, 'f', 2);
+  if (text.endsWith(QLatin1Char('0'))) text.chop(1);
+  return text + QLatin1Char('W');
+}
+
+QString powerField(const QString& cell, const CsvCellForms& forms) {
+  if (cell == forms.words.low) return wattsText(forms.watts.low);
+  if (cell == forms.words.mid) return wattsText(forms.watts.mid);
+  return wattsText(forms.watts.high);
+}
+
+QString compScrField(const QString& cell, const DisplayWords& words) {
+  if (cell == words.compander) return QStringLiteral("Comp");
+  if (cell == words.scrambler) return QStringLiteral("Scr");
+  return QStringLiteral("OFF");
+}
+
+// Why a channel cannot be written to the file, or an empty text.
+QString exportProblem(int channel, const ChannelCells& cells, const DisplayWords& words) {
+  QStringList problems;
+  for (int column = Column::RxFrequencyColumn; column <= Column::PttIdColumn; ++column) {
+    const QString problem = cellEncodingProblem(column, cells[size_t(column)], words);
+    if (!problem.isEmpty()) problems << cellMessage(channel, column, problem);
+  }
+  // A read of the radio leaves column 12 empty: it holds nothing of the radio's, and reads OFF.
+  const QString& compScr = cells[Column::CompanderColumn];
+  if (!compScr.isEmpty() && compScr != words.off && compScr != words.compander &&
+      compScr != words.scrambler) {
+    problems << cellMessage(channel, Column::CompanderColumn,
+                            QStringLiteral("\"%1\" is none of \"%2\", \"%3\", \"%4\"")
+                                .arg(compScr, words.off, words.compander, words.scrambler));
+  }
+  return problems.join(QStringLiteral("; "));
+}
+
+QStringList channelFields(int channel, const ChannelCells& cells, const CsvCellForms& forms) {
+  const qint64 rx = hertzOf(cells[Column::RxFrequencyColumn], forms.separator).value_or(0);
+  const QString& txCell = cells[Column::TxFrequencyColumn];
+  QString duplex;
+  qint64 offset = 0;
+  if (txCell.isEmpty()) {
+    duplex = QStringLiteral("off");
+  } else {
+    const qint64 tx = hertzOf(txCell, forms.separator).value_or(0);
+    if (tx != rx) duplex = tx > rx ? QStringLiteral("+") : QStringLiteral("-");
+    offset = std::abs(tx - rx);
+  }
+  const DisplayWords& words = forms.words;
+  QStringList fields{QString::number(channel), QString(), hertzText(rx), duplex, hertzText(offset)};
+  fields << toneFields(toneOfCell(cells[Column::TxToneColumn], forms),
+                       toneOfCell(cells[Column::RxToneColumn], forms));
+  fields << (cells[Column::BandwidthColumn] == words.narrow ? QStringLiteral("NFM")
+                                                            : QStringLiteral("FM"));
+  fields << (rx % kFiveKilohertz == 0 ? QStringLiteral("5.00") : QStringLiteral("6.25"));
+  fields << (cells[kScanAddColumn] == words.off ? QStringLiteral("S") : QString());
+  fields << powerField(cells[Column::PowerColumn], forms);
+  // Comment, URCALL, RPT1CALL, RPT2CALL, DVCODE.
+  for (int i = 0; i < 5; ++i) fields << QString();
+  for (const OptionColumn& option : kOnOffColumns) {
+    fields << (cells[size_t(option.column)] == words.on ? QStringLiteral("ON")
+                                                        : QStringLiteral("OFF"));
+  }
+  fields << compScrField(cells[Column::CompanderColumn], words);
+  return fields;
+}
+
+// --- Import -------------------------------------------------------------------------------------
+
+// One row of the file, looked up by column name.
+class CsvRow {
+ public:
+  CsvRow(const QHash<QString, int>& columns, const QStringList& fields)
+      : columns_(columns), fields_(fields) {}
+
+  // The field's text without surrounding blanks; nothing when the file has no such column.
+  std::optional<QString> field(const char* name) const {
+    const auto found = columns_.constFind(QString::fromLatin1(name).toLower());
+    if (found == columns_.constEnd()) return std::nullopt;
+    return fields_.value(found.value()).trimmed();
+  }
+  // The field's text, or `fallback` when the column is missing or the field empty.
+  QString value(const char* name, const QString& fallback = QString()) const {
+    const std::optional<QString> text = field(name);
+    return text && !text->isEmpty() ? *text : fallback;
+  }
+
+ private:
+  const QHash<QString, int>& columns_;
+  const QStringList& fields_;
+};
+
+QString notValue(const char* column, const QString& text, const QString& choices) {
+  return wording(Wording::CsvNotValue).arg(QLatin1String(column), text, choices);
+}
+
+QString notNumber(const char* column, const QString& text) {
+  return wording(Wording::CsvNotNumber).arg(QLatin1String(column), text);
+}
+
+// A row as it goes into the grid, or why it cannot.
+struct RowRead {
+  QString refusal;
+  ChannelCells cells;
+  bool named = false;
+  // The frequencies that moved onto the raster: the file's text and the grid's.
+  QList<std::pair<QString, QString>> snapped;
+};
+
+class RowReader {
+ public:
+  RowReader(const CsvRow& row, const CsvCellForms& forms) : row_(row), forms_(forms) {}
+
+  RowRead read() {
+    // What the file does not give is a new channel's.
+    read_.cells = newChannelCells(forms_.words);
+    read_.named = !row_.value("Name").isEmpty();
+    // Each step stops the row at its first refusal.
+    (void)(readFrequencies() && readTones() && readMode() && readPower() && readOptions());
+    return read_;
+  }
+
+ private:
+  bool refuse(const QString& reason) {
+    read_.refusal = reason;
+    return false;
+  }
+
+  // The grid's text of a frequency, snapped as the grid snaps it, or nothing when refused.
+  std::optional<QString> frequencyCell(const QString& text, qint64 hertz, Wording outside) {
+    if (const std::optional<BandEdges>& band = forms_.band) {
+      if (hertz < band->low * kHertzPerMegahertz || hertz > band->high * kHertzPerMegahertz) {
+        refuse(wording(outside).arg(text).arg(band->low).arg(band->high));
+        return std::nullopt;
+      }
+    }
+    const SnappedFrequency snapped = snapFrequency(text, u'.', forms_.band);
+    if (snapped.outcome == SnappedFrequency::Outcome::NotANumber) {
+      refuse(notNumber("Frequency", text));
+      return std::nullopt;
+    }
+    QString cell = snapped.text;
+    cell.replace(QLatin1Char('.'), forms_.separator);
+    if (hertzOf(snapped.text, u'.') != hertz) read_.snapped.append({text, cell});
+    return cell;
+  }
+
+  bool readFrequencies() {
+    const QString rxText = row_.value("Frequency");
+    const std::optional<qint64> rx = hertzOf(rxText, u'.');
+    if (!rx) return refuse(notNumber("Frequency", rxText));
+    const std::optional<QString> rxCell = frequencyCell(rxText, *rx, Wording::CsvOutsideBand);
+    if (!rxCell) return false;
+    read_.cells[Column::RxFrequencyColumn] = *rxCell;
+
+    const QString duplex = row_.value("Duplex").toLower();
+    if (duplex == QLatin1String("off")) return true;
+    qint64 tx = *rx;
+    if (!duplex.isEmpty()) {
+      const QString offsetText = row_.value("Offset", QStringLiteral("0"));
+      const std::optional<qint64> offset = hertzOf(offsetText, u'.');
+      if (!offset) return refuse(notNumber("Offset", offsetText));
+      if (duplex == QLatin1String("+")) {
+        tx = *rx + *offset;
+      } else if (duplex == QLatin1String("-")) {
+        tx = *rx - *offset;
+      } else if (duplex == QLatin1String("split")) {
+        tx = *offset;
+      } else {
+        return refuse(
+            notValue("Duplex", row_.value("Duplex"), QStringLiteral("empty, +, -, split, off")));
+      }
+    }
+    if (tx == *rx) {
+      read_.cells[Column::TxFrequencyColumn] = *rxCell;
+      return true;
+    }
+    if (tx < 0) return refuse(notNumber("Offset", row_.value("Offset")));
+    const std::optional<QString> txCell =
+        frequencyCell(hertzText(tx), tx, Wording::CsvTxOutsideBand);
+    if (!txCell) return false;
+    read_.cells[Column::TxFrequencyColumn] = *txCell;
+    return true;
+  }
+
+  std::optional<QString> ctcssCell(const char* column) {
+    const QString text = row_.value(column, kDefaultCtcss);
+    const std::optional<DecimalText> decimal = readDecimalText(text, u'.');
+    if (!decimal || decimal->negative) {
+      refuse(notNumber(column, text));
+      return std::nullopt;
+    }
+    const qint64 tenths = decimal->truncatedUnits(1);
+    if (tenths < tonecode::LowestCtcss || tenths > tonecode::HighestCtcss) {
+      refuse(wording(Wording::CsvToneOutOfRange).arg(text));
+      return std::nullopt;
+    }
+    return formatCtcss(int(tenths), forms_.separator);
+  }
+
+  // side 0 the transmit polarity character, 1 the receive one.
+  std::optional<QString> dcsCell(const char* column, int side) {
+    const QString code = row_.value(column, kDefaultDcs);
+    bool octal = false;
+    const int value = code.toInt(&octal, 8);
+    const QString polarities = row_.value("DtcsPolarity", kDefaultPolarity).toUpper();
+    const QChar polarity = polarities.size() == 2 ? polarities.at(side) : QChar();
+    if (polarity != u'N' && polarity != u'R') {
+      refuse(
+          notValue("DtcsPolarity", row_.value("DtcsPolarity"), QStringLiteral("NN, NR, RN, RR")));
+      return std::nullopt;
+    }
+    const QString cell = formatDcs(value, polarity == u'R');
+    if (!octal || code.size() > 3 || value < 0 || !writecode(cell, forms_.words.off).ok()) {
+      refuse(wording(Wording::CsvNoSuchDcs).arg(code));
+      return std::nullopt;
+    }
+    return cell;
+  }
+
+  bool setTone(int column, const std::optional<QString>& cell) {
+    if (!cell) return false;
+    read_.cells[size_t(column)] = *cell;
+    return true;
+  }
+
+  bool readTones() {
+    const QString mode = row_.value("Tone");
+    const QString lower = mode.toLower();
+    if (lower.isEmpty()) return true;
+    if (lower == QLatin1String("tone"))
+      return setTone(Column::TxToneColumn, ctcssCell("rToneFreq"));
+    if (lower == QLatin1String("tsql")) {
+      return setTone(Column::TxToneColumn, ctcssCell("cToneFreq")) &&
+             setTone(Column::RxToneColumn, ctcssCell("cToneFreq"));
+    }
+    if (lower == QLatin1String("dtcs")) {
+      return setTone(Column::TxToneColumn, dcsCell("DtcsCode", 0)) &&
+             setTone(Column::RxToneColumn, dcsCell("DtcsCode", 1));
+    }
+    if (lower == QLatin1String("cross")) return readCross();
+    return refuse(notValue("Tone", mode, QStringLiteral("empty, Tone, TSQL, DTCS, Cross")));
+  }
+
+  bool readCross() {
+    const QString cross = row_.value("CrossMode", kDefaultCrossMode);
+    const QStringList sides = cross.split(kCrossArrow);
+    const QString tx = sides.value(0).toLower();
+    const QString rx = sides.value(1).toLower();
+    const auto known = [](const QString& side) {
+      return side.isEmpty() || side == QLatin1String("tone") || side == QLatin1String("dtcs");
+    };
+    if (sides.size() != 2 || !known(tx) || !known(rx)) {
+      return refuse(notValue("CrossMode", cross,
+                             QStringLiteral("Tone->Tone, Tone->DTCS, DTCS->Tone, DTCS->DTCS, "
+                                            "Tone->, DTCS->, ->Tone, ->DTCS")));
+    }
+    if (tx == QLatin1String("tone") && !setTone(Column::TxToneColumn, ctcssCell("rToneFreq")))
+      return false;
+    if (tx == QLatin1String("dtcs") && !setTone(Column::TxToneColumn, dcsCell("DtcsCode", 0)))
+      return false;
+    if (rx == QLatin1String("tone") && !setTone(Column::RxToneColumn, ctcssCell("cToneFreq")))
+      return false;
+    // The older layout has no RxDtcsCode: its one code serves both ways.
+    const char* rxCode = row_.field("RxDtcsCode") ? "RxDtcsCode" : "DtcsCode";
+    if (rx == QLatin1String("dtcs") && !setTone(Column::RxToneColumn, dcsCell(rxCode, 1)))
+      return false;
+    return true;
+  }
+
+  bool readMode() {
+    const QString mode = row_.value("Mode", QStringLiteral("FM"));
+    if (mode.compare(QLatin1String("FM"), Qt::CaseInsensitive) == 0) {
+      read_.cells[Column::BandwidthColumn] = forms_.words.wide;
+    } else if (mode.compare(QLatin1String("NFM"), Qt::CaseInsensitive) == 0) {
+      read_.cells[Column::BandwidthColumn] = forms_.words.narrow;
+    } else {
+      return refuse(wording(Wording::CsvNoSuchMode).arg(mode));
+    }
+    const QString skip = row_.value("Skip");
+    if (skip.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0) {
+      read_.cells[kScanAddColumn] = forms_.words.off;
+    } else if (!skip.isEmpty() && skip.compare(QLatin1String("P"), Qt::CaseInsensitive) != 0) {
+      return refuse(notValue("Skip", skip, QStringLiteral("empty, S, P")));
+    }
+    return true;
+  }
+
+  bool readPower() {
+    const DisplayWords& words = forms_.words;
+    const QString text = row_.value("Power");
+    const QString lower = text.toLower();
+    QString& cell = read_.cells[Column::PowerColumn];
+    if (lower.isEmpty() || lower == QLatin1String("high")) {
+      cell = words.high;
+      return true;
+    }
+    if (lower == QLatin1String("mid")) {
+      cell = words.mid;
+      return true;
+    }
+    if (lower == QLatin1String("low")) {
+      cell = words.low;
+      return true;
+    }
+    bool isNumber = false;
+    const double watts =
+        (lower.endsWith(QLatin1Char('w')) ? lower.chopped(1) : lower).trimmed().toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(watts)) return refuse(notNumber("Power", text));
+    // The nearest level; of two as near, the higher.
+    const std::pair<double, QString> levels[] = {{forms_.watts.high, words.high},
+                                                 {forms_.watts.mid, words.mid},
+                                                 {forms_.watts.low, words.low}};
+    double best = std::abs(levels[0].first - watts);
+    cell = levels[0].second;
+    for (const auto& [level, word] : levels) {
+      if (std::abs(level - watts) < best) {
+        best = std::abs(level - watts);
+        cell = word;
+      }
+    }
+    return true;
+  }
+
+  bool readOptions() {
+    const DisplayWords& words = forms_.words;
+    for (const OptionColumn& option : kOnOffColumns) {
+      const QString text = row_.value(option.name);
+      if (text.isEmpty()) continue;
+      if (text.compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0) {
+        read_.cells[size_t(option.column)] = words.on;
+      } else if (text.compare(QLatin1String("OFF"), Qt::CaseInsensitive) == 0) {
+        read_.cells[size_t(option.column)] = words.off;
+      } else {
+        return refuse(notValue(option.name, text, QStringLiteral("ON, OFF")));
+      }
+    }
+    const QString compScr = row_.value("CompScr");
+    QString& cell = read_.cells[Column::CompanderColumn];
+    if (compScr.isEmpty()) return true;
+    if (compScr.compare(QLatin1String("OFF"), Qt::CaseInsensitive) == 0) {
+      cell = words.off;
+    } else if (compScr.compare(QLatin1String("Comp"), Qt::CaseInsensitive) == 0) {
+      cell = words.compander;
+    } else if (compScr.compare(QLatin1String("Scr"), Qt::CaseInsensitive) == 0) {
+      cell = words.scrambler;
+    } else {
+      return refuse(notValue("CompScr", compScr, QStringLiteral("OFF, Comp, Scr")));
+    }
+    return true;
+  }
+
+  const CsvRow& row_;
+  const CsvCellForms& forms_;
+  RowRead read_;
+};
+
+}  // namespace
+
+const QStringList& csvStandardColumns() {
+  static const QStringList columns = {
+      "Location",  "Name",     "Frequency",    "Duplex",     "Offset",    "Tone",     "rToneFreq",
+      "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode",     "TStep",
+      "Skip",      "Power",    "Comment",      "URCALL",     "RPT1CALL",  "RPT2CALL", "DVCODE"};
+  return columns;
+}
+
+const QStringList& csvExtraColumns() {
+  static const QStringList columns = {"BusyLock", "TailElim", "VOX", "PTTID", "CompScr"};
+  return columns;
+}
+
+Result<QString> exportChannelCsv(const ChannelRows& channels, const CsvCellForms& forms) {
+  QString text = csvRecord(csvStandardColumns() + csvExtraColumns());
+  QStringList problems;
+  for (int channel = 1; channel <= kChannelCount; ++channel) {
+    const ChannelCells& cells = channels[size_t(channel - 1)];
+    if (cells[Column::RxFrequencyColumn].isEmpty()) continue;
+    const QString problem = exportProblem(channel, cells, forms.words);
+    if (!problem.isEmpty()) {
+      problems << wording(Wording::CsvChannelNotExported).arg(channel).arg(problem);
+      continue;
+    }
+    text += csvRecord(channelFields(channel, cells, forms));
+  }
+  if (!problems.isEmpty()) return Problem(problems.join(QLatin1Char('\n')));
+  return text;
+}
+
+Result<CsvImportPlan> planChannelCsv(const QString& text, const ChannelRows& current,
+                                     const CsvCellForms& forms) {
+  QString body = text;
+  if (body.startsWith(QChar(0xFEFF))) body.remove(0, 1);
+  const Result<QList<CsvLine>> parsed = parseCsvLines(body);
+  if (!parsed) return parsed.problem();
+
+  // Lines without a character are no rows; the first other line is the header.
+  QList<CsvLine> lines;
+  for (const CsvLine& line : *parsed) {
+    if (line.fields.join(QString()).trimmed().isEmpty()) continue;
+    lines << line;
+  }
+  QHash<QString, int> columns;
+  if (!lines.isEmpty()) {
+    const QStringList& header = lines.takeFirst().fields;
+    for (int index = 0; index < header.size(); ++index) {
+      const QString name = header.at(index).trimmed().toLower();
+      if (!columns.contains(name)) columns.insert(name, index);
+    }
+  }
+  if (!columns.contains(QStringLiteral("frequency")))
+    return Problem(wording(Wording::CsvNoFrequencyColumn));
+
+  CsvImportPlan plan;
+  plan.channels = current;
+  plan.rows = int(lines.size());
+  struct Accepted {
+    int line;
+    std::optional<int> channel;  // its Location, when that is a channel
+    RowRead read;
+  };
+  QList<Accepted> accepted;
+  QHash<int, int> firstLineOf;  // Location -> the line that gave it first
+  for (const CsvLine& line : lines) {
+    const CsvRow row(columns, line.fields);
+    const QString locationText = row.value("Location");
+    std::optional<int> location;
+    if (!locationText.isEmpty()) {
+      bool isNumber = false;
+      location = locationText.toInt(&isNumber);
+      if (!isNumber) {
+        plan.refused.append({line.line, notNumber("Location", locationText)});
+        continue;
+      }
+      if (firstLineOf.contains(*location)) {
+        plan.refused.append(
+            {line.line,
+             wording(Wording::CsvLocationAgain).arg(*location).arg(firstLineOf.value(*location))});
+        continue;
+      }
+      firstLineOf.insert(*location, line.line);
+    }
+    RowRead read = RowReader(row, forms).read();
+    if (!read.refusal.isEmpty()) {
+      plan.refused.append({line.line, read.refusal});
+      continue;
+    }
+    const bool isChannel = location && *location >= 1 && *location <= kChannelCount;
+    accepted.append({line.line, isChannel ? location : std::nullopt, read});
+  }
+
+  std::array<bool, kChannelCount> taken{};
+  for (int channel = 1; channel <= kChannelCount; ++channel) {
+    taken[size_t(channel - 1)] = !current[size_t(channel - 1)][Column::RxFrequencyColumn].isEmpty();
+  }
+  for (const Accepted& row : accepted) {
+    if (row.channel) taken[size_t(*row.channel - 1)] = true;
+  }
+  QList<std::pair<int, const Accepted*>> placed;  // channel, row
+  for (const Accepted& row : accepted) {
+    if (row.channel) {
+      placed.append({*row.channel, &row});
+      continue;
+    }
+    int channel = 1;
+    while (channel <= kChannelCount && taken[size_t(channel - 1)]) ++channel;
+    if (channel > kChannelCount) {
+      plan.refused.append({row.line, wording(Wording::CsvTooManyChannels)});
+      continue;
+    }
+    taken[size_t(channel - 1)] = true;
+    placed.append({channel, &row});
+  }
+  for (const auto& [channel, row] : placed) {
+    ChannelCells& cells = plan.channels[size_t(channel - 1)];
+    const ChannelCells& read = row->read.cells;
+    for (int column = Column::RxFrequencyColumn; column <= Column::CompanderColumn; ++column)
+      cells[size_t(column)] = read[size_t(column)];
+    plan.sets[size_t(channel - 1)] = true;
+    plan.taken.append({row->line, channel});
+    for (const auto& [from, to] : row->read.snapped)
+      plan.snapped.append({row->line, channel, from, to});
+    plan.namesDropped = plan.namesDropped || row->read.named;
+  }
+  const auto byLine = [](const auto& a, const auto& b) { return a.line < b.line; };
+  std::stable_sort(plan.taken.begin(), plan.taken.end(), byLine);
+  std::stable_sort(plan.refused.begin(), plan.refused.end(), byLine);
+  std::stable_sort(plan.snapped.begin(), plan.snapped.end(), byLine);
+  return plan;
+}
+
+QStringList csvImportList(const CsvImportPlan& plan) {
+  // Every row's entries by its line: where it goes and what moved, or why it is not taken.
+  QList<std::pair<int, QString>> entries;
+  for (const CsvImportPlan::Taken& taken : plan.taken) {
+    const QString frequency = plan.channels[size_t(taken.channel - 1)][Column::RxFrequencyColumn];
+    entries.append(
+        {taken.line, wording(Wording::CsvTaken).arg(taken.line).arg(taken.channel).arg(frequency)});
+  }
+  for (const CsvImportPlan::Snapped& snapped : plan.snapped) {
+    entries.append({snapped.line, wording(Wording::CsvSnapped)
+                                      .arg(snapped.line)
+                                      .arg(snapped.channel)
+                                      .arg(snapped.from, snapped.to)});
+  }
+  for (const CsvImportPlan::Refused& refused : plan.refused) {
+    entries.append(
+        {refused.line, wording(Wording::CsvRowRefused).arg(refused.line).arg(refused.reason)});
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  QStringList list;
+  for (const auto& entry : entries) list << entry.second;
+  if (plan.namesDropped) list << wording(Wording::CsvNamesDropped);
+  list << wording(Wording::CsvSummary).arg(plan.takenCount()).arg(plan.rows);
+  return list;
+}
+
+}  // namespace q5

@@ -1,0 +1,199 @@
+#include <QtTest>
+
+#include "Q5ctlBench.h"
+#include "TestFiles.h"
+
+using namespace q5;
+
+namespace {
+
+const QByteArray kHeader =
+    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+    "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n";
+
+// 16 channels, each row of another kind, as export writes them.
+QByteArray sixteenChannels() {
+  const char* rows[] = {
+      ",400.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,5.0W",
+      ",470.000000,off,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,5.00,S,0.5W",
+      ",435.006250,+,5.000000,Tone,67.0,88.5,023,NN,023,Tone->Tone,FM,6.25,,2.0W",
+      ",445.125000,-,10.000000,TSQL,254.1,254.1,023,NN,023,Tone->Tone,FM,5.00,,5.0W",
+      ",430.000000,,0.000000,DTCS,88.5,88.5,023,RN,023,Tone->Tone,NFM,5.00,,5.0W",
+      ",430.000000,+,30.000000,Cross,67.0,88.5,023,NR,754,Tone->DTCS,FM,5.00,,5.0W",
+      ",430.000000,,0.000000,Cross,88.5,100.0,125,NN,023,DTCS->Tone,FM,5.00,,5.0W",
+      ",430.000000,,0.000000,Cross,88.5,88.5,023,NN,031,->DTCS,FM,5.00,,5.0W",
+      ",430.000000,,0.000000,Cross,88.5,71.9,023,NN,023,->Tone,FM,5.00,,5.0W",
+      ",430.000000,,0.000000,Cross,67.0,71.9,023,NN,023,Tone->Tone,FM,5.00,,5.0W",
+      ",430.000000,,0.000000,Cross,88.5,88.5,125,RR,031,DTCS->DTCS,FM,5.00,,5.0W",
+      ",430.000000,,0.000000,Cross,88.5,88.5,125,RN,023,DTCS->,FM,5.00,,5.0W",
+      ",460.012500,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,2.0W,,,,,,ON,OFF,ON,ON,Comp",
+      ",460.012500,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,2.0W,,,,,,OFF,ON,OFF,OFF,"
+      "Scr",
+      ",462.562500,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,5.0W",
+      ",420.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,5.0W",
+  };
+  QByteArray text = kHeader;
+  text.replace("DVCODE", "DVCODE,BusyLock,TailElim,VOX,PTTID,CompScr");
+  int location = 1;
+  for (const char* row : rows) {
+    QByteArray line = QByteArray::number(location++) + ',' + row;
+    // The options of a new channel, where the row does not switch them.
+    if (!line.endsWith("Comp") && !line.endsWith("Scr")) line += ",,,,,,OFF,ON,OFF,OFF,OFF";
+    text += line + "\r\n";
+  }
+  return text;
+}
+
+const QByteArray kWithAmRow = kHeader +
+                              "1,,440.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,"
+                              "5.0W,,,,,\r\n"
+                              "2,,440.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,5.00,,"
+                              "5.0W,,,,,\r\n";
+
+// The channel lines of a channel file, "CH001 | ..." to "CH016 | ...".
+QByteArrayList channelLines(const QByteArray& file) {
+  QByteArrayList lines;
+  for (const QByteArray& line : file.split('\n'))
+    if (line.startsWith("CH0")) lines << line.trimmed();
+  return lines;
+}
+
+}  // namespace
+
+class Q5ctlCsvTest : public QObject {
+  Q_OBJECT
+ private slots:
+  // The file, then its CSV list, then a file again: the same 16 channels, and the same list.
+  void exportThenImportGivesTheSameFile() {
+    test::Q5ctlBench bench;
+    QVERIFY(bench.setUp());
+    QVERIFY(test::writeFile(bench.filePath("list.csv"), sixteenChannels()));
+    test::Q5ctlOutcome outcome =
+        bench.run({"import", "-i", bench.filePath("list.csv"), "-o", bench.filePath("a.tr19")});
+    QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.out + outcome.err));
+    QCOMPARE(channelLines(test::readFile(bench.filePath("a.tr19"))).size(), 16);
+
+    outcome = bench.run({"export", "-i", bench.filePath("a.tr19"), "-o", bench.filePath("b.csv")});
+    QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.err));
+    QVERIFY(outcome.out.contains("16 channels exported"));
+    outcome = bench.run({"import", "-i", bench.filePath("b.csv"), "-o", bench.filePath("c.tr19")});
+    QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.out + outcome.err));
+    QCOMPARE(test::readFile(bench.filePath("c.tr19")), test::readFile(bench.filePath("a.tr19")));
+    outcome = bench.run({"export", "-i", bench.filePath("c.tr19"), "-o", bench.filePath("d.csv")});
+    QCOMPARE(outcome.exitCode, 0);
+    QCOMPARE(test::readFile(bench.filePath("d.csv")), test::readFile(bench.filePath("b.csv")));
+    QCOMPARE(test::readFile(bench.filePath("b.csv")), sixteenChannels());
+  }
+
+  void importExitCodes_data() {
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("every row taken")
+        << kHeader + "1,,440.0,,0,,88.5,88.5,023,NN,023,,FM\r\n"
+        << QStringList() << 0 << true << "Line 2 goes to channel 1 (440.00000 MHz).";
+    QTest::newRow("a refused row saves nothing")
+        << kWithAmRow << QStringList() << 2 << false
+        << "Line 3 is not taken: the radio has no mode AM; it has FM and NFM.";
+    QTest::newRow("--partial saves the rows taken")
+        << kWithAmRow << QStringList{"--partial"} << 0 << true << "1 of 2 rows can be taken.";
+    QTest::newRow("no channel list")
+        << QByteArray("a,b\r\n1,2\r\n") << QStringList() << 2 << false << "no Frequency column";
+    QTest::newRow("template missing")
+        << kWithAmRow << QStringList{"--template", "missing.tr19"} << 2 << false << "missing.tr19";
+  }
+
+  void importExitCodes() {
+    QFETCH(QByteArray, csv);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(bool, saved);
+    QFETCH(QString, printed);
+    test::Q5ctlBench bench;
+    QVERIFY(bench.setUp());
+    QVERIFY(test::writeFile(bench.filePath("list.csv"), csv));
+    const QString output = bench.filePath("out.tr19");
+    const test::Q5ctlOutcome outcome =
+        bench.run(QStringList{"import", "-i", bench.filePath("list.csv"), "-o", output} + options);
+    QCOMPARE(outcome.exitCode, exitCode);
+    QCOMPARE(QFile::exists(output), saved);
+    QVERIFY2((outcome.out + outcome.err).contains(printed), qPrintable(outcome.out + outcome.err));
+  }
+
+  // The template gives the band, the settings and the channels the file does not set.
+  void importStartsFromTheTemplate() {
+    test::Q5ctlBench bench;
+    QVERIFY(bench.setUp());
+    QVERIFY(test::writeFile(bench.filePath("list.csv"), sixteenChannels()));
+    QVERIFY(bench.run({"import", "-i", bench.filePath("list.csv"), "-o", bench.filePath("a.tr19")})
+                .exitCode == 0);
+    QByteArray narrowBand = test::readFile(bench.filePath("a.tr19"));
+    narrowBand.replace("BAND 400-470MHz", "BAND 400-430MHz");
+    QVERIFY(test::writeFile(bench.filePath("template.tr19"), narrowBand));
+
+    QVERIFY(test::writeFile(bench.filePath("two.csv"), kHeader + "2,,425.000000,,0,,,,,,,,NFM\r\n"
+                                                                 "3,,440.000000,,0,,,,,,,,FM\r\n"));
+    const QString output = bench.filePath("out.tr19");
+    const test::Q5ctlOutcome outcome =
+        bench.run({"import", "-i", bench.filePath("two.csv"), "-o", output, "--template",
+                   bench.filePath("template.tr19"), "--partial"});
+    QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.out + outcome.err));
+    // 440 MHz is outside the template's band.
+    QVERIFY2(outcome.out.contains("Line 3 is not taken: the frequency 440.000000 MHz is outside "
+                                  "the selected band, 400 to 430 MHz."),
+             qPrintable(outcome.out));
+    const QByteArray result = test::readFile(output);
+    QVERIFY(result.contains("BAND 400-430MHz"));
+    const QByteArrayList before = channelLines(narrowBand);
+    const QByteArrayList after = channelLines(result);
+    QCOMPARE(after.size(), 16);
+    for (int channel = 1; channel <= 16; ++channel) {
+      if (channel == 2) {
+        QVERIFY2(
+            after.at(1).startsWith("CH002 | 425.00000 | OFF | 425.00000 | OFF | High | Narrow"),
+            after.at(1).constData());
+      } else {
+        QCOMPARE(after.at(channel - 1), before.at(channel - 1));
+      }
+    }
+  }
+
+  void exportFormats_data() {
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("csv by extension") << "out.csv" << QStringList() << 0 << "channels exported";
+    QTest::newRow("pdf by extension")
+        << "out.pdf" << QStringList() << 2 << "PDF export is not available";
+    QTest::newRow("--format pdf") << "out.csv" << QStringList{"--format", "pdf"} << 2
+                                  << "PDF export is not available";
+    QTest::newRow("--format csv") << "out.pdf" << QStringList{"--format", "csv"} << 0
+                                  << "channels exported";
+    QTest::newRow("unknown format")
+        << "out.csv" << QStringList{"--format", "xls"} << 2 << "the format is csv or pdf";
+  }
+
+  void exportFormats() {
+    QFETCH(QString, output);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, printed);
+    test::Q5ctlBench bench;
+    QVERIFY(bench.setUp());
+    QVERIFY(test::writeFile(bench.filePath("list.csv"), sixteenChannels()));
+    QVERIFY(bench.run({"import", "-i", bench.filePath("list.csv"), "-o", bench.filePath("a.tr19")})
+                .exitCode == 0);
+    const test::Q5ctlOutcome outcome = bench.run(
+        QStringList{"export", "-i", bench.filePath("a.tr19"), "-o", bench.filePath(output)} +
+        options);
+    QCOMPARE(outcome.exitCode, exitCode);
+    QVERIFY2((outcome.out + outcome.err).contains(printed), qPrintable(outcome.out + outcome.err));
+    QCOMPARE(QFile::exists(bench.filePath(output)), exitCode == 0);
+  }
+};
+
+QTEST_GUILESS_MAIN(Q5ctlCsvTest)
+#include "tst_Q5ctlCsv.moc"

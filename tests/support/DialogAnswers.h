@@ -1,0 +1,42 @@
+// Modal dialogs answered as a user would, for the tests of the windows.
+#pragma once
+
+#include <QList>
+#include <QMessageBox>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+namespace q5::test {
+
+// Answers the modal dialogs the window shows, in turn, as a user would: a message box with one
+// of its buttons, a file dialog with a file (or cancelled, for an empty one). Keeps a line for
+// each: the message box's text, or "file dialog". The answers are given while the test waits.
+class DialogAnswers {
+ public:
+  DialogAnswers() {
+    QObject::connect(&poll_, &QTimer::timeout, [this] { answer(); });
+    poll_.start(10);
+  }
+  void button(QMessageBox::StandardButton button) { answers_.append(Answer{button, {}}); }
+  void file(const QString& path) { answers_.append(Answer{QMessageBox::NoButton, path}); }
+
+  QStringList shown;
+  // The informative text of each message box, in turn.
+  QStringList informative;
+
+ private:
+  struct Answer {
+    QMessageBox::StandardButton button;
+    QString file;
+  };
+
+  void answer();
+
+  QTimer poll_;
+  QList<Answer> answers_;
+  QPointer<QWidget> answered_;
+};
+
+}  // namespace q5::test
