@@ -136,12 +136,20 @@ VerbRun::VerbRun(const QString& verb, const QString& description, Radio radio)
                                   "A port where nothing answers the hand-shake is reported as "
                                   "\"no radio\" and skipped."),
                    QStringLiteral("all")) {
+  radio_ = radio;
   parser_.setApplicationDescription(description);
   parser_.addHelpOption();
   if (radio == Radio::Used) {
     parser_.addOptions({portOption_, singlePortOption_, passwordOption_, languageOption_,
                         traceOption_, settingsOption_});
+  } else if (radio == Radio::FilesOnly) {
+    parser_.addOptions({languageOption_, settingsOption_});
   }
+}
+
+void VerbRun::addPositionalArguments(const QStringList& names, const QString& description) {
+  for (const QString& name : names) parser_.addPositionalArgument(name, description);
+  positionalCount_ = int(names.size());
 }
 
 VerbRun::~VerbRun() = default;
@@ -168,9 +176,15 @@ bool VerbRun::parse(const QStringList& arguments) {
     exitCode_ = ExitSuccess;
     return false;
   }
-  if (!parser_.positionalArguments().isEmpty()) {
+  const QStringList positional = parser_.positionalArguments();
+  if (positional.size() > positionalCount_) {
     return badUsage(
-        QStringLiteral("unexpected argument \"%1\"").arg(parser_.positionalArguments().first()));
+        QStringLiteral("unexpected argument \"%1\"").arg(positional.at(positionalCount_)));
+  }
+  if (positional.size() < positionalCount_) {
+    return badUsage(QStringLiteral("%1 file(s) expected, %2 given")
+                        .arg(positionalCount_)
+                        .arg(positional.size()));
   }
   return true;
 }
@@ -194,7 +208,7 @@ bool VerbRun::startSession() {
   for (const QString& problem : read.problems) printWarning(problem);
 
   ShellSettings settings = read.settings;
-  if (parser_.isSet(singlePortOption_)) settings.singlePortModeCopy = 1;
+  if (radio_ == Radio::Used && parser_.isSet(singlePortOption_)) settings.singlePortModeCopy = 1;
   if (parser_.isSet(languageOption_)) {
     bool isNumber = false;
     const int language = parser_.value(languageOption_).toInt(&isNumber);
@@ -206,7 +220,7 @@ bool VerbRun::startSession() {
   }
 
   std::optional<Secret> password;
-  if (!readSecret(passwordOption_, "Q5_PASSWORD", password)) return false;
+  if (radio_ == Radio::Used && !readSecret(passwordOption_, "Q5_PASSWORD", password)) return false;
   if (password && !isPasswordEntry(password->value)) {
     return badUsage(QStringLiteral("%1: a password is up to %2 of the characters 0-9, * and #")
                         .arg(password->source)
@@ -222,7 +236,7 @@ bool VerbRun::startSession() {
                         .arg(languageBaseName(session_->shell.languageNumber()),
                              languageSearchDirs().join(QStringLiteral(", "))));
   }
-  if (parser_.isSet(traceOption_)) {
+  if (radio_ == Radio::Used && parser_.isSet(traceOption_)) {
     session_->link.setTraceSink([](const QString& line) { printLine(stderr, line); });
   }
   return true;
@@ -407,7 +421,7 @@ std::optional<QList<FleetTarget>> VerbRun::fleetTargets() {
 std::unique_ptr<FleetExchange> VerbRun::newFleet() {
   auto fleet = std::make_unique<FleetExchange>(session_->ports());
   fleet->setSinglePortMode(session_->shell.SinglePortMode());
-  if (parser_.isSet(traceOption_)) {
+  if (radio_ == Radio::Used && parser_.isSet(traceOption_)) {
     fleet->setTraceSink([](const QString& port, const QString& line) {
       printLine(stderr, port + QStringLiteral(" ") + line);
     });

@@ -19,6 +19,7 @@ const char Usage[] =
     "  service ACTION       the factory procedures: read, adjust, aging, supply, squelch,\n"
     "                       modify (q5ctl service --help)\n"
     "  backups              list the backups taken before writes, newest first\n"
+    "  diff A B             print what differs between two channel files or backups\n"
     "\n"
     "q5ctl VERB --help lists the options of a verb; q5ctl --version prints the version.\n";
 
@@ -38,6 +39,7 @@ int main(int argc, char* argv[]) {
   if (verb == QLatin1String("info")) return q5::cli::runInfo(verbArguments);
   if (verb == QLatin1String("service")) return q5::cli::runService(verbArguments);
   if (verb == QLatin1String("backups")) return q5::cli::runBackups(verbArguments);
+  if (verb == QLatin1String("diff")) return q5::cli::runDiff(verbArguments);
   if (verb == QLatin1String("-h") || verb == QLatin1String("--help")) {
     std::fputs(Usage, stdout);
     return q5::ExitSuccess;
