@@ -1,6 +1,6 @@
 #include "file/ChannelComparison.h"
 
-#include <cstring>
+#include <string_view>
 
 #include "base/Wording.h"
 #include "lang/Texts.h"
@@ -38,16 +38,22 @@ constexpr std::array<SettingName, kSettingLineCount> kSettingNames = {{
     {"ComboBox16", Wording::SettingDtmfTiming},
 }};
 
-QString settingName(const SettingDescriptor& setting) {
-  for (const SettingName& entry : kSettingNames) {
-    if (std::strcmp(entry.control, setting.control) == 0) return wording(entry.name);
-  }
-  return QString::fromLatin1(setting.meaning);
-}
-
 const SettingLine& lineOf(int settingLine) {
   return kSettingLines[size_t(settingLine - kFirstSettingLine)];
 }
+
+// Every setting line has its name.
+constexpr bool everySettingLineNamed() {
+  for (const SettingLine& line : kSettingLines) {
+    int names = 0;
+    for (const SettingName& entry : kSettingNames) {
+      if (std::string_view(entry.control) == line.setting->control) ++names;
+    }
+    if (names != 1) return false;
+  }
+  return true;
+}
+static_assert(everySettingLineNamed(), "each setting line needs one name");
 
 bool sameSetting(SettingForm form, const SettingValue& first, const SettingValue& second) {
   switch (form) {
@@ -79,6 +85,22 @@ QString shown(const QString& value) {
 }
 
 }  // namespace
+
+Wording columnWording(int column) {
+  return kColumnNames[size_t(column - 1)];
+}
+
+Wording settingWording(int settingLine) {
+  const char* control = lineOf(settingLine).setting->control;
+  for (const SettingName& entry : kSettingNames) {
+    if (std::string_view(entry.control) == control) return entry.name;
+  }
+  return Wording::SettingAutoPowerOff;  // never: every line is named (everySettingLineNamed)
+}
+
+QString shownSettingValue(int settingLine, const SettingValue& value, const DisplayWords& words) {
+  return shownSetting(lineOf(settingLine).form, value, words);
+}
 
 ChannelSet channelSetOf(const ChannelFileContents& contents) {
   ChannelSet set;
@@ -129,13 +151,13 @@ QStringList differenceLines(const QList<ChannelDifference>& differences) {
     channel = difference.channel;
     if (difference.isSetting()) {
       lines << wording(Wording::CompareSetting)
-                   .arg(settingName(*lineOf(difference.settingLine).setting),
-                        shown(difference.before), shown(difference.after));
+                   .arg(wording(settingWording(difference.settingLine)), shown(difference.before),
+                        shown(difference.after));
       continue;
     }
     changes << wording(Wording::CompareChange)
-                   .arg(wording(kColumnNames[size_t(difference.column - 1)]),
-                        shown(difference.before), shown(difference.after));
+                   .arg(wording(columnWording(difference.column)), shown(difference.before),
+                        shown(difference.after));
   }
   endChannel();
   return lines;

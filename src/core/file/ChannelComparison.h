@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <array>
 
+#include "base/Wording.h"
 #include "file/ChannelFile.h"
 
 namespace q5 {
@@ -43,6 +44,12 @@ struct ChannelDifference {
 // box's state as the words' ON and OFF.
 QList<ChannelDifference> compareChannelSets(const ChannelSet& first, const ChannelSet& second,
                                             const DisplayWords& words);
+
+// The words that name a grid column (1..12) and a setting by its file line (6..30) in a
+// difference or on the channel sheet, and a setting's value as a difference shows it.
+Wording columnWording(int column);
+Wording settingWording(int settingLine);
+QString shownSettingValue(int settingLine, const SettingValue& value, const DisplayWords& words);
 
 // The differences in words, one line per channel that differs and one per setting:
 // "Channel 5: TX tone 67.0 -> 88.5; busy lock OFF -> ON", "Squelch level: 3 -> 5".
