@@ -82,4 +82,19 @@ Result<ChannelSet> loadChannelSet(const Session& like, const QString& path, int 
   return set;
 }
 
+Result<QStringList> compareWithFile(Session& session, const QString& path) {
+  commitFrequencyEditor(session);
+  const Result<ChannelSet> other = loadChannelSet(session, path, session.shell.languageNumber());
+  if (!other) return other.problem();
+  const QList<ChannelDifference> differences =
+      compareChannelSets(channelSetOf(session), *other, session.words());
+  QList<std::pair<int, int>> cells;
+  for (const ChannelDifference& difference : differences) {
+    if (!difference.isSetting()) cells.append({difference.column, difference.channel});
+  }
+  session.channels.markDifferences(cells);
+  const QStringList lines = differenceLines(differences);
+  return lines.isEmpty() ? QStringList{wording(Wording::CompareSame)} : lines;
+}
+
 }  // namespace q5

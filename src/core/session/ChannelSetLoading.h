@@ -22,6 +22,12 @@ ChannelSet channelSetOf(const Session& session);
 // backup, is refused with the reason, naming the file.
 Result<ChannelSet> loadChannelSet(const Session& like, const QString& path, int wordsLanguage);
 
+// File > Compare with: what differs between the screen (first) and the file at path (second),
+// in the session's language, one line each; a line that says so when nothing differs. The grid
+// marks the differing cells until the next change of a channel. A file that cannot be read
+// changes nothing.
+Result<QStringList> compareWithFile(Session& session, const QString& path);
+
 // Whether a path names a file that loadChannelSet reads.
 bool isChannelSetFile(const QString& path);
 
