@@ -10,8 +10,10 @@ q5_packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6svg6 libgl-dev
   libsimpleini-dev
-  fonts-noto-cjk
+  fonts-noto-cjk fonts-dejavu-core
   qt6-translations-l10n
+  # The tests read the channel sheet's PDF back with pdftotext and pdfinfo.
+  poppler-utils
 )
 # Only scripts/fuzz needs these: libFuzzer and the sanitizers' runtime come with Debian's clang.
 q5_fuzz_packages=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)

@@ -138,6 +138,7 @@ VerbRun::VerbRun(const QString& verb, const QString& description, Radio radio)
                                   "A port where nothing answers the hand-shake is reported as "
                                   "\"no radio\" and skipped."),
                    QStringLiteral("all")) {
+  radio_ = radio;
   parser_.setApplicationDescription(description);
   parser_.addHelpOption();
   if (radio == Radio::Used) {
@@ -146,6 +147,11 @@ VerbRun::VerbRun(const QString& verb, const QString& description, Radio radio)
   } else if (radio == Radio::FilesOnly) {
     parser_.addOptions({languageOption_, settingsOption_});
   }
+}
+
+void VerbRun::addPositionalArguments(const QStringList& names, const QString& description) {
+  for (const QString& name : names) parser_.addPositionalArgument(name, description);
+  positionalCount_ = int(names.size());
 }
 
 VerbRun::~VerbRun() = default;
@@ -172,9 +178,15 @@ bool VerbRun::parse(const QStringList& arguments) {
     exitCode_ = ExitSuccess;
     return false;
   }
-  if (!parser_.positionalArguments().isEmpty()) {
+  const QStringList positional = parser_.positionalArguments();
+  if (positional.size() > positionalCount_) {
     return badUsage(
-        QStringLiteral("unexpected argument \"%1\"").arg(parser_.positionalArguments().first()));
+        QStringLiteral("unexpected argument \"%1\"").arg(positional.at(positionalCount_)));
+  }
+  if (positional.size() < positionalCount_) {
+    return badUsage(QStringLiteral("%1 file(s) expected, %2 given")
+                        .arg(positionalCount_)
+                        .arg(positional.size()));
   }
   return true;
 }
@@ -425,7 +437,7 @@ std::optional<QList<FleetTarget>> VerbRun::fleetTargets() {
 std::unique_ptr<FleetExchange> VerbRun::newFleet() {
   auto fleet = std::make_unique<FleetExchange>(session_->ports());
   fleet->setSinglePortMode(session_->shell.SinglePortMode());
-  if (parser_.isSet(traceOption_)) {
+  if (radio_ == Radio::Used && parser_.isSet(traceOption_)) {
     fleet->setTraceSink([](const QString& port, const QString& line) {
       printLine(stderr, port + QStringLiteral(" ") + line);
     });

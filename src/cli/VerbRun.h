@@ -33,7 +33,8 @@ void printWarning(const QString& message);
 class VerbRun {
  public:
   // Whether the verb talks to the radio: only then does it take the options of the port, the
-  // password and the trace. A verb of files alone takes the language and the settings file.
+  // password and the trace. A verb that reads channel files without a radio (FilesOnly) takes
+  // the language and the settings file, which say how the files are read.
   enum class Radio { Used, NotUsed, FilesOnly };
 
   VerbRun(const QString& verb, const QString& description, Radio radio = Radio::Used);
@@ -41,6 +42,8 @@ class VerbRun {
 
   void addOption(const QCommandLineOption& option) { parser_.addOption(option); }
   const QCommandLineParser& parser() const { return parser_; }
+  // The verb takes exactly these arguments besides its options, named in the help ("A", "B").
+  void addPositionalArguments(const QStringList& names, const QString& description);
 
   // Reads the verb's arguments (the verb itself first, as a program name). Prints the help and
   // stops with success for --help.
@@ -119,6 +122,8 @@ class VerbRun {
   QCommandLineOption portsOption_;
   bool writeSafetyOptions_ = false;
   bool fleetOptions_ = false;
+  int positionalCount_ = 0;
+  Radio radio_ = Radio::Used;
   ShellSettings settings_;
   QString password_;
   HostLocale locale_;
@@ -137,6 +142,7 @@ int runService(const QStringList& arguments);
 int runBackups(const QStringList& arguments);
 int runExport(const QStringList& arguments);
 int runImport(const QStringList& arguments);
+int runDiff(const QStringList& arguments);
 
 }  // namespace cli
 }  // namespace q5

@@ -23,6 +23,7 @@ const char Usage[] =
     "                       write a channel file's channels as a CSV channel list\n"
     "  import -i FILE.csv -o FILE.tr19\n"
     "                       read a CSV channel list into a channel file\n"
+    "  diff A B             print what differs between two channel files or backups\n"
     "\n"
     "q5ctl VERB --help lists the options of a verb; q5ctl --version prints the version.\n";
 
@@ -44,6 +45,7 @@ int main(int argc, char* argv[]) {
   if (verb == QLatin1String("backups")) return q5::cli::runBackups(verbArguments);
   if (verb == QLatin1String("export")) return q5::cli::runExport(verbArguments);
   if (verb == QLatin1String("import")) return q5::cli::runImport(verbArguments);
+  if (verb == QLatin1String("diff")) return q5::cli::runDiff(verbArguments);
   if (verb == QLatin1String("-h") || verb == QLatin1String("--help")) {
     std::fputs(Usage, stdout);
     return q5::ExitSuccess;

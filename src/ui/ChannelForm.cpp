@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "edit/ChannelEditor.h"
@@ -38,6 +39,19 @@ QChar keyCharacter(const QKeyEvent* event) {
       return event->text().isEmpty() ? QChar() : event->text().front();
   }
 }
+
+// Gives the cells that differ from a compared file (ChannelTable::DifferenceRole) a background.
+class DifferenceDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (index.data(ChannelTable::DifferenceRole).toBool())
+      option->backgroundBrush = QColor(255, 214, 110);
+  }
+};
 
 }  // namespace
 
@@ -149,6 +163,7 @@ void Tchannel::buildGrid(ChannelTable& table) {
   StringGrid1 = new ChannelGrid(editor_, this);
   StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
   StringGrid1->setModel(&table);
+  StringGrid1->setItemDelegate(new DifferenceDelegate(StringGrid1));
   StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
   StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);

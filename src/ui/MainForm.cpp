@@ -15,6 +15,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -27,9 +29,11 @@
 #include "Bindings.h"
 #include "Captions.h"
 #include "ChannelForm.h"
+#include "ChannelSheetPrint.h"
 #include "ChildWindow.h"
 #include "CommLogForm.h"
 #include "CommunyForm.h"
+#include "CompareBox.h"
 #include "FleetForm.h"
 #include "FuncForm.h"
 #include "RWForm.h"
@@ -43,6 +47,8 @@
 #include "service/ServiceFrames.h"
 #include "session/ChannelFileCommands.h"
 #include "session/CsvCommands.h"
+#include "session/ChannelSetLoading.h"
+#include "session/ChannelSheet.h"
 #include "session/Session.h"
 #include "settings/ShellSettings.h"
 
@@ -166,6 +172,9 @@ void TMainForm::connectCommands() {
   connect(FileCloseItem, &QAction::triggered, this, &TMainForm::FileSave);
   connect(importCsvItem, &QAction::triggered, this, &TMainForm::importCsv);
   connect(exportCsvItem, &QAction::triggered, this, &TMainForm::exportCsv);
+  connect(compareItem, &QAction::triggered, this, &TMainForm::compareWithFile);
+  connect(printItem, &QAction::triggered, this, &TMainForm::printSheet);
+  connect(exportPdfItem, &QAction::triggered, this, &TMainForm::exportSheetPdf);
   connect(UndoItem, &QAction::triggered, &session_.history, &UndoHistory::undo);
   connect(RedoItem, &QAction::triggered, &session_.history, &UndoHistory::redo);
   connect(ChannelInformation1, &QAction::triggered, channelWindow, &ChildWindow::showInFront);
@@ -422,6 +431,56 @@ void TMainForm::fillRecentMenu() {
   recentMenu->setEnabled(!files.isEmpty());
 }
 
+void TMainForm::compareWithFile() {
+  const QString filter = QString::fromUtf8(kChannelFileFilter) +
+                         QStringLiteral(";;Q5 (*.%1)").arg(QLatin1String(kBackupFileSuffix));
+  const QString path = QFileDialog::getOpenFileName(this, compareItem->text(), lastFolder_, filter);
+  if (!path.isEmpty()) compareWith(path);
+}
+
+void TMainForm::compareWith(const QString& path) {
+  const Result<QStringList> lines = q5::compareWithFile(session_, path);
+  if (!lines) return showFileProblem(lines.problem());
+  if (!compareBox) compareBox = new TCompareBox(this);
+  compareBox->showDifferences(
+      wording(Wording::CompareTitle).arg(QDir::toNativeSeparators(QFileInfo(path).fileName())),
+      *lines);
+}
+
+void TMainForm::printSheet() {
+  commitFrequencyEditor(session_);
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, this);
+  dialog.setWindowTitle(printItem->text());
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (!paintChannelSheet(channelSheetOf(session_, QDateTime::currentDateTime()), printer)) {
+    return showFileProblem(Problem(wording(Wording::SheetNotWritten).arg(printer.printerName())));
+  }
+  StatusText->setText(wording(Wording::SheetPrinted));
+}
+
+void TMainForm::exportSheetPdf() {
+  commitFrequencyEditor(session_);
+  const QString file = session_.history.fileName();
+  const QString suggested = file.isEmpty()
+                                ? lastFolder_
+                                : QFileInfo(file).absolutePath() + QLatin1Char('/') +
+                                      QFileInfo(file).completeBaseName() + QStringLiteral(".pdf");
+  QString path = QFileDialog::getSaveFileName(this, exportPdfItem->text(), suggested,
+                                              wording(Wording::SheetPdfFilter));
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+  exportSheetTo(path);
+}
+
+void TMainForm::exportSheetTo(const QString& path) {
+  lastFolder_ = QFileInfo(path).absolutePath();
+  const Done written =
+      writeChannelSheetPdf(channelSheetOf(session_, QDateTime::currentDateTime()), path);
+  if (!written) return showFileProblem(written.problem());
+  StatusText->setText(wording(Wording::SheetSaved).arg(QDir::toNativeSeparators(path)));
+}
+
 void TMainForm::showFileProblem(const Problem& problem) {
   QMessageBox::warning(this, QApplication::applicationName(), problem.text());
 }
@@ -508,6 +567,10 @@ void TMainForm::createMenus() {
   File1->addSeparator();
   importCsvItem = addMenuAction(File1, "importCsvItem", QStringLiteral("导入 CSV..."));
   exportCsvItem = addMenuAction(File1, "exportCsvItem", QStringLiteral("导出 CSV..."));
+  compareItem = addMenuAction(File1, "compareItem", QStringLiteral("比较文件..."));
+  printItem = addMenuAction(File1, "printItem", QStringLiteral("打印..."));
+  printItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  exportPdfItem = addMenuAction(File1, "exportPdfItem", QStringLiteral("导出 PDF..."));
   File1->addSeparator();
   FileExitItem = addMenuAction(File1, "FileExitItem", QStringLiteral("退出"));
   connect(FileExitItem, &QAction::triggered, this, &QWidget::close);

@@ -20,6 +20,7 @@ class TAboutBox;
 class TFleetForm;
 class Taddmessage;
 class TCommLog;
+class TCompareBox;
 class Tchannel;
 class Tcommuny;
 class Tfunc;
@@ -60,6 +61,11 @@ class TMainForm : public QMainWindow {
   // Channel lists in the common CSV layout: imported into the grid, exported from it.
   QAction* importCsvItem;
   QAction* exportCsvItem;
+  // Compares the screen with a channel file or a backup; prints the channel sheet, or saves it
+  // as PDF.
+  QAction* compareItem;
+  QAction* printItem;
+  QAction* exportPdfItem;
   QAction* UndoItem;
   QAction* RedoItem;
   QAction* CutItem;
@@ -116,11 +122,18 @@ class TMainForm : public QMainWindow {
   ChildWindow* testWindow = nullptr;
   TFleetForm* FleetForm = nullptr;
   TCommLog* commLog = nullptr;
+  TCompareBox* compareBox = nullptr;
   ChildWindow* commLogWindow = nullptr;
 
   // Writes the settings file as shutdown does; runs once, whichever way the program ends. A
   // failed save is shown in a message box.
   void writeSettings();
+  // Compare with: shows what differs between the screen and the file at path, and marks the
+  // grid's differing cells; a file that cannot be read is said so.
+  void compareWith(const QString& path);
+  // Export PDF: writes the channel sheet to path; what happened goes to the status bar, a
+  // failure to a message box.
+  void exportSheetTo(const QString& path);
   // Every window of the program, in the order they were created.
   QList<QWidget*> windows() const;
   static void setToolButtonVisible(QToolButton* button, bool visible);
@@ -147,6 +160,9 @@ class TMainForm : public QMainWindow {
   // and open the read/write dialog.
   void openReadWriteDialog(int tag);
   void restoreFromBackup();
+  void compareWithFile();
+  void printSheet();
+  void exportSheetPdf();
   void FileNew();
   void FileOpen();
   void FileSave();

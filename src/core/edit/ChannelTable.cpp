@@ -21,6 +21,7 @@ void ChannelTable::setCell(int column, int row, const QString& text) {
   cells_[row][column] = text;
   // A note is about the text it was made for.
   notes_[row][column].clear();
+  if (row > 0 && column > 0) clearDifferenceMarks();
   if (row == 0 && column > 0 && column < kDisplayedColumns) {
     emit headerDataChanged(Qt::Horizontal, column - 1, column - 1);
   } else if (column == 0 && row > 0) {
@@ -68,6 +69,34 @@ void ChannelTable::swapRows(int rowA, int rowB) {
   }
 }
 
+void ChannelTable::markDifferences(const QList<std::pair<int, int>>& cells) {
+  clearDifferenceMarks();
+  for (const auto& [column, row] : cells) {
+    if (!inRange(column, row) || row == 0 || column == 0) continue;
+    marks_[row][column] = true;
+    const QModelIndex shown = indexOfCell(column, row);
+    if (shown.isValid()) emit dataChanged(shown, shown, {DifferenceRole});
+  }
+}
+
+void ChannelTable::clearDifferenceMarks() {
+  if (markCount() == 0) return;
+  marks_ = {};
+  emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {DifferenceRole});
+}
+
+bool ChannelTable::isMarked(int column, int row) const {
+  return inRange(column, row) && marks_[row][column];
+}
+
+int ChannelTable::markCount() const {
+  int count = 0;
+  for (const auto& row : marks_) {
+    for (const bool marked : row) count += marked ? 1 : 0;
+  }
+  return count;
+}
+
 bool ChannelTable::channelExists(int row) const {
   return !cell(RxFrequencyColumn, row).isEmpty();
 }
@@ -84,6 +113,7 @@ QVariant ChannelTable::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::DisplayRole) return cell(columnOf(index), rowOf(index));
   if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+  if (role == DifferenceRole) return isMarked(columnOf(index), rowOf(index));
   if (role == Qt::ToolTipRole) {
     const QString note = cellNote(columnOf(index), rowOf(index));
     return note.isEmpty() ? QVariant() : QVariant(note);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QList>
 #include <QString>
 #include <array>
+#include <utility>
 
 #include "cells/ChannelCells.h"
 
@@ -31,6 +33,14 @@ class ChannelTable : public QAbstractTableModel, public ChannelColumns {
   // How many cells carry a note.
   int noteCount() const;
 
+  // Cells that differ from a file the user compared with: the grid marks them (DifferenceRole)
+  // until the next change of a channel's cell, which clears every mark.
+  static constexpr int DifferenceRole = Qt::UserRole + 1;
+  void markDifferences(const QList<std::pair<int, int>>& cells);  // (column, row) each
+  void clearDifferenceMarks();
+  bool isMarked(int column, int row) const;
+  int markCount() const;
+
   // A channel exists exactly when its receive frequency (column 1) is not empty.
   bool channelExists(int row) const;
 
@@ -52,6 +62,7 @@ class ChannelTable : public QAbstractTableModel, public ChannelColumns {
   static bool inRange(int column, int row);
   std::array<std::array<QString, kColumns>, kRows> cells_;
   std::array<std::array<QString, kColumns>, kRows> notes_;
+  std::array<std::array<bool, kColumns>, kRows> marks_{};
 };
 
 // The texts of a grid row, and the shown row of a decoded record (columns 1 to 12; column 12,

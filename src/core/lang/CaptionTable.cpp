@@ -62,6 +62,9 @@ QList<CaptionTarget> buildTargets() {
       {"TMainForm", "verifyItem", {s(305)}},
       {"TMainForm", "restoreItem", {s(314)}},
       {"TMainForm", "commLogItem", {s(390)}},
+      {"TMainForm", "compareItem", {s(791)}},
+      {"TMainForm", "printItem", {s(792)}},
+      {"TMainForm", "exportPdfItem", {s(793)}},
 
       {"TCommLog", "", {s(390)}},
       {"TCommLog", "saveButton", {s(391)}},

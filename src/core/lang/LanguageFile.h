@@ -59,6 +59,8 @@ QStringList languageSearchDirs();
 // The base name of the language file of a language number: 1 "cha_dll" (Simplified Chinese),
 // 2 "eng_dll" (English), 3 "ty" (Traditional Chinese); empty for any other number.
 QString languageBaseName(int languageNumber);
+// The language of q5ctl's words, which scripts read.
+inline constexpr int kEnglishLanguage = 2;
 
 DisplayWords displayWordsFrom(const LanguageTable& table);
 MessageTexts messageTextsFrom(const LanguageTable& table);

@@ -63,6 +63,8 @@ QList<int> collectUsedNumbers() {
   numbers += {306, 307, 308, 309, 310, 311, 312, 313};
   // Program menu: back up before writing, verify after writing, restore from a backup.
   numbers += {304, 305, 314};
+  // File menu: compare with a file, print the channel sheet, export it as PDF.
+  numbers += {791, 792, 793};
 
   // Fleet window: caption (and the Program menu item), the six columns, the buttons (Stop is
   // 312), what a row and the status line say, the close refusal and the report's file type.

@@ -68,6 +68,7 @@ class Session : public QObject {
   // Where language files are looked for; the executable's folder and the installed share
   // folder unless set otherwise.
   void setLanguageDirs(const QStringList& dirs) { languageDirs_ = dirs; }
+  const QStringList& languageDirs() const { return languageDirs_; }
 
   // Loads the language of this number and applies it: display words, message texts,
   // captions, the rebuilt lists with their selections kept, the tone chooser and the words in

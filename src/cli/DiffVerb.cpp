@@ -1,0 +1,56 @@
+// q5ctl diff: prints what differs between two channel sets, in words, as diff's exit codes say.
+
+#include <QFileInfo>
+
+#include "VerbRun.h"
+#include "file/ChannelComparison.h"
+#include "lang/LanguageFile.h"
+#include "session/ChannelSetLoading.h"
+#include "session/Session.h"
+
+namespace q5::cli {
+
+namespace {
+
+// diff's exit code when the sides differ; the same is 0 and an error 2, as for diff.
+constexpr int ExitDiffer = 1;
+
+// One side of the comparison, by the file's extension, its words in English.
+Result<ChannelSet> loadSide(const Session& session, const QString& path) {
+  if (QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0) {
+    return Problem(QStringLiteral("CSV files are compared once CSV import is available"));
+  }
+  return loadChannelSet(session, path, kEnglishLanguage);
+}
+
+}  // namespace
+
+int runDiff(const QStringList& arguments) {
+  VerbRun run(QStringLiteral("diff"),
+              QStringLiteral("Prints each channel and setting that differs between A and B, "
+                             "one line each, comparing only what both carry: a backup holds no "
+                             "compander/scrambler column. Exit code 0 when they are the same, 1 "
+                             "when they differ, 2 on an error."),
+              VerbRun::Radio::FilesOnly);
+  run.addPositionalArguments({QStringLiteral("A"), QStringLiteral("B")},
+                             QStringLiteral("A channel file (.tr19) or a backup (.q5backup)."));
+  if (!run.parse(arguments) || !run.startSession()) return run.exitCode();
+
+  const QStringList paths = run.parser().positionalArguments();
+  const Result<ChannelSet> first = loadSide(run.session(), paths.at(0));
+  const Result<ChannelSet> second = first ? loadSide(run.session(), paths.at(1)) : first;
+  if (!first || !second) {
+    run.badUsage((first ? second : first).problem().text());
+    return run.exitCode();
+  }
+
+  // The words of both sides are English now, whatever --lang read the files in.
+  const std::optional<LanguageTable> english =
+      loadLanguageFile(languageBaseName(kEnglishLanguage), run.session().languageDirs());
+  const DisplayWords words = english ? displayWordsFrom(*english) : run.session().words();
+  const QStringList lines = differenceLines(compareChannelSets(*first, *second, words));
+  for (const QString& line : lines) printOutput(line);
+  return lines.isEmpty() ? ExitSuccess : ExitDiffer;
+}
+
+}  // namespace q5::cli

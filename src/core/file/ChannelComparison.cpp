@@ -1,0 +1,166 @@
+#include "file/ChannelComparison.h"
+
+#include <string_view>
+
+#include "base/Wording.h"
+#include "lang/Texts.h"
+
+namespace q5 {
+
+namespace {
+
+// The name of each grid column 1..12 in a difference.
+constexpr std::array<Wording, kChannelCellCount> kColumnNames = {
+    Wording::CompareColumnRxFrequency, Wording::CompareColumnRxTone,   Wording::CompareColumnTxFrequency,
+    Wording::CompareColumnTxTone,      Wording::CompareColumnPower,    Wording::CompareColumnBandwidth,
+    Wording::CompareColumnScanAdd,     Wording::CompareColumnBusyLock, Wording::CompareColumnTailElimination,
+    Wording::CompareColumnVox,         Wording::CompareColumnPttId,    Wording::CompareColumnCompander,
+};
+
+// The name of each setting with a file line, by its control.
+struct SettingName {
+  const char* control;
+  Wording name;
+};
+constexpr std::array<SettingName, kSettingLineCount> kSettingNames = {{
+    {"ComboBox1", Wording::SettingAutoPowerOff},   {"ComboBox2", Wording::SettingSquelch},
+    {"ComboBox4", Wording::SettingScanResume},     {"ComboBox5", Wording::SettingTxTimeout},
+    {"ComboBox24", Wording::SettingVoicePrompt},   {"ComboBox15", Wording::SettingBatterySaveRatio},
+    {"CheckBox1", Wording::SettingPowerOnTone},    {"CheckBox2", Wording::SettingEndTone},
+    {"CheckBox5", Wording::SettingBatterySave},    {"CheckBox21", Wording::SettingKeyTone},
+    {"CheckBox23", Wording::SettingTxInhibit},     {"CheckBox33", Wording::SettingLowVoltageTone},
+    {"CheckBox3", Wording::SettingFanOffOnTx},     {"ComboBox27", Wording::SettingP1Long},
+    {"ComboBox11", Wording::SettingP1Short},       {"ComboBox13", Wording::SettingTopLong},
+    {"ComboBox119", Wording::SettingTopShort},     {"ComboBox26", Wording::SettingP2Long},
+    {"ComboBox14", Wording::SettingP2Short},       {"CheckBox15", Wording::SettingRental},
+    {"CheckBox4", Wording::SettingVoxInhibitOnRx}, {"ComboBox6", Wording::SettingVoxSensitivity},
+    {"ComboBox7", Wording::SettingVoxDelay},       {"Edit8", Wording::SettingDtmfCode},
+    {"ComboBox16", Wording::SettingDtmfTiming},
+}};
+
+const SettingLine& lineOf(int settingLine) {
+  return kSettingLines[size_t(settingLine - kFirstSettingLine)];
+}
+
+// Every setting line has its name.
+constexpr bool everySettingLineNamed() {
+  for (const SettingLine& line : kSettingLines) {
+    int names = 0;
+    for (const SettingName& entry : kSettingNames) {
+      if (std::string_view(entry.control) == line.setting->control) ++names;
+    }
+    if (names != 1) return false;
+  }
+  return true;
+}
+static_assert(everySettingLineNamed(), "each setting line needs one name");
+
+bool sameSetting(SettingForm form, const SettingValue& first, const SettingValue& second) {
+  switch (form) {
+    case SettingForm::Index:
+      return first.number == second.number;
+    case SettingForm::Flag:
+      return (first.number != 0) == (second.number != 0);
+    case SettingForm::Length:
+      return first.text == second.text;
+  }
+  return true;
+}
+
+QString shownSetting(SettingForm form, const SettingValue& value, const DisplayWords& words) {
+  switch (form) {
+    case SettingForm::Index:
+      if (!value.text.isEmpty()) return value.text;
+      return value.number < 0 ? QString() : QString::number(value.number);
+    case SettingForm::Flag:
+      return value.number != 0 ? words.on : words.off;
+    case SettingForm::Length:
+      return value.text;
+  }
+  return value.text;
+}
+
+QString shown(const QString& value) {
+  return value.isEmpty() ? wording(Wording::CompareEmpty) : value;
+}
+
+}  // namespace
+
+Wording columnWording(int column) {
+  return kColumnNames[size_t(column - 1)];
+}
+
+Wording settingWording(int settingLine) {
+  const char* control = lineOf(settingLine).setting->control;
+  for (const SettingName& entry : kSettingNames) {
+    if (std::string_view(entry.control) == control) return entry.name;
+  }
+  return Wording::SettingAutoPowerOff;  // never: every line is named (everySettingLineNamed)
+}
+
+QString shownSettingValue(int settingLine, const SettingValue& value, const DisplayWords& words) {
+  return shownSetting(lineOf(settingLine).form, value, words);
+}
+
+ChannelSet channelSetOf(const ChannelFileContents& contents) {
+  ChannelSet set;
+  set.channels = contents.channels;
+  set.settings = contents.settings;
+  return set;
+}
+
+QList<ChannelDifference> compareChannelSets(const ChannelSet& first, const ChannelSet& second,
+                                            const DisplayWords& words) {
+  QList<ChannelDifference> differences;
+  const int lastColumn =
+      first.carriesCompander && second.carriesCompander ? kChannelCellCount : kChannelCellCount - 1;
+  for (int channel = 1; channel <= kChannelCount; ++channel) {
+    const ChannelLineCells& before = first.channels[size_t(channel - 1)];
+    const ChannelLineCells& after = second.channels[size_t(channel - 1)];
+    for (int column = 1; column <= lastColumn; ++column) {
+      const QString& a = before[size_t(column - 1)];
+      const QString& b = after[size_t(column - 1)];
+      if (a != b) differences.append({channel, column, 0, a, b});
+    }
+  }
+  if (!first.carriesSettings || !second.carriesSettings) return differences;
+  for (int i = 0; i < kSettingLineCount; ++i) {
+    const SettingForm form = kSettingLines[size_t(i)].form;
+    const SettingValue& a = first.settings[size_t(i)];
+    const SettingValue& b = second.settings[size_t(i)];
+    if (sameSetting(form, a, b)) continue;
+    differences.append(
+        {0, 0, kFirstSettingLine + i, shownSetting(form, a, words), shownSetting(form, b, words)});
+  }
+  return differences;
+}
+
+QStringList differenceLines(const QList<ChannelDifference>& differences) {
+  QStringList lines;
+  int channel = 0;
+  QStringList changes;
+  const auto endChannel = [&] {
+    if (!changes.isEmpty()) {
+      lines << wording(Wording::CompareChannel)
+                   .arg(QString::number(channel), changes.join(QStringLiteral("; ")));
+    }
+    changes.clear();
+  };
+  for (const ChannelDifference& difference : differences) {
+    if (difference.channel != channel) endChannel();
+    channel = difference.channel;
+    if (difference.isSetting()) {
+      lines << wording(Wording::CompareSetting)
+                   .arg(wording(settingWording(difference.settingLine)), shown(difference.before),
+                        shown(difference.after));
+      continue;
+    }
+    changes << wording(Wording::CompareChange)
+                   .arg(wording(columnWording(difference.column)), shown(difference.before),
+                        shown(difference.after));
+  }
+  endChannel();
+  return lines;
+}
+
+}  // namespace q5

@@ -1,0 +1,100 @@
+#include "session/ChannelSetLoading.h"
+
+#include <QFileInfo>
+
+#include "base/Wording.h"
+#include "file/BackupFile.h"
+#include "link/PortFactory.h"
+#include "radio/MemoryMap.h"
+#include "session/ChannelFileCommands.h"
+#include "session/ExchangeRun.h"
+#include "session/ImageBinding.h"
+#include "session/Session.h"
+
+namespace q5 {
+
+namespace {
+
+using namespace memorymap;
+
+bool hasSuffix(const QString& path, const char* suffix) {
+  return QFileInfo(path).suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0;
+}
+
+// A session that no window shows and no port reaches, started as `like` is.
+std::unique_ptr<Session> scratchSession(const Session& like) {
+  auto session = std::make_unique<Session>(like.locale(), std::make_unique<MemoryPortFactory>());
+  session->setLanguageDirs(like.languageDirs());
+  ShellSettings settings = like.shell.collectSettings();
+  settings.codePage = like.shell.codePage();
+  session->startUp(settings);
+  return session;
+}
+
+Done readBackupInto(Session& session, const QString& path, bool& carriesSettings) {
+  const Result<Backup> backup = loadBackup(path);
+  if (!backup) return backup.problem();
+  const RadioImage& image = backup->image;
+  QList<quint16> order;
+  for (const quint16 address : backupBlocks()) {
+    if (image.holds(address)) order << address;
+  }
+  showReadImage(session, image, order);
+  carriesSettings =
+      image.holds(SettingsBlockA) && image.holds(SettingsBlockB) && image.holds(RentalDtmfBlock);
+  return {};
+}
+
+}  // namespace
+
+ChannelSet channelSetOf(const Session& session) {
+  return channelSetOf(collectChannelFile(session));
+}
+
+bool isChannelSetFile(const QString& path) {
+  return hasSuffix(path, kChannelFileSuffix) || hasSuffix(path, kBackupFileSuffix);
+}
+
+Result<ChannelSet> loadChannelSet(const Session& like, const QString& path, int wordsLanguage) {
+  const QString name = QFileInfo(path).fileName();
+  const auto refused = [&](const Problem& problem) {
+    return Problem(wording(Wording::CompareNotRead).arg(name, problem.text()));
+  };
+  std::unique_ptr<Session> session = scratchSession(like);
+  bool carriesCompander = true;
+  bool carriesSettings = true;
+  if (hasSuffix(path, kChannelFileSuffix)) {
+    const Result<OpenedChannelFile> opened = openChannelFile(*session, path);
+    if (!opened) return refused(opened.problem());
+    if (opened->leftAlone) return refused(*opened->leftAlone);
+  } else if (hasSuffix(path, kBackupFileSuffix)) {
+    // The radio holds no column 12, so neither does its backup.
+    carriesCompander = false;
+    const Done read = readBackupInto(*session, path, carriesSettings);
+    if (!read) return refused(read.problem());
+  } else {
+    return refused(Problem(wording(Wording::CompareNoChannelSet)));
+  }
+  if (wordsLanguage != session->shell.languageNumber()) session->LoadLanguage(wordsLanguage);
+  ChannelSet set = channelSetOf(*session);
+  set.carriesCompander = carriesCompander;
+  set.carriesSettings = carriesSettings;
+  return set;
+}
+
+Result<QStringList> compareWithFile(Session& session, const QString& path) {
+  commitFrequencyEditor(session);
+  const Result<ChannelSet> other = loadChannelSet(session, path, session.shell.languageNumber());
+  if (!other) return other.problem();
+  const QList<ChannelDifference> differences =
+      compareChannelSets(channelSetOf(session), *other, session.words());
+  QList<std::pair<int, int>> cells;
+  for (const ChannelDifference& difference : differences) {
+    if (!difference.isSetting()) cells.append({difference.column, difference.channel});
+  }
+  session.channels.markDifferences(cells);
+  const QStringList lines = differenceLines(differences);
+  return lines.isEmpty() ? QStringList{wording(Wording::CompareSame)} : lines;
+}
+
+}  // namespace q5

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include "base/Result.h"
+#include "file/ChannelComparison.h"
+
+namespace q5 {
+
+class Session;
+
+// The sides of a comparison, read from files as the program reads them: each into a session of
+// its own, started as `like` is (its settings, language files and language), so that the words
+// of both sides, and of the screen, come out in one language.
+
+// What the screen holds, as a side that carries everything.
+ChannelSet channelSetOf(const Session& session);
+
+// A side from a file, chosen by its extension: a channel file (.tr19) as Open reads it, or a
+// backup (.q5backup) shown as a read would show its blocks. The cells and list texts are in the
+// language `wordsLanguage` (1, 2 or 3). A file that cannot be read, or is no channel file or a
+// backup, is refused with the reason, naming the file.
+Result<ChannelSet> loadChannelSet(const Session& like, const QString& path, int wordsLanguage);
+
+// File > Compare with: what differs between the screen (first) and the file at path (second),
+// in the session's language, one line each; a line that says so when nothing differs. The grid
+// marks the differing cells until the next change of a channel. A file that cannot be read
+// changes nothing.
+Result<QStringList> compareWithFile(Session& session, const QString& path);
+
+// Whether a path names a file that loadChannelSet reads.
+bool isChannelSetFile(const QString& path);
+
+}  // namespace q5

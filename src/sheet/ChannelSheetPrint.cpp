@@ -1,0 +1,141 @@
+#include "ChannelSheetPrint.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QFileInfo>
+#include <QFont>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextDocument>
+
+#include "base/Wording.h"
+#include "io/PathCheck.h"
+#include "io/SafeFile.h"
+
+namespace q5 {
+
+namespace {
+
+// The settings stand in this many (name, value) pairs a row.
+constexpr int kSettingPairsPerRow = 3;
+constexpr qreal kFontPoints = 9.5;
+constexpr qreal kMarginMillimetres = 10;
+
+QString cell(const QString& text, const char* tag = "td") {
+  return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), text.toHtmlEscaped());
+}
+
+// Latin letters and digits from DejaVu Sans, Chinese from Noto Sans CJK: digits shaped in a
+// Latin run of the CJK font do not come back as digits when the PDF's text is searched.
+QFont sheetFont(int language) {
+  QStringList families{QStringLiteral("DejaVu Sans")};
+  if (language == 1) families << QStringLiteral("Noto Sans CJK SC");
+  if (language == 3) families << QStringLiteral("Noto Sans CJK TC");
+  QFont font;
+  font.setFamilies(families);
+  font.setPointSizeF(kFontPoints);
+  return font;
+}
+
+QString sheetHtml(const ChannelSheetData& sheet) {
+  QString html = QStringLiteral(
+      "<html><head><style>"
+      "table.grid { border-collapse: collapse; }"
+      "table.grid td, table.grid th { border: 1px solid #555; padding: 2px 4px; }"
+      "th { background-color: #e0e0e0; font-weight: normal; }"
+      "td.name { color: #555; }"
+      "</style></head><body>");
+  html += QStringLiteral("<h2>%1</h2>").arg(sheet.title.toHtmlEscaped());
+
+  html += QStringLiteral("<table cellpadding=\"3\"><tr>");
+  for (const auto& [label, value] : sheet.head) {
+    html += QStringLiteral("<td class=\"name\">%1:</td><td>%2</td><td width=\"16\"></td>")
+                .arg(label.toHtmlEscaped(), value.toHtmlEscaped());
+  }
+  html += QStringLiteral("</tr></table><br/>");
+
+  html += QStringLiteral(
+      "<table class=\"grid\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\"><tr>");
+  for (const QString& title : sheet.columns) html += cell(title, "th");
+  html += QStringLiteral("</tr>");
+  for (const ChannelCells& channel : sheet.channels) {
+    html += QStringLiteral("<tr>");
+    for (const QString& text : channel) html += cell(text);
+    html += QStringLiteral("</tr>");
+  }
+  html += QStringLiteral("</table>");
+
+  html += QStringLiteral("<h3>%1</h3>").arg(sheet.settingsTitle.toHtmlEscaped());
+  html += QStringLiteral("<table cellpadding=\"2\" width=\"100%\">");
+  for (qsizetype i = 0; i < sheet.settings.size(); i += kSettingPairsPerRow) {
+    html += QStringLiteral("<tr>");
+    for (qsizetype k = i; k < i + kSettingPairsPerRow; ++k) {
+      if (k < sheet.settings.size()) {
+        html += QStringLiteral("<td class=\"name\">%1</td><td>%2</td>")
+                    .arg(sheet.settings[k].first.toHtmlEscaped(),
+                         sheet.settings[k].second.toHtmlEscaped());
+      }
+    }
+    html += QStringLiteral("</tr>");
+  }
+  html += QStringLiteral("</table></body></html>");
+  return html;
+}
+
+QPageSize::PageSizeId localPaper() {
+  return QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                    : QPageSize::A4;
+}
+
+}  // namespace
+
+std::unique_ptr<QTextDocument> channelSheetDocument(const ChannelSheetData& sheet) {
+  auto document = std::make_unique<QTextDocument>();
+  document->setDefaultFont(sheetFont(sheet.language));
+  document->setHtml(sheetHtml(sheet));
+  return document;
+}
+
+bool paintChannelSheet(const ChannelSheetData& sheet, QPagedPaintDevice& device) {
+  device.setPageOrientation(QPageLayout::Landscape);
+  const QRectF page = device.pageLayout().paintRectPixels(device.logicalDpiX());
+  QPainter painter;
+  if (!painter.begin(&device)) return false;
+  const std::unique_ptr<QTextDocument> document = channelSheetDocument(sheet);
+  // Laid out with the device's own font metrics, across the page's width.
+  document->documentLayout()->setPaintDevice(&device);
+  document->setPageSize(QSizeF(page.width(), 1e9));
+  document->setTextWidth(page.width());
+  const QSizeF size = document->documentLayout()->documentSize();
+  const qreal scale = std::min({1.0, page.width() / size.width(), page.height() / size.height()});
+  painter.scale(scale, scale);
+  document->drawContents(&painter);
+  return painter.end();
+}
+
+Done writeChannelSheetPdf(const ChannelSheetData& sheet, const QString& path) {
+  const QString head = wording(Wording::SheetNotWritten).arg(QFileInfo(path).fileName());
+  const Done writable = checkOutputFile(path);
+  if (!writable) return writable.problem().within(head);
+
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setTitle(sheet.title);
+    writer.setCreator(QStringLiteral("Q5"));
+    writer.setPageSize(QPageSize(localPaper()));
+    writer.setPageMargins(
+        QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
+        QPageLayout::Millimeter);
+    if (!paintChannelSheet(sheet, writer)) return Problem(head);
+  }
+  const Done saved = saveFileSafely(path, buffer.data());
+  if (!saved) return saved.problem().within(head);
+  return {};
+}
+
+}  // namespace q5

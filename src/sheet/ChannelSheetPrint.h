@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "base/Result.h"
+#include "session/ChannelSheet.h"
+
+class QPagedPaintDevice;
+class QTextDocument;
+
+namespace q5 {
+
+// The channel sheet as a document: the title, the head (model, band, user name, file, date), a
+// table of the 16 channels with every column, and the settings in three columns. Its font is
+// one that holds the sheet's language (Noto Sans CJK for Chinese). Needs a QGuiApplication.
+std::unique_ptr<QTextDocument> channelSheetDocument(const ChannelSheetData& sheet);
+
+// Paints the sheet on the device's current page, in landscape, scaled down when it would not
+// fit: the sheet is always one page. False when the device cannot be painted on.
+bool paintChannelSheet(const ChannelSheetData& sheet, QPagedPaintDevice& device);
+
+// The sheet as a one-page PDF at path, A4 or, where the system measures in inches, Letter, the
+// fonts embedded. Saved through saveFileSafely: a failure leaves an existing file as it was, and
+// says why, naming the file. Needs a QGuiApplication (q5ctl runs one on the offscreen platform).
+Done writeChannelSheetPdf(const ChannelSheetData& sheet, const QString& path);
+
+}  // namespace q5

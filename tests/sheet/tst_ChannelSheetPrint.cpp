@@ -1,0 +1,112 @@
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include "ChannelSheetPrint.h"
+#include "TestFiles.h"
+#include "TestPaths.h"
+#include "controls/SystemLocale.h"
+#include "session/ChannelFileCommands.h"
+#include "session/Session.h"
+#include "settings/ShellSettings.h"
+
+using namespace q5;
+
+namespace {
+
+// What a poppler tool prints for the file; empty when it fails.
+QString popplerOutput(const QString& tool, const QStringList& arguments) {
+  QProcess process;
+  process.start(tool, arguments);
+  if (!process.waitForFinished(60000) || process.exitCode() != 0) return QString();
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The receive frequency of channel `row` on the sheet: each one different.
+QString frequencyOf(int row) {
+  return QStringLiteral("%1").arg(430.0 + row * 1.0125, 0, 'f', 5);
+}
+
+}  // namespace
+
+class ChannelSheetPrintTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty() ||
+        QStandardPaths::findExecutable("pdfinfo").isEmpty() ||
+        QStandardPaths::findExecutable("pdffonts").isEmpty()) {
+      QSKIP("poppler-utils (pdftotext, pdfinfo, pdffonts) is not installed: scripts/setup.sh");
+    }
+  }
+
+  // One page in each language, holding the 16 frequencies, the title and a setting as text in
+  // fonts the PDF carries.
+  void onePageWithEveryChannel_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("setting");
+    QTest::newRow("Simplified Chinese") << 1 << "信道表"
+                                        << "静噪等级";
+    QTest::newRow("English") << 2 << "Channel sheet"
+                             << "Squelch level";
+    QTest::newRow("Traditional Chinese") << 3 << "信道表"
+                                         << "靜噪等級";
+  }
+  void onePageWithEveryChannel() {
+    QFETCH(int, language);
+    QFETCH(QString, title);
+    QFETCH(QString, setting);
+    FixedLocale locale('.', language != 2);
+    Session session(locale, std::make_unique<MemoryPortFactory>());
+    session.setLanguageDirs({test::sourceDir() + "/lang"});
+    ShellSettings settings;
+    settings.language = language;
+    settings.bands = {"400-470MHz"};
+    session.startUp(settings);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("club.tr19");
+    QVERIFY(test::writeFile(file, test::fixture("core/file/chinese-utf8.tr19")));
+    QVERIFY(openChannelFile(session, file).ok());
+    for (int row = 1; row <= kChannelCount; ++row) {
+      session.channels.setCell(ChannelColumns::RxFrequencyColumn, row, frequencyOf(row));
+      session.channels.setCell(ChannelColumns::TxFrequencyColumn, row, frequencyOf(row));
+    }
+
+    const ChannelSheetData sheet =
+        channelSheetOf(session, QDateTime(QDate(2026, 12, 16), QTime(9, 30)));
+    const QString pdf = dir.filePath("sheet.pdf");
+    const Done written = writeChannelSheetPdf(sheet, pdf);
+    QVERIFY2(written.ok(), qPrintable(written.problem().text()));
+
+    const QString info = popplerOutput("pdfinfo", {pdf});
+    QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
+    const QString text = popplerOutput("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+    for (int row = 1; row <= kChannelCount; ++row)
+      QVERIFY2(text.contains(frequencyOf(row)), qPrintable(frequencyOf(row) + "\n" + text));
+    QVERIFY2(text.contains(title), qPrintable(text));
+    QVERIFY2(text.contains(setting), qPrintable(text));
+    // Digits beside letters come back as digits too, in every language.
+    for (const char* value : {"club.tr19", "400-430MHz", "D023N", "2026-12-16 09:30"})
+      QVERIFY2(text.contains(value), qPrintable(value + ("\n" + text)));
+    // Every font is embedded: the sheet reads the same on a machine without Noto CJK.
+    const QStringList fonts = popplerOutput("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(fonts.size() > 2, qPrintable(fonts.join('\n')));
+    for (const QString& font : fonts.mid(2)) {
+      const QStringList columns = font.split(' ', Qt::SkipEmptyParts);
+      QVERIFY2(columns.size() > 4 && columns.at(columns.size() - 5) == "yes", qPrintable(font));
+    }
+  }
+
+  // A path that cannot take the sheet is refused with the file named; nothing is written.
+  void refusesAPathThatTakesNoFile() {
+    QTemporaryDir dir;
+    const Done written = writeChannelSheetPdf(ChannelSheetData(), dir.path());
+    QVERIFY(!written.ok());
+    QVERIFY2(written.problem().text().startsWith("The channel sheet was not written to"),
+             qPrintable(written.problem().text()));
+  }
+};
+
+QTEST_MAIN(ChannelSheetPrintTest)
+#include "tst_ChannelSheetPrint.moc"
