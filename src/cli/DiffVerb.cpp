@@ -1,7 +1,5 @@
 // q5ctl diff: prints what differs between two channel sets, in words, as diff's exit codes say.
 
-#include <QFileInfo>
-
 #include "VerbRun.h"
 #include "file/ChannelComparison.h"
 #include "lang/LanguageFile.h"
@@ -17,9 +15,6 @@ constexpr int ExitDiffer = 1;
 
 // One side of the comparison, by the file's extension, its words in English.
 Result<ChannelSet> loadSide(const Session& session, const QString& path) {
-  if (QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0) {
-    return Problem(QStringLiteral("CSV files are compared once CSV import is available"));
-  }
   return loadChannelSet(session, path, kEnglishLanguage);
 }
 
@@ -33,7 +28,8 @@ int runDiff(const QStringList& arguments) {
                              "when they differ, 2 on an error."),
               VerbRun::Radio::FilesOnly);
   run.addPositionalArguments({QStringLiteral("A"), QStringLiteral("B")},
-                             QStringLiteral("A channel file (.tr19) or a backup (.q5backup)."));
+                             QStringLiteral("A channel file (.tr19), a backup (.q5backup) or a CSV "
+                                            "channel list (.csv)."));
   if (!run.parse(arguments) || !run.startSession()) return run.exitCode();
 
   const QStringList paths = run.parser().positionalArguments();

@@ -1,9 +1,12 @@
 // q5ctl export: writes a channel file's channels as a CSV channel list, or as a channel sheet.
 
+#include <QDateTime>
 #include <QFileInfo>
 
+#include "ChannelSheetPrint.h"
 #include "VerbRun.h"
 #include "base/Wording.h"
+#include "lang/LanguageFile.h"
 #include "session/CsvCommands.h"
 #include "session/Session.h"
 
@@ -45,9 +48,15 @@ bool exportCsv(VerbRun& run, const QString& output) {
   return true;
 }
 
-// The channel sheet; its renderer is not part of this program yet.
-bool exportPdf(VerbRun& run, const QString&) {
-  return run.badUsage(QStringLiteral("PDF export is not available"));
+// The channel sheet, in the language of --lang; q5ctl's own messages stay in English.
+bool exportPdf(VerbRun& run, const QString& output) {
+  installWordings(wordingsFrom(run.session().texts()));
+  const ChannelSheetData sheet = channelSheetOf(run.session(), QDateTime::currentDateTime());
+  installWordings({});
+  const Done written = writeChannelSheetPdf(sheet, output);
+  if (!written) return run.badUsage(written.problem().text());
+  printOutput(wording(Wording::SheetSaved).arg(output));
+  return true;
 }
 
 }  // namespace

@@ -138,7 +138,6 @@ VerbRun::VerbRun(const QString& verb, const QString& description, Radio radio)
                                   "A port where nothing answers the hand-shake is reported as "
                                   "\"no radio\" and skipped."),
                    QStringLiteral("all")) {
-  radio_ = radio;
   parser_.setApplicationDescription(description);
   parser_.addHelpOption();
   if (radio == Radio::Used) {

@@ -123,7 +123,6 @@ class VerbRun {
   bool writeSafetyOptions_ = false;
   bool fleetOptions_ = false;
   int positionalCount_ = 0;
-  Radio radio_ = Radio::Used;
   ShellSettings settings_;
   QString password_;
   HostLocale locale_;

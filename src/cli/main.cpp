@@ -1,7 +1,10 @@
 // q5ctl: reads and writes the radio from the command line, over the same core as the program.
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "VerbRun.h"
 #include "base/ProgramVersion.h"
@@ -19,18 +22,25 @@ const char Usage[] =
     "  service ACTION       the factory procedures: read, adjust, aging, supply, squelch,\n"
     "                       modify (q5ctl service --help)\n"
     "  backups              list the backups taken before writes, newest first\n"
-    "  export -i FILE.tr19 -o FILE.csv\n"
-    "                       write a channel file's channels as a CSV channel list\n"
+    "  export -i FILE.tr19 -o FILE.csv|FILE.pdf\n"
+    "                       write a channel file's channels as a CSV channel list, or its\n"
+    "                       channel sheet as PDF\n"
     "  import -i FILE.csv -o FILE.tr19\n"
     "                       read a CSV channel list into a channel file\n"
-    "  diff A B             print what differs between two channel files or backups\n"
+    "  diff A B             print what differs between two channel files, backups or CSV lists\n"
     "\n"
     "q5ctl VERB --help lists the options of a verb; q5ctl --version prints the version.\n";
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  QCoreApplication app(argc, argv);
+  // A channel sheet is laid out with fonts, which need Qt Gui: export runs on Qt's offscreen
+  // platform, which needs no display.
+  const bool exports = argc > 1 && std::strcmp(argv[1], "export") == 0;
+  if (exports) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const std::unique_ptr<QCoreApplication> app =
+      exports ? std::make_unique<QGuiApplication>(argc, argv)
+              : std::make_unique<QCoreApplication>(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("q5ctl"));
 
   const QStringList arguments = QCoreApplication::arguments();

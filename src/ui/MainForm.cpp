@@ -46,9 +46,9 @@
 #include "link/PortProbe.h"
 #include "service/ServiceFrames.h"
 #include "session/ChannelFileCommands.h"
-#include "session/CsvCommands.h"
 #include "session/ChannelSetLoading.h"
 #include "session/ChannelSheet.h"
+#include "session/CsvCommands.h"
 #include "session/Session.h"
 #include "settings/ShellSettings.h"
 
@@ -433,7 +433,8 @@ void TMainForm::fillRecentMenu() {
 
 void TMainForm::compareWithFile() {
   const QString filter = QString::fromUtf8(kChannelFileFilter) +
-                         QStringLiteral(";;Q5 (*.%1)").arg(QLatin1String(kBackupFileSuffix));
+                         QStringLiteral(";;Q5 (*.%1)").arg(QLatin1String(kBackupFileSuffix)) +
+                         QStringLiteral(";;") + wording(Wording::CsvFilter);
   const QString path = QFileDialog::getOpenFileName(this, compareItem->text(), lastFolder_, filter);
   if (!path.isEmpty()) compareWith(path);
 }

@@ -167,9 +167,9 @@ class Q5ctlCsvTest : public QObject {
     QTest::addColumn<QString>("printed");
     QTest::newRow("csv by extension") << "out.csv" << QStringList() << 0 << "channels exported";
     QTest::newRow("pdf by extension")
-        << "out.pdf" << QStringList() << 2 << "PDF export is not available";
-    QTest::newRow("--format pdf") << "out.csv" << QStringList{"--format", "pdf"} << 2
-                                  << "PDF export is not available";
+        << "out.pdf" << QStringList() << 0 << "Channel sheet saved as";
+    QTest::newRow("--format pdf") << "out.csv" << QStringList{"--format", "pdf"} << 0
+                                  << "Channel sheet saved as";
     QTest::newRow("--format csv") << "out.pdf" << QStringList{"--format", "csv"} << 0
                                   << "channels exported";
     QTest::newRow("unknown format")
@@ -192,6 +192,47 @@ class Q5ctlCsvTest : public QObject {
     QCOMPARE(outcome.exitCode, exitCode);
     QVERIFY2((outcome.out + outcome.err).contains(printed), qPrintable(outcome.out + outcome.err));
     QCOMPARE(QFile::exists(bench.filePath(output)), exitCode == 0);
+  }
+
+  // The sheet q5ctl writes is one page that holds the channels' frequencies as text, in the
+  // language of --lang.
+  void exportsTheChannelSheet_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("english") << "2"
+                             << "Squelch level";
+    QTest::newRow("simplified chinese") << "1"
+                                        << "静噪等级";
+  }
+  void exportsTheChannelSheet() {
+    QFETCH(QString, language);
+    QFETCH(QString, heading);
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty() ||
+        QStandardPaths::findExecutable("pdfinfo").isEmpty())
+      QSKIP("poppler-utils (pdftotext, pdfinfo) is not installed: scripts/setup.sh");
+    test::Q5ctlBench bench;
+    QVERIFY(bench.setUp());
+    QVERIFY(test::writeFile(bench.filePath("list.csv"), sixteenChannels()));
+    QVERIFY(bench.run({"import", "-i", bench.filePath("list.csv"), "-o", bench.filePath("a.tr19")})
+                .exitCode == 0);
+    const QString pdf = bench.filePath("sheet.pdf");
+    const test::Q5ctlOutcome outcome =
+        bench.run({"export", "-i", bench.filePath("a.tr19"), "-o", pdf, "--lang", language});
+    QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.err));
+
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    QVERIFY(info.waitForFinished());
+    QVERIFY(QString::fromUtf8(info.readAllStandardOutput())
+                .contains(QRegularExpression("Pages:\\s+1\\n")));
+    QProcess text;
+    text.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+    QVERIFY(text.waitForFinished());
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* frequency :
+         {"400.00000", "470.00000", "435.00625", "445.12500", "430.00000", "460.01250"})
+      QVERIFY2(page.contains(frequency), qPrintable(frequency + ("\n" + page)));
+    QVERIFY2(page.contains(heading), qPrintable(page));
   }
 };
 

@@ -88,14 +88,35 @@ class Q5ctlDiffTest : public QObject {
     QCOMPARE(outcome.exitCode, exitCode);
   }
 
+  // A CSV list carries channels only: against the file it was exported from it is the same,
+  // and a changed setting of the other file does not count.
+  void comparesACsvListByItsChannels() {
+    const QString csv = bench_.filePath("a.csv");
+    const test::Q5ctlOutcome exported =
+        bench_.run({"export", "-i", bench_.filePath("a.tr19"), "-o", csv});
+    QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
+    const test::Q5ctlOutcome same = bench_.run({"diff", bench_.filePath("a.tr19"), csv});
+    QCOMPARE(same.err, QString());
+    QCOMPARE(same.out, QString());
+    QCOMPARE(same.exitCode, 0);
+
+    QByteArray toneAndSquelch = base_;
+    toneAndSquelch.replace("| 67.0 |", "| 88.5 |").replace("\r\n5 5\r\n", "\r\n3 3\r\n");
+    QVERIFY(test::writeFile(bench_.filePath("c.tr19"), toneAndSquelch));
+    const test::Q5ctlOutcome differs = bench_.run({"diff", csv, bench_.filePath("c.tr19")});
+    QCOMPARE(differs.err, QString());
+    QCOMPARE(differs.out, QString("Channel 1: TX tone 67.0 -> 88.5\n"));
+    QCOMPARE(differs.exitCode, 1);
+  }
+
   // A side that cannot be read stops the comparison with exit code 2 and the reason.
   void refusesWhatItCannotRead_data() {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("error");
     QTest::newRow("missing") << QStringList{"a.tr19", "missing.tr19"}
                              << "missing.tr19 cannot be compared";
-    QTest::newRow("csv") << QStringList{"list.csv", "a.tr19"}
-                         << "CSV files are compared once CSV import is available";
+    QTest::newRow("csv with a refused row")
+        << QStringList{"am.csv", "a.tr19"} << "am.csv cannot be compared: Line 2 is not taken";
     QTest::newRow("other") << QStringList{"a.tr19", "notes.txt"} << "neither a channel file";
     QTest::newRow("one file") << QStringList{"a.tr19"} << "2 file(s) expected, 1 given";
     QTest::newRow("no channel file")
@@ -105,6 +126,8 @@ class Q5ctlDiffTest : public QObject {
     QFETCH(QStringList, files);
     QFETCH(QString, error);
     QVERIFY(test::writeFile(bench_.filePath("junk.tr19"), "\x01\x02 not a channel file"));
+    QVERIFY(test::writeFile(bench_.filePath("am.csv"),
+                            "Location,Frequency,Mode\r\n1,435.000000,AM\r\n"));
     QStringList arguments{"diff"};
     for (const QString& file : files) arguments << bench_.filePath(file);
     const test::Q5ctlOutcome outcome = bench_.run(arguments);

@@ -11,10 +11,12 @@ namespace {
 
 // The name of each grid column 1..12 in a difference.
 constexpr std::array<Wording, kChannelCellCount> kColumnNames = {
-    Wording::CompareColumnRxFrequency, Wording::CompareColumnRxTone,   Wording::CompareColumnTxFrequency,
-    Wording::CompareColumnTxTone,      Wording::CompareColumnPower,    Wording::CompareColumnBandwidth,
-    Wording::CompareColumnScanAdd,     Wording::CompareColumnBusyLock, Wording::CompareColumnTailElimination,
-    Wording::CompareColumnVox,         Wording::CompareColumnPttId,    Wording::CompareColumnCompander,
+    Wording::CompareColumnRxFrequency,     Wording::CompareColumnRxTone,
+    Wording::CompareColumnTxFrequency,     Wording::CompareColumnTxTone,
+    Wording::CompareColumnPower,           Wording::CompareColumnBandwidth,
+    Wording::CompareColumnScanAdd,         Wording::CompareColumnBusyLock,
+    Wording::CompareColumnTailElimination, Wording::CompareColumnVox,
+    Wording::CompareColumnPttId,           Wording::CompareColumnCompander,
 };
 
 // The name of each setting with a file line, by its control.

@@ -103,5 +103,7 @@ QStringList csvImportList(const CsvImportPlan& plan);
 
 // A CSV channel list is a few kilobytes; anything much larger is not one and is not read.
 inline constexpr qsizetype kMaxCsvBytes = 1024 * 1024;
+// The extension of a CSV channel list.
+inline constexpr char kCsvFileSuffix[] = "csv";
 
 }  // namespace q5

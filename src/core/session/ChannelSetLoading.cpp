@@ -1,5 +1,6 @@
 #include "session/ChannelSetLoading.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "base/Wording.h"
@@ -7,6 +8,7 @@
 #include "link/PortFactory.h"
 #include "radio/MemoryMap.h"
 #include "session/ChannelFileCommands.h"
+#include "session/CsvCommands.h"
 #include "session/ExchangeRun.h"
 #include "session/ImageBinding.h"
 #include "session/Session.h"
@@ -45,6 +47,28 @@ Done readBackupInto(Session& session, const QString& path, bool& carriesSettings
   return {};
 }
 
+// A CSV channel list, taken into the scratch session's empty grid as an import would take it. A
+// list with a row the import refuses is refused: its side would lack that channel.
+Done readCsvInto(Session& session, const QString& path) {
+  const Result<CsvImportPlan> plan = planCsvFile(session, path);
+  if (!plan) return plan.problem();
+  if (!plan->refused.isEmpty()) {
+    const CsvImportPlan::Refused& first = plan->refused.first();
+    return Problem(wording(Wording::CsvRowRefused).arg(QString::number(first.line), first.reason));
+  }
+  applyCsvImport(session, *plan, path);
+  return {};
+}
+
+// Whether a CSV list has the compander/scrambler column: without it, the import gives every
+// channel New's value, which the list does not say.
+bool csvCarriesCompander(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  return QString::fromUtf8(file.readLine(64 * 1024))
+      .contains(QLatin1String("CompScr"), Qt::CaseInsensitive);
+}
+
 }  // namespace
 
 ChannelSet channelSetOf(const Session& session) {
@@ -52,7 +76,8 @@ ChannelSet channelSetOf(const Session& session) {
 }
 
 bool isChannelSetFile(const QString& path) {
-  return hasSuffix(path, kChannelFileSuffix) || hasSuffix(path, kBackupFileSuffix);
+  return hasSuffix(path, kChannelFileSuffix) || hasSuffix(path, kBackupFileSuffix) ||
+         hasSuffix(path, kCsvFileSuffix);
 }
 
 Result<ChannelSet> loadChannelSet(const Session& like, const QString& path, int wordsLanguage) {
@@ -71,6 +96,12 @@ Result<ChannelSet> loadChannelSet(const Session& like, const QString& path, int 
     // The radio holds no column 12, so neither does its backup.
     carriesCompander = false;
     const Done read = readBackupInto(*session, path, carriesSettings);
+    if (!read) return refused(read.problem());
+  } else if (hasSuffix(path, kCsvFileSuffix)) {
+    // A channel list carries no settings.
+    carriesSettings = false;
+    carriesCompander = csvCarriesCompander(path);
+    const Done read = readCsvInto(*session, path);
     if (!read) return refused(read.problem());
   } else {
     return refused(Problem(wording(Wording::CompareNoChannelSet)));

@@ -16,10 +16,12 @@ class Session;
 // What the screen holds, as a side that carries everything.
 ChannelSet channelSetOf(const Session& session);
 
-// A side from a file, chosen by its extension: a channel file (.tr19) as Open reads it, or a
-// backup (.q5backup) shown as a read would show its blocks. The cells and list texts are in the
-// language `wordsLanguage` (1, 2 or 3). A file that cannot be read, or is no channel file or a
-// backup, is refused with the reason, naming the file.
+// A side from a file, chosen by its extension: a channel file (.tr19) as Open reads it, a
+// backup (.q5backup) shown as a read would show its blocks, or a CSV channel list (.csv) taken
+// into an empty grid as an import takes it (no settings; column 12 only where it has one). The
+// cells and list texts are in the language `wordsLanguage` (1, 2 or 3). A file that cannot be read,
+// or is no channel file or a backup, or a list with a row the import refuses, is refused with the
+// reason, naming the file.
 Result<ChannelSet> loadChannelSet(const Session& like, const QString& path, int wordsLanguage);
 
 // File > Compare with: what differs between the screen (first) and the file at path (second),
