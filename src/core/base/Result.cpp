@@ -4,11 +4,27 @@ namespace q5 {
 
 namespace {
 
+// Whether a sentence ending in this character is Chinese: a CJK ideograph, a CJK mark or a
+// full-width form. Such a sentence ends with the full-width full stop.
+bool isChineseEnding(char32_t c) {
+  return (c >= 0x3000 && c <= 0x303F)        // CJK marks: 、「」
+         || (c >= 0x3400 && c <= 0x4DBF)     // ideographs, extension A
+         || (c >= 0x4E00 && c <= 0x9FFF)     // ideographs
+         || (c >= 0xF900 && c <= 0xFAFF)     // compatibility ideographs
+         || (c >= 0xFF01 && c <= 0xFF60)     // full-width forms: （）％
+         || (c >= 0xFFE0 && c <= 0xFFE6)     // full-width signs
+         || (c >= 0x20000 && c <= 0x3FFFF);  // ideographs, extensions B and later
+}
+
 QString withFullStop(const QString& sentence) {
   // The full stops and marks of English and of Chinese.
   static const QString kEnds = QStringLiteral(".?!:\u3002\uff1f\uff01\uff1a");
   if (sentence.isEmpty() || kEnds.contains(sentence.back())) return sentence;
-  return sentence + u'.';
+  char32_t last = sentence.back().unicode();
+  if (sentence.size() >= 2 && sentence.back().isLowSurrogate() &&
+      sentence.at(sentence.size() - 2).isHighSurrogate())
+    last = QChar::surrogateToUcs4(sentence.at(sentence.size() - 2), sentence.back());
+  return sentence + (isChineseEnding(last) ? u'\u3002' : u'.');
 }
 
 }  // namespace

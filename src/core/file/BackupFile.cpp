@@ -213,8 +213,8 @@ class BackupReader {
       part_ = Part::Blocks;
       for (const HeaderLine& field : kHeaderLines) {
         if (!seen_.contains(QLatin1String(field.key))) {
-          return atLine(number, QStringLiteral("the header ends without its line \"%1:\"")
-                                    .arg(QLatin1String(field.key)));
+          return atLine(number,
+                        wording(Wording::BackupHeaderLineMissing).arg(QLatin1String(field.key)));
         }
       }
       return {};
@@ -225,27 +225,22 @@ class BackupReader {
     for (const HeaderLine& candidate : kHeaderLines)
       if (key == QLatin1String(candidate.key)) field = &candidate;
     if (field == nullptr) {
-      return atLine(number, QStringLiteral("%1 is not a line of the header, which holds "
-                                           "\"key: value\" lines up to an empty line")
-                                .arg(quoted(line)));
+      return atLine(number, wording(Wording::BackupNotHeaderLine).arg(quoted(line)));
     }
     if (seen_.contains(key)) {
-      return atLine(number, QStringLiteral("the header's line \"%1:\" stands here a second time, "
-                                           "after line %2")
-                                .arg(key)
-                                .arg(seen_.value(key)));
+      return atLine(
+          number,
+          wording(Wording::BackupHeaderLineTwice).arg(key, QString::number(seen_.value(key))));
     }
     seen_.insert(key, number);
 
     QString text = line.mid(colon + 1);
     if (!text.isEmpty() && !text.startsWith(QLatin1Char(' ')))
-      return atLine(number, QStringLiteral("a blank must follow \"%1:\"").arg(key));
+      return atLine(number, wording(Wording::BackupBlankAfterKey).arg(key));
     text = text.mid(1);
     QString value;
     if (!unescapeValue(text, value)) {
-      return atLine(number, QStringLiteral("%1 holds a backslash that starts neither \\\\ nor "
-                                           "\\uXXXX")
-                                .arg(quoted(text)));
+      return atLine(number, wording(Wording::BackupBadBackslash).arg(quoted(text)));
     }
     if (field->text != nullptr) {
       backup_.header.*(field->text) = value;
@@ -254,46 +249,42 @@ class BackupReader {
     if (key == QLatin1String(TakenKey)) {
       const QDateTime taken = QDateTime::fromString(value, Qt::ISODateWithMs).toLocalTime();
       if (!taken.isValid()) {
-        return atLine(number, QStringLiteral("%1 is not a time such as "
-                                             "2026-12-16T08:15:00+01:00")
-                                  .arg(quoted(value)));
+        return atLine(number, wording(Wording::BackupNotTime).arg(quoted(value)));
       }
       backup_.header.taken = taken;
       return {};
     }
     if (key == QLatin1String(PasswordSetKey)) {
       if (value != kYes && value != kNo)
-        return atLine(number, QStringLiteral("%1 is neither yes nor no").arg(quoted(value)));
+        return atLine(number, wording(Wording::BackupNotYesNo).arg(quoted(value)));
       backup_.header.passwordSet = value == kYes;
       return {};
     }
     const bool digits =
         !value.isEmpty() && value.size() <= MaxBlockCountDigits &&
         std::all_of(value.begin(), value.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (!digits)
-      return atLine(number, QStringLiteral("%1 is not a number of blocks").arg(quoted(value)));
+    if (!digits) return atLine(number, wording(Wording::BackupNotBlockCount).arg(quoted(value)));
     blockCount_ = value.toInt();
     return {};
   }
 
   Done takeBlock(int number, const QString& line) {
-    const QString form = QStringLiteral(
-        "a block line is four hex digits of its address, a blank "
-        "and 16 hex digits of its 8 bytes");
-    if (line.isEmpty())
-      return atLine(number, QStringLiteral("an empty line stands among the blocks; ") + form);
+    if (line.isEmpty()) {
+      return atLine(
+          number,
+          wording(Wording::BackupEmptyAmongBlocks).arg(wording(Wording::BackupBlockLineForm)));
+    }
     const bool shaped = line.size() == AddressHexLength + 1 + memorymap::BlockHexLength &&
                         line.at(AddressHexLength) == u' ' &&
                         firstBadHexPair(line.left(AddressHexLength)) < 0;
     RadioImage one;
     if (!shaped || !one.setBlock(0, line.mid(AddressHexLength + 1)))
-      return atLine(number, QStringLiteral("%1 is not a block line: %2").arg(quoted(line), form));
+      return atLine(number, wording(Wording::BackupNotBlockLine)
+                                .arg(quoted(line), wording(Wording::BackupBlockLineForm)));
     const quint16 address = quint16(line.left(AddressHexLength).toUInt(nullptr, 16));
     const QString name = addressText(address);
     if (address % memorymap::BlockSize != 0) {
-      return atLine(number, QStringLiteral("%1 is not the address of a block, which is a "
-                                           "multiple of 8")
-                                .arg(name));
+      return atLine(number, wording(Wording::BackupNotBlockAddress).arg(name));
     }
     if (address == memorymap::PasswordBlock) {
       return atLine(number, wording(Wording::BackupHoldsPassword).arg(name));
@@ -343,15 +334,14 @@ bool BackupHeader::operator==(const BackupHeader& other) const {
 
 Result<QByteArray> composeBackup(const Backup& backup) {
   const BackupHeader& header = backup.header;
-  if (!header.taken.isValid()) return Problem(QStringLiteral("the backup has no valid time"));
+  if (!header.taken.isValid()) return Problem(wording(Wording::BackupNoValidTime));
   QList<quint16> addresses = backup.image.addresses();
   addresses.removeAll(memorymap::PasswordBlock);
   for (const quint16 address : addresses) {
     const qsizetype size = backup.image.bytes(address).size();
     if (size != memorymap::BlockSize) {
-      return Problem(QStringLiteral("block %1 holds %2 bytes instead of 8")
-                         .arg(addressText(address))
-                         .arg(size));
+      return Problem(
+          wording(Wording::BackupBlockSizeWrong).arg(addressText(address), QString::number(size)));
     }
   }
 

@@ -26,9 +26,9 @@ QString quoted(const QString& text) {
 }
 
 // A setting as the user knows it: "the squelch level".
-QString settingName(int settingIndex) {
-  return QStringLiteral("the ") +
-         QLatin1String(kSettingLines[size_t(settingIndex)].setting->meaning);
+QString theSetting(int settingIndex) {
+  return wording(Wording::ChannelFileSetting)
+      .arg(settingName(*kSettingLines[size_t(settingIndex)].setting));
 }
 
 // The name of the encoding in which a file in the code page is text, or why there is none. Only
@@ -134,7 +134,7 @@ Done noControlCharacters(const QString& what, const QString& text) {
 // The value of a setting line, or why the line cannot give it.
 Result<SettingValue> readSettingLine(const QString& text, bool present, int settingIndex) {
   const SettingLine& setting = kSettingLines[size_t(settingIndex)];
-  const QString name = settingName(settingIndex);
+  const QString name = theSetting(settingIndex);
   if (!present) {
     return Problem(wording(Wording::ChannelFileEndsBeforeSetting).arg(name));
   }
@@ -365,8 +365,7 @@ namespace {
 // Whether every value comes back as it was from the file; the Problem names one that would not.
 Done keepsEveryValue(const ChannelFileContents& contents) {
   if (contents.modelIndex < -1 || contents.modelIndex > kMaxModelPosition) {
-    return Problem(QStringLiteral("the model position %1 does not fit the model line")
-                       .arg(contents.modelIndex));
+    return Problem(wording(Wording::ChannelFileModelPositionUnfit).arg(contents.modelIndex));
   }
   if (contents.bandText.size() > kBandTextLength) {
     return Problem(wording(Wording::ChannelFileBandTextTooLong)
@@ -382,20 +381,19 @@ Done keepsEveryValue(const ChannelFileContents& contents) {
     switch (kSettingLines[size_t(i)].form) {
       case SettingForm::Index:
         if (value.number < -1 || value.number > kMaxIndexPosition) {
-          return Problem(QStringLiteral("%1 has the position %2, which does not fit its line")
-                             .arg(settingName(i))
-                             .arg(value.number));
+          return Problem(wording(Wording::ChannelFileSettingPositionUnfit)
+                             .arg(theSetting(i), QString::number(value.number)));
         }
         break;
       case SettingForm::Flag:
         if (value.number != 0 && value.number != 1) {
-          return Problem(wording(Wording::ChannelFileSettingNotOnOrOff).arg(settingName(i)));
+          return Problem(wording(Wording::ChannelFileSettingNotOnOrOff).arg(theSetting(i)));
         }
         break;
       case SettingForm::Length:
         if (value.text.size() > DtmfCodeMaxLength || !DTMFToHex(value.text)) {
-          return Problem(wording(Wording::ChannelFileSettingCodeUnfit)
-                             .arg(settingName(i), quoted(value.text)));
+          return Problem(
+              wording(Wording::ChannelFileSettingCodeUnfit).arg(theSetting(i), quoted(value.text)));
         }
         break;
     }

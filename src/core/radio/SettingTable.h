@@ -79,7 +79,7 @@ inline constexpr int kKeptByNew = std::numeric_limits<int>::min();
 struct SettingDescriptor {
   const char* control = nullptr;  // the function settings control, by its design name
   ControlKind kind = ControlKind::List;
-  const char* meaning = nullptr;  // what the setting is, for messages: "squelch level"
+  const char* meaning = nullptr;  // what the setting is, in English: "squelch level"
   int fileLine = 0;               // its line in the channel file; 0 when the file has none
   RadioField field;
   Coding coding = Coding::Entry;
@@ -269,6 +269,10 @@ constexpr const SettingDescriptor* settingShownBy(std::string_view control) {
   }
   return nullptr;
 }
+
+// The setting's name in the installed language, for messages: "squelch level". The row's
+// `meaning` is the same name in English.
+QString settingName(const SettingDescriptor& setting);
 
 // The row of a value of the rental and DTMF block. Looked up where a constant is needed: a value
 // that no row holds fails the build (std::array::at past its end).

@@ -150,9 +150,9 @@ Encoded encodeSettings(const SettingsValues& v) {
           // Battery save is written as (entry + 1) * 15, which must still fit its byte.
           const int maximum = fifteens ? field.largest() / BatterySaveStep - 1 : field.largest();
           if (entry > maximum) {
-            return Encoded::refused(wording(Wording::SettingEntryRefused)
-                                        .arg(QLatin1String(setting.meaning), QString::number(entry),
-                                             QString::number(maximum)));
+            return Encoded::refused(
+                wording(Wording::SettingEntryRefused)
+                    .arg(settingName(setting), QString::number(entry), QString::number(maximum)));
           }
           byte |= (fifteens ? (entry + 1) * BatterySaveStep : entry) << field.shift();
           break;

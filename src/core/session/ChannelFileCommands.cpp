@@ -236,7 +236,7 @@ Result<OpenedFile> applyChannelFile(Session& session, const ChannelFileContents&
   for (size_t i = 0; i < kSettingLines.size(); ++i) {
     const SettingDescriptor& setting = *kSettingLines[i].setting;
     const SettingValue& value = contents.settings[i];
-    const QString meaning = QLatin1String(setting.meaning);
+    const QString meaning = settingName(setting);
     switch (setting.kind) {
       case ControlKind::List: {
         ListSetting& list = functions.control<ListSetting>(setting);

@@ -30,6 +30,19 @@ class tst_Result : public QObject {
                                << "Free some space and save again."
                                << "/tmp/a.tr19: no space left on device. Free some space and save "
                                   "again.";
+    // A Chinese sentence ends with the Chinese full stop, also after a full-width mark; one that
+    // already ends with a mark of either language gets none.
+    QTest::newRow("chinese") << QStringLiteral("\u6ca1\u6709\u56de\u7b54") << ""
+                             << "" << QStringLiteral("\u6ca1\u6709\u56de\u7b54\u3002");
+    QTest::newRow("chinese, full-width bracket")
+        << QStringLiteral("\u4fe1\u9053\uff085\uff09") << "line 3"
+        << QStringLiteral("\u8bf7\u68c0\u67e5")
+        << QStringLiteral("line 3: \u4fe1\u9053\uff085\uff09\u3002 \u8bf7\u68c0\u67e5\u3002");
+    QTest::newRow("chinese, ending in a number") << QStringLiteral("\u4fe1\u9053 5") << ""
+                                                 << "" << QStringLiteral("\u4fe1\u9053 5.");
+    QTest::newRow("chinese, already ended")
+        << QStringLiteral("\u6ca1\u6709\u56de\u7b54\uff01") << ""
+        << "" << QStringLiteral("\u6ca1\u6709\u56de\u7b54\uff01");
   }
   void problemText() {
     QFETCH(QString, what);

@@ -1,7 +1,9 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "base/Wording.h"
 #include "radio/BlockText.h"
+#include "radio/SettingTable.h"
 #include "radio/SettingsRecord.h"
 
 using q5::decodeSettings;
@@ -298,6 +300,20 @@ class SettingsRecordTest : public QObject {
     QCOMPARE(decodeSettings("10003C0F0201A5FF"),
              decodeSettings("10003C0F0201A5FF" + QString(16, 'F')));
     QCOMPARE(decodeSettings(QString(32, 'Z')), erased);
+  }
+
+  // Each row's name in messages is its own: in English its meaning, in a language the text the
+  // language gives that row's wording.
+  void settingsAreNamedByTheirRows() {
+    for (const q5::SettingDescriptor& setting : q5::kSettingTable)
+      QCOMPARE(q5::settingName(setting), QLatin1String(setting.meaning));
+    const q5::SettingDescriptor& squelch = *q5::settingShownBy("ComboBox2");
+    q5::installWordings({{int(q5::Wording::SettingSquelchLevel), QStringLiteral("squelch (de)")}});
+    const QString named = q5::settingName(squelch);
+    const QString other = q5::settingName(*q5::settingShownBy("ComboBox1"));
+    q5::installWordings({});
+    QCOMPARE(named, QStringLiteral("squelch (de)"));
+    QCOMPARE(other, QStringLiteral("auto power-off"));
   }
 };
 
