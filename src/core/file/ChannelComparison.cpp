@@ -25,19 +25,31 @@ struct SettingName {
   Wording name;
 };
 constexpr std::array<SettingName, kSettingLineCount> kSettingNames = {{
-    {"ComboBox1", Wording::SettingAutoPowerOff},   {"ComboBox2", Wording::SettingSquelch},
-    {"ComboBox4", Wording::SettingScanResume},     {"ComboBox5", Wording::SettingTxTimeout},
-    {"ComboBox24", Wording::SettingVoicePrompt},   {"ComboBox15", Wording::SettingBatterySaveRatio},
-    {"CheckBox1", Wording::SettingPowerOnTone},    {"CheckBox2", Wording::SettingEndTone},
-    {"CheckBox5", Wording::SettingBatterySave},    {"CheckBox21", Wording::SettingKeyTone},
-    {"CheckBox23", Wording::SettingTxInhibit},     {"CheckBox33", Wording::SettingLowVoltageTone},
-    {"CheckBox3", Wording::SettingFanOffOnTx},     {"ComboBox27", Wording::SettingP1Long},
-    {"ComboBox11", Wording::SettingP1Short},       {"ComboBox13", Wording::SettingTopLong},
-    {"ComboBox119", Wording::SettingTopShort},     {"ComboBox26", Wording::SettingP2Long},
-    {"ComboBox14", Wording::SettingP2Short},       {"CheckBox15", Wording::SettingRental},
-    {"CheckBox4", Wording::SettingVoxInhibitOnRx}, {"ComboBox6", Wording::SettingVoxSensitivity},
-    {"ComboBox7", Wording::SettingVoxDelay},       {"Edit8", Wording::SettingDtmfCode},
-    {"ComboBox16", Wording::SettingDtmfTiming},
+    {"ComboBox1", Wording::CompareSettingAutoPowerOff},
+    {"ComboBox2", Wording::CompareSettingSquelch},
+    {"ComboBox4", Wording::CompareSettingScanResume},
+    {"ComboBox5", Wording::CompareSettingTxTimeout},
+    {"ComboBox24", Wording::CompareSettingVoicePrompt},
+    {"ComboBox15", Wording::CompareSettingBatterySaveRatio},
+    {"CheckBox1", Wording::CompareSettingPowerOnTone},
+    {"CheckBox2", Wording::CompareSettingEndTone},
+    {"CheckBox5", Wording::CompareSettingBatterySave},
+    {"CheckBox21", Wording::CompareSettingKeyTone},
+    {"CheckBox23", Wording::CompareSettingTxInhibit},
+    {"CheckBox33", Wording::CompareSettingLowVoltageTone},
+    {"CheckBox3", Wording::CompareSettingFanOffOnTx},
+    {"ComboBox27", Wording::CompareSettingP1Long},
+    {"ComboBox11", Wording::CompareSettingP1Short},
+    {"ComboBox13", Wording::CompareSettingTopLong},
+    {"ComboBox119", Wording::CompareSettingTopShort},
+    {"ComboBox26", Wording::CompareSettingP2Long},
+    {"ComboBox14", Wording::CompareSettingP2Short},
+    {"CheckBox15", Wording::CompareSettingRental},
+    {"CheckBox4", Wording::CompareSettingVoxInhibitOnRx},
+    {"ComboBox6", Wording::CompareSettingVoxSensitivity},
+    {"ComboBox7", Wording::CompareSettingVoxDelay},
+    {"Edit8", Wording::CompareSettingDtmfCode},
+    {"ComboBox16", Wording::CompareSettingDtmfTiming},
 }};
 
 const SettingLine& lineOf(int settingLine) {
@@ -97,7 +109,7 @@ Wording settingWording(int settingLine) {
   for (const SettingName& entry : kSettingNames) {
     if (std::string_view(entry.control) == control) return entry.name;
   }
-  return Wording::SettingAutoPowerOff;  // never: every line is named (everySettingLineNamed)
+  return Wording::CompareSettingAutoPowerOff;  // never: every line is named (everySettingLineNamed)
 }
 
 QString shownSettingValue(int settingLine, const SettingValue& value, const DisplayWords& words) {
