@@ -109,10 +109,6 @@ ChildWindow* TMainForm::addChild(QWidget* content) {
 }
 
 void TMainForm::createWindows() {
-  AboutBox = new TAboutBox(this);
-  markAsWindow(AboutBox);
-  RWForm = new TRWForm(session_, this);
-  markAsWindow(RWForm);
   func = new Tfunc(session_.functions);
   funcWindow = addChild(func);
   connect(funcWindow, &ChildWindow::deactivated, func, &Tfunc::FormDeactivate);
@@ -120,25 +116,95 @@ void TMainForm::createWindows() {
   channelWindow = addChild(channel);
   connect(channelWindow, &ChildWindow::deactivated, channel, &Tchannel::FormDeactivate);
   connect(channel, &Tchannel::statusMessage, StatusText, &QLabel::setText);
-  communy = new Tcommuny(session_.shell, session_.ports(), this);
-  markAsWindow(communy);
-  addmessage = new Taddmessage(session_.deviceInfo);
-  addmessageWindow = addChild(addmessage);
-  TestForm = new TTestForm(session_.calibration, session_.service(), session_.shell);
-  testWindow = addChild(TestForm);
-  FleetForm = new TFleetForm(session_, this);
-  markAsWindow(FleetForm);
-  commLog = new TCommLog(session_);
-  commLogWindow = addChild(commLog);
-  // Start-up closes these two; until then they must not appear with the main window. The log
-  // appears only when asked for.
-  addmessageWindow->hide();
-  testWindow->hide();
-  commLogWindow->hide();
+}
+
+template <typename Window>
+Window* TMainForm::adopt(Window* window) {
+  markAsWindow(window);
+  applyCaptions(window, session_.captions());
+  return window;
+}
+
+ChildWindow* TMainForm::addHiddenChild(QWidget* content) {
+  ChildWindow* window = addChild(content);
+  window->hide();
+  return window;
+}
+
+TAboutBox* TMainForm::AboutBox() {
+  if (!aboutBox_) aboutBox_ = adopt(new TAboutBox(this));
+  return aboutBox_;
+}
+
+TRWForm* TMainForm::RWForm() {
+  if (!rwForm_) rwForm_ = adopt(new TRWForm(session_, this));
+  return rwForm_;
+}
+
+Tcommuny* TMainForm::communy() {
+  if (!communy_) communy_ = adopt(new Tcommuny(session_.shell, session_.ports(), this));
+  return communy_;
+}
+
+TFleetForm* TMainForm::FleetForm() {
+  if (!fleetForm_) fleetForm_ = adopt(new TFleetForm(session_, this));
+  return fleetForm_;
+}
+
+ChildWindow* TMainForm::addmessageWindow() {
+  if (!addmessageWindow_) {
+    addmessage_ = adopt(new Taddmessage(session_.deviceInfo));
+    addmessageWindow_ = addHiddenChild(addmessage_);
+  }
+  return addmessageWindow_;
+}
+
+Taddmessage* TMainForm::addmessage() {
+  addmessageWindow();
+  return addmessage_;
+}
+
+ChildWindow* TMainForm::testWindow() {
+  if (!testWindow_) {
+    testForm_ = new TTestForm(session_.calibration, session_.service(), session_.shell);
+    testWindow_ = addHiddenChild(testForm_);
+  }
+  return testWindow_;
+}
+
+TTestForm* TMainForm::TestForm() {
+  testWindow();
+  return testForm_;
+}
+
+ChildWindow* TMainForm::commLogWindow() {
+  if (!commLogWindow_) {
+    commLog_ = adopt(new TCommLog(session_));
+    commLogWindow_ = addHiddenChild(commLog_);
+  }
+  return commLogWindow_;
+}
+
+TCommLog* TMainForm::commLog() {
+  commLogWindow();
+  return commLog_;
+}
+
+void TMainForm::makeAllWindows() {
+  AboutBox();
+  RWForm();
+  communy();
+  addmessageWindow();
+  testWindow();
+  FleetForm();
+  commLogWindow();
 }
 
 QList<QWidget*> TMainForm::windows() const {
-  return {this->window(), AboutBox, RWForm, func, channel, communy, addmessage, FleetForm, commLog};
+  QList<QWidget*> made{this->window(), aboutBox_,   rwForm_,    func,    channel,
+                       communy_,       addmessage_, fleetForm_, commLog_};
+  made.removeAll(nullptr);
+  return made;
 }
 
 void TMainForm::bindShell() {
@@ -179,18 +245,19 @@ void TMainForm::connectCommands() {
   connect(RedoItem, &QAction::triggered, &session_.history, &UndoHistory::redo);
   connect(ChannelInformation1, &QAction::triggered, channelWindow, &ChildWindow::showInFront);
   connect(OptionalFeatures1, &QAction::triggered, funcWindow, &ChildWindow::showInFront);
-  connect(N4, &QAction::triggered, addmessageWindow, &ChildWindow::showInFront);
-  connect(WindowCascadeItem, &QAction::triggered, communy, &QDialog::exec);
-  connect(commLogItem, &QAction::triggered, commLogWindow, &ChildWindow::showInFront);
-  connect(factoryWindowAction, &QAction::triggered, testWindow, &ChildWindow::showInFront);
-  connect(About1, &QAction::triggered, AboutBox, &QDialog::exec);
+  connect(N4, &QAction::triggered, this, [this] { addmessageWindow()->showInFront(); });
+  connect(WindowCascadeItem, &QAction::triggered, this, [this] { communy()->exec(); });
+  connect(commLogItem, &QAction::triggered, this, [this] { commLogWindow()->showInFront(); });
+  connect(factoryWindowAction, &QAction::triggered, this,
+          [this] { testWindow()->showInFront(); });
+  connect(About1, &QAction::triggered, this, [this] { AboutBox()->exec(); });
   connect(N5, &QAction::triggered, this, [this] { session_.switchLanguage(1); });
   connect(N6, &QAction::triggered, this, [this] { session_.switchLanguage(2); });
   connect(N7, &QAction::triggered, this, [this] { session_.switchLanguage(3); });
   connect(CutItem, &QAction::triggered, this, [this] { openReadWriteDialog(1); });
   connect(CopyItem, &QAction::triggered, this, [this] { openReadWriteDialog(2); });
   connect(restoreItem, &QAction::triggered, this, &TMainForm::restoreFromBackup);
-  connect(fleetItem, &QAction::triggered, FleetForm, &QDialog::open);
+  connect(fleetItem, &QAction::triggered, this, [this] { FleetForm()->open(); });
 }
 
 void TMainForm::openReadWriteDialog(int tag) {
@@ -200,7 +267,7 @@ void TMainForm::openReadWriteDialog(int tag) {
   QAction* command = tag == 1 ? CutItem : CopyItem;
   const QString startCaption = session_.caption(
       objectName(), tag == 1 ? QStringLiteral("ToolButton4") : QStringLiteral("ToolButton6"));
-  RWForm->runFor(tag == 1 ? ExchangeKind::Read : ExchangeKind::Write, command->text(),
+  RWForm()->runFor(tag == 1 ? ExchangeKind::Read : ExchangeKind::Write, command->text(),
                  startCaption);
 }
 
@@ -236,7 +303,7 @@ void TMainForm::restoreFromBackup() {
   bool chosen = false;
   const QString label = QInputDialog::getItem(this, title, model, labels, 0, false, &chosen);
   if (!chosen || !probePort()) return;
-  RWForm->runRestoreOf(paths.at(labels.indexOf(label)), title);
+  RWForm()->runRestoreOf(paths.at(labels.indexOf(label)), title);
 }
 
 void TMainForm::showLanguageChecks(int languageNumber) {
@@ -249,7 +316,7 @@ void TMainForm::applyLanguage() {
   const QHash<QString, QString>& captions = session_.captions();
   for (QWidget* window : windows()) applyCaptions(window, captions);
   channel->setMessageTexts(session_.texts());
-  commLog->applyLanguage();
+  if (commLog_) commLog_->applyLanguage();
   showUndoState();
   // The headers take their new sizes when the event loop next lays them out.
   QTimer::singleShot(0, this, &TMainForm::fitChildWindows);
@@ -510,9 +577,10 @@ void TMainForm::FormShow() {
   startedUp_ = true;
   const SettingsRead read = loadShellSettings(settingsPath_, session_.locale());
   for (const QString& problem : read.problems) qWarning("%s", qPrintable(problem));
-  testWindow->close();
+  // The two windows that start closed are closed only if something has made them already.
+  if (testWindow_) testWindow_->close();
   session_.startUp(read.settings);
-  addmessageWindow->close();
+  if (addmessageWindow_) addmessageWindow_->close();
   setToolButtonVisible(ToolButton12, session_.shell.factoryEnabled());
   // The windows take their sizes for the loaded language once they have been laid out.
   QTimer::singleShot(0, this, &TMainForm::arrangeStartWindows);

@@ -108,22 +108,28 @@ class TMainForm : public QMainWindow {
   QComboBox* ComboBox11;
   QLabel* StatusText;
 
-  // The other windows, created once after the main window, in this order, never destroyed.
-  TAboutBox* AboutBox = nullptr;
-  TRWForm* RWForm = nullptr;
+  // The two windows shown at start, made with the main window.
   Tfunc* func = nullptr;
   ChildWindow* funcWindow = nullptr;
   Tchannel* channel = nullptr;
   ChildWindow* channelWindow = nullptr;
-  Tcommuny* communy = nullptr;
-  Taddmessage* addmessage = nullptr;
-  ChildWindow* addmessageWindow = nullptr;
-  TTestForm* TestForm = nullptr;
-  ChildWindow* testWindow = nullptr;
-  TFleetForm* FleetForm = nullptr;
-  TCommLog* commLog = nullptr;
   TCompareBox* compareBox = nullptr;
-  ChildWindow* commLogWindow = nullptr;
+
+  // The other windows, by their design names: each is made, with the language's captions, the
+  // first time it is asked for, and never destroyed. A start makes none of them, so that it
+  // neither builds nor measures windows that a session may never open.
+  TAboutBox* AboutBox();
+  TRWForm* RWForm();
+  Tcommuny* communy();
+  Taddmessage* addmessage();
+  ChildWindow* addmessageWindow();
+  TTestForm* TestForm();
+  ChildWindow* testWindow();
+  TFleetForm* FleetForm();
+  TCommLog* commLog();
+  ChildWindow* commLogWindow();
+  // Makes every window not made yet.
+  void makeAllWindows();
 
   // Writes the settings file as shutdown does; runs once, whichever way the program ends. A
   // failed save is shown in a message box.
@@ -134,7 +140,7 @@ class TMainForm : public QMainWindow {
   // Export PDF: writes the channel sheet to path; what happened goes to the status bar, a
   // failure to a message box.
   void exportSheetTo(const QString& path);
-  // Every window of the program, in the order they were created.
+  // The main window and every other window made so far that takes the language's captions.
   QList<QWidget*> windows() const;
   static void setToolButtonVisible(QToolButton* button, bool visible);
 
@@ -149,6 +155,13 @@ class TMainForm : public QMainWindow {
  private:
   void createWindows();
   ChildWindow* addChild(QWidget* content);
+  // A window made on first use: marked as a window of the program, with the captions of the
+  // language shown.
+  template <typename Window>
+  Window* adopt(Window* window);
+  // A document window made on first use, hidden until it is shown. The factory window is one
+  // and takes no captions.
+  ChildWindow* addHiddenChild(QWidget* content);
   void bindShell();
   void connectCommands();
   void arrangeStartWindows();
@@ -191,6 +204,16 @@ class TMainForm : public QMainWindow {
   QString settingsPath_;
   QString lastFolder_;
   bool startedUp_ = false;
+  TAboutBox* aboutBox_ = nullptr;
+  TRWForm* rwForm_ = nullptr;
+  Tcommuny* communy_ = nullptr;
+  Taddmessage* addmessage_ = nullptr;
+  ChildWindow* addmessageWindow_ = nullptr;
+  TTestForm* testForm_ = nullptr;
+  ChildWindow* testWindow_ = nullptr;
+  TFleetForm* fleetForm_ = nullptr;
+  TCommLog* commLog_ = nullptr;
+  ChildWindow* commLogWindow_ = nullptr;
   bool settingsWritten_ = false;
 };
 

@@ -57,6 +57,8 @@ class CaptionsTest : public QObject {
     QVERIFY(bench_->start(
         "[Open]\r\nlang=2\r\n[list]\r\nlistcount=1\r\ncombo0=400-470MHz\r\nlistnow=0\r\n"));
     QVERIFY(bench_->session().languageLoaded());
+    // Windows made after start-up take the captions of the language shown.
+    bench_->form().makeAllWindows();
   }
   void cleanupTestCase() { bench_.reset(); }
 

@@ -66,7 +66,7 @@ class FleetFormTest : public QObject {
   std::vector<std::unique_ptr<Radio>> radios_;
   std::unique_ptr<test::MainWindowBench> bench_;
 
-  TFleetForm& window() { return *bench_->form().FleetForm; }
+  TFleetForm& window() { return *bench_->form().FleetForm(); }
   FleetBoard& board() { return window().board(); }
   QAbstractItemModel& table() { return *window().fleetTable->model(); }
   const LanguageTable& texts() { return bench_->session().texts(); }

@@ -11,6 +11,7 @@
 
 #include "ChannelForm.h"
 #include "ChildWindow.h"
+#include "FuncForm.h"
 #include "MainForm.h"
 #include "MainWindowBench.h"
 #include "RWForm.h"
@@ -61,9 +62,11 @@ class MainFormTest : public QObject {
     QCOMPARE(session().shell.PortNumber(), 3);
     QVERIFY(form().channelWindow->isVisible());
     QVERIFY(form().funcWindow->isVisible());
-    QVERIFY(!form().addmessageWindow->isVisible());
-    QVERIFY(!form().testWindow->isVisible());
-    QVERIFY(!form().RWForm->isVisible());
+    // A start makes no other window; one made later stays hidden until it is shown.
+    QCOMPARE(form().windows(), (QList<QWidget*>{&form(), form().func, form().channel}));
+    QVERIFY(!form().addmessageWindow()->isVisible());
+    QVERIFY(!form().testWindow()->isVisible());
+    QVERIFY(!form().RWForm()->isVisible());
     QCOMPARE(form().windowTitle(), QString("SKIF"));
     QVERIFY(form().N5->isChecked());
     QVERIFY(!form().ToolButton12->isVisible());

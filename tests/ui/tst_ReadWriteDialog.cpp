@@ -54,7 +54,7 @@ class ReadWriteDialogTest : public QObject {
   // Runs the dialog of a command: presses its start button, lets the exchange run, tries to
   // close the dialog while it runs, answers a failure message, and leaves.
   void runDialog(QAction* command, bool* closedWhileRunning) {
-    TRWForm* dialog = form_->RWForm;
+    TRWForm* dialog = form_->RWForm();
     QTimer::singleShot(0, dialog, [this, dialog, closedWhileRunning] {
       QTimer::singleShot(50, dialog, [dialog, closedWhileRunning] {
         dialog->close();
@@ -97,9 +97,9 @@ class ReadWriteDialogTest : public QObject {
     QVERIFY(!closedWhileRunning);
     QVERIFY(!session_->channels.cell(1, 1).isEmpty());
     QCOMPARE(session_->deviceInfo.Edit9.text(), QString("DEMO"));
-    QCOMPARE(form_->RWForm->ProgressBar1->value(), form_->RWForm->ProgressBar1->maximum());
+    QCOMPARE(form_->RWForm()->ProgressBar1->value(), form_->RWForm()->ProgressBar1->maximum());
     QVERIFY(radio_->receivedFrames().last() == "646F");
-    QCOMPARE(form_->RWForm->StatusText->text(), QString("Read complete"));
+    QCOMPARE(form_->RWForm()->StatusText->text(), QString("Read complete"));
   }
 
   void aWriteSaysWhatItChanged_data() {
@@ -117,11 +117,11 @@ class ReadWriteDialogTest : public QObject {
     form_->verifyItem->setChecked(verify);
     QCOMPARE(session_->shell.verifyAfterWrite(), verify);
     QStringList phases;
-    connect(&form_->RWForm->exchange(), &RadioExchange::phaseChanged, this,
-            [this, &phases] { phases << form_->RWForm->StatusText->text(); });
+    connect(&form_->RWForm()->exchange(), &RadioExchange::phaseChanged, this,
+            [this, &phases] { phases << form_->RWForm()->StatusText->text(); });
     bool closedWhileRunning = true;
     runDialog(form_->CopyItem, &closedWhileRunning);
-    const QString status = form_->RWForm->StatusText->text();
+    const QString status = form_->RWForm()->StatusText->text();
     const QRegularExpression written(QStringLiteral("^Written: ([0-9]+) %1$").arg(ending));
     const QRegularExpressionMatch match = written.match(status);
     QVERIFY2(match.hasMatch(), qPrintable(status));
@@ -138,7 +138,7 @@ class ReadWriteDialogTest : public QObject {
     options.sample = true;
     QVERIFY(startWith(options));
     const QByteArray before = radio_->memory();
-    TRWForm* dialog = form_->RWForm;
+    TRWForm* dialog = form_->RWForm();
     QString stopCaption;
     connect(&dialog->exchange(), &RadioExchange::phaseChanged, this,
             [dialog, &stopCaption](ExchangePhase phase) {
@@ -186,8 +186,8 @@ class ReadWriteDialogTest : public QObject {
     bool closedWhileRunning = true;
     runDialog(form_->CopyItem, &closedWhileRunning);
     QVERIFY(!closedWhileRunning);
-    QVERIFY(form_->RWForm->Button1->isEnabled());
-    QVERIFY(!form_->RWForm->StatusText->text().isEmpty());
+    QVERIFY(form_->RWForm()->Button1->isEnabled());
+    QVERIFY(!form_->RWForm()->StatusText->text().isEmpty());
     QCOMPARE(radio_->writeRequests().size(), 0);
   }
 
@@ -195,7 +195,7 @@ class ReadWriteDialogTest : public QObject {
     RadioOptions options;
     options.handshakeWord = "OTHERS";
     QVERIFY(startWith(options));
-    TRWForm* dialog = form_->RWForm;
+    TRWForm* dialog = form_->RWForm();
     QString status;
     QTimer::singleShot(0, dialog, [dialog] { dialog->Button5->click(); });
     QTimer answer;

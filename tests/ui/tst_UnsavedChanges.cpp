@@ -116,8 +116,8 @@ class UnsavedChangesTest : public QObject {
         form().func->Edit8->clear();
         return QTest::keyClicks(form().func->Edit8, "9AB");
       case Action::UserName:
-        form().addmessageWindow->showInFront();
-        return QTest::keyClicks(form().addmessage->Edit8, "BOB");
+        form().addmessageWindow()->showInFront();
+        return QTest::keyClicks(form().addmessage()->Edit8, "BOB");
     }
   }
 

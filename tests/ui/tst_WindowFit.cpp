@@ -134,7 +134,7 @@ class WindowFitTest : public QObject {
     QVERIFY(start(language));
     QVERIFY(readSampleRadio(bench_->session()));
     form().N4->trigger();
-    Taddmessage* info = form().addmessage;
+    Taddmessage* info = form().addmessage();
     QVERIFY(QTest::qWaitForWindowExposed(info));
     QCOMPARE(info->Edit5->text(), QString("2016-03-02  09:15:00"));
     QCOMPARE(info->Edit2->text(), QString("400-470MHz"));
@@ -161,7 +161,7 @@ class WindowFitTest : public QObject {
     info->Edit8->setText(widestName);
     QVERIFY(showsWholeText(info->Edit8));
 
-    const QRect window = onScreen(form().addmessageWindow);
+    const QRect window = onScreen(form().addmessageWindow());
     QVERIFY2(form().screen()->availableGeometry().contains(window),
              qPrintable(QStringLiteral("%1,%2 %3x%4")
                             .arg(window.x())
