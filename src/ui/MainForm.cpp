@@ -152,10 +152,8 @@ TFleetForm* TMainForm::FleetForm() {
 }
 
 ChildWindow* TMainForm::addmessageWindow() {
-  if (!addmessageWindow_) {
-    addmessage_ = adopt(new Taddmessage(session_.deviceInfo));
-    addmessageWindow_ = addHiddenChild(addmessage_);
-  }
+  if (!addmessageWindow_)
+    addmessageWindow_ = addHiddenChild(addmessage_ = adopt(new Taddmessage(session_.deviceInfo)));
   return addmessageWindow_;
 }
 
@@ -166,8 +164,8 @@ Taddmessage* TMainForm::addmessage() {
 
 ChildWindow* TMainForm::testWindow() {
   if (!testWindow_) {
-    testForm_ = new TTestForm(session_.calibration, session_.service(), session_.shell);
-    testWindow_ = addHiddenChild(testForm_);
+    testWindow_ = addHiddenChild(
+        testForm_ = new TTestForm(session_.calibration, session_.service(), session_.shell));
   }
   return testWindow_;
 }
@@ -178,10 +176,7 @@ TTestForm* TMainForm::TestForm() {
 }
 
 ChildWindow* TMainForm::commLogWindow() {
-  if (!commLogWindow_) {
-    commLog_ = adopt(new TCommLog(session_));
-    commLogWindow_ = addHiddenChild(commLog_);
-  }
+  if (!commLogWindow_) commLogWindow_ = addHiddenChild(commLog_ = adopt(new TCommLog(session_)));
   return commLogWindow_;
 }
 
@@ -248,8 +243,7 @@ void TMainForm::connectCommands() {
   connect(N4, &QAction::triggered, this, [this] { addmessageWindow()->showInFront(); });
   connect(WindowCascadeItem, &QAction::triggered, this, [this] { communy()->exec(); });
   connect(commLogItem, &QAction::triggered, this, [this] { commLogWindow()->showInFront(); });
-  connect(factoryWindowAction, &QAction::triggered, this,
-          [this] { testWindow()->showInFront(); });
+  connect(factoryWindowAction, &QAction::triggered, this, [this] { testWindow()->showInFront(); });
   connect(About1, &QAction::triggered, this, [this] { AboutBox()->exec(); });
   connect(N5, &QAction::triggered, this, [this] { session_.switchLanguage(1); });
   connect(N6, &QAction::triggered, this, [this] { session_.switchLanguage(2); });
@@ -268,7 +262,7 @@ void TMainForm::openReadWriteDialog(int tag) {
   const QString startCaption = session_.caption(
       objectName(), tag == 1 ? QStringLiteral("ToolButton4") : QStringLiteral("ToolButton6"));
   RWForm()->runFor(tag == 1 ? ExchangeKind::Read : ExchangeKind::Write, command->text(),
-                 startCaption);
+                   startCaption);
 }
 
 // The backups of the selected model in the backup folder, newest first; the chosen one is
