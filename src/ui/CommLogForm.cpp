@@ -45,7 +45,6 @@ TCommLog::TCommLog(Session& session, QWidget* parent) : QWidget(parent), session
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(table);
   layout->addLayout(buttons);
-  resize(metrics.horizontalAdvance(QString(110, QLatin1Char('0'))), metrics.height() * 24);
 
   connect(saveButton, &QPushButton::clicked, this, &TCommLog::saveLog);
   connect(clearButton, &QPushButton::clicked, &session.communicationLog, &CommunicationLog::clear);
@@ -64,6 +63,12 @@ void TCommLog::applyLanguage() {
   for (int column = 0; column < CommunicationLog::ColumnCount; ++column)
     titles << session_.caption(objectName(), QStringLiteral("column:%1").arg(column));
   if (!titles.contains(QString())) session_.communicationLog.setColumnTitles(titles);
+}
+
+QSize TCommLog::sizeHint() const {
+  const QFontMetrics metrics = table->fontMetrics();
+  return QWidget::sizeHint().expandedTo(
+      QSize(metrics.horizontalAdvance(QString(110, QLatin1Char('0'))), metrics.height() * 24));
 }
 
 void TCommLog::saveLog() {

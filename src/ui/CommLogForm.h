@@ -20,6 +20,8 @@ class TCommLog : public QWidget {
 
   // The column titles in the session's language.
   void applyLanguage();
+  // Room for a whole frame's line and two dozen frames.
+  QSize sizeHint() const override;
 
   QTableView* table;
   QPushButton* saveButton;

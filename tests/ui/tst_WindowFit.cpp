@@ -5,8 +5,12 @@
 #include <QtTest>
 #include <memory>
 
+#include <QHeaderView>
+#include <QTableView>
+
 #include "AddMessageForm.h"
 #include "ChildWindow.h"
+#include "CommLogForm.h"
 #include "MainWindowBench.h"
 #include "SimulatedRadio.h"
 #include "TestFiles.h"
@@ -104,6 +108,7 @@ class WindowFitTest : public QObject {
   void openEveryWindow() {
     form().N4->trigger();
     form().factoryWindowAction->trigger();
+    form().commLogItem->trigger();
     QTest::qWait(0);
   }
   // The size of every child window, by its content's name.
@@ -171,6 +176,26 @@ class WindowFitTest : public QObject {
     QVERIFY(onScreen(form().mdiArea->viewport()).contains(window));
     QVERIFY(info->Button1->isVisible());
     QVERIFY(onScreen(form().mdiArea->viewport()).contains(onScreen(info->Button1)));
+  }
+
+  // The log opens wide enough to show where each column starts, after a read has filled it.
+  void communicationLogShowsEveryColumn() {
+    QVERIFY(start(2));
+    QVERIFY(readSampleRadio(bench_->session()));
+    form().commLogItem->trigger();
+    QTableView* table = form().commLog()->table;
+    QVERIFY(QTest::qWaitForWindowExposed(table));
+    settleLayouts();
+    const QHeaderView* header = table->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column) {
+      QVERIFY2(header->sectionViewportPosition(column) + header->sectionSize(column) / 4 <
+                   table->viewport()->width(),
+               qPrintable(QStringLiteral("column %1 starts at %2 of %3")
+                              .arg(column)
+                              .arg(header->sectionViewportPosition(column))
+                              .arg(table->viewport()->width())));
+    }
+    QVERIFY(onScreen(form().mdiArea->viewport()).contains(onScreen(form().commLogWindow())));
   }
 
   // Switching languages back and forth leaves each window at the size a start in the last
