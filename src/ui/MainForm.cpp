@@ -56,11 +56,20 @@ namespace q5 {
 
 namespace {
 
+// Whether the desktop has an icon theme of its own. Without one Qt falls back to "hicolor",
+// which holds programs' icons and none of the standard action names; searching it for them
+// finds nothing and costs the start several milliseconds.
+bool desktopHasIconTheme() {
+  const QString theme = QIcon::themeName();
+  return !theme.isEmpty() && theme != QLatin1String("hicolor");
+}
+
 // The desktop theme's picture where there is one, our own otherwise, so that no button is
 // ever empty.
 QIcon toolIcon(const QString& ownName, const QString& themeName) {
   const QIcon own(QStringLiteral(":/q5/icons/%1.svg").arg(ownName));
-  return themeName.isEmpty() ? own : QIcon::fromTheme(themeName, own);
+  static const bool themed = desktopHasIconTheme();
+  return themeName.isEmpty() || !themed ? own : QIcon::fromTheme(themeName, own);
 }
 
 }  // namespace
