@@ -25,6 +25,11 @@ QString oneLine(const QString& text) {
 
 FleetBoard::FleetBoard(Session& session, QObject* parent)
     : QObject(parent), session_(session), fleet_(session.ports()), backupDir_(defaultBackupDir()) {
+  // The window's fleet runs show in the communication log beside the session's own exchanges.
+  fleet_.setFrameSink(
+      [&log = session.communicationLog](const QString& port, QChar direction, const QString& text) {
+        log.add(direction, text, port);
+      });
   connect(&fleet_, &FleetExchange::radioFinished, this, &FleetBoard::takeRecord);
   connect(&fleet_, &FleetExchange::radioProgress, this, &FleetBoard::takeProgress);
   connect(&fleet_, &FleetExchange::radioPhase, this, &FleetBoard::takePhase);

@@ -125,6 +125,12 @@ void FleetExchange::begin(const QList<FleetTarget>& targets, bool watching) {
       port->link.setTraceSink(
           [sink = traceSink_, name = port->target.port](const QString& line) { sink(name, line); });
     }
+    if (frameSink_) {
+      port->link.setFrameSink(
+          [sink = frameSink_, name = port->target.port](QChar direction, const QString& text) {
+            sink(name, direction, text);
+          });
+    }
     port->link.adoptPort(portFactory_.create(port->target.device));
     ports_.push_back(std::move(port));
   }

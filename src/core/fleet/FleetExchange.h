@@ -58,6 +58,10 @@ class FleetExchange : public QObject {
   // Receives every frame of every port, as SerialLink traces it, from the worker threads.
   using TraceSink = std::function<void(const QString& port, const QString& line)>;
   void setTraceSink(TraceSink sink) { traceSink_ = std::move(sink); }
+  // Receives every frame of every port as the session's link gives its own to the communication
+  // log, from the worker threads.
+  using FrameSink = std::function<void(const QString& port, QChar direction, const QString& text)>;
+  void setFrameSink(FrameSink sink) { frameSink_ = std::move(sink); }
 
   // Takes every target's radio through the plan once, all at once.
   void start(const QList<FleetTarget>& targets);
@@ -105,6 +109,7 @@ class FleetExchange : public QObject {
   QString backupDir_;
   bool singlePortMode_ = false;
   TraceSink traceSink_;
+  FrameSink frameSink_;
   QList<FleetTarget> targets_;
   std::vector<std::unique_ptr<Port>> ports_;
   QList<RadioRecord> records_;

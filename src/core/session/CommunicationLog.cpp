@@ -119,7 +119,7 @@ CommunicationLog::CommunicationLog(QObject* parent) : QAbstractTableModel(parent
              QStringLiteral("Frame")};
 }
 
-void CommunicationLog::add(QChar direction, const QString& text) {
+void CommunicationLog::add(QChar direction, const QString& text, const QString& port) {
   LoggedFrame frame;
   frame.time = QDateTime::currentDateTime();
   frame.direction = direction;
@@ -127,10 +127,11 @@ void CommunicationLog::add(QChar direction, const QString& text) {
     const QMutexLocker locked(&pendingMutex_);
     if (direction == u'>' || direction == u'<') {
       frame.hex = text;
-      frame.meaning = describer_.describe(direction, text);
+      frame.meaning = describers_[port].describe(direction, text);
     } else {
       frame.meaning = text;
     }
+    if (!port.isEmpty()) frame.meaning = wording(Wording::LogPortFrame).arg(port, frame.meaning);
     pending_ << frame;
     // Only the newest frames are kept, however long the model's thread is busy.
     if (pending_.size() > MaxFrames) pending_.remove(0, pending_.size() - MaxFrames);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <atomic>
 #include <deque>
+#include <map>
 
 #include "base/Result.h"
 
@@ -41,9 +42,10 @@ struct LoggedFrame {
   QString meaning;  // what the frame is, or the event's text
 };
 
-// Every frame of every exchange on the session's link, the last MaxFrames of them, as a table
-// for the communication log window: time, direction, bytes, what the frame is. Frames are added
-// from the exchange's worker thread (add()) and shown in the model's own thread, in batches.
+// Every frame of every exchange, the last MaxFrames of them, as a table for the communication
+// log window: time, direction, bytes, what the frame is. Frames come from the session's link and
+// from each port of a fleet exchange, added from the exchanges' worker threads (add()) and shown
+// in the model's own thread, in batches.
 class CommunicationLog : public QAbstractTableModel {
   Q_OBJECT
  public:
@@ -52,8 +54,9 @@ class CommunicationLog : public QAbstractTableModel {
 
   explicit CommunicationLog(QObject* parent = nullptr);
 
-  // Safe from any thread.
-  void add(QChar direction, const QString& text);
+  // Safe from any thread. A fleet exchange's frames name their port, and each port's frames are
+  // told apart from the others' requests; the session's own link names none.
+  void add(QChar direction, const QString& text, const QString& port = {});
   void clear();
   // The log as text, one line per frame: "12:30:45.123 > 52406008  read the sales date".
   QString text() const;
@@ -74,7 +77,7 @@ class CommunicationLog : public QAbstractTableModel {
 
   mutable QMutex pendingMutex_;
   QList<LoggedFrame> pending_;
-  FrameDescriber describer_;  // guarded by pendingMutex_
+  std::map<QString, FrameDescriber> describers_;  // by port; guarded by pendingMutex_
   std::atomic<bool> takeScheduled_ = false;
   std::deque<LoggedFrame> frames_;
   QStringList titles_;

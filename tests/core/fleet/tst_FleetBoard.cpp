@@ -5,6 +5,7 @@
 #include "file/CsvText.h"
 #include "fleet/FleetBoard.h"
 #include "radio/IdentityBlocks.h"
+#include "session/CommunicationLog.h"
 
 using namespace q5;
 using namespace q5::test;
@@ -72,6 +73,17 @@ class FleetBoardTest : public QObject {
     QCOMPARE(bench.board.foundText(3), QString("no radio"));
     QCOMPARE(bench.board.summary(), QString("3 written, 0 failed, 1 without a radio"));
     QVERIFY(!bench.board.hasFailed());
+    // Every port's frames are in the communication log, named by their port.
+    QCoreApplication::processEvents();
+    const CommunicationLog& log = bench.session.communicationLog;
+    QStringList meanings;
+    for (int row = 0; row < log.rowCount(); ++row)
+      meanings << log.index(row, CommunicationLog::MeaningColumn).data().toString();
+    for (int row = 0; row < 4; ++row)
+      QVERIFY2(meanings.contains(QString("COM%1: hand-shake").arg(row + 1)),
+               qPrintable(meanings.join('\n')));
+    for (int row = 0; row < 3; ++row)
+      QVERIFY(meanings.contains(QString("COM%1: write channel 1, part 1").arg(row + 1)));
     // Each radio that answered kept a backup of its own.
     QCOMPARE(QDir(bench.backups.path()).entryList(QDir::Files).size(), 3);
 

@@ -63,6 +63,22 @@ class CommunicationLogTest : public QObject {
              qPrintable(password.join('\n')));
   }
 
+  // A fleet's ports talk at once: each port's replies are told by its own request, and every
+  // frame names its port. The session's link has requests of its own.
+  void eachPortsFramesAreToldApart() {
+    CommunicationLog log;
+    log.add(u'>', "52406008", "COM1");
+    log.add(u'>', "57418008" + QString(16, '0'), "COM2");
+    log.add(u'<', "57406008" + QString(16, '0'), "COM1");
+    log.add(u'<', "06", "COM2");
+    log.add(u'<', "06");
+    QCoreApplication::processEvents();
+    QCOMPARE(rowsOf(log), (QStringList{"> 52406008 | COM1: read the sales date",
+                                       "> 574180080000000000000000 | COM2: write channel 9, part 1",
+                                       "< 574060080000000000000000 | COM1: the sales date",
+                                       "< 06 | COM2: acknowledge", "< 06 | unrequested bytes"}));
+  }
+
   void onlyTheNewestFramesAreKept() {
     CommunicationLog log;
     const int extra = 50;
