@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <utility>
 
 #include "AboutBox.h"
 #include "AddMessageForm.h"
@@ -316,6 +317,10 @@ void TMainForm::showLanguageChecks(int languageNumber) {
 }
 
 void TMainForm::applyLanguage() {
+  if (holdingLanguage_) {
+    languageHeld_ = true;
+    return;
+  }
   const QHash<QString, QString>& captions = session_.captions();
   for (QWidget* window : windows()) applyCaptions(window, captions);
   channel->setMessageTexts(session_.texts());
@@ -582,7 +587,12 @@ void TMainForm::FormShow() {
   for (const QString& problem : read.problems) qWarning("%s", qPrintable(problem));
   // The two windows that start closed are closed only if something has made them already.
   if (testWindow_) testWindow_->close();
+  // Start-up loads the language twice, as a step of its own and again for the model; the windows
+  // take the captions once, when both are done.
+  holdingLanguage_ = true;
   session_.startUp(read.settings);
+  holdingLanguage_ = false;
+  if (std::exchange(languageHeld_, false)) applyLanguage();
   if (addmessageWindow_) addmessageWindow_->close();
   setToolButtonVisible(ToolButton12, session_.shell.factoryEnabled());
   // The windows take their sizes for the loaded language once they have been laid out.

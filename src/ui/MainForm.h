@@ -204,6 +204,9 @@ class TMainForm : public QMainWindow {
   QString settingsPath_;
   QString lastFolder_;
   bool startedUp_ = false;
+  // While start-up runs, a language applied waits (languageHeld_) until it ends.
+  bool holdingLanguage_ = false;
+  bool languageHeld_ = false;
   TAboutBox* aboutBox_ = nullptr;
   TRWForm* rwForm_ = nullptr;
   Tcommuny* communy_ = nullptr;
