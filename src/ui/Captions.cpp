@@ -5,7 +5,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMultiHash>
 #include <QWidget>
+#include <utility>
 
 namespace q5 {
 
@@ -38,6 +40,17 @@ void markAsWindow(QWidget* window) {
 
 void applyCaptions(QWidget* window, const QHash<QString, QString>& captions) {
   const QString prefix = window->objectName() + QLatin1Char('/');
+  // The window's own controls by name, gathered once. A name can stand for more than one object
+  // (a menu and its menu action).
+  QMultiHash<QString, QObject*> controls;
+  for (QObject* object : window->findChildren<QObject*>()) {
+    if (!object->objectName().isEmpty() && !belongsToAnotherWindow(object, window))
+      controls.insert(object->objectName(), object);
+  }
+  // A button that shows an action takes the action's text whenever that changes. Actions take
+  // their captions first, so that a button with a caption of its own keeps it, whatever order
+  // the captions come in.
+  QList<std::pair<QObject*, QString>> afterActions;
   for (auto it = captions.cbegin(); it != captions.cend(); ++it) {
     if (!it.key().startsWith(prefix)) continue;
     const QString control = it.key().mid(prefix.size());
@@ -45,12 +58,14 @@ void applyCaptions(QWidget* window, const QHash<QString, QString>& captions) {
       window->setWindowTitle(it.value());
       continue;
     }
-    // A control name can stand for more than one object (a menu and its menu action).
-    const QList<QObject*> targets = window->findChildren<QObject*>(control);
-    for (QObject* target : targets) {
-      if (!belongsToAnotherWindow(target, window)) setCaption(target, it.value());
+    for (QObject* target : controls.values(control)) {
+      if (qobject_cast<QAction*>(target))
+        setCaption(target, it.value());
+      else
+        afterActions.append({target, it.value()});
     }
   }
+  for (const auto& [target, text] : afterActions) setCaption(target, text);
 }
 
 }  // namespace q5
