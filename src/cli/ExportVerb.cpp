@@ -70,17 +70,15 @@ int runExport(const QStringList& arguments) {
   for (const QCommandLineOption& option : {InputOption, OutputOption, FormatOption})
     run.addOption(option);
   if (!run.parse(arguments)) return run.exitCode();
-  const QString input = run.parser().value(InputOption);
-  const QString output = run.parser().value(OutputOption);
-  if (input.isEmpty() || output.isEmpty()) {
-    run.badUsage(
-        QStringLiteral("export needs a channel file and a file to write: -i FILE.tr19 "
-                       "-o FILE.csv"));
+  const std::optional<VerbRun::FilesInAndOut> files = run.filesInAndOut(
+      InputOption, OutputOption,
+      QStringLiteral("export needs a channel file and a file to write: -i FILE.tr19 -o FILE.csv"));
+  if (!files) return run.exitCode();
+  const std::optional<Format> format = formatOf(run, files->output);
+  if (!format || !run.startSession() || !run.openChannelFileInput(files->input))
     return run.exitCode();
-  }
-  const std::optional<Format> format = formatOf(run, output);
-  if (!format || !run.startSession() || !run.openChannelFileInput(input)) return run.exitCode();
-  const bool done = *format == Format::Pdf ? exportPdf(run, output) : exportCsv(run, output);
+  const bool done =
+      *format == Format::Pdf ? exportPdf(run, files->output) : exportCsv(run, files->output);
   return done ? ExitSuccess : run.exitCode();
 }
 

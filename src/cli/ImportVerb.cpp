@@ -37,15 +37,13 @@ int runImport(const QStringList& arguments) {
        {InputOption, OutputOption, TemplateOption, PartialOption})
     run.addOption(option);
   if (!run.parse(arguments)) return run.exitCode();
-  const QString input = run.parser().value(InputOption);
-  const QString output = run.parser().value(OutputOption);
-  if (input.isEmpty() || output.isEmpty()) {
-    run.badUsage(
-        QStringLiteral("import needs a CSV file and a channel file to save: -i "
-                       "FILE.csv -o FILE.tr19"));
-    return run.exitCode();
-  }
-  if (!run.startSession()) return run.exitCode();
+  const std::optional<VerbRun::FilesInAndOut> files = run.filesInAndOut(
+      InputOption, OutputOption,
+      QStringLiteral("import needs a CSV file and a channel file to save: -i FILE.csv -o "
+                     "FILE.tr19"));
+  if (!files || !run.startSession()) return run.exitCode();
+  const QString& input = files->input;
+  const QString& output = files->output;
   Session& session = run.session();
   if (run.parser().isSet(TemplateOption)) {
     if (!run.openChannelFileInput(run.parser().value(TemplateOption))) return run.exitCode();

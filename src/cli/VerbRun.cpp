@@ -244,6 +244,17 @@ bool VerbRun::startSession() {
   return true;
 }
 
+std::optional<VerbRun::FilesInAndOut> VerbRun::filesInAndOut(const QCommandLineOption& input,
+                                                             const QCommandLineOption& output,
+                                                             const QString& needs) {
+  FilesInAndOut files{parser_.value(input), parser_.value(output)};
+  if (files.input.isEmpty() || files.output.isEmpty()) {
+    badUsage(needs);
+    return std::nullopt;
+  }
+  return files;
+}
+
 bool VerbRun::openChannelFileInput(const QString& path) {
   const Result<OpenedChannelFile> opened = openChannelFile(*session_, path);
   if (!opened.ok()) return badUsage(opened.problem().text());

@@ -51,6 +51,16 @@ class VerbRun {
   // Reads the settings file and starts the session as the program starts, with the options
   // that override the file: the single-port mode, the language and the radio's password.
   bool startSession();
+  // The files a verb reads and writes, given with its input and output options.
+  struct FilesInAndOut {
+    QString input;
+    QString output;
+  };
+  // Both files, or nothing when either option is missing: the usage error then says what the
+  // verb needs.
+  std::optional<FilesInAndOut> filesInAndOut(const QCommandLineOption& input,
+                                             const QCommandLineOption& output,
+                                             const QString& needs);
   // Opens a channel file into the session as Open would; a file Open leaves alone is refused
   // with the line that stops it, and what the user should know is printed as a warning.
   bool openChannelFileInput(const QString& path);

@@ -122,6 +122,30 @@ class Q5ctlCsvTest : public QObject {
     QVERIFY2((outcome.out + outcome.err).contains(printed), qPrintable(outcome.out + outcome.err));
   }
 
+  // Export and import read one file and write another: without either, the usage error says
+  // what the verb needs.
+  void bothFilesAreNeeded_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("export without -i") << QStringList{"export", "-o", "out.csv"}
+                                       << "export needs a channel file and a file to write";
+    QTest::newRow("export without -o") << QStringList{"export", "-i", "in.tr19"}
+                                       << "export needs a channel file and a file to write";
+    QTest::newRow("import without -i") << QStringList{"import", "-o", "out.tr19"}
+                                       << "import needs a CSV file and a channel file to save";
+    QTest::newRow("import without -o") << QStringList{"import", "-i", "in.csv"}
+                                       << "import needs a CSV file and a channel file to save";
+  }
+  void bothFilesAreNeeded() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, printed);
+    test::Q5ctlBench bench;
+    QVERIFY(bench.setUp());
+    const test::Q5ctlOutcome outcome = bench.run(arguments);
+    QCOMPARE(outcome.exitCode, 2);
+    QVERIFY2(outcome.err.contains(printed), qPrintable(outcome.err));
+  }
+
   // The template gives the band, the settings and the channels the file does not set.
   void importStartsFromTheTemplate() {
     test::Q5ctlBench bench;
