@@ -539,6 +539,7 @@ Result<CsvImportPlan> planChannelCsv(const QString& text, const ChannelRows& cur
   CsvImportPlan plan;
   plan.channels = current;
   plan.rows = int(lines.size());
+  plan.hasCompanderColumn = columns.contains(QStringLiteral("compscr"));
   struct Accepted {
     int line;
     std::optional<int> channel;  // its Location, when that is a channel

@@ -82,6 +82,9 @@ struct CsvImportPlan {
   QList<Snapped> snapped;
   // Whether a taken row had a name, which the radio cannot hold.
   bool namesDropped = false;
+  // Whether the header has the CompScr column. Without it every channel the file sets keeps New's
+  // compander/scrambler value, which the file does not say.
+  bool hasCompanderColumn = false;
 
   int takenCount() const { return int(taken.size()); }
 };

@@ -1,6 +1,5 @@
 #include "session/ChannelSetLoading.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include "base/Wording.h"
@@ -48,8 +47,9 @@ Done readBackupInto(Session& session, const QString& path, bool& carriesSettings
 }
 
 // A CSV channel list, taken into the scratch session's empty grid as an import would take it. A
-// list with a row the import refuses is refused: its side would lack that channel.
-Done readCsvInto(Session& session, const QString& path) {
+// list with a row the import refuses is refused: its side would lack that channel. Gives whether
+// the list carries the compander/scrambler column.
+Result<bool> readCsvInto(Session& session, const QString& path) {
   const Result<CsvImportPlan> plan = planCsvFile(session, path);
   if (!plan) return plan.problem();
   if (!plan->refused.isEmpty()) {
@@ -57,16 +57,7 @@ Done readCsvInto(Session& session, const QString& path) {
     return Problem(wording(Wording::CsvRowRefused).arg(QString::number(first.line), first.reason));
   }
   applyCsvImport(session, *plan, path);
-  return {};
-}
-
-// Whether a CSV list has the compander/scrambler column: without it, the import gives every
-// channel New's value, which the list does not say.
-bool csvCarriesCompander(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  return QString::fromUtf8(file.readLine(64 * 1024))
-      .contains(QLatin1String("CompScr"), Qt::CaseInsensitive);
+  return plan->hasCompanderColumn;
 }
 
 }  // namespace
@@ -100,9 +91,9 @@ Result<ChannelSet> loadChannelSet(const Session& like, const QString& path, int 
   } else if (hasSuffix(path, kCsvFileSuffix)) {
     // A channel list carries no settings.
     carriesSettings = false;
-    carriesCompander = csvCarriesCompander(path);
-    const Done read = readCsvInto(*session, path);
+    const Result<bool> read = readCsvInto(*session, path);
     if (!read) return refused(read.problem());
+    carriesCompander = *read;
   } else {
     return refused(Problem(wording(Wording::CompareNoChannelSet)));
   }

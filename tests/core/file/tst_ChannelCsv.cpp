@@ -168,6 +168,7 @@ void tst_ChannelCsv::exportThenImportGivesTheSameChannels() {
   QVERIFY2(plan.ok(), qPrintable(plan.problem().text()));
   QVERIFY(plan->refused.isEmpty());
   QVERIFY(plan->snapped.isEmpty());
+  QVERIFY(plan->hasCompanderColumn);
   for (int i = 0; i < kChannelCount; ++i)
     QCOMPARE(shown(plan->channels[size_t(i)]), shown(rows[size_t(i)]));
 }
@@ -311,6 +312,7 @@ void tst_ChannelCsv::importOfAHandWrittenListRefusesTheAmRow() {
       "6,Airband,440.000000,,0,,88.5,88.5,023,NN,023,Tone->Tone,AM,,5.0W\n";
   const Result<CsvImportPlan> plan = planChannelCsv(text, emptyGrid(), englishForms());
   QVERIFY2(plan.ok(), qPrintable(plan.problem().text()));
+  QVERIFY(!plan->hasCompanderColumn);
   const QStringList expected = {
       "446.00625|OFF|446.00625|OFF|High|Narrow|ON",
       "438.50000|OFF|430.90000|67.0|Mid|Wide|ON",
