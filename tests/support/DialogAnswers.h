@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTimer>
 
+class QFileDialog;
+
 namespace q5::test {
 
 // Answers the modal dialogs the window shows, in turn, as a user would: a message box with one
@@ -33,6 +35,7 @@ class DialogAnswers {
   };
 
   void answer();
+  static void chooseFile(QFileDialog& dialog, const QString& path);
 
   QTimer poll_;
   QList<Answer> answers_;
