@@ -28,6 +28,9 @@ class DialogAnswers {
   // The informative text of each message box, in turn.
   QStringList informative;
 
+  // Chooses `path` in a file dialog, as typed into its file name box.
+  static void chooseFile(QFileDialog& dialog, const QString& path);
+
  private:
   struct Answer {
     QMessageBox::StandardButton button;
@@ -35,7 +38,6 @@ class DialogAnswers {
   };
 
   void answer();
-  static void chooseFile(QFileDialog& dialog, const QString& path);
 
   QTimer poll_;
   QList<Answer> answers_;

@@ -1,7 +1,6 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "DialogAnswers.h"
 #include "FleetForm.h"
 #include "MainForm.h"
 #include "MainWindowBench.h"
@@ -46,11 +46,7 @@ void chooseFileWhenAsked(const QString& path) {
     if (!dialog) return;
     poll->deleteLater();
     // The dialog comes up with the last report chosen; the name typed replaces it.
-    dialog->setDirectory(QFileInfo(path).absolutePath());
-    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-      name->setText(QFileInfo(path).fileName());
-    else
-      dialog->selectFile(path);
+    test::DialogAnswers::chooseFile(*dialog, path);
     QMetaObject::invokeMethod(dialog, "accept");
   });
   poll->start(20);
