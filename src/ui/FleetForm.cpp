@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "info/DeviceInfo.h"
+#include "lang/Texts.h"
 #include "session/ChannelFileCommands.h"
 #include "session/Session.h"
 
@@ -42,11 +43,6 @@ constexpr int kProgressChars = 14;
 constexpr int kResultChars = 56;
 // The most rows the window shows without scrolling: every port.
 constexpr int kShownRows = 16;
-
-// A text of the language, or its English words while no language file gives one.
-QString textOr(const QString& text, const char* english) {
-  return text.isEmpty() ? QString::fromUtf8(english) : text;
-}
 
 // The progress bar of a row, and the user name's editor, which takes no more than a radio holds.
 class FleetDelegate : public QStyledItemDelegate {

@@ -23,15 +23,6 @@
 
 namespace q5 {
 
-namespace {
-
-// A text of the language, or its English words while no language file gives one.
-QString textOr(const QString& text, const char* english) {
-  return text.isEmpty() ? QString::fromUtf8(english) : text;
-}
-
-}  // namespace
-
 TRWForm::TRWForm(Session& session, QWidget* parent)
     : QDialog(parent), session_(session), exchange_(new RadioExchange(session, this)) {
   setObjectName(QStringLiteral("TRWForm"));

@@ -3,6 +3,7 @@
 #include "base/Wording.h"
 #include "file/BackupFile.h"
 #include "fleet/FleetNames.h"
+#include "lang/Texts.h"
 #include "link/PortSurvey.h"
 #include "session/ImageBinding.h"
 #include "session/Session.h"
@@ -10,11 +11,6 @@
 namespace q5 {
 
 namespace {
-
-// A text of the language, or its English words while no language file gives one.
-QString textOr(const QString& text, const char* english) {
-  return text.isEmpty() ? QString::fromUtf8(english) : text;
-}
 
 // A reason of several sentences and lines, on the one line of a table cell.
 QString oneLine(const QString& text) {

@@ -5,6 +5,11 @@
 
 namespace q5 {
 
+// A text of the language, or its English words while no language file gives one.
+inline QString textOr(const QString& text, const char* english) {
+  return text.isEmpty() ? QString::fromUtf8(english) : text;
+}
+
 // The nine words with which the channel grid shows its on/off, power, bandwidth and
 // compander/scrambler values. Cells compare equal to a word only by exact text.
 struct DisplayWords {
