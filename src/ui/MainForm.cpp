@@ -438,6 +438,12 @@ bool TMainForm::saveAs() {
                      QString::fromUtf8(kChannelFileFilter));
   dialog.setObjectName(QStringLiteral("SaveDialog1"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
+  // Data from a file starts at that file; any other data at the last folder, with no name.
+  const QString file = session_.history.fileName();
+  if (!file.isEmpty()) {
+    dialog.setDirectory(QFileInfo(file).absolutePath());
+    dialog.selectFile(QFileInfo(file).fileName());
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   return saveTo(withChannelFileExtension(dialog.selectedFiles().constFirst()));
 }
@@ -456,8 +462,7 @@ bool TMainForm::saveChangesFirst() {
   if (!history.isModified()) return true;
   const MessageTexts& texts = session_.messages();
   const QString file = history.fileName();
-  const QString question =
-      file.isEmpty() ? texts.saveChanges : texts.saveChangesTo.arg(QFileInfo(file).fileName());
+  const QString question = saveChangesQuestion(history, texts);
   QMessageBox box(QMessageBox::Question,
                   texts.caption.isEmpty() ? QApplication::applicationName() : texts.caption,
                   question, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "base/Wording.h"
 #include "file/BackupFile.h"
 #include "lang/Texts.h"
 #include "service/ServiceFrames.h"
@@ -193,27 +194,39 @@ void TRWForm::showPhase(ExchangePhase phase) {
 }
 
 // A read says it is complete; a write or restore how many blocks it changed and whether they
-// were read back. A write that failed, was stopped or did not verify after taking a backup
-// offers to write that backup back.
+// were read back. Anything else ends with a message: a read that failed offers to show what it
+// read, and a write that may have stored something after taking a backup offers to write that
+// backup back.
 void TRWForm::showEnd(const ExchangeResult& result) {
   const MessageTexts& texts = session_.messages();
-  if (result.ok) {
-    if (kind_ == ExchangeKind::Read) {
-      StatusText->setText(textOr(texts.readComplete, "Read complete"));
-    } else {
-      const QString format =
-          result.verified ? textOr(texts.writtenVerified, "Written: %1 blocks changed, verified")
-                          : textOr(texts.written, "Written: %1 blocks changed");
-      StatusText->setText(format.arg(result.written.size()));
-    }
-    return;
-  }
+  if (result.ok) return showSuccess(result);
   const auto message = exchangeMessage(result, texts);
   if (!message) return;
-  const bool offerRestore = !result.backupPath.isEmpty();
-  if (!offerRestore || showFailure(*message, textOr(texts.restoreBackup, "Restore the backup")))
+  if (exchange_->hasPartialRead()) {
+    if (showFailure(*message, wording(Wording::ShowPartRead))) return;
+    exchange_->showPartialRead();
+    StatusText->setText(wording(Wording::PartReadShown));
     return;
+  }
+  const bool offerRestore = result.mayHaveStored && !result.backupPath.isEmpty();
+  if (!offerRestore) {
+    showFailure(*message);
+    return;
+  }
+  if (showFailure(*message, textOr(texts.restoreBackup, "Restore the backup"))) return;
   restoreBackup(result.backupPath);
+}
+
+void TRWForm::showSuccess(const ExchangeResult& result) {
+  const MessageTexts& texts = session_.messages();
+  if (kind_ == ExchangeKind::Read) {
+    StatusText->setText(textOr(texts.readComplete, "Read complete"));
+    return;
+  }
+  const QString format = result.verified
+                             ? textOr(texts.writtenVerified, "Written: %1 blocks changed, verified")
+                             : textOr(texts.written, "Written: %1 blocks changed");
+  StatusText->setText(format.arg(result.written.size()));
 }
 
 // Modify on the port the dialog holds open; a class typed into the list that is none of its

@@ -66,6 +66,7 @@ class TRWForm : public QDialog {
   void applyWriteSafety();
   bool showFailure(const ExchangeMessage& message, const QString& offer = {});
   void showEnd(const ExchangeResult& result);
+  void showSuccess(const ExchangeResult& result);
   void showPhase(ExchangePhase phase);
   void showStop(bool running);
   void exitOrStop();

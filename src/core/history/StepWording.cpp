@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "base/Wording.h"
 #include "history/UndoHistory.h"
 #include "lang/StringNumbers.h"
 
@@ -32,6 +33,7 @@ constexpr EnglishText kEnglish[] = {
     {text::StepRead, "read the radio"},
     {text::StepEdit, "edit"},
     {text::StepImport, "import %1"},
+    {text::StepPartialRead, "read the radio, incomplete"},
 };
 
 QString textOf(const LanguageTable& texts, int number) {
@@ -146,6 +148,8 @@ QString stepText(const StepName& name, const LanguageTable& texts,
       return textOf(texts, text::StepRead);
     case Kind::Import:
       return textOf(texts, text::StepImport).arg(QFileInfo(name.file).fileName());
+    case Kind::PartialRead:
+      return textOf(texts, text::StepPartialRead);
   }
   return QString();
 }
@@ -160,6 +164,22 @@ QString redoItemText(const UndoHistory& history, const LanguageTable& texts,
                      const QHash<QString, QString>& captions) {
   return itemText(texts, text::Redo, text::RedoStep, history.canRedo(), history.redoName(),
                   captions);
+}
+
+QString saveChangesQuestion(const UndoHistory& history, const MessageTexts& texts) {
+  const DataOrigin& origin = history.origin();
+  switch (origin.kind) {
+    case DataOrigin::Kind::File:
+      return textOr(texts.saveChangesTo, "The channel data has changed. Save the changes to %1?")
+          .arg(QFileInfo(origin.name).fileName());
+    case DataOrigin::Kind::Radio:
+      return wording(Wording::SaveReadData);
+    case DataOrigin::Kind::Backup:
+      return wording(Wording::SaveRestoredData).arg(QFileInfo(origin.name).fileName());
+    case DataOrigin::Kind::None:
+      break;
+  }
+  return textOr(texts.saveChanges, "The channel data has changed. Save the changes?");
 }
 
 }  // namespace q5

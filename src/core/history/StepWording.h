@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "lang/LanguageFile.h"
+#include "lang/Texts.h"
 
 namespace q5 {
 
@@ -22,6 +23,9 @@ QString undoItemText(const UndoHistory& history, const LanguageTable& texts,
                      const QHash<QString, QString>& captions);
 QString redoItemText(const UndoHistory& history, const LanguageTable& texts,
                      const QHash<QString, QString>& captions);
+// The question before changes are thrown away, naming what Save would keep: the data's file,
+// the data read from the radio, or the data restored from a backup.
+QString saveChangesQuestion(const UndoHistory& history, const MessageTexts& texts);
 // The words that name a control the user changes ("Tfunc/ComboBox2": "Squelch level"): the
 // captions of the label beside it, or its own; empty for a control that has none.
 QString controlCaption(const QString& control, const QHash<QString, QString>& captions);

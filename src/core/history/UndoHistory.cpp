@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/Wording.h"
 #include "controls/ControlState.h"
 #include "edit/ChannelEditor.h"
 #include "edit/ChannelTable.h"
@@ -43,6 +44,22 @@ StepName::Kind kindOf(GridStep::Kind kind) {
       return StepName::Kind::MoveDown;
   }
   return StepName::Kind::Edit;
+}
+
+// Where the data came from, as the title names it: the file's name, the radio, the backup.
+QString originInWords(const DataOrigin& origin) {
+  switch (origin.kind) {
+    case DataOrigin::Kind::None:
+      return QString();
+    case DataOrigin::Kind::File:
+      return QFileInfo(origin.name).fileName();
+    case DataOrigin::Kind::Radio:
+      return origin.name.isEmpty() ? wording(Wording::OriginRadioUnnamed)
+                                   : wording(Wording::OriginRadio).arg(origin.name);
+    case DataOrigin::Kind::Backup:
+      return wording(Wording::OriginBackup).arg(QFileInfo(origin.name).fileName());
+  }
+  return QString();
 }
 
 }  // namespace
@@ -230,8 +247,16 @@ void UndoHistory::endBatch(const std::optional<StepName>& step) {
 }
 
 void UndoHistory::setFileName(const QString& path) {
-  fileName_ = path;
+  setOrigin(path.isEmpty() ? DataOrigin() : DataOrigin::file(path));
+}
+
+void UndoHistory::setOrigin(const DataOrigin& origin) {
+  origin_ = origin;
   if (quiet_ == 0) rebase();
+}
+
+QString UndoHistory::fileName() const {
+  return origin_.kind == DataOrigin::Kind::File ? origin_.name : QString();
 }
 
 void UndoHistory::markClean() {
@@ -242,7 +267,7 @@ void UndoHistory::markClean() {
 
 void UndoHistory::markSaved(const QString& path) {
   settle();
-  fileName_ = path;
+  origin_ = DataOrigin::file(path);
   rebase();
   cleanIndex_ = index_;
   notify();
@@ -262,7 +287,7 @@ void UndoHistory::reset() {
   steps_.clear();
   index_ = 0;
   cleanIndex_ = 0;
-  fileName_.clear();
+  origin_ = DataOrigin();
   rebase();
 }
 
@@ -314,7 +339,8 @@ bool UndoHistory::isModified() const {
 
 QString UndoHistory::windowTitle() const {
   QString title = shell_.caption();
-  if (!fileName_.isEmpty()) title += QStringLiteral(" - ") + QFileInfo(fileName_).fileName();
+  const QString origin = originInWords(origin_);
+  if (!origin.isEmpty()) title += QStringLiteral(" - ") + origin;
   if (isModified()) title += QStringLiteral(" *");
   return title;
 }
@@ -353,7 +379,7 @@ EditableState UndoHistory::capture() const {
   state.controls.reserve(controls_.size());
   for (const Control& control : controls_) state.controls.append(valueOf(control));
   state.caption = shell_.caption();
-  state.file = fileName_;
+  state.origin = origin_;
   return state;
 }
 
@@ -401,7 +427,7 @@ void UndoHistory::restore(const EditableState& from, const EditableState& to) {
     }
   }
   if (from.caption != to.caption) shell_.setCaption(to.caption);
-  if (from.file != to.file) fileName_ = to.file;
+  if (from.origin != to.origin) origin_ = to.origin;
   if (afterRestore_) afterRestore_();
 }
 

@@ -39,7 +39,8 @@ struct StepName {
     Open,      // file: the path opened
     New,
     Read,
-    Import,  // file: the channel list imported
+    Import,       // file: the channel list imported
+    PartialRead,  // what a read that failed had read, shown at the user's asking
   };
   StepName(Kind kind = Kind::Edit, int column = 0, int row = 0)
       : kind(kind), column(column), row(row) {}
@@ -72,19 +73,38 @@ struct ControlValue {
   bool operator!=(const ControlValue& other) const { return !(*this == other); }
 };
 
+// Where the data being edited came from: a channel file, a read of the radio, a backup written
+// back to the radio, or nothing (New, start-up). The title names it, and the question before
+// changes are thrown away says what Save would keep.
+struct DataOrigin {
+  enum class Kind { None, File, Radio, Backup };
+  Kind kind = Kind::None;
+  // File, Backup: the file's absolute path. Radio: the radio's user name, empty when it has none.
+  QString name;
+
+  static DataOrigin file(const QString& path) { return {Kind::File, path}; }
+  static DataOrigin radio(const QString& userName) { return {Kind::Radio, userName}; }
+  static DataOrigin backup(const QString& path) { return {Kind::Backup, path}; }
+
+  bool operator==(const DataOrigin& other) const {
+    return kind == other.kind && name == other.name;
+  }
+  bool operator!=(const DataOrigin& other) const { return !(*this == other); }
+};
+
 // Everything a step can change, taken at one moment: columns 1 to 12 of the 16 channels with
 // their notes, every control of the function settings, the device information, the model, the
-// band list and its selection, the caption, and the channel file the data belongs to.
+// band list and its selection, the caption, and where the data came from.
 struct EditableState {
   std::array<ChannelCells, kChannelCount> cells;  // [row - 1][column]; column 0 unused
   std::array<ChannelCells, kChannelCount> notes;
   QList<ControlValue> controls;  // in the order of UndoHistory::controlKeys()
   QString caption;
-  QString file;
+  DataOrigin origin;
 
   bool operator==(const EditableState& other) const {
     return cells == other.cells && notes == other.notes && controls == other.controls &&
-           caption == other.caption && file == other.file;
+           caption == other.caption && origin == other.origin;
   }
   bool operator!=(const EditableState& other) const { return !(*this == other); }
 };
@@ -132,10 +152,12 @@ class UndoHistory : public QObject {
 
   // Whether the data has changed since it was last clean.
   bool isModified() const;
-  // The channel file last opened or saved (an absolute path); empty after New.
-  const QString& fileName() const { return fileName_; }
-  // The main window's title: the caption, then " - " and the file's name when there is a file,
-  // then " *" when the data has changed.
+  // The channel file the data was last opened from or saved to (an absolute path); empty after
+  // New and after a read or restore, whose data no file holds.
+  QString fileName() const;
+  const DataOrigin& origin() const { return origin_; }
+  // The main window's title: the caption, then " - " and where the data came from (the file's
+  // name, the radio it was read from, the backup restored), then " *" when the data has changed.
   QString windowTitle() const;
 
   // Everything that changes from beginBatch to endBatch is the one step named, or, without a
@@ -144,8 +166,10 @@ class UndoHistory : public QObject {
   void beginBatch();
   void endBatch(const std::optional<StepName>& step);
   // The file the data belongs to: within a batch part of its step (Open, New), outside one no
-  // step.
+  // step. An empty path: the data comes from no file.
   void setFileName(const QString& path);
+  // Where the data came from, as setFileName() sets it for a file.
+  void setOrigin(const DataOrigin& origin);
   // The data as it stands is what a file or the radio holds now.
   void markClean();
   // Save: the data is in this file.
@@ -219,7 +243,7 @@ class UndoHistory : public QObject {
   // Changes are not watched while above 0: a batch, a restore, a change apart.
   int quiet_ = 0;
   EditableState current_;
-  QString fileName_;
+  DataOrigin origin_;
   std::optional<Pending> pending_;
   bool settlePosted_ = false;
   std::function<void()> afterRestore_;

@@ -99,6 +99,19 @@ QString stepWords(ExchangeStep step) {
   }
 }
 
+Wording stoppedWording(ExchangeKind kind) {
+  switch (kind) {
+    case ExchangeKind::Read:
+    case ExchangeKind::Identify:
+      return Wording::ReadStopped;
+    case ExchangeKind::Restore:
+      return Wording::RestoreStopped;
+    case ExchangeKind::Write:
+      break;
+  }
+  return Wording::WriteStopped;
+}
+
 HandshakeRule handshakeRule(const QString& word) {
   return {wording(Wording::HandshakeName),
           word,
@@ -163,12 +176,17 @@ class ExchangeRunner {
     result_.ok = false;
     result_.step = step;
     result_.address = address;
-    result_.message = problem.what;
-    advice_ = problem.advice;
+    result_.reason = problem.what;
+    result_.advice = problem.advice;
     return false;
   }
+  // The radio gave no usable answer, or the port failed: a failure of the line, not of the data.
+  bool failOnLine(ExchangeStep step, quint16 address, const Problem& problem) {
+    result_.lineFailure = true;
+    return fail(step, address, problem);
+  }
   bool fromProblem(ExchangeStep step, quint16 address, const Done& done) {
-    return done ? true : fail(step, address, done.problem());
+    return done ? true : failOnLine(step, address, done.problem());
   }
 
   // The words for what a step reads or writes: "the sales date", "channel 5".
@@ -203,7 +221,7 @@ class ExchangeRunner {
                  Secrecy secrecy = Secrecy::Plain) {
     events_.blockStarting(address);
     const Result<QString> read = protocol_.readBlock(subject(step), address, limitMs, secrecy);
-    if (!read) return fail(step, address, read.problem());
+    if (!read) return failOnLine(step, address, read.problem());
     data = read.value();
     radio_.setBlock(address, data);
     // The password stays in the worker: nothing outside needs the radio's secret.
@@ -214,6 +232,8 @@ class ExchangeRunner {
   bool writeBlock(ExchangeStep step, quint16 address, int limitMs,
                   Secrecy secrecy = Secrecy::Plain) {
     const QString data = plan_.image.block(address);
+    // From the first write frame on, the radio may hold new data, acknowledged or not.
+    result_.mayHaveStored = true;
     if (!fromProblem(step, address,
                      protocol_.writeBlock(subject(step), address, data, limitMs, secrecy)))
       return false;
@@ -257,7 +277,7 @@ class ExchangeRunner {
     events_.blockStarting(BandBlock);
     const Result<QString> band =
         protocol_.readBlock(subject(ExchangeStep::Band), BandBlock, BlockMs);
-    if (!band) return fail(ExchangeStep::Band, BandBlock, band.problem());
+    if (!band) return failOnLine(ExchangeStep::Band, BandBlock, band.problem());
     radio_.setBlock(BandBlock, band.value());
     const QString text = bandTextFromBlock(band.value());
     if (text != UnprogrammedBand && !plan_.bandEntries.contains(text)) {
@@ -268,9 +288,10 @@ class ExchangeRunner {
     events_.blockRead(BandBlock, band.value());
 
     for (int channel = 1; channel <= kChannelCount; ++channel) {
-      if (!readChannel(channel)) return false;
+      if (stopped() || !readChannel(channel)) return false;
       advanceProgress();
     }
+    if (stopped()) return false;
     if (!readBlock(ExchangeStep::RentalDtmf, RentalDtmfBlock, BlockMs, data)) return false;
     if (!readBlock(ExchangeStep::Settings, SettingsBlockA, BlockMs, data)) return false;
     if (!readBlock(ExchangeStep::Settings, SettingsBlockB, BlockMs, data)) return false;
@@ -333,7 +354,7 @@ class ExchangeRunner {
   bool checkWriteBand() {
     const Result<QString> read =
         protocol_.readBlock(subject(ExchangeStep::Band), BandBlock, BlockMs);
-    if (!read) return fail(ExchangeStep::Band, BandBlock, read.problem());
+    if (!read) return failOnLine(ExchangeStep::Band, BandBlock, read.problem());
     radio_.setBlock(BandBlock, read.value());
     const QString band = bandTextFromBlock(read.value());
     if (band == UnprogrammedBand) {
@@ -351,7 +372,7 @@ class ExchangeRunner {
   bool checkRestoreTarget() {
     const Result<QString> read =
         protocol_.readBlock(subject(ExchangeStep::Band), BandBlock, BlockMs);
-    if (!read) return fail(ExchangeStep::Band, BandBlock, read.problem());
+    if (!read) return failOnLine(ExchangeStep::Band, BandBlock, read.problem());
     radio_.setBlock(BandBlock, read.value());
     const int model = modelIndexFromBlock(radio_.block(ModelIdBlock));
     const QString band = bandTextFromBlock(read.value());
@@ -376,7 +397,7 @@ class ExchangeRunner {
                                                              : ExchangeStep::Settings;
       const Result<QString> read =
           protocol_.readBlock(subject(step), address, channel > 0 ? ChannelReadMs : BlockMs);
-      if (!read) return fail(step, address, read.problem());
+      if (!read) return failOnLine(step, address, read.problem());
       radio_.setBlock(address, read.value());
       if (channel > 0 && address % ChannelStride != 0) advanceProgress();
     }
@@ -444,7 +465,7 @@ class ExchangeRunner {
       const Result<QString> read =
           protocol_.readBlock(subject(step), address, channel > 0 ? ChannelReadMs : IdentityMs,
                               address == PasswordBlock ? Secrecy::MaskData : Secrecy::Plain);
-      if (!read) return fail(step, address, read.problem());
+      if (!read) return failOnLine(step, address, read.problem());
       if (read.value() != plan_.image.block(address)) result_.differing << address;
     }
     result_.channel = 0;
@@ -463,7 +484,7 @@ class ExchangeRunner {
   // True, with the failure set, when the user asked to stop.
   bool stopped() {
     if (!events_.stopRequested()) return false;
-    fail(ExchangeStep::Stopped, 0, Problem(wording(Wording::WriteStopped)));
+    fail(ExchangeStep::Stopped, 0, Problem(wording(stoppedWording(plan_.kind))));
     return true;
   }
 
@@ -475,15 +496,14 @@ class ExchangeRunner {
 
   // The message of a failed exchange: the reason, what a write had stored, the advice.
   void composeMessage() {
+    result_.kind = plan_.kind;
     result_.written = written_;
     if (result_.ok) return;
-    QStringList sentences{result_.message};
     // A write tells what it stored: the radio may now hold a mix of old and new data.
-    if (plan_.kind == ExchangeKind::Write || plan_.kind == ExchangeKind::Restore) {
-      result_.written = written_;
-      sentences << describeWritten(written_);
-    }
-    if (!advice_.isEmpty()) sentences << advice_;
+    if (plan_.kind == ExchangeKind::Write || plan_.kind == ExchangeKind::Restore)
+      result_.stored = describeWritten(written_);
+    QStringList sentences{result_.reason, result_.stored, result_.advice};
+    sentences.removeAll(QString());
     result_.message = sentences.join(QLatin1Char(' '));
   }
 
@@ -491,7 +511,6 @@ class ExchangeRunner {
   const ExchangePlan& plan_;
   ExchangeEvents& events_;
   ExchangeResult result_;
-  QString advice_;
   QList<quint16> written_;
   QString radioAdministrator_;
   // What the radio holds, as far as this exchange has read it (the password included, which
@@ -506,7 +525,8 @@ class ExchangeRunner {
 ExchangeResult ExchangeResult::failed(ExchangeStep step, const Problem& problem) {
   ExchangeResult result;
   result.step = step;
-  result.message = problem.text();
+  result.reason = problem.text();
+  result.message = result.reason;
   return result;
 }
 

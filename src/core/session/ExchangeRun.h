@@ -67,6 +67,7 @@ enum class ExchangeStep {
 QString stepName(ExchangeStep step);
 
 struct ExchangeResult {
+  ExchangeKind kind = ExchangeKind::Read;
   bool ok = false;
   // The step that failed, None on success.
   ExchangeStep step = ExchangeStep::None;
@@ -74,10 +75,19 @@ struct ExchangeResult {
   quint16 address = 0;
   // The channel (1 to 16) of a failed channel step, 0 otherwise.
   int channel = 0;
-  // What failed and where, in English sentences for the dialog's status line and the command
-  // line: the reason, then, for a write, what it had already stored in the radio, then what to
-  // do. It never holds a password. Empty on success.
+  // What failed and where, in sentences for the dialog's status line and the command line: the
+  // reason, then, for a write, what it had already stored in the radio, then what to do. It
+  // never holds a password. Empty on success.
   QString message;
+  // The three parts of the message, each empty where it has nothing to say.
+  QString reason;
+  QString stored;
+  QString advice;
+  // The failure is the line's: the port, or a radio that gave no usable answer. Otherwise the
+  // radio answered, and what it said (a password, a model, a band) stopped the exchange.
+  bool lineFailure = false;
+  // A write frame was sent: the radio may hold new data, even where no acknowledge came.
+  bool mayHaveStored = false;
   // The blocks a write had stored in the radio (acknowledged), in the order they were written.
   QList<quint16> written;
   // Values from the radio that the controls could not show as the radio holds them.

@@ -30,12 +30,36 @@ QString holderName(ExchangeKind kind) {
 
 }  // namespace
 
+namespace {
+
+// The sentences, without the empty ones, as one text.
+QString joined(QStringList sentences) {
+  sentences.removeAll(QString());
+  return sentences.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
 std::optional<ExchangeMessage> exchangeMessage(const ExchangeResult& result,
                                                const MessageTexts& texts) {
   if (result.ok) return std::nullopt;
-  if (result.step == ExchangeStep::Refused)
-    return ExchangeMessage{result.message, {}, result.message};
-  return ExchangeMessage{texts.linkFailed, result.message, result.message};
+  const QString screen =
+      result.kind == ExchangeKind::Read ? wording(Wording::ScreenUnchanged) : QString();
+  if (result.lineFailure) {
+    const QString detail = joined({result.message, screen});
+    return ExchangeMessage{textOr(texts.linkFailed, "Communication failed!"), detail, detail};
+  }
+  QString headline = result.reason;
+  QString reason;
+  if (result.step == ExchangeStep::Refused) {
+    headline = wording(Wording::HeadlineRefused);
+    reason = result.reason;
+  } else if (result.step == ExchangeStep::Verify) {
+    headline = wording(Wording::HeadlineNotKept);
+    reason = result.reason;
+  }
+  const QString detail = joined({reason, result.stored, screen, result.advice});
+  return ExchangeMessage{headline, detail, joined({headline, detail})};
 }
 
 std::optional<ExchangeMessage> modifyMessage(const ServiceResult& result,
@@ -71,7 +95,10 @@ RadioExchange::RadioExchange(Session& session, QObject* parent)
           Qt::QueuedConnection);
   connect(
       this, &RadioExchange::workerBlockStarting, this,
-      [this](quint16 address) { prepareForBlock(session_, address); }, Qt::QueuedConnection);
+      [this](quint16 address) {
+        if (kind_ != ExchangeKind::Read) prepareForBlock(session_, address);
+      },
+      Qt::QueuedConnection);
   connect(this, &RadioExchange::workerBlockRead, this, &RadioExchange::takeBlock,
           Qt::QueuedConnection);
   connect(&worker_, &LinkWorker::finished, this, &RadioExchange::finish);
@@ -117,6 +144,8 @@ void RadioExchange::run(ExchangePlan plan) {
   plan.keepBackup = keeper_;
   const ExchangeKind kind = plan.kind;
   image_ = RadioImage();
+  arrived_.clear();
+  readShown_ = false;
   notes_.clear();
   stopRequested_ = false;
   auto job = [this, plan = std::move(plan)](BlockProtocol& protocol) {
@@ -148,12 +177,47 @@ void RadioExchange::showProgress(int value, int maximum) {
 
 void RadioExchange::takeBlock(quint16 address, const QString& data) {
   image_.setBlock(address, data);
+  arrived_ << address;
+  if (kind_ == ExchangeKind::Read) return;
   const QString note = showReadBlock(session_, image_, address);
   if (!note.isEmpty()) notes_ << note;
 }
 
+void RadioExchange::showRead() {
+  notes_ = showReadImage(session_, image_, arrived_);
+  readShown_ = true;
+  session_.history.setOrigin(DataOrigin::radio(session_.deviceInfo.Edit9.text()));
+}
+
+bool RadioExchange::hasPartialRead() const {
+  return kind_ == ExchangeKind::Read && !running_ && !readShown_ && !arrived_.isEmpty();
+}
+
+void RadioExchange::showPartialRead() {
+  if (!hasPartialRead()) return;
+  UndoHistory& history = session_.history;
+  history.beginBatch();
+  showRead();
+  markChannelsNotRead();
+  history.endBatch(StepName(StepName::Kind::PartialRead));
+}
+
+// A channel is read when both its blocks are; any other still shows the data from before.
+void RadioExchange::markChannelsNotRead() {
+  const QString note = wording(Wording::ChannelNotRead);
+  for (int channel = 1; channel <= kChannelCount; ++channel) {
+    const quint16 address = memorymap::channelAddress(channel);
+    if (image_.holds(address) &&
+        image_.holds(quint16(address + memorymap::ChannelSecondBlockOffset)))
+      continue;
+    for (int column = 1; column <= ChannelTable::kLastColumn; ++column)
+      session_.channels.setCellNote(column, channel, note);
+  }
+}
+
 void RadioExchange::finish() {
   ExchangeResult result = workerResult_;
+  if (kind_ == ExchangeKind::Read && result.ok) showRead();
   result.notes = notes_;
   setRunning(false);
   endHistoryBatch(result.ok);

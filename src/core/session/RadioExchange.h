@@ -17,15 +17,18 @@ struct MessageTexts;
 struct ServiceResult;
 
 // What the read/write dialog tells the user when a command failed: a message box with its text
-// and, under it, the detail; the dialog's status line shows `status`, which names the step that
-// failed. Nothing for a command that ended well.
+// and, under it, the detail; the dialog's status line shows `status`, which says the same.
+// Nothing for a command that ended well.
 struct ExchangeMessage {
   QString text;
   QString detail;
   QString status;
 };
-// A write refused before anything was sent is no failure of the link: its reason is the text.
-// Any other failure shows the language's link failure text with the reason under it.
+// A failure of the line (no port, no answer, a garbled reply) shows the language's link failure
+// text with the reason, what the radio now holds and what to do under it. Any other failure
+// has a headline of its own: a stop says what was stopped, a verify that the radio did not keep
+// what was written, a refusal that nothing was sent; otherwise the reason itself. A read that
+// failed adds that nothing on screen was changed.
 std::optional<ExchangeMessage> exchangeMessage(const ExchangeResult& result,
                                                const MessageTexts& texts);
 // Modify keeps the link failure text for every failure; the detail names the step.
@@ -35,14 +38,17 @@ std::optional<ExchangeMessage> modifyMessage(const ServiceResult& result,
 // One read or write of the radio, as the read/write dialog and q5ctl run it, on the session's
 // serial link (the caller attaches and opens a port). start() takes what the exchange needs from
 // the controls and runs it in a worker thread (runExchange), so the windows stay responsive and
-// nothing runs inside it. Each block a read receives comes back through a queued signal and is
-// shown in its control at once; what was read before a failure stays in the controls.
+// nothing runs inside it. Each block a read receives comes back through a queued signal; the
+// read shows them in the controls only when it has read them all, so a read that fails leaves
+// the grid, the settings and the device information as they were. What it read can then be
+// shown at the user's asking (showPartialRead). A write shows the identification it reads in
+// the device information as it arrives.
 //
 // While it runs, running() is true: a dialog disables its start button and refuses to close.
 // finished() comes last, once the link is back in this thread and free for the next exchange.
 //
-// To the undo history an exchange is a batch: a read is one step, also when it failed part way
-// (what it showed can be taken back); the data is clean after a read or a write that went well.
+// To the undo history an exchange is a batch: a whole read is one step, after which the data is
+// the radio's (no file holds it) and clean; the data is clean after a write that went well.
 class RadioExchange : public QObject {
   Q_OBJECT
  public:
@@ -71,6 +77,11 @@ class RadioExchange : public QObject {
   int progressMaximum() const { return progressMaximum_; }
   // The blocks the last exchange read, as far as it came.
   const RadioImage& image() const { return image_; }
+  // Whether the last exchange was a read that failed after reading blocks it has not shown.
+  bool hasPartialRead() const;
+  // Shows what that read had read, as one step of the undo history named as incomplete, and
+  // notes on each channel it did not read that it shows what was there before. Once only.
+  void showPartialRead();
 
   // Where the date blocks take the current local date and time from (a fixed clock in tests).
   void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
@@ -95,6 +106,9 @@ class RadioExchange : public QObject {
   void setRunning(bool running);
   void showProgress(int value, int maximum);
   void takeBlock(quint16 address, const QString& data);
+  // Shows a whole read in the controls; the data is then the radio's.
+  void showRead();
+  void markChannelsNotRead();
   void finish();
   void finishWith(const ExchangeResult& result);
   void endHistoryBatch(bool ok);
@@ -108,6 +122,9 @@ class RadioExchange : public QObject {
   int progress_ = 0;
   int progressMaximum_;
   RadioImage image_;
+  // The blocks of image_ in the order they arrived; a read not yet shown keeps them.
+  QList<quint16> arrived_;
+  bool readShown_ = false;
   QStringList notes_;
   WriteSafety safety_;
   BackupKeeper keeper_;

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "ExchangeBench.h"
+#include "lang/Texts.h"
 #include "link/HexText.h"
 #include "session/SettingsBinding.h"
 
@@ -136,7 +137,9 @@ class ExchangeFailuresTest : public QObject {
     QCOMPARE(result.step, ExchangeStep::Password);
     QVERIFY(!result.message.contains(radioPassword));
     QVERIFY(rowIs(bench.session.channels, 1, Marker));
-    // The blocks before the password were read and shown.
+    // The blocks before the password were read, and are shown only when asked for.
+    QCOMPARE(bench.session.deviceInfo.Edit9.text(), QString("--------"));
+    bench.exchange.showPartialRead();
     QCOMPARE(bench.session.deviceInfo.Edit9.text(), QString("DEMO"));
   }
 
@@ -202,14 +205,25 @@ class ExchangeFailuresTest : public QObject {
         result.message.startsWith("The radio did not answer the read of channel 5, block 4148"),
         qPrintable(result.message));
 
-    QCOMPARE(bench.session.channels.cell(1, 1), QString("409.75000"));
-    QCOMPARE(bench.session.channels.cell(1, 4), QString("462.55000"));
-    QVERIFY(rowIs(bench.session.channels, 5, QString()));
-    for (int row = 6; row <= 16; ++row) QVERIFY(rowIs(bench.session.channels, row, Marker));
-    QVERIFY(settingsValuesOf(bench.session.functions) == settings);
-    QCOMPARE(bench.session.functions.Edit8.text(), QString("D"));
     QCOMPARE(bench.exchange.progress(), 20);
     QCOMPARE(bench.sent.last(), EndFrame);
+    // Nothing on screen changed.
+    ChannelTable& channels = bench.session.channels;
+    for (int row = 1; row <= 16; ++row) QVERIFY(rowIs(channels, row, Marker));
+    QCOMPARE(bench.session.deviceInfo.Edit9.text(), QString("--------"));
+
+    // Shown at the user's asking: channels 1 to 4 as read, channel 5 empty, every channel not
+    // read marked; the settings, which were not read, as they were.
+    bench.exchange.showPartialRead();
+    QCOMPARE(channels.cell(1, 1), QString("409.75000"));
+    QCOMPARE(channels.cell(1, 4), QString("462.55000"));
+    QVERIFY(channels.cellNote(1, 4).isEmpty());
+    QVERIFY(rowIs(channels, 5, QString()));
+    for (int row = 6; row <= 16; ++row) QVERIFY(rowIs(channels, row, Marker));
+    for (int row = 5; row <= 16; ++row) QVERIFY(channels.cellNote(3, row).startsWith("Not read"));
+    QVERIFY(settingsValuesOf(bench.session.functions) == settings);
+    QCOMPARE(bench.session.functions.Edit8.text(), QString("D"));
+    QCOMPARE(bench.session.deviceInfo.Edit9.text(), QString("DEMO"));
   }
 
   // A radio of another band, or of no band, is never written.
@@ -363,6 +377,78 @@ class ExchangeFailuresTest : public QObject {
                                      " (4096 bytes))"),
              qPrintable(result.message));
     QVERIFY2(result.message.size() < 400, qPrintable(result.message));
+  }
+
+  // Every exchange that does not succeed ends with a message whose headline fits what happened:
+  // the link failure text only for the line, the reason first under it, what the screen and the
+  // radio hold, and a status line that says the same.
+  void eachFailureHasAHeadlineThatFits_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("headline");  // "link": the language's link failure text
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("no radio") << "silent read"
+                              << "link"
+                              << "The radio did not answer the hand-shake after 4 attempts";
+    QTest::newRow("read cut off") << "channel 5 silent"
+                                  << "link"
+                                  << "Nothing on screen was changed.";
+    QTest::newRow("read stopped") << "read stopped"
+                                  << "The read was stopped."
+                                  << "Nothing on screen was changed.";
+    QTest::newRow("write stopped") << "write stopped"
+                                   << "The write was stopped."
+                                   << "Nothing was written to the radio.";
+    QTest::newRow("write refused") << "out of band"
+                                   << "Nothing was sent to the radio."
+                                   << "The radio was not written, because these values";
+    QTest::newRow("a lying radio") << "lie"
+                                   << "The radio did not keep what was written."
+                                   << "The radio does not hold what was written: channel 1";
+    QTest::newRow("wrong password")
+        << "password"
+        << "The communication password entered does not match the one set in "
+           "the radio."
+        << "Nothing on screen was changed. Enter the radio's password and try again.";
+  }
+  void eachFailureHasAHeadlineThatFits() {
+    QFETCH(QString, failure);
+    QFETCH(QString, headline);
+    QFETCH(QString, detail);
+    RadioOptions options = ExchangeBench::sampleRadio();
+    if (failure == "channel 5 silent")
+      options = sampleWithFault(0x4140, InjectedFault::Kind::Silent);
+    if (failure == "lie") options = sampleWithFault(0x4100, InjectedFault::Kind::Lie);
+    if (failure == "password") options.password = "1234";
+    ExchangeBench bench(options);
+    bench.radioDeaf = failure == "silent read";
+    ExchangeKind kind = ExchangeKind::Read;
+    if (failure == "write stopped" || failure == "out of band" || failure == "lie")
+      kind = ExchangeKind::Write;
+    if (failure == "out of band") bench.session.channels.setCell(1, 1, "465.00000");
+    if (failure == "lie") {
+      QVERIFY(bench.run(ExchangeKind::Read).ok);
+      bench.session.channels.setCell(1, 1, "401.00000");
+      bench.exchange.setWriteSafety({false, true, false});
+    }
+    if (failure == "out of band") bench.session.shell.ComboBand.setIndex(1);
+    if (failure.endsWith("stopped")) {
+      connect(&bench.exchange, &RadioExchange::workerBlockStarting, &bench.exchange,
+              [&bench] { bench.exchange.stop(); });
+      connect(&bench.exchange, &RadioExchange::phaseChanged, &bench.exchange,
+              [&bench] { bench.exchange.stop(); });
+    }
+
+    const ExchangeResult result = bench.run(kind);
+    QVERIFY(!result.ok);
+    const auto message = exchangeMessage(result, bench.session.messages());
+    QVERIFY(message.has_value());
+    const QString expected = headline == "link" ? bench.session.messages().linkFailed : headline;
+    QVERIFY2(message->text == expected, qPrintable(message->text + " / " + message->detail));
+    QVERIFY2(message->detail.contains(detail), qPrintable(message->detail));
+    QVERIFY2(message->status.contains(detail), qPrintable(message->status));
+    if (headline != "link") QVERIFY(message->status.startsWith(headline));
+    QVERIFY2(!message->detail.contains(".."), qPrintable(message->detail));
+    QCOMPARE(result.mayHaveStored, failure == "lie");
   }
 
   void noPortToReopen() {

@@ -112,11 +112,12 @@ class SessionHistoryTest : public QObject {
   }
 
   // Undoing a read puts back the grid, the settings, the band and the device information as
-  // they were before it; a read that failed part way is a step too, and leaves the data changed.
+  // they were before it. A read that failed part way changes nothing; what it read is shown only
+  // at the user's asking, as a step of its own, and the data is then changed.
   void aReadIsOneStep_data() {
     QTest::addColumn<bool>("fails");
     QTest::newRow("whole read") << false;
-    QTest::newRow("failed at channel 5") << true;
+    QTest::newRow("failed at channel 5, then shown") << true;
   }
   void aReadIsOneStep() {
     QFETCH(bool, fails);
@@ -134,21 +135,55 @@ class SessionHistoryTest : public QObject {
     changeSettings(s);
     s.history.apart([&] { s.deviceInfo.Edit9.setText("OLD"); });
     const QStringList before = stateOf(s);
+    const QString undoBefore = undoText(s);
 
     const ExchangeResult result = bench.run(ExchangeKind::Read);
     QCOMPARE(result.ok, !fails);
+    QCOMPARE(bench.exchange.hasPartialRead(), fails);
+    if (fails) {
+      QCOMPARE(stateOf(s), before);
+      QCOMPARE(undoText(s), undoBefore);
+      bench.exchange.showPartialRead();
+      QVERIFY(!bench.exchange.hasPartialRead());
+    }
     const QStringList after = stateOf(s);
     QVERIFY(after != before);
-    // A failed read stops before channel 9, which keeps what it held.
+    // A read shown as far as it came stops before channel 9, which keeps what it held.
     QCOMPARE(s.channels.cell(1, 9) == "460.00000", fails);
     QCOMPARE(s.deviceInfo.Edit9.text(), QString("DEMO"));
-    QCOMPARE(undoText(s), QString("Undo: read the radio"));
+    QCOMPARE(undoText(s),
+             fails ? QString("Undo: read the radio, incomplete") : QString("Undo: read the radio"));
     QCOMPARE(s.history.isModified(), fails);
 
     s.history.undo();
     QCOMPARE(stateOf(s), before);
     s.history.redo();
     QCOMPARE(stateOf(s), after);
+  }
+
+  // After a read the data is the radio's: no file holds it, the title names the radio, and the
+  // question before it is thrown away says so. Undo gives the file back.
+  void aReadTakesTheDataAwayFromItsFile() {
+    QTemporaryDir dir;
+    const QString path = fixtureFile(dir);
+    ExchangeBench bench;
+    Session& s = bench.session;
+    QVERIFY(openChannelFile(s, path).ok());
+    QCOMPARE(s.history.fileName(), path);
+
+    QVERIFY(bench.run(ExchangeKind::Read).ok);
+    QVERIFY(s.history.fileName().isEmpty());
+    QVERIFY2(s.history.windowTitle().endsWith(" - read from the radio DEMO"),
+             qPrintable(s.history.windowTitle()));
+    togglePower(s, 1);
+    QCOMPARE(saveChangesQuestion(s.history, s.messages()),
+             QString("The channel data has changed. Save the data read from the radio?"));
+
+    s.history.undo();
+    s.history.undo();
+    QCOMPARE(s.history.fileName(), path);
+    QVERIFY2(s.history.windowTitle().contains(" - radio.tr19"),
+             qPrintable(s.history.windowTitle()));
   }
 
   // A start refused while a read runs leaves the read's step whole.
