@@ -14,6 +14,8 @@
 #include "controls/SystemLocale.h"
 #include "link/MemoryPort.h"
 #include "link/PortFactory.h"
+#include "radio/MemoryMap.h"
+#include "session/ChannelFileCommands.h"
 #include "session/RadioExchange.h"
 #include "session/Session.h"
 
@@ -51,6 +53,12 @@ class ReadWriteDialogTest : public QObject {
            QTest::qWaitFor([this] { return session_->channels.cell(0, 1) == "01"; });
   }
 
+  QStringList rowTexts(int row) const {
+    QStringList texts;
+    for (int column = 1; column <= 12; ++column) texts << session_->channels.cell(column, row);
+    return texts;
+  }
+
   // Runs the dialog of a command: presses its start button, lets the exchange run, tries to
   // close the dialog while it runs, answers a failure message, and leaves.
   void runDialog(QAction* command, bool* closedWhileRunning) {
@@ -73,6 +81,36 @@ class ReadWriteDialogTest : public QObject {
     });
     answer.start(400);
     command->trigger();
+  }
+
+  // Runs a command's dialog: presses its start button, answers each message box with its
+  // offer (a button of that text) or OK, keeping the box's texts and the status line it left,
+  // then leaves the dialog.
+  struct Ending {
+    QStringList boxes;  // text, then informative text, of each message box
+    QString status;
+  };
+  Ending runToTheEnd(QAction* command, const QString& offer = {}) {
+    TRWForm* dialog = form_->RWForm();
+    Ending ending;
+    bool answered = false;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        ending.boxes << box->text() << box->informativeText();
+        ending.status = dialog->StatusText->text();
+        answered = true;
+        for (QAbstractButton* button : box->buttons()) {
+          if (!offer.isEmpty() && button->text() == offer) return button->click();
+        }
+        return box->accept();
+      }
+      if (answered && !dialog->isRunning() && dialog->isVisible()) dialog->Button2->click();
+    });
+    answer.start(50);
+    QTimer::singleShot(0, dialog, [dialog] { dialog->Button1->click(); });
+    command->trigger();
+    return ending;
   }
 
  private slots:
@@ -177,6 +215,129 @@ class ReadWriteDialogTest : public QObject {
     QVERIFY(results.at(1).ok);
     QVERIFY(radio_->receivedFrames().last() == "646F");
     QVERIFY(radio_->memory() == before);
+  }
+
+  // Every exchange that does not succeed ends with a message box that gives the reason under a
+  // headline that fits, and the status line says the same; a failed read changes nothing on
+  // screen.
+  void everyFailureEndsWithAMessage_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("headline");  // the start of the box's text
+    QTest::addColumn<QString>("reason");    // the start of its informative text
+    QTest::newRow("read, no radio") << "no radio"
+                                    << "        Communication failed!"
+                                    << "The radio did not answer the hand-shake after 4 attempts";
+    QTest::newRow("write, no radio") << "no radio, write"
+                                     << "        Communication failed!"
+                                     << "The radio did not answer the hand-shake after 4 attempts";
+    QTest::newRow("read cut off at channel 5") << "channel 5"
+                                               << "        Communication failed!"
+                                               << "The radio did not answer the read of channel 5";
+    QTest::newRow("write refused") << "out of band"
+                                   << "Nothing was sent to the radio."
+                                   << "The radio was not written, because";
+    QTest::newRow("read stopped") << "stop"
+                                  << "The read was stopped."
+                                  << "Nothing on screen was changed.";
+  }
+  void everyFailureEndsWithAMessage() {
+    QFETCH(QString, failure);
+    QFETCH(QString, headline);
+    QFETCH(QString, reason);
+    RadioOptions options;
+    options.sample = true;
+    if (failure.startsWith("no radio")) options.handshakeWord = "OTHERS";
+    if (failure == "channel 5") {
+      InjectedFault fault;
+      fault.address = memorymap::channelAddress(5);
+      options.fault = fault;
+    }
+    QVERIFY(startWith(options));
+    form_->backupItem->setChecked(false);
+    if (failure != "no radio, write") session_->channels.setCell(1, 2, "465.00000");
+    if (failure == "out of band") session_->shell.ComboBand.setEntries({"400-430MHz"});
+    session_->history.markClean();
+    if (failure == "stop") {
+      connect(&form_->RWForm()->exchange(), &RadioExchange::progressChanged, this,
+              [this] { form_->RWForm()->Button2->click(); });
+    }
+    const QStringList gridBefore = rowTexts(2);
+    const QString titleBefore = form_->windowTitle();
+
+    const bool writes = failure == "no radio, write" || failure == "out of band";
+    const Ending ending = runToTheEnd(writes ? form_->CopyItem : form_->CutItem);
+    QCOMPARE(ending.boxes.size(), 2);
+    QVERIFY2(ending.boxes.at(0).startsWith(headline), qPrintable(ending.boxes.at(0)));
+    QVERIFY2(ending.boxes.at(1).startsWith(reason), qPrintable(ending.boxes.at(1)));
+    QVERIFY2(ending.status.contains(reason), qPrintable(ending.status));
+    if (!writes) {
+      QVERIFY(ending.boxes.at(1).contains("Nothing on screen was changed."));
+      QCOMPARE(rowTexts(2), gridBefore);
+      QCOMPARE(form_->windowTitle(), titleBefore);
+    }
+    if (failure == "out of band") QVERIFY(radio_->receivedFrames().isEmpty());
+  }
+
+  // A read cut off part way shows what it read at the user's asking: one undo step, named as
+  // incomplete, with the channels it did not read noted, and the data changed.
+  void theReadPartCanBeShown() {
+    RadioOptions options;
+    options.sample = true;
+    InjectedFault fault;
+    fault.address = memorymap::channelAddress(5);
+    options.fault = fault;
+    QVERIFY(startWith(options));
+    session_->channels.setCell(1, 9, "465.00000");
+    session_->history.markClean();
+
+    const Ending ending = runToTheEnd(form_->CutItem, "Show the part that was read");
+    QCOMPARE(ending.boxes.size(), 2);
+    QCOMPARE(session_->channels.cell(1, 1), QString("409.75000"));
+    QCOMPARE(session_->channels.cell(1, 9), QString("465.00000"));
+    QVERIFY(session_->channels.cellNote(1, 9).startsWith("Not read from the radio"));
+    QVERIFY(session_->channels.cellNote(1, 4).isEmpty());
+    QCOMPARE(form_->UndoItem->text(), QString("Undo: read the radio, incomplete"));
+    QVERIFY(form_->windowTitle().endsWith(" *"));
+  }
+
+  // Open, then Read: the data is the radio's, so the question before New offers to save the
+  // data read from the radio, and its Save asks for a name instead of overwriting the file.
+  void aReadTakesTheDataAwayFromTheOpenedFile() {
+    RadioOptions options;
+    options.sample = true;
+    QVERIFY(startWith(options));
+    const QString path = dir_.filePath("ch1.tr19");
+    QVERIFY(saveChannelFile(*session_, path).ok());
+    const QByteArray saved = test::readFile(path);
+    QVERIFY(openChannelFile(*session_, path).ok());
+    QVERIFY(form_->windowTitle().contains("ch1.tr19"));
+
+    runToTheEnd(form_->CutItem);
+    QVERIFY2(!form_->windowTitle().contains("ch1.tr19"), qPrintable(form_->windowTitle()));
+    QVERIFY2(form_->windowTitle().contains("read from the radio DEMO"),
+             qPrintable(form_->windowTitle()));
+    session_->channels.setCell(1, 1, "401.00000");
+    session_->history.settle();
+
+    QStringList shown;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&shown] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        shown << box->text();
+        // Enter: the default button.
+        return box->defaultButton()->click();
+      }
+      if (modal) {
+        shown << modal->metaObject()->className();
+        modal->close();
+      }
+    });
+    answer.start(50);
+    form_->FileNewItem->trigger();
+    QCOMPARE(shown, QStringList({"The channel data has changed. Save the data read from the radio?",
+                                 "QFileDialog"}));
+    QCOMPARE(test::readFile(path), saved);
   }
 
   void theStartButtonComesBackAfterAFailure() {
