@@ -157,6 +157,14 @@ Tchannel::Tchannel(ChannelTable& table, ChannelEditor& editor, QWidget* parent)
   connect(&editor_, &ChannelEditor::messageRaised, this, &Tchannel::showMessage);
   connect(&editor_, &ChannelEditor::gridFocusRequested, StringGrid1,
           [this] { StringGrid1->setFocus(); });
+  // The highlighted cell is the editor's current cell, also when a row operation moves it.
+  connect(&editor_, &ChannelEditor::currentCellChanged, StringGrid1,
+          [this](int column, int row) { selectCurrentCell(column, row); });
+}
+
+void Tchannel::selectCurrentCell(int column, int row) {
+  const QModelIndex index = table_.indexOfCell(column, row);
+  if (index.isValid() && index != StringGrid1->currentIndex()) StringGrid1->selectQuietly(index);
 }
 
 void Tchannel::buildGrid(ChannelTable& table) {

@@ -162,7 +162,7 @@ class ChannelFormTest : public QObject {
   }
 
   // Move down twice from a focused frequency editor moves the channel two rows: CurrentRow
-  // follows it, the grid's selection stays.
+  // and the grid's selection follow it.
   void moveDownTwiceFromTheFrequencyEditorMovesTheChannelTwoRows() {
     fillChannels();
     setRow(5, {});
@@ -183,7 +183,7 @@ class ChannelFormTest : public QObject {
     QCOMPARE(row(6), moved);
     QCOMPARE(row(4), QStringList(12));
     QCOMPARE(row(5), before_.at(5));
-    QCOMPARE(selectedCell(), QPoint(1, 4));
+    QCOMPARE(selectedCell(), QPoint(1, 6));
     QCOMPARE(rowsChangedBesides({4, 5, 6}), QList<int>());
     // Without an editor the channel goes on moving from the current row.
     QTest::mouseClick(window()->Button4, Qt::LeftButton);
@@ -199,9 +199,47 @@ class ChannelFormTest : public QObject {
     QCOMPARE(row(2), before_.at(2));
     QCOMPARE(row(3), before_.at(1));
     QCOMPARE(currentCell(), QPoint(4, 3));
-    QCOMPARE(selectedCell(), QPoint(4, 2));
+    QCOMPARE(selectedCell(), QPoint(4, 3));
     QVERIFY(!anEditorShown());
     QCOMPARE(rowsChangedBesides({2, 3}), QList<int>());
+  }
+
+  // After moves the highlighted channel is the moved one, and Delete empties it, by the key as
+  // by the button.
+  void deleteAfterMovesEmptiesTheHighlightedChannel_data() {
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<int>("to");
+    QTest::newRow("up twice, Delete key") << true << true << 3;
+    QTest::newRow("up twice, Delete button") << true << false << 3;
+    QTest::newRow("down twice, Delete key") << false << true << 7;
+    QTest::newRow("down twice, Delete button") << false << false << 7;
+  }
+  void deleteAfterMovesEmptiesTheHighlightedChannel() {
+    QFETCH(bool, up);
+    QFETCH(bool, byKey);
+    QFETCH(int, to);
+    fillChannels();
+    clickCell(2, 5);
+    QPushButton* move = up ? window()->Button3 : window()->Button4;
+    QTest::mouseClick(move, Qt::LeftButton);
+    QTest::mouseClick(move, Qt::LeftButton);
+    QCOMPARE(selectedCell(), QPoint(2, to));
+    QCOMPARE(currentCell(), QPoint(2, to));
+    QCOMPARE(row(to), before_.at(4));
+    if (byKey) {
+      grid()->setFocus();
+      QTest::keyClick(grid(), Qt::Key_Delete);
+    } else {
+      QTest::mouseClick(window()->Button5, Qt::LeftButton);
+    }
+    QVERIFY(!table().channelExists(to));
+    QCOMPARE(selectedCell(), QPoint(2, to));
+    // The two channels it passed each moved one row towards row 5; the others are kept.
+    const int step = up ? 1 : -1;
+    QCOMPARE(row(to + step), before_.at(to - 1));
+    QCOMPARE(row(5), before_.at(5 - step - 1));
+    QCOMPARE(rowsChangedBesides({to, to + step, 5}), QList<int>());
   }
 
   void deletingFromAFocusedFrequencyEditorKeepsTheSelection_data() {

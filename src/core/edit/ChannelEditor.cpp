@@ -560,7 +560,7 @@ void ChannelEditor::moveChannelDown() {
 
 void ChannelEditor::afterMove() {
   if (isFrequencyColumn(currentCol_)) Edit1.setText(table_.cell(currentCol_, currentRow_));
-  // The grid's selection stays where it was, and an editor left over another cell goes.
+  // An editor left over the cell the channel moved away from goes.
   hideEditorsAwayFromCurrentCell();
 }
 

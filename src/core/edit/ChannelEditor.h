@@ -151,11 +151,12 @@ class ChannelEditor : public QObject {
   // Empties the current channel, column 12 included (Button5).
   void deleteChannel();
   // Exchange the current channel with the one above or below it (Button3, Button4).
-  // CurrentRow follows the channel, the grid's selection does not.
+  // CurrentRow follows the channel (currentCellChanged), and the grid's selection with it.
   void moveChannelUp();
   void moveChannelDown();
 
  signals:
+  // The current cell moved: a selection of the grid's, or a row operation. The grid selects it.
   void currentCellChanged(int column, int row);
   void gridFocusRequested();
   void messageRaised(const q5::EditorMessage& message);
