@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "base/Wording.h"
 #include "edit/ChannelEditor.h"
 #include "edit/ChannelTable.h"
 
@@ -395,9 +396,9 @@ void Tchannel::buildButtons() {
 }
 
 void Tchannel::confirmDeleteAll() {
-  const auto answer =
-      QMessageBox::warning(this, QStringLiteral("警告"), QStringLiteral("删除所有信道!"),
-                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  const auto answer = QMessageBox::warning(this, wording(Wording::DeleteAllCaption),
+                                           wording(Wording::DeleteAllQuestion),
+                                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
   if (answer == QMessageBox::Yes) editor_.deleteAll();
 }
 

@@ -7,6 +7,7 @@
 #include "ChannelForm.h"
 #include "MainForm.h"
 #include "MainWindowBench.h"
+#include "QtTexts.h"
 #include "edit/ChannelEditor.h"
 #include "edit/ChannelTable.h"
 
@@ -265,6 +266,40 @@ class ChannelFormTest : public QObject {
     QCOMPARE(currentCell(), QPoint(1, 3));
     QVERIFY(!anEditorShown());
     if (button == window()->Button5) QCOMPARE(rowsChangedBesides({3}), QList<int>());
+  }
+
+  // Delete all asks in the language of the window, Yes or No, with No the default; No keeps
+  // every channel.
+  void deleteAllAsksInTheWindowsLanguage_data() {
+    QTest::addColumn<QString>("languageItem");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("Simplified Chinese") << "N5" << "警告" << "删除所有信道!";
+    QTest::newRow("English") << "N6" << "Warning" << "Delete all channels?";
+    QTest::newRow("Traditional Chinese") << "N7" << "警告" << "確定要刪除所有信道嗎？";
+  }
+  void deleteAllAsksInTheWindowsLanguage() {
+    QFETCH(QString, languageItem);
+    QFETCH(QString, caption);
+    QFETCH(QString, question);
+    const QtTexts texts(bench_->session(), QtTexts::defaultDir());
+    auto* item = bench_->form().findChild<QAction*>(languageItem);
+    QVERIFY(item);
+    item->trigger();
+    fillChannels();
+    QStringList asked;
+    QTimer::singleShot(0, [&asked] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      asked << box->windowTitle() << box->text();
+      const bool yesNo = box->standardButtons() == (QMessageBox::Yes | QMessageBox::No);
+      asked << QString(yesNo && box->defaultButton() == box->button(QMessageBox::No) ? "Yes/No"
+                                                                                     : "other");
+      box->button(QMessageBox::No)->click();
+    });
+    QTest::mouseClick(window()->Button2, Qt::LeftButton);
+    QCOMPARE(asked, QStringList({caption, question, "Yes/No"}));
+    QCOMPARE(rowsChangedBesides({}), QList<int>());
   }
 
   // The chooser's filter applies to the keys typed into it.
