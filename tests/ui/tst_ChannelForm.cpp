@@ -274,9 +274,15 @@ class ChannelFormTest : public QObject {
     QTest::addColumn<QString>("languageItem");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("question");
-    QTest::newRow("Simplified Chinese") << "N5" << "警告" << "删除所有信道!";
-    QTest::newRow("English") << "N6" << "Warning" << "Delete all channels?";
-    QTest::newRow("Traditional Chinese") << "N7" << "警告" << "確定要刪除所有信道嗎？";
+    QTest::newRow("Simplified Chinese") << "N5"
+                                        << "警告"
+                                        << "删除所有信道!";
+    QTest::newRow("English") << "N6"
+                             << "Warning"
+                             << "Delete all channels?";
+    QTest::newRow("Traditional Chinese") << "N7"
+                                         << "警告"
+                                         << "確定要刪除所有信道嗎？";
   }
   void deleteAllAsksInTheWindowsLanguage() {
     QFETCH(QString, languageItem);
