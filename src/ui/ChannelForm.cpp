@@ -156,6 +156,8 @@ Tchannel::Tchannel(ChannelTable& table, ChannelEditor& editor, QWidget* parent)
   buildEditors();
   buildButtons();
   connect(&editor_, &ChannelEditor::messageRaised, this, &Tchannel::showMessage);
+  connect(&editor_, &ChannelEditor::valueCorrected, this,
+          [this](const ValueCorrection& correction) { emit statusMessage(correction.text()); });
   connect(&editor_, &ChannelEditor::gridFocusRequested, StringGrid1,
           [this] { StringGrid1->setFocus(); });
   // The highlighted cell is the editor's current cell, also when a row operation moves it.

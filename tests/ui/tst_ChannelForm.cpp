@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -306,6 +307,64 @@ class ChannelFormTest : public QObject {
     QTest::mouseClick(window()->Button2, Qt::LeftButton);
     QCOMPARE(asked, QStringList({caption, question, "Yes/No"}));
     QCOMPARE(rowsChangedBesides({}), QList<int>());
+  }
+
+  // A value the editor corrects is corrected as always, and the main window's status bar says
+  // what was typed and what it became, in the window's language; a value that is only written
+  // out in full says nothing.
+  void aCorrectedValueIsToldInTheStatusBar_data() {
+    QTest::addColumn<QString>("languageItem");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("status");  // empty: the status bar keeps its text
+    QTest::newRow("above the band") << "N6" << 1 << "999"
+                                    << "470.00000"
+                                    << "Channel 3 RX freq: 999 became 470.00000.";
+    QTest::newRow("no separator") << "N6" << 1 << "4460625"
+                                  << "470.00000"
+                                  << "Channel 3 RX freq: 4460625 became 470.00000.";
+    QTest::newRow("tone above its range") << "N6" << 2 << "300"
+                                          << "255.0"
+                                          << "Channel 3 RX tone: 300 became 255.0.";
+    QTest::newRow("on the raster") << "N6" << 1 << "435.125"
+                                   << "435.12500"
+                                   << "";
+    QTest::newRow("Simplified Chinese") << "N5" << 1 << "999"
+                                        << "470.00000"
+                                        << "信道 3 的接收频率：999 已改为 470.00000。";
+    QTest::newRow("Traditional Chinese") << "N7" << 2 << "300"
+                                         << "255.0"
+                                         << "信道 3 的接收亞音：300 已改為 255.0。";
+  }
+  void aCorrectedValueIsToldInTheStatusBar() {
+    QFETCH(QString, languageItem);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, cell);
+    QFETCH(QString, status);
+    const QtTexts texts(bench_->session(), QtTexts::defaultDir());
+    fillChannels();
+    auto* item = bench_->form().findChild<QAction*>(languageItem);
+    QVERIFY(item);
+    item->trigger();
+    before_ = rows();
+    const QString statusBefore = bench_->form().StatusText->text();
+    if (column == ChannelTable::RxFrequencyColumn) {
+      clickCell(column, 3);
+      grid()->setFocus();
+      // A digit typed into the grid starts a new value in the frequency editor.
+      QTest::keyClick(grid(), typed.front().toLatin1());
+      QVERIFY(window()->Edit1->hasFocus());
+      QTest::keyClicks(window()->Edit1, typed.mid(1));
+      QTest::keyClick(window()->Edit1, Qt::Key_Return);
+    } else {
+      QVERIFY(openEditor(window()->Edit3, column, 3));
+      type(window()->Edit3, "\b" + typed + "\r");
+    }
+    QCOMPARE(table().cell(column, 3), cell);
+    QCOMPARE(bench_->form().StatusText->text(), status.isEmpty() ? statusBefore : status);
+    QCOMPARE(rowsChangedBesides({3}), QList<int>());
   }
 
   // The chooser's filter applies to the keys typed into it.
