@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "base/Wording.h"
 #include "edit/ChannelEditor.h"
 #include "edit/ChannelTable.h"
 
@@ -155,8 +156,18 @@ Tchannel::Tchannel(ChannelTable& table, ChannelEditor& editor, QWidget* parent)
   buildEditors();
   buildButtons();
   connect(&editor_, &ChannelEditor::messageRaised, this, &Tchannel::showMessage);
+  connect(&editor_, &ChannelEditor::valueCorrected, this,
+          [this](const ValueCorrection& correction) { emit statusMessage(correction.text()); });
   connect(&editor_, &ChannelEditor::gridFocusRequested, StringGrid1,
           [this] { StringGrid1->setFocus(); });
+  // The highlighted cell is the editor's current cell, also when a row operation moves it.
+  connect(&editor_, &ChannelEditor::currentCellChanged, StringGrid1,
+          [this](int column, int row) { selectCurrentCell(column, row); });
+}
+
+void Tchannel::selectCurrentCell(int column, int row) {
+  const QModelIndex index = table_.indexOfCell(column, row);
+  if (index.isValid() && index != StringGrid1->currentIndex()) StringGrid1->selectQuietly(index);
 }
 
 void Tchannel::buildGrid(ChannelTable& table) {
@@ -387,9 +398,9 @@ void Tchannel::buildButtons() {
 }
 
 void Tchannel::confirmDeleteAll() {
-  const auto answer =
-      QMessageBox::warning(this, QStringLiteral("警告"), QStringLiteral("删除所有信道!"),
-                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  const auto answer = QMessageBox::warning(this, wording(Wording::DeleteAllCaption),
+                                           wording(Wording::DeleteAllQuestion),
+                                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
   if (answer == QMessageBox::Yes) editor_.deleteAll();
 }
 

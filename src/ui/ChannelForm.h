@@ -78,6 +78,7 @@ class Tchannel : public QWidget {
   void buildButtons();
   void mirror(QWidget* widget, InPlaceEditor& state);
   void place(QWidget* widget, int column, int row);
+  void selectCurrentCell(int column, int row);
   bool filterKey(QObject* watched, QKeyEvent* event);
   void showMessage(const EditorMessage& message);
   QString messageText(const EditorMessage& message) const;

@@ -347,8 +347,7 @@ void TMainForm::FileNew() {
 
 void TMainForm::FileOpen() {
   if (!saveChangesFirst()) return;
-  QFileDialog dialog(this, FileOpenItem->text(), lastFolder_,
-                     QString::fromUtf8(kChannelFileFilter));
+  QFileDialog dialog(this, FileOpenItem->text(), lastFolder_, wording(Wording::ChannelFileFilter));
   dialog.setObjectName(QStringLiteral("OpenDialog1"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
@@ -434,8 +433,7 @@ void TMainForm::FileSave() {
 
 bool TMainForm::saveAs() {
   commitFrequencyEditor(session_);
-  QFileDialog dialog(this, FileCloseItem->text(), lastFolder_,
-                     QString::fromUtf8(kChannelFileFilter));
+  QFileDialog dialog(this, FileCloseItem->text(), lastFolder_, wording(Wording::ChannelFileFilter));
   dialog.setObjectName(QStringLiteral("SaveDialog1"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   // Data from a file starts at that file; any other data at the last folder, with no name.

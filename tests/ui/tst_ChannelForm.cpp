@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -7,6 +8,7 @@
 #include "ChannelForm.h"
 #include "MainForm.h"
 #include "MainWindowBench.h"
+#include "QtTexts.h"
 #include "edit/ChannelEditor.h"
 #include "edit/ChannelTable.h"
 
@@ -162,7 +164,7 @@ class ChannelFormTest : public QObject {
   }
 
   // Move down twice from a focused frequency editor moves the channel two rows: CurrentRow
-  // follows it, the grid's selection stays.
+  // and the grid's selection follow it.
   void moveDownTwiceFromTheFrequencyEditorMovesTheChannelTwoRows() {
     fillChannels();
     setRow(5, {});
@@ -183,7 +185,7 @@ class ChannelFormTest : public QObject {
     QCOMPARE(row(6), moved);
     QCOMPARE(row(4), QStringList(12));
     QCOMPARE(row(5), before_.at(5));
-    QCOMPARE(selectedCell(), QPoint(1, 4));
+    QCOMPARE(selectedCell(), QPoint(1, 6));
     QCOMPARE(rowsChangedBesides({4, 5, 6}), QList<int>());
     // Without an editor the channel goes on moving from the current row.
     QTest::mouseClick(window()->Button4, Qt::LeftButton);
@@ -199,9 +201,47 @@ class ChannelFormTest : public QObject {
     QCOMPARE(row(2), before_.at(2));
     QCOMPARE(row(3), before_.at(1));
     QCOMPARE(currentCell(), QPoint(4, 3));
-    QCOMPARE(selectedCell(), QPoint(4, 2));
+    QCOMPARE(selectedCell(), QPoint(4, 3));
     QVERIFY(!anEditorShown());
     QCOMPARE(rowsChangedBesides({2, 3}), QList<int>());
+  }
+
+  // After moves the highlighted channel is the moved one, and Delete empties it, by the key as
+  // by the button.
+  void deleteAfterMovesEmptiesTheHighlightedChannel_data() {
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<int>("to");
+    QTest::newRow("up twice, Delete key") << true << true << 3;
+    QTest::newRow("up twice, Delete button") << true << false << 3;
+    QTest::newRow("down twice, Delete key") << false << true << 7;
+    QTest::newRow("down twice, Delete button") << false << false << 7;
+  }
+  void deleteAfterMovesEmptiesTheHighlightedChannel() {
+    QFETCH(bool, up);
+    QFETCH(bool, byKey);
+    QFETCH(int, to);
+    fillChannels();
+    clickCell(2, 5);
+    QPushButton* move = up ? window()->Button3 : window()->Button4;
+    QTest::mouseClick(move, Qt::LeftButton);
+    QTest::mouseClick(move, Qt::LeftButton);
+    QCOMPARE(selectedCell(), QPoint(2, to));
+    QCOMPARE(currentCell(), QPoint(2, to));
+    QCOMPARE(row(to), before_.at(4));
+    if (byKey) {
+      grid()->setFocus();
+      QTest::keyClick(grid(), Qt::Key_Delete);
+    } else {
+      QTest::mouseClick(window()->Button5, Qt::LeftButton);
+    }
+    QVERIFY(!table().channelExists(to));
+    QCOMPARE(selectedCell(), QPoint(2, to));
+    // The two channels it passed each moved one row towards row 5; the others are kept.
+    const int step = up ? 1 : -1;
+    QCOMPARE(row(to + step), before_.at(to - 1));
+    QCOMPARE(row(5), before_.at(5 - step - 1));
+    QCOMPARE(rowsChangedBesides({to, to + step, 5}), QList<int>());
   }
 
   void deletingFromAFocusedFrequencyEditorKeepsTheSelection_data() {
@@ -227,6 +267,104 @@ class ChannelFormTest : public QObject {
     QCOMPARE(currentCell(), QPoint(1, 3));
     QVERIFY(!anEditorShown());
     if (button == window()->Button5) QCOMPARE(rowsChangedBesides({3}), QList<int>());
+  }
+
+  // Delete all asks in the language of the window, Yes or No, with No the default; No keeps
+  // every channel.
+  void deleteAllAsksInTheWindowsLanguage_data() {
+    QTest::addColumn<QString>("languageItem");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("Simplified Chinese") << "N5"
+                                        << "警告"
+                                        << "删除所有信道!";
+    QTest::newRow("English") << "N6"
+                             << "Warning"
+                             << "Delete all channels?";
+    QTest::newRow("Traditional Chinese") << "N7"
+                                         << "警告"
+                                         << "確定要刪除所有信道嗎？";
+  }
+  void deleteAllAsksInTheWindowsLanguage() {
+    QFETCH(QString, languageItem);
+    QFETCH(QString, caption);
+    QFETCH(QString, question);
+    const QtTexts texts(bench_->session(), QtTexts::defaultDir());
+    auto* item = bench_->form().findChild<QAction*>(languageItem);
+    QVERIFY(item);
+    item->trigger();
+    fillChannels();
+    QStringList asked;
+    QTimer::singleShot(0, [&asked] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      asked << box->windowTitle() << box->text();
+      const bool yesNo = box->standardButtons() == (QMessageBox::Yes | QMessageBox::No);
+      asked << QString(yesNo && box->defaultButton() == box->button(QMessageBox::No) ? "Yes/No"
+                                                                                     : "other");
+      box->button(QMessageBox::No)->click();
+    });
+    QTest::mouseClick(window()->Button2, Qt::LeftButton);
+    QCOMPARE(asked, QStringList({caption, question, "Yes/No"}));
+    QCOMPARE(rowsChangedBesides({}), QList<int>());
+  }
+
+  // A value the editor corrects is corrected as always, and the main window's status bar says
+  // what was typed and what it became, in the window's language; a value that is only written
+  // out in full says nothing.
+  void aCorrectedValueIsToldInTheStatusBar_data() {
+    QTest::addColumn<QString>("languageItem");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("status");  // empty: the status bar keeps its text
+    QTest::newRow("above the band") << "N6" << 1 << "999"
+                                    << "470.00000"
+                                    << "Channel 3 RX freq: 999 became 470.00000.";
+    QTest::newRow("no separator") << "N6" << 1 << "4460625"
+                                  << "470.00000"
+                                  << "Channel 3 RX freq: 4460625 became 470.00000.";
+    QTest::newRow("tone above its range") << "N6" << 2 << "300"
+                                          << "255.0"
+                                          << "Channel 3 RX tone: 300 became 255.0.";
+    QTest::newRow("on the raster") << "N6" << 1 << "435.125"
+                                   << "435.12500"
+                                   << "";
+    QTest::newRow("Simplified Chinese") << "N5" << 1 << "999"
+                                        << "470.00000"
+                                        << "信道 3 的接收频率：999 已改为 470.00000。";
+    QTest::newRow("Traditional Chinese") << "N7" << 2 << "300"
+                                         << "255.0"
+                                         << "信道 3 的接收亞音：300 已改為 255.0。";
+  }
+  void aCorrectedValueIsToldInTheStatusBar() {
+    QFETCH(QString, languageItem);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, cell);
+    QFETCH(QString, status);
+    const QtTexts texts(bench_->session(), QtTexts::defaultDir());
+    fillChannels();
+    auto* item = bench_->form().findChild<QAction*>(languageItem);
+    QVERIFY(item);
+    item->trigger();
+    before_ = rows();
+    const QString statusBefore = bench_->form().StatusText->text();
+    if (column == ChannelTable::RxFrequencyColumn) {
+      clickCell(column, 3);
+      grid()->setFocus();
+      // A digit typed into the grid starts a new value in the frequency editor.
+      QTest::keyClick(grid(), typed.front().toLatin1());
+      QVERIFY(window()->Edit1->hasFocus());
+      QTest::keyClicks(window()->Edit1, typed.mid(1));
+      QTest::keyClick(window()->Edit1, Qt::Key_Return);
+    } else {
+      QVERIFY(openEditor(window()->Edit3, column, 3));
+      type(window()->Edit3, "\b" + typed + "\r");
+    }
+    QCOMPARE(table().cell(column, 3), cell);
+    QCOMPARE(bench_->form().StatusText->text(), status.isEmpty() ? statusBefore : status);
+    QCOMPARE(rowsChangedBesides({3}), QList<int>());
   }
 
   // The chooser's filter applies to the keys typed into it.

@@ -1,4 +1,5 @@
 #include <sys/resource.h>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include "FuncForm.h"
 #include "MainForm.h"
 #include "MainWindowBench.h"
+#include "QtTexts.h"
 #include "RWForm.h"
 #include "settings/IniFile.h"
 
@@ -126,6 +128,44 @@ class MainFormTest : public QObject {
     QCOMPARE(session().shell.languageNumber(), 2);
     QVERIFY(form().N6->isChecked() && !form().N5->isChecked());
     QCOMPARE(form().File1->title(), QString("File"));
+  }
+
+  // Open and Save name the type of the channel files in the window's language. (The dialog
+  // shows the two blanks of the design's Simplified Chinese text as one.)
+  void theFileDialogsNameTheChannelFilesInTheLanguage_data() {
+    QTest::addColumn<QString>("languageItem");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("Simplified Chinese") << "N5"
+                                        << "TARVOS 文件 (*.tr19)";
+    QTest::newRow("English") << "N6"
+                             << "TARVOS files (*.tr19)";
+    QTest::newRow("Traditional Chinese") << "N7"
+                                         << "TARVOS 檔案 (*.tr19)";
+  }
+  void theFileDialogsNameTheChannelFilesInTheLanguage() {
+    QFETCH(QString, languageItem);
+    QFETCH(QString, filter);
+    const QtTexts texts(session(), QtTexts::defaultDir());
+    auto* item = form().findChild<QAction*>(languageItem);
+    QVERIFY(item);
+    item->trigger();
+    for (QAction* command : {form().FileOpenItem, form().FileCloseItem}) {
+      // The filters of the dialog the command shows, which is then cancelled; any other modal
+      // window is named instead, and closed.
+      QStringList shown;
+      QTimer poll;
+      connect(&poll, &QTimer::timeout, [&shown, &poll] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        poll.stop();
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        shown = dialog ? dialog->nameFilters() : QStringList(modal->metaObject()->className());
+        static_cast<QDialog*>(modal)->reject();
+      });
+      poll.start(10);
+      command->trigger();
+      QCOMPARE(shown, QStringList(filter));
+    }
   }
 
   void closingHidesAChildWindowAndItsCommandShowsItAgain() {

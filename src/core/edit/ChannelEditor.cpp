@@ -152,18 +152,26 @@ void ChannelEditor::setCurrentCell(int column, int row) {
 bool ChannelEditor::sendcell(int column, int row) {
   const QString text = table_.cell(column, row);
   const SnappedFrequency snapped = snapFrequency(text, separator_, bandEdgesOf(bandText()));
-  switch (snapped.outcome) {
-    case SnappedFrequency::Outcome::NotANumber:
-      emit messageRaised({EditorMessage::Id::UnreadableFrequency, column, row, text});
-      return false;
-    case SnappedFrequency::Outcome::SnappedWithoutBand:
-      emit messageRaised({EditorMessage::Id::NoBandSelected, column, row, snapped.text});
-      break;
-    case SnappedFrequency::Outcome::Snapped:
-      break;
+  if (snapped.outcome == SnappedFrequency::Outcome::NotANumber) {
+    emit messageRaised({EditorMessage::Id::UnreadableFrequency, column, row, text});
+    return false;
   }
   table_.setCell(column, row, snapped.text);
+  // One message says what became of the value: a correction names the missing band itself.
+  const bool withoutBand = snapped.outcome == SnappedFrequency::Outcome::SnappedWithoutBand;
+  if (changesValue(text, snapped.text, separator_)) {
+    reportCorrection(column, row, text, snapped.text, withoutBand);
+  } else if (withoutBand) {
+    emit messageRaised({EditorMessage::Id::NoBandSelected, column, row, snapped.text});
+  }
   return true;
+}
+
+void ChannelEditor::reportCorrection(int column, int row, const QString& typed,
+                                     const QString& result, bool withoutBand) {
+  QString header = table_.cell(column, 0);  // row 0 holds the headers
+  if (header.isEmpty()) header = columnName(column);
+  emit valueCorrected({column, row, header, typed, result, withoutBand});
 }
 
 void ChannelEditor::sendallcell() {
@@ -428,7 +436,7 @@ void ChannelEditor::checkTone() {
     return;
   }
   if (startsDcs(text)) {
-    setCurrentTone(text.size() < kToneEditorLength ? words_.off : text);
+    setCheckedTone(text, text.size() < kToneEditorLength ? words_.off : text);
     return;
   }
   const std::optional<DecimalText> number = readDecimalText(text, separator_);
@@ -441,19 +449,25 @@ void ChannelEditor::checkTone() {
   const bool exact = !number->hasDigitsBeyond(1);
   if (number->negative || tenths < kLowestCtcss) {
     Edit3.setText(QStringLiteral("55"));
-    setCurrentTone(formatCtcss(kLowestCtcss, separator_));
+    setCheckedTone(text, formatCtcss(kLowestCtcss, separator_));
   } else if (tenths > kHighestCtcss || (tenths == kHighestCtcss && !exact)) {
     Edit3.setText(QStringLiteral("255"));
-    setCurrentTone(formatCtcss(kHighestCtcss, separator_));
+    setCheckedTone(text, formatCtcss(kHighestCtcss, separator_));
   } else {
     const bool roundUp = number->fraction.size() > 1 && number->fraction.at(1) >= QLatin1Char('5');
-    setCurrentTone(formatCtcss(int(tenths) + (roundUp ? 1 : 0), separator_));
+    setCheckedTone(text, formatCtcss(int(tenths) + (roundUp ? 1 : 0), separator_));
   }
 }
 
 void ChannelEditor::setCurrentTone(const QString& tone) {
   if (!isToneColumn(currentCol_) || !isChannelRow(currentRow_)) return;
   table_.setCell(currentCol_, currentRow_, tone);
+}
+
+void ChannelEditor::setCheckedTone(const QString& typed, const QString& tone) {
+  setCurrentTone(tone);
+  if (changesValue(typed, tone, separator_))
+    reportCorrection(currentCol_, currentRow_, typed, tone);
 }
 
 void ChannelEditor::Edit3DblClick() {
@@ -560,7 +574,7 @@ void ChannelEditor::moveChannelDown() {
 
 void ChannelEditor::afterMove() {
   if (isFrequencyColumn(currentCol_)) Edit1.setText(table_.cell(currentCol_, currentRow_));
-  // The grid's selection stays where it was, and an editor left over another cell goes.
+  // An editor left over the cell the channel moved away from goes.
   hideEditorsAwayFromCurrentCell();
 }
 

@@ -8,6 +8,7 @@
 
 #include "controls/ControlState.h"
 #include "edit/InPlaceEditor.h"
+#include "edit/ValueCorrection.h"
 #include "lang/Texts.h"
 
 namespace q5 {
@@ -107,8 +108,9 @@ class ChannelEditor : public QObject {
   // shows this list.
   ListSetting ComboBox2;
 
-  // Snaps the frequency text of one cell into the band and onto the channel raster. Returns
-  // false, leaving the cell unchanged, when its text is not a number.
+  // Snaps the frequency text of one cell into the band and onto the channel raster, and tells
+  // when that changed its value (valueCorrected). Returns false, leaving the cell unchanged, when
+  // its text is not a number.
   bool sendcell(int column, int row);
   // Commits the current cell: a frequency just typed into an empty channel is snapped and the
   // channel gets the new-channel values; an edited frequency is snapped; a channel whose receive
@@ -151,14 +153,17 @@ class ChannelEditor : public QObject {
   // Empties the current channel, column 12 included (Button5).
   void deleteChannel();
   // Exchange the current channel with the one above or below it (Button3, Button4).
-  // CurrentRow follows the channel, the grid's selection does not.
+  // CurrentRow follows the channel (currentCellChanged), and the grid's selection with it.
   void moveChannelUp();
   void moveChannelDown();
 
  signals:
+  // The current cell moved: a selection of the grid's, or a row operation. The grid selects it.
   void currentCellChanged(int column, int row);
   void gridFocusRequested();
   void messageRaised(const q5::EditorMessage& message);
+  // A commit or the tone check put another value in a cell than the one it held.
+  void valueCorrected(const q5::ValueCorrection& correction);
   // A change of the user's has ended (see GridStep).
   void stepEnded(const q5::GridStep& step);
 
@@ -173,6 +178,9 @@ class ChannelEditor : public QObject {
   void toggleCurrentCell();
   void checkTone();
   void setCurrentTone(const QString& tone);
+  void setCheckedTone(const QString& typed, const QString& tone);
+  void reportCorrection(int column, int row, const QString& typed, const QString& result,
+                        bool withoutBand = false);
   void giveNewChannelValues(int row);
   void afterMove();
   void refillLists();

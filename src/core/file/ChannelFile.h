@@ -27,7 +27,8 @@ namespace q5 {
 
 inline constexpr char kChannelFileHeader[] = "TARVOS MEMORY CHANNEL";
 inline constexpr char kChannelFileSuffix[] = "tr19";
-// The filter of the open and save dialogs.
+// The design's type of the channel files in a file dialog, in Simplified Chinese. Open and Save
+// show it in the window's language (Wording::ChannelFileFilter).
 inline constexpr char kChannelFileFilter[] = "TARVOS  文件 (*.tr19)";
 
 inline constexpr int kHeaderLine = 1;

@@ -144,69 +144,94 @@ class EditorKeysTest : public QObject {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("tone");
     QTest::addColumn<QString>("editorText");
+    QTest::addColumn<QString>("reported");  // "typed -> tone" when the check changed the value
     const QString b(kBackspace);
     QTest::newRow("5 to 55.0") << kPoint << b + "5"
                                << "55.0"
-                               << "55";
+                               << "55"
+                               << "5 -> 55.0";
     QTest::newRow("300 to 255.0") << kPoint << b + "300"
                                   << "255.0"
-                                  << "255";
+                                  << "255"
+                                  << "300 -> 255.0";
     QTest::newRow("55") << kPoint << b + "55"
                         << "55.0"
-                        << "55";
+                        << "55"
+                        << "";
     QTest::newRow("255") << kPoint << b + "255"
                          << "255.0"
-                         << "255";
+                         << "255"
+                         << "";
     QTest::newRow("67.5") << kPoint << b + "67.5"
                           << "67.5"
-                          << "67.5";
+                          << "67.5"
+                          << "";
     QTest::newRow("67,5") << kComma << b + "67,5"
                           << "67,5"
-                          << "67,5";
+                          << "67,5"
+                          << "";
     QTest::newRow("one decimal only") << kPoint << b + "67.55"
                                       << "67.5"
-                                      << "67.5";
+                                      << "67.5"
+                                      << "";
     QTest::newRow("D12 to off") << kPoint << "D12"
                                 << "Off"
-                                << "D12";
+                                << "D12"
+                                << "D12 -> Off";
     QTest::newRow("D023N") << kPoint << "D023n"
                            << "D023N"
-                           << "D023N";
+                           << "D023N"
+                           << "";
     QTest::newRow("d023i") << kPoint << "d023i"
                            << "D023I"
-                           << "D023I";
+                           << "D023I"
+                           << "";
     QTest::newRow("8 and 9 refused after D") << kPoint << "D89023N"
                                              << "D023N"
-                                             << "D023N";
+                                             << "D023N"
+                                             << "";
     QTest::newRow("fourth digit refused") << kPoint << "D0234N"
                                           << "D023N"
-                                          << "D023N";
+                                          << "D023N"
+                                          << "";
     QTest::newRow("N only after three digits") << kPoint << "D02N3N"
                                                << "D023N"
-                                               << "D023N";
+                                               << "D023N"
+                                               << "";
     QTest::newRow("D after a CTCSS value") << kPoint << b + "67D754I"
                                            << "D754I"
-                                           << "D754I";
+                                           << "D754I"
+                                           << "";
     QTest::newRow("emptied") << kPoint << b << "Off"
+                             << ""
                              << "";
     QTest::newRow("left as it was") << kPoint << ""
                                     << "Off"
-                                    << "Off";
+                                    << "Off"
+                                    << "";
   }
   void toneCheckWhenLeaving() {
     QFETCH(QChar, separator);
     QFETCH(QString, keys);
     QFETCH(QString, tone);
     QFETCH(QString, editorText);
+    QFETCH(QString, reported);
     ChannelEditorBench bench(separator);
     bench.putChannel(1);
     bench.click(2, 1);
     QVERIFY(bench.editor.Edit3.isShownOver(2, 1));
     bench.type(bench.editor.Edit3, keys);
+    QSignalSpy corrections(&bench.editor, &ChannelEditor::valueCorrected);
     bench.editor.Edit3Exit();
     QCOMPARE(bench.table.cell(2, 1), tone);
     QCOMPARE(bench.editor.Edit3.text(), editorText);
     QCOMPARE(bench.table.cell(4, 1), QString("Off"));
+    QStringList said;
+    for (const QList<QVariant>& signal : corrections) {
+      const auto correction = signal.at(0).value<ValueCorrection>();
+      said << correction.typed + " -> " + correction.result;
+    }
+    QCOMPARE(said.join(" | "), reported);
   }
 
   // Digits typed after the off word without clearing it first make no tone.
@@ -217,7 +242,10 @@ class EditorKeysTest : public QObject {
     QSignalSpy messages(&bench.editor, &ChannelEditor::messageRaised);
     bench.type(bench.editor.Edit3, "67");
     QCOMPARE(bench.table.cell(4, 6), QString("Off67"));
+    QSignalSpy corrections(&bench.editor, &ChannelEditor::valueCorrected);
     bench.editor.Edit3Exit();
+    // The warning says it; the status bar does not say it again.
+    QCOMPARE(corrections.count(), 0);
     QCOMPARE(bench.table.cell(4, 6), QString("Off"));
     QCOMPARE(messages.count(), 1);
     const auto message = messages.at(0).at(0).value<EditorMessage>();

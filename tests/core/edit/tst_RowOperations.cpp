@@ -1,3 +1,4 @@
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "ChannelEditorBench.h"
@@ -43,9 +44,13 @@ class RowOperationsTest : public QObject {
     const QStringList moving = bench.rowTexts(from);
     const QStringList neighbour = bench.rowTexts(to);
     bench.editor.setCurrentCell(column, from);
+    QSignalSpy current(&bench.editor, &ChannelEditor::currentCellChanged);
     up ? bench.editor.moveChannelUp() : bench.editor.moveChannelDown();
     QCOMPARE(bench.editor.CurrentRow(), to);
     QCOMPARE(bench.editor.CurrentCol(), column);
+    // The grid selects the cell the channel moved to, so that it stays the highlighted one.
+    QCOMPARE(current.count(), to == from ? 0 : 1);
+    if (to != from) QCOMPARE(current.at(0), QVariantList({column, to}));
     QCOMPARE(bench.rowTexts(to), moving);
     QCOMPARE(bench.rowTexts(from), neighbour);
   }
