@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 #include <QThread>
+#include <algorithm>
 #include <utility>
 
 #include "base/Wording.h"
@@ -73,6 +74,8 @@ bool SerialLink::isPortOpen() const {
 }
 
 bool SerialLink::SendFrame(const QString& hex, Secrecy secrecy) {
+  // Whatever arrived before this frame belongs to the frames before it.
+  reportArrivals();
   EchoHexLength_ = 0;
   maskArrivals_ = secrecy == Secrecy::MaskData;
   arrivedSinceSecret_ = 0;
@@ -114,12 +117,18 @@ bool SerialLink::SendFrame(const QString& hex, Secrecy secrecy) {
 }
 
 void SerialLink::WaitReply(int count, int limitMs) {
+  collectReply(count, limitMs);
+  reportArrivals();
+}
+
+void SerialLink::collectReply(int count, int limitMs) {
   QElapsedTimer clock;  // monotonic: a clock that wraps or is set back cannot stretch the wait
   clock.start();
   if (limitMs <= 0) return;
 
   // What already waits is taken even when RxHex already holds enough, so that a pause that runs
   // with an old reply in RxHex still empties the port.
+  waiting_ = true;
   while (takeArrivals()) {
   }
   for (;;) {
@@ -139,6 +148,7 @@ void SerialLink::WaitReply(int count, int limitMs) {
       QThread::msleep(1);
     }
   }
+  waiting_ = false;
 }
 
 bool SerialLink::replyComplete(int count) const {
@@ -149,6 +159,8 @@ bool SerialLink::SendRequest(const QString& hex, int count, int limitMs, Secrecy
   RxHex_.clear();
   if (!SendFrame(hex, secrecy)) return false;
   WaitReply(count, limitMs);
+  if (limitMs > 0 && !replyComplete(count) && (RxHex_.isEmpty() || EchoHexLength_ != 0))
+    trace(u'!', wording(Wording::LinkNoReply).arg(limitMs));
   return true;
 }
 
@@ -185,7 +197,10 @@ bool SerialLink::isLeased() const {
 }
 
 void SerialLink::MSComm1Comm() {
+  // A wait takes and reports what arrives during it; a port may announce bytes inside the wait.
+  if (waiting_) return;
   takeArrivals();
+  reportArrivals();
 }
 
 bool SerialLink::takeArrivals() {
@@ -194,15 +209,25 @@ bool SerialLink::takeArrivals() {
   if (bytes.isEmpty()) return false;
   const QString hex = BytesToHex(bytes);
   RxHex_ += hex;
-  trace(u'<', maskedArrival(hex));
+  unreported_ += hex;
 
   // Echo removal trusts that RxHex was empty when the request went out. While RxHex holds the
   // echo and nothing more, the echo stays pending: the reply has not begun.
   if (EchoHexLength_ != 0 && SinglePortMode_ && RxHex_.size() > EchoHexLength_) {
+    const qsizetype replyBegun = RxHex_.size() - EchoHexLength_;
     RxHex_.remove(0, EchoHexLength_);
     EchoHexLength_ = 0;
+    // The echo is reported apart from the reply, as the reply is what RxHex holds.
+    reportArrivals(unreported_.size() - replyBegun);
   }
   return true;
+}
+
+void SerialLink::reportArrivals(qsizetype length) {
+  length = std::min(length, unreported_.size());
+  if (length <= 0) return;
+  trace(u'<', maskedArrival(unreported_.left(length)));
+  unreported_.remove(0, length);
 }
 
 QString SerialLink::maskedArrival(const QString& hex) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -65,10 +66,12 @@ class SerialLink : public QObject {
   bool SendFrame(const QString& hex, Secrecy secrecy = Secrecy::Plain);
   // Returns when RxHex holds at least count characters and no echo is pending, or when limitMs
   // milliseconds have passed, blocking the calling thread meanwhile. What is already waiting at
-  // the port is taken first. A limit of 0 returns at once without taking anything.
+  // the port is taken first. A limit of 0 returns at once without taking anything. What the wait
+  // took is traced as one arrival, however many pieces it came in.
   void WaitReply(int count, int limitMs);
   // One step of an exchange: clears RxHex, sends the frame and waits for the reply. Returns
-  // false, without waiting, when the frame could not be sent.
+  // false, without waiting, when the frame could not be sent. A wait that runs out before any of
+  // the reply came is traced as a failure: "no reply within 150 ms".
   bool SendRequest(const QString& hex, int count, int limitMs, Secrecy secrecy = Secrecy::Plain);
 
   // The one lease on the link: whoever runs an exchange holds it, and a second user is refused,
@@ -88,12 +91,15 @@ class SerialLink : public QObject {
   // as its bytes could be part of a reply.
   bool replyHoldsEcho() const;
 
-  // Receives one line per frame sent and per arrival ("  12.345 ms > 52406008"), timed from
-  // the link's creation; secret data is masked. Lines also go to the logging category
-  // "q5.link" at debug level.
+  // Receives one line per frame sent, per reply ("  12.345 ms > 52406008"), per request left
+  // without a reply, and per opening, closing and failure of the port, timed from the link's
+  // creation; secret data is masked. A reply is what one wait collected; on a single-port cable
+  // the echo before it has a line of its own. Bytes that come between waits are a line of their
+  // own. Lines also go to the logging category "q5.link" at debug level.
   void setTraceSink(TraceSink sink) { traceSink_ = std::move(sink); }
-  // Receives every frame sent ('>'), every arrival ('<', as the trace masks it), and every
-  // opening and closing ('-') and failure ('!') of the port, in whatever thread the link runs.
+  // Receives what the trace shows, line by line: every frame sent ('>'), every reply and echo
+  // ('<', as the trace masks it), every opening and closing ('-') of the port, and every
+  // failure ('!'), a request left without a reply included, in whatever thread the link runs.
   using FrameSink = std::function<void(QChar direction, const QString& text)>;
   void setFrameSink(FrameSink sink) { frameSink_ = std::move(sink); }
 
@@ -103,8 +109,12 @@ class SerialLink : public QObject {
 
  private:
   void connectPort();
+  // WaitReply without the trace of what it took.
+  void collectReply(int count, int limitMs);
   // Appends what waits at the port to RxHex; returns whether anything came.
   bool takeArrivals();
+  // Traces the first `length` characters of what arrived and was not traced yet as one arrival.
+  void reportArrivals(qsizetype length = std::numeric_limits<qsizetype>::max());
   // RxHex holds count characters and no echo is pending.
   bool replyComplete(int count) const;
   void trace(QChar direction, const QString& text);
@@ -122,6 +132,11 @@ class SerialLink : public QObject {
   QElapsedTimer sinceCreation_;
   TraceSink traceSink_;
   FrameSink frameSink_;
+  // The hex text of what arrived and was not traced yet: a reply is traced whole once its wait
+  // ends.
+  QString unreported_;
+  // A wait is taking what arrives.
+  bool waiting_ = false;
   // After a secret request: how many hex characters have arrived since it was sent.
   bool maskArrivals_ = false;
   qsizetype arrivedSinceSecret_ = 0;

@@ -4,6 +4,7 @@
 
 #include "base/Wording.h"
 #include "io/SafeFile.h"
+#include "link/HexText.h"
 #include "radio/MemoryMap.h"
 #include "service/ServiceFrames.h"
 #include "session/ExchangeRun.h"
@@ -58,8 +59,13 @@ QString blockName(quint16 address) {
 }
 
 QString FrameDescriber::describe(QChar direction, const QString& hex) {
-  if (direction == u'>') return describeSent(hex);
+  if (direction == u'>') {
+    lastSent_ = hex;
+    return describeSent(hex);
+  }
   if (direction != u'<') return QString();
+  // A single-port cable's echo is masked as its request is, so it reads the same.
+  if (!replyStarted_ && hex == lastSent_) return wording(Wording::FrameEcho);
   QString meaning = describeReceived(hex);
   if (replyStarted_ && !meaning.isEmpty()) meaning = wording(Wording::FrameContinued).arg(meaning);
   replyStarted_ = true;
@@ -75,6 +81,7 @@ QString FrameDescriber::describeSent(const QString& hex) {
   }
   if (hex.startsWith(QStringLiteral("02")) && hex.size() == HandshakeReplyHexLength) {
     last_ = Request::Handshake;
+    handshakeReply_ = handshakeReply(QString::fromLatin1(HexToBytes(hex.mid(2))));
     return wording(Wording::FrameHandshake);
   }
   if (isBlockRequest(hex, ReadCommand) && hex.size() == 8) {
@@ -97,8 +104,8 @@ QString FrameDescriber::describeSent(const QString& hex) {
 QString FrameDescriber::describeReceived(const QString& hex) const {
   switch (last_) {
     case Request::Handshake:
-      return hex.startsWith(Acknowledge) ? wording(Wording::FrameHandshakeReply)
-                                         : wording(Wording::FrameHandshakeUnexpected);
+      return hex == handshakeReply_ ? wording(Wording::FrameHandshakeReply)
+                                    : wording(Wording::FrameHandshakeUnexpected);
     case Request::Read:
       return blockName(lastAddress_);
     case Request::Write:

@@ -14,7 +14,9 @@
 namespace q5 {
 
 // What a frame on the line is, in words: "read channel 5, part 1", "acknowledge". A received
-// frame is told by the request it answers, so the describer keeps the last request sent.
+// frame is told by the request it answers, so the describer keeps the last request sent. The
+// link reports a reply whole, as its wait collected it; bytes that come after it are a
+// continuation.
 class FrameDescriber {
  public:
   // `direction` is '>' for a frame sent, '<' for bytes received, as the link reports them.
@@ -27,6 +29,10 @@ class FrameDescriber {
 
   Request last_ = Request::None;
   quint16 lastAddress_ = 0;
+  // The last frame sent, as the link traced it: its echo reads the same.
+  QString lastSent_;
+  // The reply that passes the last hand-shake sent.
+  QString handshakeReply_;
   // Bytes of the reply already seen since the last request: a reply can arrive in pieces.
   bool replyStarted_ = false;
 };

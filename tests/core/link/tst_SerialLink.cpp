@@ -147,21 +147,65 @@ class SerialLinkTest : public QObject {
       QVERIFY2(waited < limit, qPrintable(QString::number(waited)));
   }
 
+  // Byte by byte, as a line at 9600 baud delivers them: the reply is joined in RxHex, and traced
+  // as one arrival, the echo of a single-port cable apart.
   void arrivalsInPiecesAreJoined_data() {
     QTest::addColumn<bool>("singlePort");
-    QTest::newRow("plain cable") << false;
-    QTest::newRow("single-port cable") << true;
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("plain cable") << false << QStringList{"> 646F", "< 5740"};
+    QTest::newRow("single-port cable") << true << QStringList{"> 646F", "< 646F", "< 5740"};
   }
   void arrivalsInPiecesAreJoined() {
     QFETCH(bool, singlePort);
+    QFETCH(QStringList, lines);
     link->setSinglePortMode(singlePort);
     radio->echo = singlePort;
     radio->port.setDeliveryChunk(1);
     radio->replies << QByteArray("\x57\x40", 2);
     QVERIFY(link->SendRequest("646F", 4, LongLimit));
     QCOMPARE(link->RxHex(), QString("5740"));
-    const QStringList arrivals = trace.filter(QRegularExpression("^<"));
-    QCOMPARE(arrivals.mid(arrivals.size() - 2), QStringList({"< 57", "< 40"}));
+    QCOMPARE(trace, lines);
+  }
+
+  // A request's wait that runs out before any of the reply came says so, with its limit; a
+  // pause, a reply that came, or one that began, does not.
+  void unansweredRequestIsTraced_data() {
+    QTest::addColumn<bool>("singlePort");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QStringList>("lines");
+    const QString noReply = QString("! no reply within %1 ms").arg(ShortLimit);
+    QTest::newRow("nothing") << false << QByteArray() << QStringList{"> 52406008", noReply};
+    QTest::newRow("the echo alone")
+        << true << QByteArray() << QStringList{"> 52406008", "< 52406008", noReply};
+    QTest::newRow("a short reply")
+        << false << QByteArray("\x57\x40", 2) << QStringList{"> 52406008", "< 5740"};
+    QTest::newRow("a whole reply")
+        << false << QByteArray("W@`\x08\x01\x02\x03\x04\x05\x06\x07\x08", 12)
+        << QStringList{"> 52406008", "< 574060080102030405060708"};
+  }
+  void unansweredRequestIsTraced() {
+    QFETCH(bool, singlePort);
+    QFETCH(QByteArray, reply);
+    QFETCH(QStringList, lines);
+    link->setSinglePortMode(singlePort);
+    radio->echo = singlePort;
+    radio->port.setDeliveryChunk(1);
+    if (!reply.isEmpty()) radio->replies << reply;
+    QVERIFY(link->SendRequest("52406008", 24, ShortLimit));
+    QCOMPARE(trace, lines);
+
+    // A pause after it expects nothing: it runs out without a word.
+    trace.clear();
+    link->WaitReply(24, ShortLimit);
+    QCOMPARE(trace, QStringList());
+  }
+
+  // Bytes that come while no wait runs are traced as they come.
+  void bytesBetweenWaitsAreTraced() {
+    radio->replies << QByteArray("\x06", 1);
+    QVERIFY(link->SendFrame("646F"));
+    QTRY_COMPARE(link->RxHex(), QString("06"));
+    QCOMPARE(trace, (QStringList{"> 646F", "< 06"}));
   }
 
   void zeroLimitProcessesNothing() {
@@ -250,9 +294,8 @@ class SerialLinkTest : public QObject {
     QTest::newRow("read of the password block")
         << false << 0 << "52405008" << passwordBlock
         << QStringList{"> 52405008", "< 57405008****************"};
-    QTest::newRow("reply in pieces")
-        << false << 5 << "52405008" << passwordBlock
-        << QStringList{"> 52405008", "< 57405008**", "< **********", "< ****"};
+    QTest::newRow("reply in pieces") << false << 5 << "52405008" << passwordBlock
+                                     << QStringList{"> 52405008", "< 57405008****************"};
     QTest::newRow("write with echo")
         << true << 0 << "574050081234FFFFFFFFFFF4" << QByteArray("\x06", 1)
         << QStringList{"> 57405008****************", "< 57405008****************", "< **"};

@@ -20,6 +20,24 @@ QStringList rowsOf(const CommunicationLog& log) {
   return rows;
 }
 
+// The rows of frames on the line: what was sent, received, or not received.
+QStringList trafficOf(const CommunicationLog& log) {
+  return rowsOf(log).filter(QRegularExpression("^[<>!] "));
+}
+
+// A radio that keeps the byte timing of a 9600-baud line.
+sim::RadioOptions pacedRadio() {
+  sim::RadioOptions options = ExchangeBench::sampleRadio();
+  options.pace = true;
+  return options;
+}
+
+// The radio's bytes reach the program one by one, as a serial port at line speed hands them
+// over, even when the paced radio sends several at once because its timer woke late.
+void deliverByteByByte(ExchangeBench& bench) {
+  bench.radioEnd.setDeliveryChunk(1);
+}
+
 }  // namespace
 
 // The communication log: every frame of an exchange, named, with password data masked, and only
@@ -63,6 +81,114 @@ class CommunicationLogTest : public QObject {
              qPrintable(password.join('\n')));
   }
 
+  // A paced read: each request has one row for its reply, the bytes joined as the exchange joins
+  // them, named by the request; a single-port cable's echo has a row of its own. The password
+  // block's data stays masked.
+  void aPacedReadLogsOneRowPerReply_data() {
+    QTest::addColumn<bool>("singlePort");
+    QTest::newRow("plain cable") << false;
+    QTest::newRow("single-port cable") << true;
+  }
+  void aPacedReadLogsOneRowPerReply() {
+    QFETCH(bool, singlePort);
+    sim::RadioOptions options = pacedRadio();
+    options.echo = singlePort;
+    options.password = QStringLiteral("4321");
+    ExchangeBench bench(options);
+    deliverByteByByte(bench);
+    bench.session.shell.setSinglePortMode(singlePort);
+    bench.session.functions.Edit221.setText("4321");
+    const ExchangeResult read = bench.run(ExchangeKind::Read);
+    QVERIFY2(read.ok, qPrintable(read.message));
+    QCoreApplication::processEvents();
+
+    const QStringList traffic = trafficOf(bench.session.communicationLog);
+    const QString all = traffic.join('\n');
+    qsizetype at = 0;
+    for (const QString& request : test::readFrames()) {
+      const QString sent = traffic.value(at++);
+      QVERIFY2(sent.startsWith("> " + request + " | "), qPrintable(sent + "\n" + all));
+      if (request == test::EndFrame) break;
+      if (singlePort) QCOMPARE(traffic.value(at++), "< " + request + " | echo of the request");
+      const QString reply = traffic.value(at++);
+      if (request == test::Handshake) {
+        QCOMPARE(reply, QString("< 06746172766F73 | hand-shake reply"));
+        continue;
+      }
+      // The password's data is masked from the ninth character after its request on, the
+      // echo's included.
+      if (request == "52405008") {
+        const QString data = singlePort ? QString(24, '*') : "57405008" + QString(16, '*');
+        QCOMPARE(reply, "< " + data + " | the password");
+        continue;
+      }
+      // "> 52418008 | read channel 9, part 1" is answered by "< 57418008... | channel 9, part 1".
+      const QRegularExpression whole("^< 57" + request.mid(2, 6) + "[0-9A-F*]{16} \\| " +
+                                     QRegularExpression::escape(sent.section(" | read ", 1)) + "$");
+      QVERIFY2(whole.match(reply).hasMatch(), qPrintable(reply + "\n" + all));
+    }
+    // Nothing answers the end frame; a single-port cable echoes it.
+    const QStringList afterEnd = traffic.mid(at);
+    QVERIFY2(afterEnd.isEmpty() ||
+                 (singlePort &&
+                  afterEnd == QStringList{"< " + test::EndFrame + " | echo of the request"}),
+             qPrintable(afterEnd.join('\n')));
+    QVERIFY(!all.contains("4321"));
+  }
+
+  // A wait that runs out before the radio answers has a row that says so, with the wait's limit.
+  void aWaitThatRunsOutIsLogged_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<int>("limitMs");
+    QTest::addColumn<bool>("readDone");
+    QTest::newRow("the first hand-shake lost") << QString() << test::Handshake << 150 << true;
+    QTest::newRow("a channel block unanswered") << "@4180:silent"
+                                                << "52418008" << 100 << false;
+  }
+  void aWaitThatRunsOutIsLogged() {
+    QFETCH(QString, fault);
+    QFETCH(QString, request);
+    QFETCH(int, limitMs);
+    QFETCH(bool, readDone);
+    sim::RadioOptions options = pacedRadio();
+    QString error;
+    if (!fault.isEmpty()) options.fault = sim::InjectedFault::parse(fault, error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    ExchangeBench bench(options);
+    deliverByteByByte(bench);
+    bench.handshakesLost = fault.isEmpty() ? 1 : 0;
+    QCOMPARE(bench.run(ExchangeKind::Read).ok, readDone);
+    QCoreApplication::processEvents();
+
+    const QStringList traffic = trafficOf(bench.session.communicationLog);
+    const qsizetype sent = traffic.indexOf(QRegularExpression("> " + request + " \\| .*"));
+    QVERIFY2(sent >= 0, qPrintable(traffic.join('\n')));
+    QCOMPARE(traffic.value(sent + 1), QString("!  | no reply within %1 ms").arg(limitMs));
+    QCOMPARE(traffic.filter("no reply").size(), 1);
+  }
+
+  // The hand-shake's reply is judged whole, as the exchange judges it.
+  void aHandshakeReplyIsNamedByAllItsBytes_data() {
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("meaning");
+    QTest::newRow("the reply") << "06746172766F73"
+                               << "hand-shake reply";
+    QTest::newRow("its first byte alone") << "06"
+                                          << "unexpected reply to the hand-shake";
+    QTest::newRow("another word") << "06616263646566"
+                                  << "unexpected reply to the hand-shake";
+    QTest::newRow("a refusal") << "15"
+                               << "unexpected reply to the hand-shake";
+  }
+  void aHandshakeReplyIsNamedByAllItsBytes() {
+    QFETCH(QString, reply);
+    QFETCH(QString, meaning);
+    FrameDescriber describer;
+    QCOMPARE(describer.describe(u'>', test::Handshake), QString("hand-shake"));
+    QCOMPARE(describer.describe(u'<', reply), meaning);
+  }
+
   // A fleet's ports talk at once: each port's replies are told by its own request, and every
   // frame names its port. The session's link has requests of its own.
   void eachPortsFramesAreToldApart() {
@@ -72,11 +198,17 @@ class CommunicationLogTest : public QObject {
     log.add(u'<', "57406008" + QString(16, '0'), "COM1");
     log.add(u'<', "06", "COM2");
     log.add(u'<', "06");
+    log.add(u'>', "646F", "COM3");
+    log.add(u'<', "646F", "COM3");
+    log.add(u'!', "no reply within 70 ms", "COM3");
     QCoreApplication::processEvents();
-    QCOMPARE(rowsOf(log), (QStringList{"> 52406008 | COM1: read the sales date",
-                                       "> 574180080000000000000000 | COM2: write channel 9, part 1",
-                                       "< 574060080000000000000000 | COM1: the sales date",
-                                       "< 06 | COM2: acknowledge", "< 06 | unrequested bytes"}));
+    QCOMPARE(rowsOf(log),
+             (QStringList{"> 52406008 | COM1: read the sales date",
+                          "> 574180080000000000000000 | COM2: write channel 9, part 1",
+                          "< 574060080000000000000000 | COM1: the sales date",
+                          "< 06 | COM2: acknowledge", "< 06 | unrequested bytes",
+                          "> 646F | COM3: end of programming", "< 646F | COM3: echo of the request",
+                          "!  | COM3: no reply within 70 ms"}));
   }
 
   void onlyTheNewestFramesAreKept() {
