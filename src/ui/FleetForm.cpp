@@ -231,6 +231,10 @@ TFleetForm::TFleetForm(Session& session, QWidget* parent)
   statusText = new QLabel(this);
   statusText->setObjectName(QStringLiteral("statusText"));
   statusText->setWordWrap(true);
+  reportText = new QLabel(this);
+  reportText->setObjectName(QStringLiteral("reportText"));
+  reportText->setWordWrap(true);
+  reportText->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   auto* buttons = new QHBoxLayout;
   for (QPushButton* command : {findButton, writeButton, retryButton, stopButton})
@@ -242,6 +246,7 @@ TFleetForm::TFleetForm(Session& session, QWidget* parent)
   layout->addWidget(fleetTable, 1);
   layout->addLayout(buttons);
   layout->addWidget(statusText);
+  layout->addWidget(reportText);
 
   connect(findButton, &QPushButton::clicked, this, &TFleetForm::findRadios);
   connect(writeButton, &QPushButton::clicked, this, &TFleetForm::writeAll);
@@ -252,6 +257,7 @@ TFleetForm::TFleetForm(Session& session, QWidget* parent)
   connect(&board_, &FleetBoard::runningChanged, this, &TFleetForm::showRunning);
   connect(&board_, &FleetBoard::rowChanged, this, &TFleetForm::showButtons);
   connect(&board_, &FleetBoard::rowsReset, this, &TFleetForm::showButtons);
+  connect(&board_, &FleetBoard::rowChanged, this, &TFleetForm::showReportFile);
   connect(&session_, &Session::languageApplied, this, &TFleetForm::showTexts);
   // A row that grows for a failure's reason during a run makes the window grow, once the rows
   // have taken their heights.
@@ -263,6 +269,7 @@ TFleetForm::TFleetForm(Session& session, QWidget* parent)
     });
   });
   showButtons();
+  showReportFile();
 }
 
 TFleetForm::~TFleetForm() = default;
@@ -298,18 +305,22 @@ void TFleetForm::saveReport() {
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
   reportPath_ = path;
-  if (Done saved = board_.saveReport(path); !saved) {
+  // The report line says where the results went; the status line keeps the summary.
+  if (Done saved = board_.saveReport(path); !saved)
     QMessageBox::warning(this, texts.caption, saved.problem().text());
-    return;
-  }
-  statusText->setText(
-      textOr(texts.fleetReportSaved, "Report saved: %1").arg(QDir::toNativeSeparators(path)));
+  showReportFile();
 }
 
 void TFleetForm::showRunning(bool running) {
   showButtons();
   statusText->setText(board_.summary());
   if (!running) fitToContents(false);
+}
+
+void TFleetForm::showReportFile() {
+  const QString text = board_.reportText();
+  reportText->setText(text);
+  reportText->setVisible(!text.isEmpty());
 }
 
 void TFleetForm::showButtons() {
@@ -328,6 +339,7 @@ void TFleetForm::showButtons() {
 void TFleetForm::showTexts() {
   model_->showAll();
   statusText->setText(board_.summary());
+  showReportFile();
   if (isVisible()) fitToContents(false);
 }
 

@@ -17,9 +17,9 @@ class Session;
 // get, a progress bar and how its last search or write went. "Find radios" asks every ticked
 // port's radio who it is; "Write all" writes the current channels and settings to every ticked
 // port at once, backed up and verified as the Program menu says; "Retry failed" writes again only
-// the rows that failed; "Save report..." adds the rows' records to a CSV report. Each showing
-// probes the ports again. While radios are searched or written only Stop works, and the window
-// refuses to close, saying why.
+// the rows that failed; "Save report..." adds every write's record to a CSV report, and the line
+// under the status says which report that is. Each showing probes the ports again. While radios are
+// searched or written only Stop works, and the window refuses to close, saying why.
 class TFleetForm : public QDialog {
   Q_OBJECT
  public:
@@ -36,6 +36,7 @@ class TFleetForm : public QDialog {
   QPushButton* reportButton;
   QPushButton* closeButton;
   QLabel* statusText;
+  QLabel* reportText;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -50,6 +51,7 @@ class TFleetForm : public QDialog {
   void showRefusal(const Done& started);
   void showRunning(bool running);
   void showButtons();
+  void showReportFile();
   void showTexts();
   // Sizes the columns to their contents and the window to the table, within the screen; `place`
   // centres it on the main window, else it only grows where it stands.

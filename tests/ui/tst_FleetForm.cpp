@@ -1,6 +1,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "FleetForm.h"
 #include "MainForm.h"
 #include "MainWindowBench.h"
+#include "QtTexts.h"
 #include "SimulatedRadio.h"
 #include "TestFiles.h"
 #include "link/MemoryPort.h"
@@ -61,6 +63,7 @@ class FleetFormTest : public QObject {
   QTemporaryDir dir_;
   std::vector<std::unique_ptr<Radio>> radios_;
   std::unique_ptr<test::MainWindowBench> bench_;
+  std::unique_ptr<QtTexts> qtTexts_;
 
   TFleetForm& window() { return *bench_->form().FleetForm(); }
   FleetBoard& board() { return window().board(); }
@@ -92,8 +95,12 @@ class FleetFormTest : public QObject {
     }
     QVERIFY(bench_->start(
         "[Open]\r\nlang=2\r\n[list]\r\nlistcount=1\r\ncombo0=400-470MHz\r\nlistnow=0\r\n"));
+    // The windows' messages in the window's language, as the program installs them.
+    qtTexts_ = std::make_unique<QtTexts>(bench_->session(),
+                                         QLibraryInfo::path(QLibraryInfo::TranslationsPath));
   }
   void cleanupTestCase() {
+    qtTexts_.reset();
     bench_.reset();
     radios_.clear();
   }
@@ -157,20 +164,22 @@ class FleetFormTest : public QObject {
     QCOMPARE(window().statusText->text(), QString("1 written, 0 failed, 0 without a radio"));
   }
 
-  // Save report adds the rows to the file chosen; a file that is no report is shown, unchanged.
+  // Save report adds a row for every write of the window to the file chosen, and the window
+  // names that file; a file that is no report is shown, unchanged.
   void saveReportAddsTheRowsOrSaysWhy_data() {
     QTest::addColumn<QByteArray>("before");
-    QTest::addColumn<int>("lines");
-    QTest::newRow("new file") << QByteArray() << 2;
-    QTest::newRow("not a report") << QByteArray("name,phone\r\n") << 1;
+    QTest::newRow("new file") << QByteArray();
+    QTest::newRow("not a report") << QByteArray("name,phone\r\n");
   }
   void saveReportAddsTheRowsOrSaysWhy() {
     QFETCH(QByteArray, before);
-    QFETCH(int, lines);
     const QString path = dir_.filePath(QStringLiteral("%1.csv").arg(QTest::currentDataTag()));
     if (!before.isEmpty()) QVERIFY(test::writeFile(path, before));
     QVERIFY(open());
     QVERIFY(runWith(window().writeButton));
+    // The header and every write since the window opened, or the file as it was.
+    const qsizetype lines = before.isEmpty() ? 1 + board().history().writes().size() : 1;
+    const QString reportBefore = window().reportText->text();
     bool warned = false;
     QTimer answer;
     connect(&answer, &QTimer::timeout, [&warned] {
@@ -184,6 +193,41 @@ class FleetFormTest : public QObject {
     window().reportButton->click();
     QCOMPARE(warned, !before.isEmpty());
     QCOMPARE(test::readFile(path).count("\r\n"), lines);
+    if (before.isEmpty())
+      QCOMPARE(window().reportText->text(), texts().text(377).arg(QDir::toNativeSeparators(path)));
+    else
+      QCOMPARE(window().reportText->text(), reportBefore);
+  }
+
+  // After a retry the status line counts every radio written, and a search clears the results
+  // of the writes before it; the report line follows the language.
+  void retryCountsEveryRadioAndFindRadiosClearsTheResults() {
+    QVERIFY(open());
+    QVERIFY(table().setData(table().index(1, 0), Qt::Checked, Qt::CheckStateRole));
+    radios_.at(1)->radio.setPassword(QStringLiteral("1234"));
+    QVERIFY(runWith(window().writeButton));
+    QVERIFY(table().index(1, 5).data().toString().startsWith("Failed: "));
+    QCOMPARE(window().statusText->text(), QString("1 written, 1 failed, 0 without a radio"));
+
+    radios_.at(1)->radio.setPassword(std::nullopt);
+    QVERIFY(runWith(window().retryButton));
+    QVERIFY(table().index(1, 5).data().toString().startsWith("Written: "));
+    QCOMPARE(window().statusText->text(), QString("2 written, 0 failed, 0 without a radio"));
+
+    QVERIFY(runWith(window().findButton));
+    for (int row = 0; row < 2; ++row) {
+      QVERIFY(table().index(row, 2).data().toString().startsWith("SKIF  "));
+      QCOMPARE(table().index(row, 5).data().toString(), QString());
+    }
+    QCOMPARE(window().statusText->text(), QString("2 written, 0 failed, 0 without a radio"));
+    QVERIFY(window().reportButton->isEnabled());
+
+    bench_->session().switchLanguage(1);
+    const FleetHistory& history = board().history();
+    QCOMPARE(window().reportText->text(),
+             texts().text(991).arg(QDir::toNativeSeparators(history.reportPath()),
+                                   QString::number(history.unsavedWrites())));
+    bench_->session().switchLanguage(2);
   }
 };
 

@@ -1,5 +1,7 @@
 #include "fleet/FleetBoard.h"
 
+#include <QDir>
+
 #include "base/Wording.h"
 #include "file/BackupFile.h"
 #include "fleet/FleetNames.h"
@@ -117,6 +119,10 @@ void FleetBoard::start(Run run, const QList<int>& chosen, const ExchangePlan& pl
     row.progress = 0;
     row.maximum = ExchangeProgressMaximum;
     row.message.clear();
+    if (run == Run::Search) {
+      row.record.reset();
+      row.verified = false;
+    }
     std::optional<QString> userName;
     if (!row.userName.isEmpty()) userName = row.userName;
     // Every row is a port that opened, not one the user named: nothing answering is no radio.
@@ -134,13 +140,8 @@ void FleetBoard::stop() {
   fleet_.stop();
 }
 
-Done FleetBoard::saveReport(const QString& path) const {
-  QList<RadioRecord> records;
-  for (const FleetRow& row : rows_) {
-    if (row.record) records << *row.record;
-  }
-  if (records.isEmpty()) return Problem(wording(Wording::FleetNothingWritten));
-  return appendToReport(path, records);
+Done FleetBoard::saveReport(const QString& path) {
+  return history_.saveReport(path);
 }
 
 bool FleetBoard::hasSelection() const {
@@ -155,10 +156,7 @@ bool FleetBoard::hasFailed() const {
 }
 
 bool FleetBoard::hasRecords() const {
-  for (const FleetRow& row : rows_) {
-    if (row.record) return true;
-  }
-  return false;
+  return !history_.writes().isEmpty();
 }
 
 QList<int> FleetBoard::selectedRows() const {
@@ -172,6 +170,7 @@ QList<int> FleetBoard::selectedRows() const {
 void FleetBoard::takeRecord(int target, const RadioRecord& record) {
   const int index = targetRows_.value(target, -1);
   if (index < 0 || index >= rows_.size()) return;
+  history_.add(run_ == Run::Write ? FleetRunKind::Write : FleetRunKind::Search, record);
   FleetRow& row = rows_[index];
   row.activity = FleetActivity::Idle;
   row.found = record.outcome;
@@ -182,15 +181,7 @@ void FleetBoard::takeRecord(int target, const RadioRecord& record) {
     row.record = record;
     row.verified = verifying_ && record.outcome == RadioOutcome::Succeeded;
   }
-  // The failure the row shows: this run's or, after a search that found the radio, the last
-  // write's, which Retry failed would run again.
-  const bool lastWriteFailed = row.record && row.record->outcome == RadioOutcome::Failed;
-  if (record.outcome == RadioOutcome::Failed)
-    row.message = record.message;
-  else if (record.outcome == RadioOutcome::Succeeded && lastWriteFailed)
-    row.message = row.record->message;
-  else
-    row.message.clear();
+  row.message = record.outcome == RadioOutcome::Failed ? record.message : QString();
   emit rowChanged(index);
 }
 
@@ -252,7 +243,7 @@ QString FleetBoard::resultText(int index) const {
   if (!row.message.isEmpty())
     return textOr(texts.fleetFailed, "Failed: %1").arg(oneLine(row.message));
   if (row.found == RadioOutcome::NoRadio) return textOr(texts.fleetNoRadio, "no radio");
-  // A search that found the radio leaves the last write's result.
+  // A search that found the radio says so in the radio's column.
   if (!row.record || row.record->outcome != RadioOutcome::Succeeded) return QString();
   return (row.verified ? textOr(texts.writtenVerified, "Written: %1 blocks changed, verified")
                        : textOr(texts.written, "Written: %1 blocks changed"))
@@ -268,32 +259,44 @@ QString FleetBoard::summary() const {
     return run_ == Run::Search ? textOr(texts.fleetSearching, "Searching...")
                                : textOr(texts.writePhase, "Writing...");
   }
-  int succeeded = 0;
-  int failed = 0;
-  int absent = 0;
-  for (const int index : targetRows_) {
-    const FleetRow& row = rows_.at(index);
-    if (row.activity != FleetActivity::Idle || !row.found) continue;
-    if (*row.found == RadioOutcome::Succeeded) ++succeeded;
-    if (*row.found == RadioOutcome::Failed) ++failed;
-    if (*row.found == RadioOutcome::NoRadio) ++absent;
+  if (history_.isEmpty()) {
+    return textOr(texts.fleetHint,
+                  "Tick the ports to program. A user name goes to that row's radio only; an "
+                  "empty one leaves the radio's own.");
   }
-  switch (run_) {
-    case Run::None:
-      break;
-    case Run::Search:
-      return textOr(texts.fleetFound, "Radios found: %1 of %2 ports")
-          .arg(succeeded)
-          .arg(targetRows_.size());
-    case Run::Write:
-      return textOr(texts.fleetWritten, "%1 written, %2 failed, %3 without a radio")
-          .arg(succeeded)
-          .arg(failed)
-          .arg(absent);
+  return countsText();
+}
+
+// Before the first write, what the searches found; after it, what became of every radio.
+QString FleetBoard::countsText() const {
+  const MessageTexts& texts = session_.messages();
+  const FleetCounts counts = history_.counts();
+  if (history_.writes().isEmpty()) {
+    return textOr(texts.fleetFound, "Radios found: %1 of %2 ports")
+        .arg(counts.found)
+        .arg(counts.found + counts.failed + counts.absent);
   }
-  return textOr(texts.fleetHint,
-                "Tick the ports to program. A user name goes to that row's radio only; an empty "
-                "one leaves the radio's own.");
+  if (counts.found == 0) {
+    return textOr(texts.fleetWritten, "%1 written, %2 failed, %3 without a radio")
+        .arg(counts.written)
+        .arg(counts.failed)
+        .arg(counts.absent);
+  }
+  return wording(Wording::FleetSessionCounts)
+      .arg(counts.written)
+      .arg(counts.failed)
+      .arg(counts.absent)
+      .arg(counts.found);
+}
+
+QString FleetBoard::reportText() const {
+  if (history_.writes().isEmpty()) return QString();
+  const QString path = QDir::toNativeSeparators(history_.reportPath());
+  if (path.isEmpty()) return wording(Wording::FleetReportNone).arg(history_.writes().size());
+  const int unsaved = history_.unsavedWrites();
+  if (unsaved == 0)
+    return textOr(session_.messages().fleetReportSaved, "Report saved: %1").arg(path);
+  return wording(Wording::FleetReportUnsaved).arg(path, QString::number(unsaved));
 }
 
 }  // namespace q5

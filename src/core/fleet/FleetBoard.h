@@ -31,12 +31,12 @@ struct FleetRow {
   FleetActivity activity = FleetActivity::Idle;
   int progress = 0;
   int maximum = ExchangeProgressMaximum;
-  // The last write's record, the report's row; none before the first write.
+  // The last write's record; none before the first write and after a search, which starts the
+  // row's results anew.
   std::optional<RadioRecord> record;
   // The last write read its blocks back.
   bool verified = false;
-  // Why the last search or write failed, in sentences, or after a search that found the radio,
-  // why the last write failed; empty when neither failed.
+  // Why the last search or write failed, in sentences; empty when it did not fail.
   QString message;
 };
 
@@ -58,7 +58,8 @@ class FleetBoard : public QObject {
   // A row for every port the port dialog would enable, probed now. A port that had a row keeps
   // it, with its selection, user name and results. Nothing changes while the board runs.
   void refreshPorts();
-  // Asks the radio on every selected row who it is, all at once.
+  // Asks the radio on every selected row who it is, all at once. The rows searched show only
+  // what the search finds: another radio may have been plugged in since their last write.
   Done findRadios();
   // Writes the session's channels and settings to the radio on every selected row at once, each
   // with its row's user name, backed up and verified as the Program menu says. Refused, with
@@ -68,9 +69,10 @@ class FleetBoard : public QObject {
   Done retryFailed(const QDateTime& now = QDateTime::currentDateTime());
   // Each radio stops after its current channel or block.
   void stop();
-  // Adds the last record of every row that has one to the report at `path`: the same rows as
-  // q5ctl --report gives.
-  Done saveReport(const QString& path) const;
+  // Adds to the report at `path` a row for every write of every radio since the board was made,
+  // in the order they finished, that the file does not hold yet: the rows q5ctl --report gives.
+  Done saveReport(const QString& path);
+  const FleetHistory& history() const { return history_; }
 
   bool running() const { return fleet_.running(); }
   bool hasSelection() const;
@@ -82,8 +84,12 @@ class FleetBoard : public QObject {
   QString foundText(int row) const;
   // How the row's last search or write went, or what it does now, in the session's language.
   QString resultText(int row) const;
-  // What runs now, or how the last search or write went as a whole, in the session's language.
+  // What runs now, or how every radio found or written since the board was made fared, each
+  // counted once by its latest outcome, in the session's language.
   QString summary() const;
+  // Which report the writes' results were saved to, and how many are not in it yet, in the
+  // session's language; empty before the first write.
+  QString reportText() const;
 
  signals:
   // The rows were made anew.
@@ -101,11 +107,13 @@ class FleetBoard : public QObject {
   void takePhase(int target, ExchangePhase phase);
   void end();
   QList<int> selectedRows() const;
+  QString countsText() const;
 
   Session& session_;
   FleetExchange fleet_;
   QList<FleetRow> rows_;
   QString backupDir_;
+  FleetHistory history_;
   // What runs now, or ran last; the row each target of the fleet stands for.
   Run run_ = Run::None;
   QList<int> targetRows_;

@@ -210,6 +210,7 @@ RadioRecord FleetExchange::recordOf(const Port& port, const ExchangeResult& resu
   record.time = QDateTime::currentDateTime();
   record.port = port.target.port;
   record.device = port.target.device;
+  record.identityRead = identityOf(result.identity, port.plan.modelNames);
   // What the radio holds now: the identification as read, with what the write stored in it.
   RadioImage identity = result.identity;
   for (const quint16 address : WrittenIdentityBlocks) {

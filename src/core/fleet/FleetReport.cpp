@@ -48,6 +48,18 @@ Problem reportProblem(const Problem& problem, const QString& path) {
   return problem.within(wording(Wording::ReportCannotTake).arg(path));
 }
 
+// Two identifications are of one radio unless a name or date that both read differs. One that
+// read no model (the exchange failed before) tells nothing.
+bool sameRadio(const RadioIdentity& known, const RadioIdentity& read) {
+  if (known.model.isEmpty() || read.model.isEmpty()) return true;
+  const auto agree = [](const QString& one, const QString& other) {
+    return one.isEmpty() || other.isEmpty() || one == other;
+  };
+  return known.model == read.model && agree(known.band, read.band) &&
+         agree(known.user, read.user) && agree(known.factoryDate, read.factoryDate) &&
+         agree(known.salesDate, read.salesDate);
+}
+
 }  // namespace
 
 int exitCodeOf(const ExchangeResult& result) {
@@ -137,6 +149,53 @@ Done appendToReport(const QString& path, const QList<RadioRecord>& records) {
   if (Done saved = saveFileSafely(path, text.toUtf8()); !saved)
     return reportProblem(saved.problem(), path);
   return Done();
+}
+
+void FleetHistory::add(FleetRunKind kind, const RadioRecord& record) {
+  if (kind == FleetRunKind::Write) writes_ << record;
+  const QString port = record.port + QLatin1Char(' ') + record.device;
+  if (record.outcome == RadioOutcome::NoRadio) {
+    absentPorts_.insert(port);
+    return;
+  }
+  absentPorts_.remove(port);
+  Radio& radio = radios_[radioOf(port, record)];
+  if (!record.identity.model.isEmpty()) radio.identity = record.identity;
+  if (kind == FleetRunKind::Write || !radio.wasWritten) radio.outcome = record.outcome;
+  if (kind == FleetRunKind::Write) radio.wasWritten = true;
+}
+
+int FleetHistory::radioOf(const QString& port, const RadioRecord& record) {
+  const int last = portRadios_.value(port, -1);
+  if (last >= 0 && sameRadio(radios_.at(last).identity, record.identityRead)) return last;
+  radios_ << Radio();
+  portRadios_.insert(port, int(radios_.size()) - 1);
+  return int(radios_.size()) - 1;
+}
+
+FleetCounts FleetHistory::counts() const {
+  FleetCounts counts;
+  for (const Radio& radio : radios_) {
+    if (radio.outcome == RadioOutcome::Failed) ++counts.failed;
+    if (radio.outcome != RadioOutcome::Succeeded) continue;
+    ++(radio.wasWritten ? counts.written : counts.found);
+  }
+  counts.absent = int(absentPorts_.size());
+  return counts;
+}
+
+Done FleetHistory::saveReport(const QString& path) {
+  if (writes_.isEmpty()) return Problem(wording(Wording::FleetNothingWritten));
+  const QString file = QFileInfo(path).absoluteFilePath();
+  const int saved = savedWrites_.value(file, 0);
+  if (Done added = appendToReport(path, writes_.mid(saved)); !added) return added;
+  savedWrites_.insert(file, int(writes_.size()));
+  reportPath_ = file;
+  return Done();
+}
+
+int FleetHistory::unsavedWrites() const {
+  return int(writes_.size()) - savedWrites_.value(reportPath_, 0);
 }
 
 }  // namespace q5

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +49,10 @@ struct RadioRecord {
   QString port;    // the port as the user named it: "COM3", or the device given
   QString device;  // the serial device, "/dev/ttyUSB0"
   RadioIdentity identity;
+  // Who the radio was when the exchange identified it, before a write changed its names and
+  // dates: how the fleet window tells this radio from the one the port had before. Not in the
+  // report.
+  RadioIdentity identityRead;
   RadioOutcome outcome = RadioOutcome::Failed;
   // The step that failed, for Failed.
   ExchangeStep step = ExchangeStep::None;
@@ -73,5 +79,58 @@ Done checkReportFile(const QString& path);
 // Adds the records' rows to the report at `path`, after its old rows; a new file starts with the
 // header. The whole file is saved again, safely: a failure leaves the old file as it was.
 Done appendToReport(const QString& path, const QList<RadioRecord>& records);
+
+// What a search or a write of the fleet window did to a radio.
+enum class FleetRunKind { Search, Write };
+
+// The radios of a fleet window's session, each counted once, by its latest outcome.
+struct FleetCounts {
+  int written = 0;  // the latest write succeeded
+  int found = 0;    // a search found it, and it has not been written
+  int failed = 0;   // the latest write failed, or, before any write, the latest search
+  int absent = 0;   // ports where the latest search or write found no radio
+};
+
+// Every search and write of the fleet window since it opened, radio by radio: which radio each
+// record is about, how each radio fared last, and every write's record in the order the radios
+// finished, which are the report's rows.
+//
+// A record is about the radio its port had last, unless what the exchange identified differs
+// from that radio's names and dates: then another radio was plugged in. A search only tells
+// that a radio is there, so it changes no written or failed radio's outcome.
+class FleetHistory {
+ public:
+  void add(FleetRunKind kind, const RadioRecord& record);
+
+  FleetCounts counts() const;
+  bool isEmpty() const { return radios_.isEmpty() && absentPorts_.isEmpty(); }
+  const QList<RadioRecord>& writes() const { return writes_; }
+
+  // Adds to the report at `path` every write it does not hold yet: all of them the first time
+  // this file takes rows, then only the later ones, so that saving again adds no row twice.
+  Done saveReport(const QString& path);
+  // The report that took rows last, an absolute path; empty before the first.
+  const QString& reportPath() const { return reportPath_; }
+  // The writes that report does not hold yet.
+  int unsavedWrites() const;
+
+ private:
+  struct Radio {
+    RadioIdentity identity;
+    RadioOutcome outcome = RadioOutcome::Failed;
+    bool wasWritten = false;
+  };
+
+  int radioOf(const QString& port, const RadioRecord& record);
+
+  QList<Radio> radios_;
+  // By "port device": the radio the port had last, its index in radios_.
+  QHash<QString, int> portRadios_;
+  QSet<QString> absentPorts_;
+  QList<RadioRecord> writes_;
+  // By absolute path: how many writes, from the first, each report holds.
+  QHash<QString, int> savedWrites_;
+  QString reportPath_;
+};
 
 }  // namespace q5

@@ -87,9 +87,14 @@ class FleetBoardTest : public QObject {
     // Each radio that answered kept a backup of its own.
     QCOMPARE(QDir(bench.backups.path()).entryList(QDir::Files).size(), 3);
 
-    // The report: the header and one row per port, as q5ctl --report writes it.
+    // The report: the header and one row per port in the order they ended, as q5ctl --report
+    // writes it.
     const QString report = bench.backups.filePath("fleet.csv");
+    QCOMPARE(bench.board.reportText(),
+             QString("No report file is chosen yet. Results not saved: 4; Save report... saves "
+                     "them to one."));
     QVERIFY(bench.board.saveReport(report));
+    QCOMPARE(bench.board.reportText(), "Report saved: " + report);
     const Result<QList<QStringList>> rows = parseCsv(QString::fromUtf8(readFile(report)));
     QVERIFY(rows);
     QCOMPARE(rows->size(), 5);
@@ -97,11 +102,12 @@ class FleetBoardTest : public QObject {
     const int port = int(reportColumns().indexOf("port"));
     const int user = int(reportColumns().indexOf("user"));
     const int result = int(reportColumns().indexOf("result"));
-    for (int row = 0; row < 4; ++row) {
-      QCOMPARE(rows->at(row + 1).at(port), QString("COM%1").arg(row + 1));
-      QCOMPARE(rows->at(row + 1).at(user), users.value(row));
-      QCOMPARE(rows->at(row + 1).at(result), row < 3 ? QString("ok") : QString("no radio"));
-    }
+    QStringList reported;
+    for (const QStringList& row : rows->mid(1))
+      reported << row.at(port) + ' ' + row.at(user) + ' ' + row.at(result);
+    reported.sort();
+    QCOMPARE(reported,
+             (QStringList{"COM1 ALPHA ok", "COM2 DEMO ok", "COM3 CHARLIE ok", "COM4  no radio"}));
   }
 
   void aFailedRowKeepsItsMessageAndRetryRunsOnlyIt() {
@@ -115,10 +121,6 @@ class FleetBoardTest : public QObject {
     QVERIFY(!failed.message.isEmpty());
     QCOMPARE(bench.board.resultText(2), "Failed: " + failed.message.simplified());
     QCOMPARE(bench.board.summary(), QString("2 written, 1 failed, 0 without a radio"));
-    // A search that finds the radio again leaves the failure shown, for Retry failed.
-    QVERIFY(bench.run([&] { return bench.board.findRadios(); }));
-    QCOMPARE(bench.board.resultText(2), "Failed: " + failed.message.simplified());
-    QVERIFY(bench.board.hasFailed());
 
     const qsizetype framesBefore[] = {bench.radio(0).receivedFrames().size(),
                                       bench.radio(1).receivedFrames().size()};
@@ -129,8 +131,49 @@ class FleetBoardTest : public QObject {
     QVERIFY(bench.board.rows().at(2).message.isEmpty());
     QCOMPARE(differingBlocks(bench.radio(2), bench.writePlan()), QStringList());
     QVERIFY(!bench.board.hasFailed());
-    // The rows the retry left alone keep their records.
+    // The rows the retry left alone keep their records, and every radio counts, once.
     QCOMPARE(bench.board.rows().at(0).record->outcome, RadioOutcome::Succeeded);
+    QCOMPARE(bench.board.summary(), QString("3 written, 0 failed, 0 without a radio"));
+
+    // The report holds every attempt in the order they ended: the failure before its retry.
+    const QString report = bench.backups.filePath("fleet.csv");
+    QVERIFY(bench.board.saveReport(report));
+    QVERIFY(bench.board.saveReport(report));
+    const Result<QList<QStringList>> rows = parseCsv(QString::fromUtf8(readFile(report)));
+    QVERIFY(rows);
+    QCOMPARE(rows->size(), 5);
+    const int port = int(reportColumns().indexOf("port"));
+    const int result = int(reportColumns().indexOf("result"));
+    QStringList attempts;
+    for (const QStringList& row : rows->mid(1)) attempts << row.at(port) + ' ' + row.at(result);
+    QVERIFY2(attempts.mid(0, 3).contains("COM3 failed: channel 1"),
+             qPrintable(attempts.join(", ")));
+    QCOMPARE(attempts.last(), QString("COM3 ok"));
+  }
+
+  // A search shows only what it found: no row keeps an earlier write's result. The radios it
+  // finds again stay written; one plugged in since is counted beside them.
+  void findRadiosStartsTheRowsResultsAnew() {
+    BoardBench bench(2);
+    bench.board.refreshPorts();
+    QVERIFY(bench.run([&] { return bench.board.writeAll(); }));
+    QVERIFY(bench.board.resultText(0).startsWith("Written: "));
+    QVERIFY(bench.run([&] { return bench.board.findRadios(); }));
+    for (int row = 0; row < 2; ++row) {
+      QCOMPARE(bench.board.resultText(row), QString());
+      QVERIFY(!bench.board.rows().at(row).record);
+    }
+    QVERIFY(bench.board.hasRecords());
+    QCOMPARE(bench.board.summary(), QString("2 written, 0 failed, 0 without a radio"));
+
+    bench.radios.at(0)->plugIn(FleetBench::sampleRadio());
+    bench.radios.at(0)->radio->setBlock(UserNameBlock, sim::hexBytes(nameBlock("OTHER").hex));
+    bench.radios.at(1)->unplug();
+    QVERIFY(bench.run([&] { return bench.board.findRadios(); }));
+    QCOMPARE(bench.board.foundText(0), QString("SKIF  OTHER"));
+    QCOMPARE(bench.board.resultText(1), QString("no radio"));
+    QCOMPARE(bench.board.summary(),
+             QString("2 written, 0 failed, 1 without a radio, 1 found and not written"));
   }
 
   void aWriteThatCannotBeDoneSendsNothing_data() {
@@ -175,12 +218,17 @@ class FleetBoardTest : public QObject {
     QVERIFY(bench.radio(2).receivedFrames().isEmpty());
     QCOMPARE(bench.board.summary(), QString("Radios found: 1 of 2 ports"));
     QVERIFY(!bench.board.hasRecords());
+    QCOMPARE(bench.board.reportText(), QString());
 
     bench.board.refreshPorts();
     QCOMPARE(bench.board.rows().size(), 3);
     QCOMPARE(bench.board.foundText(0), QString("SKIF  DEMO"));
     QVERIFY(!bench.board.rows().at(2).selected);
     QCOMPARE(bench.board.rows().at(2).userName, QString("KEEP"));
+
+    // The radio found is the one written, counted once.
+    QVERIFY(bench.run([&] { return bench.board.writeAll(); }));
+    QCOMPARE(bench.board.summary(), QString("1 written, 0 failed, 1 without a radio"));
   }
 };
 

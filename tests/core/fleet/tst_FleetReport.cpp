@@ -21,6 +21,41 @@ RadioRecord sampleRecord(const QString& user) {
   return record;
 }
 
+// One search or write of a fleet window, written "w1:A>X=ok": a write (w) or search (s) on COM1
+// of the radio it identified as user A, which holds user X afterwards ("w1:A" when the names
+// stay, "w1" when it identified nothing), and how it went: ok, fail or none (no radio).
+struct Attempt {
+  FleetRunKind kind;
+  RadioRecord record;
+};
+
+Attempt attemptOf(const QString& text) {
+  const QStringList sides = text.split('=');
+  const QStringList where = sides.at(0).split(':');
+  const QStringList users = where.value(1).split('>');
+  RadioRecord record = sampleRecord(users.last());
+  record.port = "COM" + where.at(0).mid(1);
+  record.device = "/dev/ttyUSB" + where.at(0).mid(1);
+  record.identityRead = record.identity;
+  record.identityRead.user = users.first();
+  if (where.size() < 2) record.identity = record.identityRead = RadioIdentity();
+  const QString outcome = sides.at(1);
+  record.outcome = outcome == "ok"     ? RadioOutcome::Succeeded
+                   : outcome == "none" ? RadioOutcome::NoRadio
+                                       : RadioOutcome::Failed;
+  if (record.outcome == RadioOutcome::Failed) record.step = ExchangeStep::Channel;
+  return {where.at(0).startsWith('w') ? FleetRunKind::Write : FleetRunKind::Search, record};
+}
+
+FleetHistory historyOf(const QString& attempts) {
+  FleetHistory history;
+  for (const QString& text : attempts.split(' ', Qt::SkipEmptyParts)) {
+    const Attempt attempt = attemptOf(text);
+    history.add(attempt.kind, attempt.record);
+  }
+  return history;
+}
+
 }  // namespace
 
 class FleetReportTest : public QObject {
@@ -96,6 +131,66 @@ class FleetReportTest : public QObject {
              qPrintable(checked.problem().text()));
     QVERIFY(!appendToReport(path, {sampleRecord("A")}));
     QCOMPARE(test::readFile(path), other);
+  }
+
+  // Each radio counts once, by its latest write, or while it has none, its latest search.
+  void aFleetsHistoryCountsEachRadioOnce_data() {
+    QTest::addColumn<QString>("attempts");
+    QTest::addColumn<QList<int>>("counts");  // written, found, failed, absent
+    QTest::newRow("retried radio")
+        << "w1:A>X=ok w2:B=fail w3=none w2:B>Y=ok" << QList<int>{2, 0, 0, 1};
+    QTest::newRow("failed after a success") << "w1:A>X=ok w1:X=fail" << QList<int>{0, 0, 1, 0};
+    QTest::newRow("found again after a write")
+        << "s1:A=ok w1:A>X=ok s1:X=ok" << QList<int>{1, 0, 0, 0};
+    QTest::newRow("found again after a failure") << "w1:A>X=fail s1:X=ok" << QList<int>{0, 0, 1, 0};
+    QTest::newRow("another radio plugged in")
+        << "w1:A>X=ok s1:C=ok w2:B>Y=ok w1:D>Z=ok" << QList<int>{3, 1, 0, 0};
+    QTest::newRow("a search that failed") << "s1:A=fail s2:B=ok" << QList<int>{0, 1, 1, 0};
+    QTest::newRow("a radio plugged into an empty port")
+        << "s1=none s1:A=ok" << QList<int>{0, 1, 0, 0};
+    QTest::newRow("a radio taken off its port") << "w1:A>X=ok s1=none" << QList<int>{1, 0, 0, 1};
+    QTest::newRow("a radio put back") << "w1:A>X=ok s1=none s1:X=ok" << QList<int>{1, 0, 0, 0};
+    QTest::newRow("a failure that identified nothing")
+        << "s1:A=ok w1=fail w1:A>X=ok" << QList<int>{1, 0, 0, 0};
+  }
+  void aFleetsHistoryCountsEachRadioOnce() {
+    QFETCH(QString, attempts);
+    QFETCH(QList<int>, counts);
+    const FleetCounts counted = historyOf(attempts).counts();
+    QCOMPARE((QList<int>{counted.written, counted.found, counted.failed, counted.absent}), counts);
+  }
+
+  // The report gets a row per write, in order; a report saved again gets only the later ones.
+  void aFleetsReportHoldsEveryWriteOnce() {
+    QTemporaryDir dir;
+    const QString first = dir.filePath("first.csv");
+    const QString second = dir.filePath("second.csv");
+    FleetHistory history;
+    QVERIFY(!history.saveReport(first));
+    QVERIFY(!QFile::exists(first));
+    history = historyOf("s1:A=ok w1:A>X=fail w2:B>Y=ok w3=none");
+    QCOMPARE(history.reportPath(), QString());
+    QVERIFY(history.saveReport(first));
+    QCOMPARE(history.reportPath(), first);
+    QCOMPARE(history.unsavedWrites(), 0);
+    const Attempt retry = attemptOf("w1:X>X=ok");
+    history.add(retry.kind, retry.record);
+    QCOMPARE(history.unsavedWrites(), 1);
+    QVERIFY(history.saveReport(first));
+    QVERIFY(history.saveReport(first));
+    QVERIFY(history.saveReport(second));
+    QCOMPARE(history.reportPath(), second);
+
+    const int port = int(reportColumns().indexOf("port"));
+    const int result = int(reportColumns().indexOf("result"));
+    for (const QString& path : {first, second}) {
+      const Result<QList<QStringList>> rows = parseCsv(QString::fromUtf8(test::readFile(path)));
+      QVERIFY(rows);
+      QStringList attempts;
+      for (const QStringList& row : rows->mid(1)) attempts << row.at(port) + ' ' + row.at(result);
+      QCOMPARE(attempts,
+               (QStringList{"COM1 failed: channel", "COM2 ok", "COM3 no radio", "COM1 ok"}));
+    }
   }
 
   void templateValuesNeverLeaveTheFolder_data() {
