@@ -14,7 +14,8 @@ struct DisplayWords;
 
 // One side of a comparison: the 16 channels and the settings, as the cells and setting values
 // of a channel file, and which of them the side carries. A channel file carries everything; a
-// backup holds what the radio holds, which has no column 12; a CSV file carries no settings.
+// backup holds what the radio holds, which has no column 12; a CSV file carries no settings;
+// the screen shows no column 12, as the grid never shows it.
 struct ChannelSet {
   std::array<ChannelLineCells, kChannelCount> channels{};  // grid rows 1..16, columns 1..12
   std::array<SettingValue, kSettingLineCount> settings{};  // in line order (kSettingLines)
