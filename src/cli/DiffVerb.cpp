@@ -23,7 +23,8 @@ Result<ChannelSet> loadSide(const Session& session, const QString& path) {
 int runDiff(const QStringList& arguments) {
   VerbRun run(QStringLiteral("diff"),
               QStringLiteral("Prints each channel and setting that differs between A and B, "
-                             "one line each, comparing only what both carry: a backup holds no "
+                             "one line each, A's value before B's (\"TX tone 67.0 -> 88.5\"), "
+                             "comparing only what both carry: a backup holds no "
                              "compander/scrambler column. Exit code 0 when they are the same, 1 "
                              "when they differ, 2 on an error."),
               VerbRun::Radio::FilesOnly);

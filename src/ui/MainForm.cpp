@@ -518,12 +518,10 @@ void TMainForm::compareWithFile() {
 }
 
 void TMainForm::compareWith(const QString& path) {
-  const Result<QStringList> lines = q5::compareWithFile(session_, path);
-  if (!lines) return showFileProblem(lines.problem());
+  const Result<FileComparison> comparison = q5::compareWithFile(session_, path);
+  if (!comparison) return showFileProblem(comparison.problem());
   if (!compareBox) compareBox = new TCompareBox(this);
-  compareBox->showDifferences(
-      wording(Wording::CompareTitle).arg(QDir::toNativeSeparators(QFileInfo(path).fileName())),
-      *lines);
+  compareBox->showComparison(*comparison);
 }
 
 void TMainForm::printSheet() {

@@ -55,6 +55,12 @@ class Q5ctlDiffTest : public QObject {
         << QByteArray("a.tr19") << busyLockAndCompander << QStringList{"--lang", "1"}
         << "Channel 1: busy lock OFF -> ON; compander/scrambler Comp -> scrambler\n"
         << 1;
+    QByteArray emptyCompander = base_;
+    emptyCompander.replace("| 压扩 |", "|  |");
+    QTest::newRow("an empty column 12 reads OFF")
+        << QByteArray("a.tr19") << emptyCompander << QStringList()
+        << "Channel 1: compander/scrambler Comp -> OFF\n"
+        << 1;
     QTest::newRow("the same") << QByteArray("a.tr19") << base_ << QStringList() << QString() << 0;
     // The backups carry no settings and no column 12: only the frequencies count.
     QTest::newRow("a backup and a channel file")
@@ -107,6 +113,33 @@ class Q5ctlDiffTest : public QObject {
     QCOMPARE(differs.err, QString());
     QCOMPARE(differs.out, QString("Channel 1: TX tone 67.0 -> 88.5\n"));
     QCOMPARE(differs.exitCode, 1);
+  }
+
+  // A channel file and its own export say the same, whatever its column 12 holds: a read leaves
+  // it empty, which the list says OFF.
+  void isTheSameAsItsOwnExport_data() {
+    QTest::addColumn<QByteArray>("file");
+    QByteArray emptyColumn12 = base_;
+    emptyColumn12.replace("| 压扩 |", "|  |").replace("| 扰频 |", "|  |");
+    QByteArray offColumn12 = base_;
+    offColumn12.replace("| 压扩 |", "| 禁用 |");
+    QVERIFY(emptyColumn12 != base_ && offColumn12 != base_);
+    QTest::newRow("empty, as a read leaves it") << emptyColumn12;
+    QTest::newRow("OFF") << offColumn12;
+  }
+  void isTheSameAsItsOwnExport() {
+    QFETCH(QByteArray, file);
+    const QString channels = bench_.filePath("own.tr19");
+    const QString list = bench_.filePath("own.csv");
+    QVERIFY(test::writeFile(channels, file));
+    const test::Q5ctlOutcome exported = bench_.run({"export", "-i", channels, "-o", list});
+    QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
+    for (const QStringList& sides : {QStringList{channels, list}, QStringList{list, channels}}) {
+      const test::Q5ctlOutcome outcome = bench_.run(QStringList{"diff"} + sides);
+      QCOMPARE(outcome.err, QString());
+      QCOMPARE(outcome.out, QString());
+      QCOMPARE(outcome.exitCode, 0);
+    }
   }
 
   // A side that cannot be read stops the comparison with exit code 2 and the reason.

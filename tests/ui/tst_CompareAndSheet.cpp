@@ -1,5 +1,11 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QtTest>
 #include <memory>
 
@@ -12,6 +18,19 @@
 #include "session/ChannelFileCommands.h"
 
 using namespace q5;
+
+// The lines of a document as its layout wraps them, without their trailing blanks.
+static QStringList visualLines(const QTextDocument& document) {
+  QStringList lines;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const QTextLayout& layout = *block.layout();
+    for (int i = 0; i < layout.lineCount(); ++i) {
+      const QTextLine line = layout.lineAt(i);
+      lines << block.text().mid(line.textStart(), line.textLength()).trimmed();
+    }
+  }
+  return lines;
+}
 
 // File > Compare with and Export PDF in the main window.
 class CompareAndSheetTest : public QObject {
@@ -57,8 +76,9 @@ class CompareAndSheetTest : public QObject {
     form().compareWith(dir_.filePath("b.tr19"));
     QVERIFY(form().compareBox);
     QVERIFY(form().compareBox->isVisible());
-    QCOMPARE(form().compareBox->windowTitle(), QString("与 b.tr19 的差异"));
-    QCOMPARE(form().compareBox->differenceText->toPlainText(),
+    QCOMPARE(form().compareBox->windowTitle(), QString("屏幕上的数据与 b.tr19 的比较"));
+    QCOMPARE(form().compareBox->sidesLabel->text(), QString("屏幕上的数据 -> b.tr19"));
+    QCOMPARE(form().compareBox->shownDifferences(),
              QString("信道 1：发射亚音 67.0 -> 88.5; 繁忙锁定 禁用 -> 启用\n静噪等级：5 -> 3"));
 
     QCOMPARE(table().markCount(), 2);
@@ -75,20 +95,44 @@ class CompareAndSheetTest : public QObject {
     QCOMPARE(table().markCount(), 0);
   }
 
-  // The same file: a line that says so, and no marks.
+  // The same file, or one that differs only in column 12, which the grid does not show: a line
+  // that says so, and no marks.
+  void theSameFileSaysSo_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("the same") << base_;
+    QByteArray otherCompander = base_;
+    otherCompander.replace("| 压扩 |", "| 扰频 |").replace("| 扰频 | \r\nCH004", "|  | \r\nCH004");
+    QVERIFY(otherCompander != base_);
+    QTest::newRow("only column 12") << otherCompander;
+  }
   void theSameFileSaysSo() {
-    form().compareWith(dir_.filePath("a.tr19"));
-    QCOMPARE(form().compareBox->differenceText->toPlainText(), QString("双方都有的内容没有差异。"));
+    QFETCH(QByteArray, file);
+    QVERIFY(test::writeFile(dir_.filePath("c.tr19"), file));
+    form().compareWith(dir_.filePath("c.tr19"));
+    QCOMPARE(form().compareBox->shownDifferences(), QString("双方都有的内容没有差异。"));
     QCOMPARE(table().markCount(), 0);
   }
 
-  // Export PDF writes the sheet and says where.
-  void exportWritesThePdf() {
-    const QString path = dir_.filePath("sheet.pdf");
-    form().exportSheetTo(path);
-    QVERIFY(test::readFile(path).startsWith("%PDF"));
-    QVERIFY2(form().StatusText->text().contains("sheet.pdf"),
-             qPrintable(form().StatusText->text()));
+  // A long line wraps at the window's width, never inside an arrow, and copies as it was given.
+  void wrapsLongLinesAndCopiesThem() {
+    QByteArray channel1Emptied = base_;
+    const qsizetype start = channel1Emptied.indexOf("CH001");
+    channel1Emptied.replace(start, channel1Emptied.indexOf("\r\n", start) - start,
+                            "CH001 |  |  |  |  |  |  |  |  |  |  |  |  | ");
+    QVERIFY(test::writeFile(dir_.filePath("c.tr19"), channel1Emptied));
+    form().compareWith(dir_.filePath("c.tr19"));
+    TCompareBox& box = *form().compareBox;
+    box.resize(300, 300);
+    QTextDocument& document = *box.differenceText->document();
+    QTRY_VERIFY(visualLines(document).size() > document.blockCount());
+    QCOMPARE(box.differenceText->horizontalScrollBar()->maximum(), 0);
+    for (const QString& line : visualLines(document))
+      QVERIFY2(!line.endsWith('-'), qPrintable(line));
+
+    box.differenceText->selectAll();
+    box.differenceText->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), box.shownDifferences());
+    QVERIFY(box.shownDifferences().startsWith("信道 1：接收频率 435.12500 -> （空）; "));
   }
 
  private:

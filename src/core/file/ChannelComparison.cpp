@@ -98,6 +98,16 @@ QString shown(const QString& value) {
   return value.isEmpty() ? wording(Wording::CompareEmpty) : value;
 }
 
+// A channel's cell as the comparison takes it. Column 12 counts as the radio and a channel list
+// take it: nothing for a channel that does not exist, as for its other cells, and OFF for an
+// existing channel's empty cell, which a read leaves so.
+QString comparedCell(const ChannelLineCells& cells, int column, const DisplayWords& words) {
+  const QString& cell = cells[size_t(column - 1)];
+  if (column != ChannelColumns::CompanderColumn) return cell;
+  if (cells[size_t(ChannelColumns::RxFrequencyColumn - 1)].isEmpty()) return QString();
+  return cell.isEmpty() ? words.off : cell;
+}
+
 }  // namespace
 
 Wording columnWording(int column) {
@@ -132,8 +142,8 @@ QList<ChannelDifference> compareChannelSets(const ChannelSet& first, const Chann
     const ChannelLineCells& before = first.channels[size_t(channel - 1)];
     const ChannelLineCells& after = second.channels[size_t(channel - 1)];
     for (int column = 1; column <= lastColumn; ++column) {
-      const QString& a = before[size_t(column - 1)];
-      const QString& b = after[size_t(column - 1)];
+      const QString a = comparedCell(before, column, words);
+      const QString b = comparedCell(after, column, words);
       if (a != b) differences.append({channel, column, 0, a, b});
     }
   }

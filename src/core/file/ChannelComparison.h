@@ -14,7 +14,8 @@ struct DisplayWords;
 
 // One side of a comparison: the 16 channels and the settings, as the cells and setting values
 // of a channel file, and which of them the side carries. A channel file carries everything; a
-// backup holds what the radio holds, which has no column 12; a CSV file carries no settings.
+// backup holds what the radio holds, which has no column 12; a CSV file carries no settings;
+// the screen shows no column 12, as the grid never shows it.
 struct ChannelSet {
   std::array<ChannelLineCells, kChannelCount> channels{};  // grid rows 1..16, columns 1..12
   std::array<SettingValue, kSettingLineCount> settings{};  // in line order (kSettingLines)
@@ -39,9 +40,10 @@ struct ChannelDifference {
 
 // What differs between two sides, among what both carry: the channels in order, each column in
 // grid order, then the settings in line order. The cells compare as texts, so both sides' words
-// must be in one language. A list or a check box compares by its position or state, a text by
-// its text; the differences show a list's text (its position when it has none) and a check
-// box's state as the words' ON and OFF.
+// must be in one language. Column 12 compares as the radio and a channel list take it: an
+// existing channel's empty cell is OFF, and a channel without a receive frequency has none. A list
+// or a check box compares by its position or state, a text by its text; the differences show a
+// list's text (its position when it has none) and a check box's state as the words' ON and OFF.
 QList<ChannelDifference> compareChannelSets(const ChannelSet& first, const ChannelSet& second,
                                             const DisplayWords& words);
 

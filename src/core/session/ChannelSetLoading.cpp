@@ -104,19 +104,25 @@ Result<ChannelSet> loadChannelSet(const Session& like, const QString& path, int 
   return set;
 }
 
-Result<QStringList> compareWithFile(Session& session, const QString& path) {
+Result<FileComparison> compareWithFile(Session& session, const QString& path) {
   commitFrequencyEditor(session);
   const Result<ChannelSet> other = loadChannelSet(session, path, session.shell.languageNumber());
   if (!other) return other.problem();
-  const QList<ChannelDifference> differences =
-      compareChannelSets(channelSetOf(session), *other, session.words());
+  ChannelSet screen = channelSetOf(session);
+  screen.carriesCompander = false;
+  const QList<ChannelDifference> differences = compareChannelSets(screen, *other, session.words());
   QList<std::pair<int, int>> cells;
   for (const ChannelDifference& difference : differences) {
     if (!difference.isSetting()) cells.append({difference.column, difference.channel});
   }
   session.channels.markDifferences(cells);
-  const QStringList lines = differenceLines(differences);
-  return lines.isEmpty() ? QStringList{wording(Wording::CompareSame)} : lines;
+  const QString name = QFileInfo(path).fileName();
+  FileComparison comparison{
+      wording(Wording::CompareTitle).arg(name),
+      wording(Wording::CompareSides).arg(wording(Wording::CompareOnScreen), name),
+      differenceLines(differences)};
+  if (comparison.lines.isEmpty()) comparison.lines << wording(Wording::CompareSame);
+  return comparison;
 }
 
 }  // namespace q5

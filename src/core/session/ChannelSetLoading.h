@@ -13,7 +13,7 @@ class Session;
 // its own, started as `like` is (its settings, language files and language), so that the words
 // of both sides, and of the screen, come out in one language.
 
-// What the screen holds, as a side that carries everything.
+// What a session holds, as a side that carries everything.
 ChannelSet channelSetOf(const Session& session);
 
 // A side from a file, chosen by its extension: a channel file (.tr19) as Open reads it, a
@@ -24,11 +24,21 @@ ChannelSet channelSetOf(const Session& session);
 // reason, naming the file.
 Result<ChannelSet> loadChannelSet(const Session& like, const QString& path, int wordsLanguage);
 
+// What Compare with shows, in the session's language: the window's title, the sides named in
+// the order each difference reads them ("On screen -> b.tr19": "67.0 -> 88.5" is the screen's
+// value, then the file's), and the differences, one line each, or a line that says that none
+// differ.
+struct FileComparison {
+  QString title;
+  QString sides;
+  QStringList lines;
+};
+
 // File > Compare with: what differs between the screen (first) and the file at path (second),
-// in the session's language, one line each; a line that says so when nothing differs. The grid
-// marks the differing cells until the next change of a channel. A file that cannot be read
-// changes nothing.
-Result<QStringList> compareWithFile(Session& session, const QString& path);
+// among what both carry and the screen shows, so never column 12, which the grid does not
+// show. The grid marks the differing cells until the next change of a channel. A file that
+// cannot be read changes nothing.
+Result<FileComparison> compareWithFile(Session& session, const QString& path);
 
 // Whether a path names a file that loadChannelSet reads.
 bool isChannelSetFile(const QString& path);
