@@ -110,6 +110,7 @@ TRWForm::TRWForm(Session& session, QWidget* parent)
 void TRWForm::runFor(ExchangeKind kind, const QString& title, const QString& startCaption) {
   kind_ = kind;
   restorePath_.clear();
+  restoring_.reset();
   setWindowTitle(title);
   Button1->setText(startCaption.isEmpty() ? title : startCaption);
   ProgressBar1->setValue(0);
@@ -126,6 +127,7 @@ void TRWForm::runRestoreOf(const QString& path, const QString& title) {
   StatusText->setText(QDir::toNativeSeparators(path));
   exec();
   restorePath_.clear();
+  restoring_.reset();
 }
 
 // The dialog holds the port open while it is shown; the exchange closes and reopens it.
@@ -159,10 +161,13 @@ void TRWForm::restoreBackup(const QString& path) {
     showFailure({problem.what, problem.where, problem.what});
     return;
   }
-  const BackupHeader& header = backup->header;
-  const int model = int(session_.shell.ComboBox11.entries().indexOf(header.model));
+  restoring_ = LoadedBackup{path, *backup};
+  startRestore({});
+}
+
+void TRWForm::startRestore(const RestoreOptions& options) {
   applyWriteSafety();
-  exchange_->startRestore(backup->image, model, header.band);
+  exchange_->startRestore(restoring_->path, restoring_->backup, options);
 }
 
 void TRWForm::exitOrStop() {

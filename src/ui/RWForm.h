@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
+#include "file/BackupFile.h"
 #include "session/ExchangeRun.h"
 
 class QComboBox;
@@ -15,6 +17,7 @@ namespace q5 {
 class RadioExchange;
 class Session;
 struct ExchangeMessage;
+struct RestoreOptions;
 struct ServiceResult;
 
 // The read/write dialog: a start button, an exit button, a progress bar and a status bar.
@@ -71,6 +74,7 @@ class TRWForm : public QDialog {
   void exitOrStop();
   // Writes the backup at path back to the radio; a backup that cannot be loaded is shown.
   void restoreBackup(const QString& path);
+  void startRestore(const RestoreOptions& options);
 
   Session& session_;
   RadioExchange* exchange_;
@@ -80,6 +84,12 @@ class TRWForm : public QDialog {
   bool awaitingModify_ = false;
   // The backup the start button writes back; empty for a plain read or write.
   QString restorePath_;
+  // The backup being restored, once loaded.
+  struct LoadedBackup {
+    QString path;
+    Backup backup;
+  };
+  std::optional<LoadedBackup> restoring_;
   // The exit button's caption while it reads "Stop".
   QString exitCaption_;
 };

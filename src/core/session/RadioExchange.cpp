@@ -95,14 +95,10 @@ void RadioExchange::start(ExchangeKind kind) {
   run(exchangePlanOf(session_, kind, clock_()));
 }
 
-void RadioExchange::startRestore(const RadioImage& backup, int model, const QString& band) {
+void RadioExchange::startRestore(const QString& path, const Backup& backup,
+                                 const RestoreOptions& options) {
   if (refusedAsRunning()) return;
-  ExchangePlan plan = exchangePlanOf(session_, ExchangeKind::Restore, clock_());
-  plan.image = backup;
-  plan.image.forget(memorymap::PasswordBlock);
-  plan.backupModel = model;
-  plan.backupBand = band;
-  run(std::move(plan));
+  run(restorePlanOf(session_, path, backup, options, clock_()));
 }
 
 bool RadioExchange::refusedAsRunning() {

@@ -8,6 +8,7 @@
 
 #include "protocol/LinkWorker.h"
 #include "radio/RadioImage.h"
+#include "session/BackupRestore.h"
 #include "session/ExchangeRun.h"
 
 namespace q5 {
@@ -52,8 +53,10 @@ class RadioExchange : public QObject {
   // Starts the exchange. A write whose values cannot all be stored, and any exchange while the
   // link is leased, is refused at once: finished() then carries the refusal too.
   void start(ExchangeKind kind);
-  // Writes a backup's blocks back to the radio of its model and band.
-  void startRestore(const RadioImage& backup, int model, const QString& band);
+  // Writes the backup file at `path`, loaded as `backup`, back to a radio of its model and band.
+  // Another radio than the backup's (user name, factory date) is refused before the first write,
+  // unless `options` agree to it.
+  void startRestore(const QString& path, const Backup& backup, const RestoreOptions& options = {});
   // Asks a running exchange to stop after the current channel's pair of blocks (or the current
   // block elsewhere); it then sends the end frame and finishes as stopped.
   void stop() { stopRequested_ = true; }

@@ -1,0 +1,130 @@
+#include <QtTest>
+
+#include "ExchangeBench.h"
+#include "radio/IdentityBlocks.h"
+#include "radio/MemoryMap.h"
+#include "session/BackupRestore.h"
+
+using namespace q5;
+using namespace q5::test;
+using memorymap::AdministratorBlock;
+using memorymap::channelAddress;
+using memorymap::FactoryDateBlock;
+using memorymap::SalesDateBlock;
+using memorymap::UserNameBlock;
+
+namespace {
+
+const QString kBackupPath = QStringLiteral("/backups/SKIF-DEMO-20261216-081500.q5backup");
+const RadioId kSampleRadio{QStringLiteral("DEMO"), QStringLiteral("2016-03-02  09:15:00")};
+const RadioId kOtherRadio{QStringLiteral("OTHER"), QStringLiteral("2015-01-01  00:00:00")};
+
+// The addresses of the write frames (57AAAA08...) among the frames sent.
+QList<quint16> writtenAddresses(const QStringList& sent) {
+  QList<quint16> addresses;
+  for (const QString& frame : sent) {
+    if (frame.startsWith("57") && frame.size() > 6)
+      addresses << frame.mid(2, 4).toUShort(nullptr, 16);
+  }
+  return addresses;
+}
+
+}  // namespace
+
+// A restore of a backup against the simulated radio: which radio it goes to, and what it writes
+// of the identification.
+class BackupRestoreTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The radio's own name and dates are read before any write: another radio's backup stops the
+  // restore there, naming both radios, with nothing written.
+  void anotherRadiosBackupIsRefusedBeforeAnyWrite() {
+    ExchangeBench bench;
+    const Backup backup = asOtherRadios(bench.radioBackup());
+    bench.exchange.setWriteSafety({});
+    const ExchangeResult refused = bench.restore(kBackupPath, backup);
+    QCOMPARE(refused.step, ExchangeStep::OtherRadio);
+    QCOMPARE(refused.message,
+             QString("The backup SKIF-DEMO-20261216-081500.q5backup is of the radio OTHER "
+                     "(factory date 2015-01-01  00:00:00); the radio on the port is DEMO "
+                     "(factory date 2016-03-02  09:15:00). Nothing was written to the radio. To "
+                     "write it to this radio anyway, give --other-radio: the radio keeps its "
+                     "user name, dates and administrator unless --with-identity is given too."));
+    QCOMPARE(radioIdOf(refused.identity), kSampleRadio);
+    QStringList expected{Handshake};
+    expected << identificationRequests() << "52407808" << EndFrame;
+    QCOMPARE(bench.sent, expected);
+    QVERIFY(bench.radio.writeRequests().isEmpty());
+  }
+
+  // What the user or q5ctl agreed to lets another radio's backup through; without the
+  // identification asked for, the radio keeps its user name and factory date.
+  void anAgreedRadioTakesTheBackup_data() {
+    QTest::addColumn<QString>("agreed");  // none, found, another, any
+    QTest::addColumn<bool>("withIdentity");
+    QTest::addColumn<bool>("restored");
+    QTest::addColumn<QString>("userAfter");
+    QTest::newRow("nothing agreed") << "none" << false << false << "DEMO";
+    QTest::newRow("the radio found") << "found" << false << true << "DEMO";
+    QTest::newRow("the radio found, with identity") << "found" << true << true << "OTHER";
+    QTest::newRow("a radio swapped in meanwhile") << "another" << true << false << "DEMO";
+    QTest::newRow("any radio") << "any" << false << true << "DEMO";
+    QTest::newRow("any radio, with identity") << "any" << true << true << "OTHER";
+  }
+  void anAgreedRadioTakesTheBackup() {
+    QFETCH(QString, agreed);
+    QFETCH(bool, withIdentity);
+    QFETCH(bool, restored);
+    QFETCH(QString, userAfter);
+    ExchangeBench bench;
+    const Backup backup = asOtherRadios(bench.radioBackup());
+    bench.radio.setBlock(channelAddress(1), QByteArray(8, char(0xFF)));
+    const QByteArray factoryDate = bench.radio.block(FactoryDateBlock);
+
+    RestoreOptions options;
+    options.withIdentity = withIdentity;
+    options.anyRadio = agreed == "any";
+    if (agreed == "found") options.agreedRadio = kSampleRadio;
+    if (agreed == "another") options.agreedRadio = RadioId{"DEMO2", kSampleRadio.factoryDate};
+    const ExchangeResult result = bench.restore(kBackupPath, backup, options);
+
+    QCOMPARE(result.ok, restored);
+    if (!restored) QCOMPARE(result.step, ExchangeStep::OtherRadio);
+    QCOMPARE(bench.radio.block(channelAddress(1)) == backup.image.bytes(channelAddress(1)),
+             restored);
+    QCOMPARE(nameFromBlock(sim::hexText(bench.radio.block(UserNameBlock))), userAfter);
+    QCOMPARE(bench.radio.block(FactoryDateBlock) == factoryDate, !(restored && withIdentity));
+  }
+
+  // A restore of the radio's own backup writes, frame for frame, the blocks it wrote before,
+  // the identification only when asked for.
+  void theIdentificationIsWrittenOnlyWhenAskedFor_data() {
+    QTest::addColumn<bool>("withIdentity");
+    QTest::addColumn<QList<quint16>>("identity");
+    QTest::newRow("kept") << false << QList<quint16>();
+    QTest::newRow("restored too") << true
+                                  << QList<quint16>{UserNameBlock, SalesDateBlock,
+                                                    AdministratorBlock, FactoryDateBlock};
+  }
+  void theIdentificationIsWrittenOnlyWhenAskedFor() {
+    QFETCH(bool, withIdentity);
+    QFETCH(QList<quint16>, identity);
+    ExchangeBench bench;  // the classic write: every block, no backup, no verify
+    const Backup backup = bench.radioBackup();
+    RestoreOptions options;
+    options.withIdentity = withIdentity;
+    const ExchangeResult result = bench.restore(kBackupPath, backup, options);
+    QVERIFY2(result.ok, qPrintable(result.message));
+    QList<quint16> expected = identity;
+    expected << backupBlocks();
+    QCOMPARE(writtenAddresses(bench.sent), expected);
+    QCOMPARE(result.written, expected);
+    QCOMPARE(bench.sent.mid(0, 8),
+             QStringList{Handshake} << identificationRequests() << "52407808");
+    QCOMPARE(bench.sent.last(), EndFrame);
+  }
+};
+
+QTEST_GUILESS_MAIN(BackupRestoreTest)
+#include "tst_BackupRestore.moc"
