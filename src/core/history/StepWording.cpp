@@ -32,6 +32,7 @@ constexpr EnglishText kEnglish[] = {
     {text::StepRead, "read the radio"},
     {text::StepEdit, "edit"},
     {text::StepImport, "import %1"},
+    {text::StepRestore, "restore %1"},
 };
 
 QString textOf(const LanguageTable& texts, int number) {
@@ -146,6 +147,8 @@ QString stepText(const StepName& name, const LanguageTable& texts,
       return textOf(texts, text::StepRead);
     case Kind::Import:
       return textOf(texts, text::StepImport).arg(QFileInfo(name.file).fileName());
+    case Kind::Restore:
+      return textOf(texts, text::StepRestore).arg(QFileInfo(name.file).fileName());
   }
   return QString();
 }

@@ -84,6 +84,8 @@ QList<int> collectUsedNumbers() {
   numbers += {336, 337, 338, 339, 341, 342, 343};
   // File menu: import and export a CSV channel list; the undo step of an import.
   numbers += {700, 701, 702};
+  // The undo step of a restore from a backup.
+  numbers.append(950);
 
   // The messages of every layer.
   numbers += englishWordings().keys();

@@ -54,6 +54,8 @@ enum Number : int {
   StepEdit = 335,
   // %1 the name of the CSV file imported.
   StepImport = 702,
+  // %1 the name of the backup file restored.
+  StepRestore = 950,
 
   // The question before New, Open, Read and Exit throw changes away (%1 the file's name), and
   // its buttons besides Save (15).

@@ -332,7 +332,9 @@ class ExchangeRunner {
       for (const auto& [step, address] : RestoredIdentity)
         if (!writeStep(step, address, WriteMs)) return false;
     }
-    return writeChannelsAndSettings() && verify();
+    if (!writeChannelsAndSettings() || !verify()) return false;
+    keepRestoredRadio();
+    return true;
   }
 
   // A backup of another radio would give this one another radio's name and dates: it is written
@@ -345,6 +347,21 @@ class ExchangeRunner {
                             .arg(QFileInfo(plan_.backupFile).fileName(),
                                  radioIdText(plan_.backupRadio), radioIdText(radio)),
                         QString(), wording(Wording::RestoreOtherRadioAdvice)));
+  }
+
+  // What the radio holds after the restore: what was read of it, with the backup's blocks.
+  void keepRestoredRadio() {
+    RadioImage now = radio_;
+    now.forget(PasswordBlock);
+    QList<quint16> restored = backupBlocks();
+    if (plan_.restoreIdentity) {
+      for (const auto& identity : RestoredIdentity) restored << identity.second;
+    }
+    for (const quint16 address : restored) {
+      if (plan_.image.holds(address)) now.setBlock(address, plan_.image.block(address));
+    }
+    result_.restoredFrom = plan_.backupFile;
+    result_.restoredRadio = now;
   }
 
   // A radio of another band is never written: the band is checked before the first write.

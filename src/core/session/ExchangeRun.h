@@ -94,6 +94,11 @@ struct ExchangeResult {
   // Who and what the radio is, as far as the exchange read it: the identification blocks (never
   // the password) and the band.
   RadioImage identity;
+  // A restore that went well: the backup file it wrote, and what the radio now holds as far as
+  // the exchange knows it (never the password): the identification, model and band as read, with
+  // every block of the backup that the restore stored or found already stored.
+  QString restoredFrom;
+  RadioImage restoredRadio;
 
   static ExchangeResult failed(ExchangeStep step, const Problem& problem);
 };

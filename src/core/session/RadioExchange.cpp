@@ -152,8 +152,14 @@ void RadioExchange::finish() {
   ExchangeResult result = workerResult_;
   result.notes = notes_;
   setRunning(false);
-  endHistoryBatch(result.ok);
+  showRestoredRadio(result);
+  endHistoryBatch(result.ok, result.restoredFrom);
   finishWith(result);
+}
+
+void RadioExchange::showRestoredRadio(ExchangeResult& result) {
+  if (kind_ != ExchangeKind::Restore || !result.ok) return;
+  result.notes << showRadioImage(session_, result.restoredRadio);
 }
 
 void RadioExchange::finishWith(const ExchangeResult& result) {
@@ -161,15 +167,19 @@ void RadioExchange::finishWith(const ExchangeResult& result) {
 }
 
 // Only the exchange that began the batch ends it: a start refused while it runs does not.
-void RadioExchange::endHistoryBatch(bool ok) {
+void RadioExchange::endHistoryBatch(bool ok, const QString& restoredFrom) {
   if (!std::exchange(inHistoryBatch_, false)) return;
   UndoHistory& history = session_.history;
   if (kind_ == ExchangeKind::Read) {
     history.endBatch(StepName(StepName::Kind::Read));
+  } else if (!restoredFrom.isEmpty()) {
+    StepName restore(StepName::Kind::Restore);
+    restore.file = restoredFrom;
+    history.endBatch(restore);
   } else {
     history.endBatch(std::nullopt);
   }
-  if (ok && (kind_ == ExchangeKind::Read || kind_ == ExchangeKind::Write)) history.markClean();
+  if (ok && kind_ != ExchangeKind::Identify) history.markClean();
 }
 
 }  // namespace q5

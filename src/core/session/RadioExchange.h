@@ -43,7 +43,8 @@ std::optional<ExchangeMessage> modifyMessage(const ServiceResult& result,
 // finished() comes last, once the link is back in this thread and free for the next exchange.
 //
 // To the undo history an exchange is a batch: a read is one step, also when it failed part way
-// (what it showed can be taken back); the data is clean after a read or a write that went well.
+// (what it showed can be taken back), and so is a restore that went well; the data is clean after
+// a read, a write or a restore that went well.
 class RadioExchange : public QObject {
   Q_OBJECT
  public:
@@ -55,7 +56,7 @@ class RadioExchange : public QObject {
   void start(ExchangeKind kind);
   // Writes the backup file at `path`, loaded as `backup`, back to a radio of its model and band.
   // Another radio than the backup's (user name, factory date) is refused before the first write,
-  // unless `options` agree to it.
+  // unless `options` agree to it. Once it went well, the controls show what the radio now holds.
   void startRestore(const QString& path, const Backup& backup, const RestoreOptions& options = {});
   // Asks a running exchange to stop after the current channel's pair of blocks (or the current
   // block elsewhere); it then sends the end frame and finishes as stopped.
@@ -100,7 +101,9 @@ class RadioExchange : public QObject {
   void takeBlock(quint16 address, const QString& data);
   void finish();
   void finishWith(const ExchangeResult& result);
-  void endHistoryBatch(bool ok);
+  void endHistoryBatch(bool ok, const QString& restoredFrom = QString());
+  // A restore that went well: the controls show what the radio now holds.
+  void showRestoredRadio(ExchangeResult& result);
 
   Session& session_;
   std::function<QDateTime()> clock_;

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "EditableTexts.h"
 #include "ExchangeBench.h"
 #include "radio/IdentityBlocks.h"
 #include "radio/MemoryMap.h"
@@ -29,10 +30,15 @@ QList<quint16> writtenAddresses(const QStringList& sent) {
   return addresses;
 }
 
+QStringList screenOf(const Session& session) {
+  return editableTexts(session.channels, session.functions, session.deviceInfo, session.shell,
+                       session.history);
+}
+
 }  // namespace
 
-// A restore of a backup against the simulated radio: which radio it goes to, and what it writes
-// of the identification.
+// A restore of a backup against the simulated radio: which radio it goes to, what it writes of
+// the identification, and what the screen shows once it is done.
 class BackupRestoreTest : public QObject {
   Q_OBJECT
 
@@ -123,6 +129,52 @@ class BackupRestoreTest : public QObject {
     QCOMPARE(bench.sent.mid(0, 8),
              QStringList{Handshake} << identificationRequests() << "52407808");
     QCOMPARE(bench.sent.last(), EndFrame);
+  }
+
+  // Once done, the screen shows what the radio now holds, as a read of it would; the restore is a
+  // step of its own, and the data counts as written.
+  void theScreenShowsWhatTheRadioNowHolds() {
+    ExchangeBench bench;
+    const Backup backup = bench.radioBackup();
+    QVERIFY(bench.run(ExchangeKind::Read).ok);
+    FunctionSettings& functions = bench.session.functions;
+    bench.session.channels.setCell(1, 1, "430.02500");
+    functions.ComboBox1.setIndex((functions.ComboBox1.index() + 1) % functions.ComboBox1.count());
+    const ExchangeResult write = bench.run(ExchangeKind::Write);
+    QVERIFY2(write.ok, qPrintable(write.message));
+    const QStringList written = screenOf(bench.session);
+
+    const ExchangeResult result = bench.restore(kBackupPath, backup);
+    QVERIFY2(result.ok, qPrintable(result.message));
+    QCOMPARE(result.restoredFrom, kBackupPath);
+    const QStringList restored = screenOf(bench.session);
+    QVERIFY(restored != written);
+    UndoHistory& history = bench.session.history;
+    QVERIFY(!history.isModified());
+    QCOMPARE(history.undoName().kind, StepName::Kind::Restore);
+    QCOMPARE(history.undoName().file, kBackupPath);
+
+    history.undo();
+    QCOMPARE(screenOf(bench.session), written);
+    history.redo();
+    QCOMPARE(screenOf(bench.session), restored);
+    QVERIFY(!history.isModified());
+
+    QVERIFY(bench.run(ExchangeKind::Read).ok);
+    QCOMPARE(screenOf(bench.session), restored);
+  }
+
+  // A restore with the identification shows the backup's name and dates, as the radio now
+  // holds them.
+  void aRestoredIdentificationIsShown() {
+    ExchangeBench bench;
+    const Backup backup = asOtherRadios(bench.radioBackup());
+    RestoreOptions options;
+    options.anyRadio = true;
+    options.withIdentity = true;
+    QVERIFY(bench.restore(kBackupPath, backup, options).ok);
+    QCOMPARE(bench.session.deviceInfo.Edit9.text(), kOtherRadio.user);
+    QCOMPARE(bench.session.deviceInfo.Edit5.text(), kOtherRadio.factoryDate);
   }
 };
 
