@@ -1,5 +1,6 @@
 #include "RWForm.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "base/Wording.h"
 #include "file/BackupFile.h"
 #include "lang/Texts.h"
 #include "service/ServiceFrames.h"
@@ -170,6 +172,27 @@ void TRWForm::startRestore(const RestoreOptions& options) {
   exchange_->startRestore(restoring_->path, restoring_->backup, options);
 }
 
+// Another radio's backup would give this radio other channels, and with the identification its
+// name and dates too: the question names both radios, and Cancel is its default.
+void TRWForm::askAboutOtherRadio(const ExchangeResult& refused) {
+  StatusText->setText(wording(Wording::NothingWritten));
+  QMessageBox box(QMessageBox::Question, windowTitle(),
+                  otherRadioQuestion(restoring_->path, restoring_->backup.header, refused),
+                  QMessageBox::Cancel, this);
+  box.setObjectName(QStringLiteral("otherRadioQuestion"));
+  box.button(QMessageBox::Cancel)->setText(textOr(session_.messages().cancel, "Cancel"));
+  QPushButton* restore =
+      box.addButton(wording(Wording::RestoreOntoThisRadio), QMessageBox::AcceptRole);
+  box.setDefaultButton(QMessageBox::Cancel);
+  box.setEscapeButton(QMessageBox::Cancel);
+  auto* identity = new QCheckBox(wording(Wording::RestoreIdentityToo), &box);
+  identity->setObjectName(QStringLiteral("restoreIdentityBox"));
+  box.setCheckBox(identity);
+  box.exec();
+  if (box.clickedButton() == restore)
+    startRestore(agreeingToRadioOf(refused, identity->isChecked()));
+}
+
 void TRWForm::exitOrStop() {
   if (exchange_->running()) return exchange_->stop();
   close();
@@ -201,6 +224,7 @@ void TRWForm::showPhase(ExchangePhase phase) {
 // were read back. A write that failed, was stopped or did not verify after taking a backup
 // offers to write that backup back.
 void TRWForm::showEnd(const ExchangeResult& result) {
+  if (result.step == ExchangeStep::OtherRadio && restoring_) return askAboutOtherRadio(result);
   const MessageTexts& texts = session_.messages();
   if (result.ok) {
     if (kind_ == ExchangeKind::Read) {

@@ -30,7 +30,8 @@ struct ServiceResult;
 // A write backs the radio up and verifies it as the Program menu's check items say. Its status
 // line names each phase, and the end of an exchange that went well. While an exchange runs the
 // exit button reads "Stop" and stops it. After a write that failed, was stopped or did not
-// verify, the message offers to write back the backup taken before it, in this dialog.
+// verify, the message offers to write back the backup taken before it, in this dialog. A restore
+// that finds another radio than the backup's asks before it writes anything.
 class TRWForm : public QDialog {
   Q_OBJECT
  public:
@@ -75,6 +76,8 @@ class TRWForm : public QDialog {
   // Writes the backup at path back to the radio; a backup that cannot be loaded is shown.
   void restoreBackup(const QString& path);
   void startRestore(const RestoreOptions& options);
+  // The restore found another radio than the backup's: asks whether to write it there anyway.
+  void askAboutOtherRadio(const ExchangeResult& refused);
 
   Session& session_;
   RadioExchange* exchange_;

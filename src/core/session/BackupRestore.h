@@ -31,4 +31,31 @@ RadioId radioIdOf(const BackupHeader& header);
 ExchangePlan restorePlanOf(const Session& session, const QString& path, const Backup& backup,
                            const RestoreOptions& options, const QDateTime& now);
 
+// A restore refused because the backup is of another radio, and the user agreed to write it to
+// the radio it found: the options that let the next restore write that radio, and no other.
+RestoreOptions agreeingToRadioOf(const ExchangeResult& refused, bool withIdentity);
+// The question before a backup goes to another radio, naming the backup's radio and the one the
+// refused restore found.
+QString otherRadioQuestion(const QString& path, const BackupHeader& header,
+                           const ExchangeResult& refused);
+
+// One backup as the list to restore from offers it.
+struct RestoreChoice {
+  QString path;
+  QString label;
+  // Of the radio that the last read, write or restore identified: listed first, marked.
+  bool ofLastRadio = false;
+};
+struct RestoreChoices {
+  // What the list holds, and which radio its marked backups are of.
+  QString heading;
+  QList<RestoreChoice> backups;
+};
+
+// The backups of `model` in `list`: those of `lastRadio` first and marked, then the others, each
+// part newest first. A label says when the backup was taken, the band, whose radio it is of
+// (user name and factory date) and the file's name.
+RestoreChoices restoreChoicesOf(const BackupList& list, const QString& model,
+                                const std::optional<RadioId>& lastRadio);
+
 }  // namespace q5

@@ -153,6 +153,7 @@ void RadioExchange::finish() {
   result.notes = notes_;
   setRunning(false);
   showRestoredRadio(result);
+  noteRadio(result);
   endHistoryBatch(result.ok, result.restoredFrom);
   finishWith(result);
 }
@@ -160,6 +161,14 @@ void RadioExchange::finish() {
 void RadioExchange::showRestoredRadio(ExchangeResult& result) {
   if (kind_ != ExchangeKind::Restore || !result.ok) return;
   result.notes << showRadioImage(session_, result.restoredRadio);
+}
+
+// The radio the exchange identified, as it now holds its name and dates.
+void RadioExchange::noteRadio(const ExchangeResult& result) {
+  if (kind_ == ExchangeKind::Identify) return;
+  const RadioImage& radio = result.restoredRadio.isEmpty() ? result.identity : result.restoredRadio;
+  if (!radio.holds(memorymap::UserNameBlock) || !radio.holds(memorymap::FactoryDateBlock)) return;
+  session_.lastRadio = radioIdOf(radio);
 }
 
 void RadioExchange::finishWith(const ExchangeResult& result) {

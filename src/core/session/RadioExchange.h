@@ -104,6 +104,7 @@ class RadioExchange : public QObject {
   void endHistoryBatch(bool ok, const QString& restoredFrom = QString());
   // A restore that went well: the controls show what the radio now holds.
   void showRestoredRadio(ExchangeResult& result);
+  void noteRadio(const ExchangeResult& result);
 
   Session& session_;
   std::function<QDateTime()> clock_;

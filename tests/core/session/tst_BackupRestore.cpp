@@ -153,6 +153,7 @@ class BackupRestoreTest : public QObject {
     QVERIFY(!history.isModified());
     QCOMPARE(history.undoName().kind, StepName::Kind::Restore);
     QCOMPARE(history.undoName().file, kBackupPath);
+    QVERIFY(bench.session.lastRadio == kSampleRadio);
 
     history.undo();
     QCOMPARE(screenOf(bench.session), written);
@@ -165,7 +166,7 @@ class BackupRestoreTest : public QObject {
   }
 
   // A restore with the identification shows the backup's name and dates, as the radio now
-  // holds them.
+  // holds them, and that radio is the one last written.
   void aRestoredIdentificationIsShown() {
     ExchangeBench bench;
     const Backup backup = asOtherRadios(bench.radioBackup());
@@ -175,6 +176,53 @@ class BackupRestoreTest : public QObject {
     QVERIFY(bench.restore(kBackupPath, backup, options).ok);
     QCOMPARE(bench.session.deviceInfo.Edit9.text(), kOtherRadio.user);
     QCOMPARE(bench.session.deviceInfo.Edit5.text(), kOtherRadio.factoryDate);
+    QVERIFY(bench.session.lastRadio == kOtherRadio);
+  }
+
+  // The list to restore from: the backups of the selected model, the radio last read or written
+  // first and marked, each part newest first, every label naming its radio.
+  void theListPutsTheLastRadioFirst() {
+    BackupList list;
+    const auto entry = [](const QString& file, const RadioId& radio, const QString& model,
+                          int day) {
+      BackupEntry backup;
+      backup.path = "/backups/" + file;
+      backup.header.model = model;
+      backup.header.band = "400-470MHz";
+      backup.header.user = radio.user;
+      backup.header.factoryDate = radio.factoryDate;
+      backup.header.taken = QDateTime(QDate(2026, 12, day), QTime(8, 15));
+      return backup;
+    };
+    // As listBackups gives them: newest first.
+    list.backups << entry("other-new.q5backup", kOtherRadio, "SKIF", 20)
+                 << entry("demo-new.q5backup", kSampleRadio, "SKIF", 18)
+                 << entry("model.q5backup", kSampleRadio, "TR-9", 17)
+                 << entry("other-old.q5backup", kOtherRadio, "SKIF", 16)
+                 << entry("demo-old.q5backup", kSampleRadio, "SKIF", 15);
+
+    const RestoreChoices marked = restoreChoicesOf(list, "SKIF", kSampleRadio);
+    QStringList labels;
+    for (const RestoreChoice& choice : marked.backups) labels << choice.label;
+    const QString demo = "400-470MHz   DEMO (factory date 2016-03-02  09:15:00)   ";
+    const QString other = "400-470MHz   OTHER (factory date 2015-01-01  00:00:00)   ";
+    QCOMPARE(labels, QStringList({"\u2605 2026-12-18 08:15:00   " + demo + "demo-new.q5backup",
+                                  "\u2605 2026-12-15 08:15:00   " + demo + "demo-old.q5backup",
+                                  "2026-12-20 08:15:00   " + other + "other-new.q5backup",
+                                  "2026-12-16 08:15:00   " + other + "other-old.q5backup"}));
+    QCOMPARE(marked.backups.at(1).path, QString("/backups/demo-old.q5backup"));
+    QCOMPARE(marked.heading, QString("Backups of SKIF, newest first; marked \u2605 and first, "
+                                     "those of the radio last read or written:\nDEMO (factory "
+                                     "date 2016-03-02  09:15:00)"));
+
+    for (const std::optional<RadioId>& radio :
+         {std::optional<RadioId>(), std::optional<RadioId>(RadioId{"NONE", "2001-01-01"})}) {
+      const RestoreChoices plain = restoreChoicesOf(list, "SKIF", radio);
+      QCOMPARE(plain.heading, QString("Backups of SKIF, newest first:"));
+      QCOMPARE(plain.backups.size(), 4);
+      QCOMPARE(plain.backups.first().path, QString("/backups/other-new.q5backup"));
+      QVERIFY(!plain.backups.first().ofLastRadio);
+    }
   }
 };
 
