@@ -2,20 +2,34 @@
 
 #include "VerbRun.h"
 #include "file/BackupFile.h"
+#include "session/BackupRestore.h"
 #include "session/Session.h"
 
 namespace q5::cli {
 
 int runRestore(const QStringList& arguments) {
   VerbRun run(QStringLiteral("restore"),
-              QStringLiteral("Writes a backup back to a radio of its model and band: every "
-                             "backed-up block that differs from the radio, except the password, "
-                             "the model and the band. The radio is backed up first, and the "
-                             "written blocks are verified, as for write."));
+              QStringLiteral("Writes a backup back to the radio it was taken from, of its model "
+                             "and band: every backed-up channel, settings and rental block that "
+                             "differs from the radio. The radio keeps its password, model, band, "
+                             "user name, dates and administrator. A radio whose user name or "
+                             "factory date differs from the backup's is refused (exit code 2) "
+                             "unless --other-radio is given. The radio is backed up first, and "
+                             "the written blocks are verified, as for write."));
   const QCommandLineOption input({QStringLiteral("i"), QStringLiteral("input")},
                                  QStringLiteral("The backup file to restore."),
                                  QStringLiteral("BACKUP"));
+  const QCommandLineOption otherRadio(
+      QStringLiteral("other-radio"),
+      QStringLiteral("Write the backup also to a radio of its model and band whose user name or "
+                     "factory date differs from the backup's."));
+  const QCommandLineOption withIdentity(
+      QStringLiteral("with-identity"),
+      QStringLiteral("Also write the backup's user name, factory date, sales date and "
+                     "administrator."));
   run.addOption(input);
+  run.addOption(otherRadio);
+  run.addOption(withIdentity);
   run.addWriteSafetyOptions();
   if (!run.parse(arguments)) return run.exitCode();
   if (!run.parser().isSet(input)) {
@@ -24,19 +38,22 @@ int runRestore(const QStringList& arguments) {
   }
   if (!run.startSession()) return run.exitCode();
 
-  const Result<Backup> backup = loadBackup(run.parser().value(input));
+  const QString path = run.parser().value(input);
+  const Result<Backup> backup = loadBackup(path);
   if (!backup) {
     run.badUsage(backup.problem().text());
     return run.exitCode();
   }
   const BackupHeader& header = backup->header;
-  const int model = int(run.session().shell.ComboBox11.entries().indexOf(header.model));
-  if (model < 0) {
+  if (!run.session().shell.ComboBox11.entries().contains(header.model)) {
     run.badUsage(QStringLiteral("%1: the backup's model \"%2\" is none this program serves")
-                     .arg(run.parser().value(input), header.model));
+                     .arg(path, header.model));
     return run.exitCode();
   }
-  if (!run.openPort() || !run.restore(backup->image, model, header.band)) return run.exitCode();
+  RestoreOptions options;
+  options.anyRadio = run.parser().isSet(otherRadio);
+  options.withIdentity = run.parser().isSet(withIdentity);
+  if (!run.openPort() || !run.restore(path, *backup, options)) return run.exitCode();
   return ExitSuccess;
 }
 

@@ -460,8 +460,8 @@ bool VerbRun::exchange(ExchangeKind kind) {
                      kind == ExchangeKind::Write);
 }
 
-bool VerbRun::restore(const RadioImage& backup, int model, const QString& band) {
-  return runExchange([&](RadioExchange& exchange) { exchange.startRestore(backup, model, band); },
+bool VerbRun::restore(const QString& path, const Backup& backup, const RestoreOptions& options) {
+  return runExchange([&](RadioExchange& exchange) { exchange.startRestore(path, backup, options); },
                      true);
 }
 

@@ -86,8 +86,8 @@ class VerbRun {
   // Runs the exchange with a progress bar on a terminal; a failure is reported. A write or a
   // restore prints its summary on standard error.
   bool exchange(ExchangeKind kind);
-  // Writes a backup's blocks back to the radio of its model and band.
-  bool restore(const RadioImage& backup, int model, const QString& band);
+  // Writes the backup file at path, loaded as `backup`, back to the radio (RadioExchange).
+  bool restore(const QString& path, const Backup& backup, const RestoreOptions& options);
 
   // The options of a write that say how it keeps the radio's data safe: --no-backup,
   // --no-verify, --full and --backup-dir. Add them before parse(); read them after.

@@ -46,6 +46,7 @@
 #include "history/StepWording.h"
 #include "link/PortProbe.h"
 #include "service/ServiceFrames.h"
+#include "session/BackupRestore.h"
 #include "session/ChannelFileCommands.h"
 #include "session/ChannelSetLoading.h"
 #include "session/ChannelSheet.h"
@@ -275,8 +276,8 @@ void TMainForm::openReadWriteDialog(int tag) {
                    startCaption);
 }
 
-// The backups of the selected model in the backup folder, newest first; the chosen one is
-// written back through the read/write dialog.
+// The backups of the selected model in the backup folder, those of the radio last read or
+// written first; the chosen one is written back through the read/write dialog.
 void TMainForm::restoreFromBackup() {
   commitFrequencyEditor(session_);
   const QString title = restoreItem->text();
@@ -289,25 +290,20 @@ void TMainForm::restoreFromBackup() {
     return;
   }
   const QString model = session_.shell.ComboBox11.text();
-  QStringList labels;
-  QStringList paths;
-  for (const BackupEntry& entry : list->backups) {
-    if (entry.header.model != model) continue;
-    const BackupHeader& header = entry.header;
-    labels << QStringLiteral("%1   %2   %3   %4")
-                  .arg(header.taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), header.band,
-                       header.user, QFileInfo(entry.path).fileName());
-    paths << entry.path;
-  }
-  if (labels.isEmpty()) {
+  const RestoreChoices choices = restoreChoicesOf(*list, model, session_.lastRadio);
+  if (choices.backups.isEmpty()) {
     QMessageBox::information(
         this, title, wording(Wording::NoBackupOf).arg(model, QDir::toNativeSeparators(dir)));
     return;
   }
+  QStringList labels;
+  for (const RestoreChoice& choice : choices.backups) labels << choice.label;
   bool chosen = false;
-  const QString label = QInputDialog::getItem(this, title, model, labels, 0, false, &chosen);
-  if (!chosen || !probePort()) return;
-  RWForm()->runRestoreOf(paths.at(labels.indexOf(label)), title);
+  const QString label =
+      QInputDialog::getItem(this, title, choices.heading, labels, 0, false, &chosen);
+  // What the restore writes is shown in place of the data on the screen, as after a read.
+  if (!chosen || !saveChangesFirst() || !probePort()) return;
+  RWForm()->runRestoreOf(choices.backups.at(labels.indexOf(label)).path, title);
 }
 
 void TMainForm::showLanguageChecks(int languageNumber) {

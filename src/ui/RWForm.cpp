@@ -1,5 +1,6 @@
 #include "RWForm.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -111,6 +112,7 @@ TRWForm::TRWForm(Session& session, QWidget* parent)
 void TRWForm::runFor(ExchangeKind kind, const QString& title, const QString& startCaption) {
   kind_ = kind;
   restorePath_.clear();
+  restoring_.reset();
   setWindowTitle(title);
   Button1->setText(startCaption.isEmpty() ? title : startCaption);
   ProgressBar1->setValue(0);
@@ -127,6 +129,7 @@ void TRWForm::runRestoreOf(const QString& path, const QString& title) {
   StatusText->setText(QDir::toNativeSeparators(path));
   exec();
   restorePath_.clear();
+  restoring_.reset();
 }
 
 // The dialog holds the port open while it is shown; the exchange closes and reopens it.
@@ -160,10 +163,34 @@ void TRWForm::restoreBackup(const QString& path) {
     showFailure({problem.what, problem.where, problem.what});
     return;
   }
-  const BackupHeader& header = backup->header;
-  const int model = int(session_.shell.ComboBox11.entries().indexOf(header.model));
+  restoring_ = LoadedBackup{path, *backup};
+  startRestore({});
+}
+
+void TRWForm::startRestore(const RestoreOptions& options) {
   applyWriteSafety();
-  exchange_->startRestore(backup->image, model, header.band);
+  exchange_->startRestore(restoring_->path, restoring_->backup, options);
+}
+
+// Another radio's backup would give this radio other channels, and with the identification its
+// name and dates too: the question names both radios, and Cancel is its default.
+void TRWForm::askAboutOtherRadio(const ExchangeResult& refused) {
+  StatusText->setText(wording(Wording::NothingWritten));
+  QMessageBox box(QMessageBox::Question, windowTitle(),
+                  otherRadioQuestion(restoring_->path, restoring_->backup.header, refused),
+                  QMessageBox::Cancel, this);
+  box.setObjectName(QStringLiteral("otherRadioQuestion"));
+  box.button(QMessageBox::Cancel)->setText(textOr(session_.messages().cancel, "Cancel"));
+  QPushButton* restore =
+      box.addButton(wording(Wording::RestoreOntoThisRadio), QMessageBox::AcceptRole);
+  box.setDefaultButton(QMessageBox::Cancel);
+  box.setEscapeButton(QMessageBox::Cancel);
+  auto* identity = new QCheckBox(wording(Wording::RestoreIdentityToo), &box);
+  identity->setObjectName(QStringLiteral("restoreIdentityBox"));
+  box.setCheckBox(identity);
+  box.exec();
+  if (box.clickedButton() == restore)
+    startRestore(agreeingToRadioOf(refused, identity->isChecked()));
 }
 
 void TRWForm::exitOrStop() {
@@ -198,6 +225,7 @@ void TRWForm::showPhase(ExchangePhase phase) {
 // read, and a write that may have stored something after taking a backup offers to write that
 // backup back.
 void TRWForm::showEnd(const ExchangeResult& result) {
+  if (result.step == ExchangeStep::OtherRadio && restoring_) return askAboutOtherRadio(result);
   const MessageTexts& texts = session_.messages();
   if (result.ok) return showSuccess(result);
   const auto message = exchangeMessage(result, texts);

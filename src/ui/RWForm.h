@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
+#include "file/BackupFile.h"
 #include "session/ExchangeRun.h"
 
 class QComboBox;
@@ -15,6 +17,7 @@ namespace q5 {
 class RadioExchange;
 class Session;
 struct ExchangeMessage;
+struct RestoreOptions;
 struct ServiceResult;
 
 // The read/write dialog: a start button, an exit button, a progress bar and a status bar.
@@ -27,7 +30,8 @@ struct ServiceResult;
 // A write backs the radio up and verifies it as the Program menu's check items say. Its status
 // line names each phase, and the end of an exchange that went well. While an exchange runs the
 // exit button reads "Stop" and stops it. After a write that failed, was stopped or did not
-// verify, the message offers to write back the backup taken before it, in this dialog.
+// verify, the message offers to write back the backup taken before it, in this dialog. A restore
+// that finds another radio than the backup's asks before it writes anything.
 class TRWForm : public QDialog {
   Q_OBJECT
  public:
@@ -72,6 +76,9 @@ class TRWForm : public QDialog {
   void exitOrStop();
   // Writes the backup at path back to the radio; a backup that cannot be loaded is shown.
   void restoreBackup(const QString& path);
+  void startRestore(const RestoreOptions& options);
+  // The restore found another radio than the backup's: asks whether to write it there anyway.
+  void askAboutOtherRadio(const ExchangeResult& refused);
 
   Session& session_;
   RadioExchange* exchange_;
@@ -81,6 +88,12 @@ class TRWForm : public QDialog {
   bool awaitingModify_ = false;
   // The backup the start button writes back; empty for a plain read or write.
   QString restorePath_;
+  // The backup being restored, once loaded.
+  struct LoadedBackup {
+    QString path;
+    Backup backup;
+  };
+  std::optional<LoadedBackup> restoring_;
   // The exit button's caption while it reads "Stop".
   QString exitCaption_;
 };

@@ -1,8 +1,15 @@
 #include <QtTest>
 
+#include "ImageFile.h"
 #include "Q5ctlBench.h"
+#include "RadioBackup.h"
+#include "RadioMemory.h"
+#include "RunningSim.h"
+#include "SimulatedRadio.h"
 #include "TestFiles.h"
 #include "file/BackupFile.h"
+#include "radio/IdentityBlocks.h"
+#include "radio/MemoryMap.h"
 
 using namespace q5;
 
@@ -29,7 +36,11 @@ test::Q5ctlOutcome runBackups(const QStringList& arguments,
 
 class Q5ctlBackupsTest : public QObject {
   Q_OBJECT
+  test::Q5ctlBench bench_;
+
  private slots:
+  void initTestCase() { QVERIFY(bench_.setUp()); }
+
   // One line per backup, newest first; a file that is no backup is named on stderr, and a name
   // from a radio cannot put control characters on the terminal.
   void listsNewestFirst() {
@@ -86,6 +97,91 @@ class Q5ctlBackupsTest : public QObject {
     QCOMPARE(outcome.exitCode, 0);
     QVERIFY2(outcome.out.endsWith(data.filePath("Q5/backups/a.q5backup") + "\n"),
              qPrintable(outcome.out));
+  }
+
+  // restore writes a backup only to the radio it was taken from, of its model and band; another
+  // radio with --other-radio, which keeps its name and dates unless --with-identity.
+  void restoreWritesOnlyTheBackupsRadio_data() {
+    QTest::addColumn<bool>("otherRadiosBackup");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("radio");  // radiosim's options besides the sample's
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("userAfter");
+    const QString refusal =
+        "q5ctl: restore failed: The backup backup.q5backup is of the radio "
+        "OTHER (factory date 2015-01-01  00:00:00); the radio on the port is "
+        "DEMO (factory date 2016-03-02  09:15:00). Nothing was written to "
+        "the radio. To write it to this radio anyway, give --other-radio";
+    const QStringList none;
+    QTest::newRow("its own radio")
+        << false << none << none << 0 << "Wrote 2 of 35 blocks (channel 1; settings), verified"
+        << "DEMO";
+    QTest::newRow("another radio") << true << none << none << 2 << refusal << "DEMO";
+    QTest::newRow("--other-radio") << true << QStringList{"--other-radio"} << none << 0
+                                   << "Wrote 2 of 35 blocks (channel 1; settings)"
+                                   << "DEMO";
+    QTest::newRow("--other-radio --with-identity")
+        << true << QStringList{"--other-radio", "--with-identity"} << none << 0
+        << "Wrote 4 of 39 blocks (channel 1; user name; factory date; settings)"
+        << "OTHER";
+    QTest::newRow("another model")
+        << false << none << QStringList{"--model", "1"} << 2
+        << "The backup is of a SKIF radio of the band 400-470MHz; the radio is a ? of the band "
+           "400-470MHz. Nothing was written to the radio."
+        << "DEMO";
+  }
+  void restoreWritesOnlyTheBackupsRadio() {
+    QFETCH(bool, otherRadiosBackup);
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, radio);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    QFETCH(QString, userAfter);
+    using namespace memorymap;
+    sim::RadioOptions sample;
+    sample.sample = true;
+    const QByteArray before = sim::SimulatedRadio(sample).memory();
+    Backup backup = test::backupOfMemory(before);
+    if (otherRadiosBackup) backup = test::asOtherRadios(backup);
+    // Its channel 1 holds what the radio holds in channel 2, and its settings differ.
+    backup.image.setBytes(channelAddress(1), before.mid(channelAddress(2), BlockSize));
+    QByteArray settings = backup.image.bytes(SettingsBlockA);
+    settings[0] = char(settings.at(0) ^ 0x01);
+    backup.image.setBytes(SettingsBlockA, settings);
+    const QString file = bench_.filePath("backup.q5backup");
+    QFile::remove(file);
+    QVERIFY(saveBackup(file, backup));
+
+    const QString image = bench_.filePath("restored.img");
+    QFile::remove(image);
+    test::RunningSim sim;
+    QVERIFY(sim.start(QStringList{"--pty", "--sample", "--image", image} + radio));
+    const test::Q5ctlOutcome restored =
+        bench_.run(QStringList{"restore", "--port", sim.device, "-i", file} + options);
+    QVERIFY(sim.stop());
+    QCOMPARE(restored.exitCode, exitCode);
+    QVERIFY2(restored.err.contains(said), qPrintable(restored.err));
+
+    QByteArray after;
+    QString error;
+    QVERIFY2(sim::loadImage(image, after, error), qPrintable(error));
+    const bool written = exitCode == 0;
+    QCOMPARE(after.mid(channelAddress(1), BlockSize) == backup.image.bytes(channelAddress(1)),
+             written);
+    QCOMPARE(after.mid(SettingsBlockA, BlockSize) == settings, written);
+    QCOMPARE(nameFromBlock(sim::hexText(after.mid(UserNameBlock, BlockSize))), userAfter);
+    const bool identityWritten = options.contains("--with-identity");
+    QCOMPARE(after.mid(FactoryDateBlock, BlockSize) == before.mid(FactoryDateBlock, BlockSize),
+             !identityWritten);
+    QCOMPARE(after.mid(SalesDateBlock, BlockSize), before.mid(SalesDateBlock, BlockSize));
+  }
+
+  void restoreHelpNamesTheRadioOptions() {
+    const test::Q5ctlOutcome help = bench_.run({"restore", "--help"});
+    QCOMPARE(help.exitCode, 0);
+    for (const char* option : {"--other-radio", "--with-identity"})
+      QVERIFY2(help.out.contains(option), qPrintable(help.out));
   }
 };
 

@@ -1,3 +1,5 @@
+#include <QCheckBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -8,6 +10,7 @@
 
 #include "MainForm.h"
 #include "RWForm.h"
+#include "RadioBackup.h"
 #include "SimulatedRadio.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
@@ -16,6 +19,7 @@
 #include "link/PortFactory.h"
 #include "radio/MemoryMap.h"
 #include "session/ChannelFileCommands.h"
+
 #include "session/RadioExchange.h"
 #include "session/Session.h"
 
@@ -338,6 +342,79 @@ class ReadWriteDialogTest : public QObject {
     QCOMPARE(shown, QStringList({"The channel data has changed. Save the data read from the radio?",
                                  "QFileDialog"}));
     QCOMPARE(test::readFile(path), saved);
+
+  // The list puts the backups of the radio just read first; another radio's backup is written
+  // only once the question, whose default is Cancel, is answered; the grid then shows what the
+  // radio holds.
+  void anotherRadiosBackupIsRestoredOnlyWhenAgreedTo() {
+    RadioOptions options;
+    options.sample = true;
+    QVERIFY(startWith(options));
+    bool closedWhileRunning = true;
+    runDialog(form_->CutItem, &closedWhileRunning);
+    const QString backupDir = dir_.filePath("data/Q5/backups");
+    QVERIFY(QDir(backupDir).removeRecursively());  // those of the writes before
+    const QByteArray memory = radio_->memory();
+    const quint16 channel1 = memorymap::channelAddress(1);
+    Backup own = test::backupOfMemory(memory);
+    Backup other = test::asOtherRadios(own);
+    // Another radio's channel 1 holds what this one holds in channel 2; its backup is newer.
+    other.image.setBytes(channel1, memory.mid(memorymap::channelAddress(2), 8));
+    other.header.taken = own.header.taken.addDays(1);
+    QVERIFY(saveBackup(backupDir + "/own.q5backup", own));
+    QVERIFY(saveBackup(backupDir + "/other.q5backup", other));
+    const QString secondChannel = session_->channels.cell(ChannelTable::RxFrequencyColumn, 2);
+    QVERIFY(session_->channels.cell(ChannelTable::RxFrequencyColumn, 1) != secondChannel);
+
+    TRWForm* dialog = form_->RWForm();
+    QStringList listed;
+    QStringList questions;
+    QList<bool> cancelIsDefault;
+    QList<int> writesWhenAsked;
+    int starts = 0;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+        listed = input->comboBoxItems();
+        input->setTextValue(listed.last());
+        return input->accept();
+      }
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (box->objectName() != "otherRadioQuestion") return box->accept();
+        questions << box->text();
+        cancelIsDefault << (box->defaultButton() == box->button(QMessageBox::Cancel));
+        writesWhenAsked << radio_->writeRequests().size();
+        if (questions.size() == 1) return box->defaultButton()->click();
+        QVERIFY(box->checkBox() != nullptr && !box->checkBox()->isChecked());
+        for (QAbstractButton* button : box->buttons())
+          if (button->text() == "Restore onto this radio") return button->click();
+        return;
+      }
+      if (modal != dialog || dialog->isRunning()) return;
+      if (starts++ < 2) return dialog->Button1->click();
+      dialog->Button2->click();
+    });
+    answer.start(200);
+    form_->restoreItem->trigger();
+
+    QCOMPARE(listed.size(), 2);
+    QVERIFY2(listed.first().startsWith("\u2605 ") && listed.first().contains("DEMO (factory date "),
+             qPrintable(listed.first()));
+    QVERIFY2(listed.last().contains("OTHER (factory date 2015-01-01  00:00:00)") &&
+                 listed.last().endsWith("other.q5backup"),
+             qPrintable(listed.last()));
+    QCOMPARE(questions.size(), 2);
+    QCOMPARE(questions.first(),
+             QString("The backup other.q5backup is of the radio OTHER (factory date 2015-01-01  "
+                     "00:00:00), but the radio on the port is DEMO (factory date 2016-03-02  "
+                     "09:15:00).\n\nWrite the backup's channels and settings to this radio?"));
+    QCOMPARE(cancelIsDefault, QList<bool>({true, true}));
+    QCOMPARE(writesWhenAsked, QList<int>({0, 0}));
+    QCOMPARE(radio_->block(channel1), other.image.bytes(channel1));
+    QCOMPARE(session_->channels.cell(ChannelTable::RxFrequencyColumn, 1), secondChannel);
+    QCOMPARE(session_->deviceInfo.Edit9.text(), QString("DEMO"));
+    QVERIFY(!session_->history.isModified());
   }
 
   void theStartButtonComesBackAfterAFailure() {

@@ -68,6 +68,7 @@ int exitCodeOf(const ExchangeResult& result) {
     case ExchangeStep::Refused:
     case ExchangeStep::Backup:
     case ExchangeStep::Restore:
+    case ExchangeStep::OtherRadio:
       return ExitBadUsage;
     case ExchangeStep::Port:
       return ExitPortFailed;

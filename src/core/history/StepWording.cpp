@@ -34,6 +34,7 @@ constexpr EnglishText kEnglish[] = {
     {text::StepEdit, "edit"},
     {text::StepImport, "import %1"},
     {text::StepPartialRead, "read the radio, incomplete"},
+    {text::StepRestore, "restore %1"},
 };
 
 QString textOf(const LanguageTable& texts, int number) {
@@ -150,6 +151,8 @@ QString stepText(const StepName& name, const LanguageTable& texts,
       return textOf(texts, text::StepImport).arg(QFileInfo(name.file).fileName());
     case Kind::PartialRead:
       return textOf(texts, text::StepPartialRead);
+    case Kind::Restore:
+      return textOf(texts, text::StepRestore).arg(QFileInfo(name.file).fileName());
   }
   return QString();
 }

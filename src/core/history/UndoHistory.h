@@ -41,6 +41,7 @@ struct StepName {
     Read,
     Import,       // file: the channel list imported
     PartialRead,  // what a read that failed had read, shown at the user's asking
+    Restore,      // file: the backup written back to the radio and shown
   };
   StepName(Kind kind = Kind::Edit, int column = 0, int row = 0)
       : kind(kind), column(column), row(row) {}
@@ -122,11 +123,11 @@ struct EditableState {
 // - the user changes a function setting, the user name of the device information or the band:
 //   everything that one event changed is one step, named after the first control it changed,
 //   and typing on in the same text box or number box adds to the step before;
-// - a command runs as a batch (beginBatch ... endBatch): Open, New and a read of the radio are
-//   one step each, a write none.
+// - a command runs as a batch (beginBatch ... endBatch): Open, New, a read of the radio and a
+//   restore of a backup that went well are one step each, a write none.
 //
-// The data is clean after Open, Save, New, a read and a write that went well, and again when
-// undo or redo come back to that step.
+// The data is clean after Open, Save, New, and a read, write or restore that went well, and again
+// when undo or redo come back to that step.
 class UndoHistory : public QObject {
   Q_OBJECT
  public:

@@ -86,6 +86,8 @@ QList<int> collectUsedNumbers() {
   numbers += {700, 701, 702};
   // The undo step of a read shown as far as it came.
   numbers.append(913);
+  // The undo step of a restore from a backup.
+  numbers.append(950);
 
   // The messages of every layer.
   numbers += englishWordings().keys();

@@ -56,6 +56,8 @@ enum Number : int {
   StepImport = 702,
   // A read that failed part way, shown as far as it came.
   StepPartialRead = 913,
+  // %1 the name of the backup file restored.
+  StepRestore = 950,
 
   // The question before New, Open, Read and Exit throw changes away (%1 the file's name), and
   // its buttons besides Save (15).

@@ -1,5 +1,8 @@
 #include "session/ExchangeRun.h"
 
+#include <QFileInfo>
+#include <utility>
+
 #include "base/Wording.h"
 #include "protocol/BlockProtocol.h"
 #include "radio/FailureText.h"
@@ -33,6 +36,14 @@ constexpr ReplyWait EndWait{4, 70};
 
 // The progress the backup reads add to a write: one step per channel and one for the rest.
 constexpr int BackupProgress = (kChannelCount + 1) * ExchangeProgressPerStep;
+
+// The identification blocks a restore writes when it is asked to, in the write's order. Without
+// that, the radio keeps its own name and dates.
+constexpr std::pair<ExchangeStep, quint16> RestoredIdentity[] = {
+    {ExchangeStep::UserName, UserNameBlock},
+    {ExchangeStep::SalesDate, SalesDateBlock},
+    {ExchangeStep::Administrator, AdministratorBlock},
+    {ExchangeStep::FactoryDate, FactoryDateBlock}};
 
 // What each block a write can store is, in the user's words. A channel's first block holds its
 // frequencies, the second its tones and flags; the function settings take two blocks.
@@ -333,21 +344,45 @@ class ExchangeRunner {
   }
 
   // A restore: the backup's blocks that the radio's programming lets a write store, in the write's
-  // order; never the password, the model or the band.
+  // order; never the password, the model or the band, and the identification only when asked.
   bool restoreOwnPart() {
-    if (!checkRestoreTarget()) return false;
+    if (!checkRestoreTarget() || !checkRestoreRadio()) return false;
     if (!takeBackup()) return false;
     events_.phaseChanged(ExchangePhase::Write);
-    const RadioImage& image = plan_.image;
-    const std::pair<ExchangeStep, quint16> identity[] = {
-        {ExchangeStep::UserName, UserNameBlock},
-        {ExchangeStep::SalesDate, SalesDateBlock},
-        {ExchangeStep::Administrator, AdministratorBlock},
-        {ExchangeStep::FactoryDate, FactoryDateBlock}};
-    for (const auto& [step, address] : identity) {
-      if (image.holds(address) && !writeStep(step, address, WriteMs)) return false;
+    if (plan_.restoreIdentity) {
+      for (const auto& [step, address] : RestoredIdentity)
+        if (!writeStep(step, address, WriteMs)) return false;
     }
-    return writeChannelsAndSettings() && verify();
+    if (!writeChannelsAndSettings() || !verify()) return false;
+    keepRestoredRadio();
+    return true;
+  }
+
+  // A backup of another radio would give this one another radio's name and dates: it is written
+  // only to a radio the user agreed to.
+  bool checkRestoreRadio() {
+    const RadioId radio = radioIdOf(radio_);
+    if (radio == plan_.backupRadio || plan_.anyRadio || plan_.agreedRadio == radio) return true;
+    return fail(ExchangeStep::OtherRadio, 0,
+                Problem(wording(Wording::RestoreOtherRadio)
+                            .arg(QFileInfo(plan_.backupFile).fileName(),
+                                 radioIdText(plan_.backupRadio), radioIdText(radio)),
+                        QString(), wording(Wording::RestoreOtherRadioAdvice)));
+  }
+
+  // What the radio holds after the restore: what was read of it, with the backup's blocks.
+  void keepRestoredRadio() {
+    RadioImage now = radio_;
+    now.forget(PasswordBlock);
+    QList<quint16> restored = backupBlocks();
+    if (plan_.restoreIdentity) {
+      for (const auto& identity : RestoredIdentity) restored << identity.second;
+    }
+    for (const quint16 address : restored) {
+      if (plan_.image.holds(address)) now.setBlock(address, plan_.image.block(address));
+    }
+    result_.restoredFrom = plan_.backupFile;
+    result_.restoredRadio = now;
   }
 
   // A radio of another band is never written: the band is checked before the first write.
@@ -607,8 +642,24 @@ QString stepName(ExchangeStep step) {
       return QStringLiteral("stop");
     case ExchangeStep::Restore:
       return QStringLiteral("restore check");
+    case ExchangeStep::OtherRadio:
+      return QStringLiteral("other radio");
   }
   return QString();
+}
+
+RadioId radioIdOf(const RadioImage& identification) {
+  RadioId id;
+  if (identification.holds(UserNameBlock))
+    id.user = nameFromBlock(identification.block(UserNameBlock));
+  if (identification.holds(FactoryDateBlock))
+    id.factoryDate = dateFromBlock(identification.block(FactoryDateBlock));
+  return id;
+}
+
+QString radioIdText(const RadioId& id) {
+  if (id.user.isEmpty()) return wording(Wording::RadioWithoutUser).arg(id.factoryDate);
+  return wording(Wording::RadioOfUser).arg(id.user, id.factoryDate);
 }
 
 int channelOf(quint16 address) {

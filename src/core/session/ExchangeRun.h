@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "base/Result.h"
 #include "cells/ChannelCells.h"
@@ -60,6 +61,7 @@ enum class ExchangeStep {
   Verify,         // blocks read back after the write differ from what was sent
   Stopped,        // the user stopped the exchange
   Restore,        // the backup is of another model or band than the radio
+  OtherRadio,     // the backup is of another radio (user name, factory date) than the radio
 };
 
 // A step's fixed English word ("hand-shake", "channel", "band"), as the fleet report's result
@@ -102,9 +104,30 @@ struct ExchangeResult {
   // Who and what the radio is, as far as the exchange read it: the identification blocks (never
   // the password) and the band.
   RadioImage identity;
+  // A restore that went well: the backup file it wrote, and what the radio now holds as far as
+  // the exchange knows it (never the password): the identification, model and band as read, with
+  // every block of the backup that the restore stored or found already stored.
+  QString restoredFrom;
+  RadioImage restoredRadio;
 
   static ExchangeResult failed(ExchangeStep step, const Problem& problem);
 };
+
+// Which radio a radio or a backup is, as a restore tells radios apart: its user name and its
+// factory date, as the device information shows them.
+struct RadioId {
+  QString user;
+  QString factoryDate;
+
+  bool operator==(const RadioId& other) const {
+    return user == other.user && factoryDate == other.factoryDate;
+  }
+  bool operator!=(const RadioId& other) const { return !(*this == other); }
+};
+// The id that the identification blocks give; a block not held gives an empty text.
+RadioId radioIdOf(const RadioImage& identification);
+// The radio in the user's words: "DEMO (factory date 2016-03-02  09:15:00)".
+QString radioIdText(const RadioId& id);
 
 // What a write that stopped part way had stored in the radio, given the blocks acknowledged, in
 // the user's words: "Nothing was written to the radio." or "Channels 1 to 15 were written; the
@@ -137,6 +160,15 @@ struct ExchangePlan {
   // A restore: the model index and band text the backup is of.
   int backupModel = -1;
   QString backupBand;
+  // A restore: the backup file and the radio it was taken from. Another radio is refused before
+  // the first write, unless it is the one the user agreed to, or any radio is agreed to.
+  QString backupFile;
+  RadioId backupRadio;
+  std::optional<RadioId> agreedRadio;
+  bool anyRadio = false;
+  // A restore: also write the backup's identification blocks (user name, sales date,
+  // administrator, factory date); without it the radio keeps its own.
+  bool restoreIdentity = false;
   // The models' names by index, for messages.
   QStringList modelNames;
 };

@@ -187,6 +187,15 @@ QStringList showReadImage(Session& session, const RadioImage& image, const QList
   return notes;
 }
 
+QStringList showRadioImage(Session& session, const RadioImage& image) {
+  // The model before the band: the band is shown among the model's.
+  QList<quint16> order{SalesDateBlock, AdministratorBlock, FactoryDateBlock,
+                       UserNameBlock,  ModelIdBlock,       BandBlock};
+  order << backupBlocks();
+  order.removeIf([&image](quint16 address) { return !image.holds(address); });
+  return showReadImage(session, image, order);
+}
+
 void showRadioBand(ShellState& shell, DeviceInfo& info) {
   shell.setCaption(shell.ComboBox11.text() + QStringLiteral("     [") + shell.ComboBand.text() +
                    QLatin1Char(']'));

@@ -38,6 +38,11 @@ QString showReadBlock(Session& session, const RadioImage& image, quint16 address
 // when it came; returns what the controls could not show as the radio holds it.
 QStringList showReadImage(Session& session, const RadioImage& image, const QList<quint16>& order);
 
+// Shows what a radio holds in the controls as a read of it would show it: the identification,
+// model and band, then the blocks of a backup, as far as the image holds them. Returns what the
+// controls could not show as the radio holds it.
+QStringList showRadioImage(Session& session, const RadioImage& image);
+
 // The caption "model     [band]", and the device information's model and band, after the band
 // was selected from the radio.
 void showRadioBand(ShellState& shell, DeviceInfo& info);

@@ -122,14 +122,10 @@ void RadioExchange::start(ExchangeKind kind) {
   run(exchangePlanOf(session_, kind, clock_()));
 }
 
-void RadioExchange::startRestore(const RadioImage& backup, int model, const QString& band) {
+void RadioExchange::startRestore(const QString& path, const Backup& backup,
+                                 const RestoreOptions& options) {
   if (refusedAsRunning()) return;
-  ExchangePlan plan = exchangePlanOf(session_, ExchangeKind::Restore, clock_());
-  plan.image = backup;
-  plan.image.forget(memorymap::PasswordBlock);
-  plan.backupModel = model;
-  plan.backupBand = band;
-  run(std::move(plan));
+  run(restorePlanOf(session_, path, backup, options, clock_()));
 }
 
 bool RadioExchange::refusedAsRunning() {
@@ -220,8 +216,24 @@ void RadioExchange::finish() {
   if (kind_ == ExchangeKind::Read && result.ok) showRead();
   result.notes = notes_;
   setRunning(false);
-  endHistoryBatch(result.ok);
+  showRestoredRadio(result);
+  noteRadio(result);
+  endHistoryBatch(result.ok, result.restoredFrom);
   finishWith(result);
+}
+
+void RadioExchange::showRestoredRadio(ExchangeResult& result) {
+  if (kind_ != ExchangeKind::Restore || !result.ok) return;
+  result.notes << showRadioImage(session_, result.restoredRadio);
+  session_.history.setOrigin(DataOrigin::backup(result.restoredFrom));
+}
+
+// The radio the exchange identified, as it now holds its name and dates.
+void RadioExchange::noteRadio(const ExchangeResult& result) {
+  if (kind_ == ExchangeKind::Identify) return;
+  const RadioImage& radio = result.restoredRadio.isEmpty() ? result.identity : result.restoredRadio;
+  if (!radio.holds(memorymap::UserNameBlock) || !radio.holds(memorymap::FactoryDateBlock)) return;
+  session_.lastRadio = radioIdOf(radio);
 }
 
 void RadioExchange::finishWith(const ExchangeResult& result) {
@@ -229,15 +241,19 @@ void RadioExchange::finishWith(const ExchangeResult& result) {
 }
 
 // Only the exchange that began the batch ends it: a start refused while it runs does not.
-void RadioExchange::endHistoryBatch(bool ok) {
+void RadioExchange::endHistoryBatch(bool ok, const QString& restoredFrom) {
   if (!std::exchange(inHistoryBatch_, false)) return;
   UndoHistory& history = session_.history;
   if (kind_ == ExchangeKind::Read) {
     history.endBatch(StepName(StepName::Kind::Read));
+  } else if (!restoredFrom.isEmpty()) {
+    StepName restore(StepName::Kind::Restore);
+    restore.file = restoredFrom;
+    history.endBatch(restore);
   } else {
     history.endBatch(std::nullopt);
   }
-  if (ok && (kind_ == ExchangeKind::Read || kind_ == ExchangeKind::Write)) history.markClean();
+  if (ok && kind_ != ExchangeKind::Identify) history.markClean();
 }
 
 }  // namespace q5

@@ -8,6 +8,7 @@
 
 #include "protocol/LinkWorker.h"
 #include "radio/RadioImage.h"
+#include "session/BackupRestore.h"
 #include "session/ExchangeRun.h"
 
 namespace q5 {
@@ -48,7 +49,8 @@ std::optional<ExchangeMessage> modifyMessage(const ServiceResult& result,
 // finished() comes last, once the link is back in this thread and free for the next exchange.
 //
 // To the undo history an exchange is a batch: a whole read is one step, after which the data is
-// the radio's (no file holds it) and clean; the data is clean after a write that went well.
+// the radio's (no file holds it) and clean, and so is a restore that went well; the data is clean
+// after a write that went well.
 class RadioExchange : public QObject {
   Q_OBJECT
  public:
@@ -58,8 +60,10 @@ class RadioExchange : public QObject {
   // Starts the exchange. A write whose values cannot all be stored, and any exchange while the
   // link is leased, is refused at once: finished() then carries the refusal too.
   void start(ExchangeKind kind);
-  // Writes a backup's blocks back to the radio of its model and band.
-  void startRestore(const RadioImage& backup, int model, const QString& band);
+  // Writes the backup file at `path`, loaded as `backup`, back to a radio of its model and band.
+  // Another radio than the backup's (user name, factory date) is refused before the first write,
+  // unless `options` agree to it. Once it went well, the controls show what the radio now holds.
+  void startRestore(const QString& path, const Backup& backup, const RestoreOptions& options = {});
   // Asks a running exchange to stop after the current channel's pair of blocks (or the current
   // block elsewhere); it then sends the end frame and finishes as stopped.
   void stop() { stopRequested_ = true; }
@@ -111,7 +115,10 @@ class RadioExchange : public QObject {
   void markChannelsNotRead();
   void finish();
   void finishWith(const ExchangeResult& result);
-  void endHistoryBatch(bool ok);
+  void endHistoryBatch(bool ok, const QString& restoredFrom = QString());
+  // A restore that went well: the controls show what the radio now holds.
+  void showRestoredRadio(ExchangeResult& result);
+  void noteRadio(const ExchangeResult& result);
 
   Session& session_;
   std::function<QDateTime()> clock_;

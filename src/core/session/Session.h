@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "controls/ControlState.h"
 #include "edit/ChannelEditor.h"
@@ -17,6 +18,7 @@
 #include "link/SerialLink.h"
 #include "service/CalibrationValues.h"
 #include "session/CommunicationLog.h"
+#include "session/ExchangeRun.h"
 #include "settings/ShellState.h"
 
 namespace q5 {
@@ -53,6 +55,9 @@ class Session : public QObject {
   CalibrationValues calibration;
   // "写入出厂日期" of the factory window: the radio write also records the production date.
   CheckSetting& writeFactoryDate;
+  // The radio that the last read, write or restore of this run identified; none before the
+  // first. The list of backups to restore puts this radio's first.
+  std::optional<RadioId> lastRadio;
   // The factory procedures and Modify, on the same link and ports; one runs at a time.
   ServiceProcedures& service() { return *service_; }
 

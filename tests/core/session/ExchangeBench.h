@@ -5,8 +5,10 @@
 
 #include <QSignalSpy>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
+#include "RadioBackup.h"
 #include "RadioMemory.h"
 #include "SimulatedRadio.h"
 #include "TestPaths.h"
@@ -42,8 +44,10 @@ inline QStringList readFrames() {
   return frames;
 }
 
-// Runs the exchange to its end, processing events meanwhile, and gives its result.
-inline ExchangeResult finishedExchange(RadioExchange& exchange, ExchangeKind kind) {
+// Runs the exchange that `start` starts to its end, processing events meanwhile, and gives its
+// result.
+inline ExchangeResult finishedExchange(RadioExchange& exchange,
+                                       const std::function<void()>& start) {
   ExchangeResult result;
   bool done = false;
   const QMetaObject::Connection heard =
@@ -51,10 +55,14 @@ inline ExchangeResult finishedExchange(RadioExchange& exchange, ExchangeKind kin
         result = ended;
         done = true;
       });
-  exchange.start(kind);
+  start();
   if (!QTest::qWaitFor([&] { return done; }, 60000)) result.message = "the exchange never ended";
   QObject::disconnect(heard);
   return result;
+}
+
+inline ExchangeResult finishedExchange(RadioExchange& exchange, ExchangeKind kind) {
+  return finishedExchange(exchange, [&] { exchange.start(kind); });
 }
 
 class ExchangeBench {
@@ -85,6 +93,13 @@ class ExchangeBench {
   }
 
   ExchangeResult run(ExchangeKind kind) { return finishedExchange(exchange, kind); }
+  ExchangeResult restore(const QString& path, const Backup& backup,
+                         const RestoreOptions& options = {}) {
+    return finishedExchange(exchange, [&] { exchange.startRestore(path, backup, options); });
+  }
+
+  // A backup of what the radio holds now, as a write's backup takes it.
+  Backup radioBackup() const { return backupOfMemory(radio.memory()); }
 
   // The frames the program sent that start with this text.
   QStringList sentStartingWith(const QString& head) const {

@@ -120,41 +120,46 @@ class SafeWriteTest : public QObject {
 
   void aRestoreBringsTheRadioBackByteForByte() {
     SafeBench bench;
-    QVERIFY(bench.readAndChangeChannel(1));
+    const Backup backup = bench.radioBackup();
     const QByteArray before = bench.radio.memory();
+    QVERIFY(bench.readAndChangeChannel(1));
     QVERIFY(bench.run(ExchangeKind::Write).ok);
     QVERIFY(bench.radio.memory() != before);
-    const RadioImage backup = bench.kept;
 
     bench.radio.clearLog();
-    bool done = false;
-    ExchangeResult restored;
-    connect(&bench.exchange, &RadioExchange::finished, [&](const ExchangeResult& result) {
-      restored = result;
-      done = true;
-    });
-    bench.exchange.startRestore(backup, 0, "400-470MHz");
-    QVERIFY(QTest::qWaitFor([&] { return done; }, 60000));
+    const ExchangeResult restored = bench.restore("/backups/radio.q5backup", backup);
     QVERIFY2(restored.ok, qPrintable(restored.message));
     QVERIFY(bench.radio.memory() == before);
     QVERIFY(bench.radio.writeRequests().contains(sim::channelAddress(1)));
     QCOMPARE(bench.radio.writeRequests(), restored.written);
   }
 
-  void aRestoreRefusesARadioOfAnotherBand() {
+  // A backup goes back only to a radio of its own model and band; nothing is written to another.
+  void aRestoreRefusesARadioOfAnotherModelOrBand_data() {
+    QTest::addColumn<int>("radioModel");
+    QTest::addColumn<QString>("backupBand");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("band") << 0 << "400-430MHz"
+                          << "the band 400-430MHz; the radio is a SKIF of "
+                             "the band 400-470MHz.";
+    QTest::newRow("model") << 1 << "400-470MHz"
+                           << "the radio is a ? of the band 400-470MHz.";
+  }
+  void aRestoreRefusesARadioOfAnotherModelOrBand() {
+    QFETCH(int, radioModel);
+    QFETCH(QString, backupBand);
+    QFETCH(QString, said);
     SafeBench bench;
-    bool done = false;
-    ExchangeResult refused;
-    connect(&bench.exchange, &RadioExchange::finished, [&](const ExchangeResult& result) {
-      refused = result;
-      done = true;
-    });
-    bench.exchange.startRestore(RadioImage(), 0, "400-430MHz");
-    QVERIFY(QTest::qWaitFor([&] { return done; }, 60000));
+    Backup backup = bench.radioBackup();
+    backup.header.band = backupBand;
+    bench.radio.setModel(radioModel);
+    const ExchangeResult refused = bench.restore("/backups/radio.q5backup", backup);
     QCOMPARE(refused.step, ExchangeStep::Restore);
-    QVERIFY2(refused.message.contains("400-430MHz") && refused.message.contains("400-470MHz"),
+    QVERIFY2(refused.message.contains(said), qPrintable(refused.message));
+    QVERIFY2(refused.message.contains("Nothing was written to the radio."),
              qPrintable(refused.message));
     QVERIFY(bench.radio.writeRequests().isEmpty());
+    QCOMPARE(bench.sent.last(), EndFrame);
   }
 
   void stopEndsTheWriteAfterTheCurrentChannel() {

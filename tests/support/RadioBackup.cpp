@@ -1,0 +1,39 @@
+#include "RadioBackup.h"
+
+#include "radio/IdentityBlocks.h"
+#include "radio/MemoryMap.h"
+#include "session/ExchangeRun.h"
+
+namespace q5::test {
+
+using namespace memorymap;
+
+Backup backupOfMemory(const QByteArray& memory) {
+  Backup backup;
+  const QList<quint16> identification{SalesDateBlock, AdministratorBlock, FactoryDateBlock,
+                                      UserNameBlock,  ModelIdBlock,       BandBlock};
+  for (const quint16 address : identification + backupBlocks())
+    backup.image.setBytes(address, memory.mid(address, BlockSize));
+  const RadioImage& image = backup.image;
+  BackupHeader& header = backup.header;
+  header.programVersion = QStringLiteral("1.0");
+  header.taken = QDateTime(QDate(2026, 12, 16), QTime(8, 15));
+  header.model = QStringLiteral("SKIF");
+  header.band = bandTextFromBlock(image.block(BandBlock));
+  header.user = nameFromBlock(image.block(UserNameBlock));
+  header.administrator = nameFromBlock(image.block(AdministratorBlock));
+  header.salesDate = dateFromBlock(image.block(SalesDateBlock));
+  header.factoryDate = dateFromBlock(image.block(FactoryDateBlock));
+  return backup;
+}
+
+Backup asOtherRadios(Backup backup) {
+  const QDateTime factoryDate(QDate(2015, 1, 1), QTime(0, 0));
+  backup.image.setBlock(UserNameBlock, nameBlock(QStringLiteral("OTHER")).hex);
+  backup.image.setBlock(FactoryDateBlock, dateBlockFrom(factoryDate));
+  backup.header.user = nameFromBlock(backup.image.block(UserNameBlock));
+  backup.header.factoryDate = dateFromBlock(backup.image.block(FactoryDateBlock));
+  return backup;
+}
+
+}  // namespace q5::test
