@@ -89,7 +89,7 @@ class ReadWriteDialogTest : public QObject {
 
   // Runs a command's dialog: presses its start button, answers each message box with its
   // offer (a button of that text) or OK, keeping the box's texts and the status line it left,
-  // then leaves the dialog.
+  // and leaves the dialog once the exchange has ended.
   struct Ending {
     QStringList boxes;  // text, then informative text, of each message box
     QString status;
@@ -98,12 +98,13 @@ class ReadWriteDialogTest : public QObject {
     TRWForm* dialog = form_->RWForm();
     Ending ending;
     bool answered = false;
+    const QMetaObject::Connection ended = connect(&dialog->exchange(), &RadioExchange::finished,
+                                                  this, [&answered] { answered = true; });
     QTimer answer;
     connect(&answer, &QTimer::timeout, this, [&] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         ending.boxes << box->text() << box->informativeText();
         ending.status = dialog->StatusText->text();
-        answered = true;
         for (QAbstractButton* button : box->buttons()) {
           if (!offer.isEmpty() && button->text() == offer) return button->click();
         }
@@ -114,6 +115,7 @@ class ReadWriteDialogTest : public QObject {
     answer.start(50);
     QTimer::singleShot(0, dialog, [dialog] { dialog->Button1->click(); });
     command->trigger();
+    disconnect(ended);
     return ending;
   }
 
@@ -342,6 +344,7 @@ class ReadWriteDialogTest : public QObject {
     QCOMPARE(shown, QStringList({"The channel data has changed. Save the data read from the radio?",
                                  "QFileDialog"}));
     QCOMPARE(test::readFile(path), saved);
+  }
 
   // The list puts the backups of the radio just read first; another radio's backup is written
   // only once the question, whose default is Cancel, is answered; the grid then shows what the
