@@ -41,7 +41,9 @@ QChar keyCharacter(const QKeyEvent* event) {
   }
 }
 
-// Gives the cells that differ from a compared file (ChannelTable::DifferenceRole) a background.
+// Gives the cells that differ from a compared file (ChannelTable::DifferenceRole) a background,
+// and a paler one to the cells whose note (their tooltip) says that they are not what the radio
+// holds or can take.
 class DifferenceDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -49,8 +51,11 @@ class DifferenceDelegate : public QStyledItemDelegate {
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (index.data(ChannelTable::DifferenceRole).toBool())
+    if (index.data(ChannelTable::DifferenceRole).toBool()) {
       option->backgroundBrush = QColor(255, 214, 110);
+    } else if (!index.data(Qt::ToolTipRole).toString().isEmpty()) {
+      option->backgroundBrush = QColor(255, 232, 232);
+    }
   }
 };
 

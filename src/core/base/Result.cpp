@@ -29,11 +29,16 @@ QString withFullStop(const QString& sentence) {
 
 }  // namespace
 
+QString joinSentences(const QStringList& sentences) {
+  QStringList kept = sentences;
+  kept.removeAll(QString());
+  return kept.join(QLatin1Char(' '));
+}
+
 QString Problem::text() const {
   QString text = withFullStop(what);
   if (!where.isEmpty()) text = where + QStringLiteral(": ") + text;
-  if (!advice.isEmpty())
-    text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + withFullStop(advice);
+  if (!advice.isEmpty()) text = joinSentences({text, withFullStop(advice)});
   return text;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <utility>
 
@@ -26,6 +27,9 @@ struct Problem {
   // The same Problem, placed inside a wider one: "<outer>, <where>" or just outer.
   Problem within(const QString& outer) const;
 };
+
+// The sentences that are not empty, one after the other, a blank between each two.
+QString joinSentences(const QStringList& sentences);
 
 // A value, or the Problem that kept it from being made.
 template <typename T>

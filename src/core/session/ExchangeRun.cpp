@@ -537,9 +537,7 @@ class ExchangeRunner {
     // A write tells what it stored: the radio may now hold a mix of old and new data.
     if (plan_.kind == ExchangeKind::Write || plan_.kind == ExchangeKind::Restore)
       result_.stored = describeWritten(written_);
-    QStringList sentences{result_.reason, result_.stored, result_.advice};
-    sentences.removeAll(QString());
-    result_.message = sentences.join(QLatin1Char(' '));
+    result_.message = joinSentences({result_.reason, result_.stored, result_.advice});
   }
 
   BlockProtocol& protocol_;

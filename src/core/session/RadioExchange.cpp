@@ -30,23 +30,13 @@ QString holderName(ExchangeKind kind) {
 
 }  // namespace
 
-namespace {
-
-// The sentences, without the empty ones, as one text.
-QString joined(QStringList sentences) {
-  sentences.removeAll(QString());
-  return sentences.join(QLatin1Char(' '));
-}
-
-}  // namespace
-
 std::optional<ExchangeMessage> exchangeMessage(const ExchangeResult& result,
                                                const MessageTexts& texts) {
   if (result.ok) return std::nullopt;
   const QString screen =
       result.kind == ExchangeKind::Read ? wording(Wording::ScreenUnchanged) : QString();
   if (result.lineFailure) {
-    const QString detail = joined({result.message, screen});
+    const QString detail = joinSentences({result.reason, result.stored, screen, result.advice});
     return ExchangeMessage{textOr(texts.linkFailed, "Communication failed!"), detail, detail};
   }
   QString headline = result.reason;
@@ -58,8 +48,8 @@ std::optional<ExchangeMessage> exchangeMessage(const ExchangeResult& result,
     headline = wording(Wording::HeadlineNotKept);
     reason = result.reason;
   }
-  const QString detail = joined({reason, result.stored, screen, result.advice});
-  return ExchangeMessage{headline, detail, joined({headline, detail})};
+  const QString detail = joinSentences({reason, result.stored, screen, result.advice});
+  return ExchangeMessage{headline, detail, joinSentences({headline, detail})};
 }
 
 std::optional<ExchangeMessage> modifyMessage(const ServiceResult& result,
