@@ -418,6 +418,9 @@ class ReadWriteDialogTest : public QObject {
     QCOMPARE(session_->channels.cell(ChannelTable::RxFrequencyColumn, 1), secondChannel);
     QCOMPARE(session_->deviceInfo.Edit9.text(), QString("DEMO"));
     QVERIFY(!session_->history.isModified());
+    QVERIFY2(form_->windowTitle().endsWith(" - restored from other.q5backup"),
+             qPrintable(form_->windowTitle()));
+    QVERIFY(session_->history.fileName().isEmpty());
   }
 
   void theStartButtonComesBackAfterAFailure() {
