@@ -245,6 +245,12 @@ class ReadWriteDialogTest : public QObject {
     QTest::newRow("read stopped") << "stop"
                                   << "The read was stopped."
                                   << "Nothing on screen was changed.";
+    QTest::newRow("write stopped") << "stop, write"
+                                   << "The write was stopped."
+                                   << "Nothing was written to the radio.";
+    QTest::newRow("a lying radio") << "lie"
+                                   << "The radio did not keep what was written."
+                                   << "The radio does not hold what was written: channel 1";
   }
   void everyFailureEndsWithAMessage() {
     QFETCH(QString, failure);
@@ -253,24 +259,26 @@ class ReadWriteDialogTest : public QObject {
     RadioOptions options;
     options.sample = true;
     if (failure.startsWith("no radio")) options.handshakeWord = "OTHERS";
-    if (failure == "channel 5") {
+    if (failure == "channel 5" || failure == "lie") {
       InjectedFault fault;
-      fault.address = memorymap::channelAddress(5);
+      fault.address = memorymap::channelAddress(failure == "lie" ? 1 : 5);
+      if (failure == "lie") fault.kind = InjectedFault::Kind::Lie;
       options.fault = fault;
     }
     QVERIFY(startWith(options));
     form_->backupItem->setChecked(false);
-    if (failure != "no radio, write") session_->channels.setCell(1, 2, "465.00000");
+    const bool writes = failure.endsWith("write") || failure == "out of band" || failure == "lie";
+    // A channel the read would change, or the write refuse in the band 400-430MHz.
+    if (!writes || failure == "out of band") session_->channels.setCell(1, 2, "465.00000");
     if (failure == "out of band") session_->shell.ComboBand.setEntries({"400-430MHz"});
     session_->history.markClean();
-    if (failure == "stop") {
+    if (failure.startsWith("stop")) {
       connect(&form_->RWForm()->exchange(), &RadioExchange::progressChanged, this,
               [this] { form_->RWForm()->Button2->click(); });
     }
     const QStringList gridBefore = rowTexts(2);
     const QString titleBefore = form_->windowTitle();
 
-    const bool writes = failure == "no radio, write" || failure == "out of band";
     const Ending ending = runToTheEnd(writes ? form_->CopyItem : form_->CutItem);
     QCOMPARE(ending.boxes.size(), 2);
     QVERIFY2(ending.boxes.at(0).startsWith(headline), qPrintable(ending.boxes.at(0)));
