@@ -213,6 +213,31 @@ class Q5ctlTest : public QObject {
     QVERIFY(!outcome.err.contains("4321"));
   }
 
+  // A radio of a model that the model list lacks gets no file and no backup that the program
+  // would refuse to open or restore: the read and the write stop at its identifier.
+  void radioOfAnUnservedModelIsRefused() {
+    RunningSim sim;
+    QVERIFY(sim.start({"--pty", "--sample"}));
+    const QString file = bench_.filePath("served.tr19");
+    QVERIFY(bench_.run({"read", "--port", sim.device, "-o", file}).exitCode == 0);
+    QVERIFY(sim.stop());
+
+    QVERIFY(sim.start({"--pty", "--sample", "--model", "1"}));
+    const QString unserved = bench_.filePath("unserved.tr19");
+    QFile::remove(unserved);
+    QDir(bench_.backupDir()).removeRecursively();
+    for (const QStringList& arguments :
+         {QStringList{"read", "-o", unserved}, QStringList{"write", "-i", file}}) {
+      const Outcome outcome = bench_.run(arguments + QStringList{"--port", sim.device});
+      QCOMPARE(outcome.exitCode, 1);
+      QVERIFY2(outcome.err.contains("The radio's model identifier 54522D785A08FF06 names no "
+                                    "model this program serves."),
+               qPrintable(outcome.err));
+    }
+    QVERIFY(!QFile::exists(unserved));
+    QVERIFY(!QDir(bench_.backupDir()).exists());
+  }
+
   // The password kept off the command line, which every user sees in the process list.
   void passwordSources_data() {
     QTest::addColumn<QStringList>("arguments");

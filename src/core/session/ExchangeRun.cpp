@@ -276,7 +276,9 @@ class ExchangeRunner {
     }
 
     if (!readBlock(ExchangeStep::Model, ModelIdBlock, IdentityMs, data)) return false;
-    if (modelIndexFromBlock(data) < 0) {
+    // An identifier the codec knows names no model this program serves unless the model list
+    // has an entry for it: a file saved from such a radio could not be opened again.
+    if (plan_.modelNames.value(modelIndexFromBlock(data)).isEmpty()) {
       return fail(ExchangeStep::Model, ModelIdBlock,
                   Problem(wording(Wording::ModelUnknown).arg(data)));
     }

@@ -39,7 +39,8 @@ void showChannel(Session& session, int channel, const QString& record) {
 void showModel(Session& session, const QString& data) {
   ShellState& shell = session.shell;
   const int model = modelIndexFromBlock(data);
-  if (model < 0 || shell.ComboBox11.index() == model) return;
+  // A model the list has no entry for is refused by the exchange; the selection stays.
+  if (shell.ComboBox11.entry(model).isEmpty() || shell.ComboBox11.index() == model) return;
   shell.ComboBox11.setIndex(model);
   shell.ComboBox11Change();
 }
