@@ -288,27 +288,56 @@ class Q5ctlTest : public QObject {
   }
 
   // The new password of a write, from standard input after the current one, or from the
-  // environment.
+  // environment. An empty one (a script's unset variable) is refused with nothing sent: only
+  // --remove-password removes the radio's password.
   void newPasswordSources_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("environment");
     QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("block");  // the radio's password block after the write
+    const QString kept = "4321FFFFFFFFFFF4";
+    const QString changed = "5678FFFFFFFFFFF4";
+    const QString removed = "FFFFFFFFFFFFFFF0";
+    const QString empty =
+        ": the new password is empty; give --remove-password to remove the "
+        "radio's password";
     QTest::newRow("both from standard input")
         << QStringList{"--password", "-", "--new-password", "-"} << QStringList()
-        << QByteArray("4321\n5678\n") << "";
+        << QByteArray("4321\n5678\n") << 0 << "" << changed;
     QTest::newRow("new one from standard input")
         << QStringList{"--password", "4321", "--new-password", "-"} << QStringList()
-        << QByteArray("5678\n") << "";
+        << QByteArray("5678\n") << 0 << "" << changed;
     QTest::newRow("both from the environment")
         << QStringList() << QStringList{"Q5_PASSWORD=4321", "Q5_NEW_PASSWORD=5678"} << QByteArray()
-        << "warning: the new password is taken from Q5_NEW_PASSWORD";
+        << 0 << "warning: the new password is taken from Q5_NEW_PASSWORD" << changed;
+    QTest::newRow("empty option") << QStringList{"--password", "4321", "--new-password", ""}
+                                  << QStringList() << QByteArray() << 2
+                                  << "q5ctl: --new-password" + empty << kept;
+    QTest::newRow("empty line of standard input")
+        << QStringList{"--password", "4321", "--new-password", "-"} << QStringList()
+        << QByteArray("\n") << 2 << "q5ctl: --new-password - (standard input)" + empty << kept;
+    QTest::newRow("--remove-password") << QStringList{"--password", "4321", "--remove-password"}
+                                       << QStringList() << QByteArray() << 0 << "" << removed;
+    QTest::newRow("--remove-password with an empty option")
+        << QStringList{"--password", "4321", "--remove-password", "--new-password", ""}
+        << QStringList() << QByteArray() << 0 << "" << removed;
+    QTest::newRow("--remove-password over the environment")
+        << QStringList{"--password", "4321", "--remove-password"}
+        << QStringList{"Q5_NEW_PASSWORD=5678"} << QByteArray() << 0 << "" << removed;
+    QTest::newRow("--remove-password with a new password")
+        << QStringList{"--password", "4321", "--remove-password", "--new-password", "5678"}
+        << QStringList() << QByteArray() << 2
+        << "q5ctl: --new-password and --remove-password exclude each other" << kept;
   }
   void newPasswordSources() {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, environment);
     QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
     QFETCH(QString, said);
+    QFETCH(QString, block);
     RunningSim sim;
     const QString image = bench_.filePath("new-password.img");
     QFile::remove(image);
@@ -320,14 +349,14 @@ class Q5ctlTest : public QObject {
 
     const Outcome write = bench_.run(
         QStringList{"write", "--port", sim.device, "-i", file} + arguments, input, environment);
-    QVERIFY2(write.exitCode == 0, qPrintable(write.err));
+    QVERIFY2(write.exitCode == exitCode, qPrintable(write.err));
     QVERIFY2(write.err.contains(said), qPrintable(write.err));
     for (const char* password : {"4321", "5678"}) QVERIFY(!write.err.contains(password));
     QVERIFY(sim.stop());
     QByteArray memory;
     QString error;
     QVERIFY2(sim::loadImage(image, memory, error), qPrintable(error));
-    QCOMPARE(sim::hexText(memory.mid(0x4050, 8)), QString("5678FFFFFFFFFFF4"));
+    QCOMPARE(sim::hexText(memory.mid(0x4050, 8)), block);
   }
 
   // The safe write's outcomes: a radio that drops a write fails verify with exit code 4, its
