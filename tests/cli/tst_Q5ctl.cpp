@@ -11,6 +11,7 @@
 #include "Q5ctlBench.h"
 #include "RadioMemory.h"
 #include "RunningSim.h"
+#include "SimulatedRadio.h"
 #include "TestFiles.h"
 
 using namespace q5;
@@ -236,6 +237,45 @@ class Q5ctlTest : public QObject {
     }
     QVERIFY(!QFile::exists(unserved));
     QVERIFY(!QDir(bench_.backupDir()).exists());
+  }
+
+  // A user name that the radio holds with control characters is printed with them escaped, in
+  // the device information, a write's line for the radio and its report; the radio keeps it.
+  void controlCharactersOfARadiosNameAreEscaped() {
+    sim::RadioOptions sample;
+    sample.sample = true;
+    QByteArray memory = sim::SimulatedRadio(sample).memory();
+    const QByteArray name = QByteArray("A\x1B[2J") + '\0' + 'B';
+    const QByteArray block = sim::nameBlock(name);
+    memory.replace(sim::UserNameAddress, block.size(), block);
+    const QString image = bench_.filePath("controls.img");
+    QString error;
+    QVERIFY2(sim::saveImage(image, memory, error), qPrintable(error));
+    RunningSim sim;
+    QVERIFY(sim.start({"--pty", "--image", image}));
+    const QString shown = "A\\x1B[2J\\x00B";
+
+    const QString file = bench_.filePath("controls.tr19");
+    const Outcome read = bench_.run({"read", "--port", sim.device, "-o", file});
+    QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+    QVERIFY2(
+        read.out.contains(QRegularExpression("User: +" + QRegularExpression::escape(shown) + "\n")),
+        qPrintable(read.out));
+    const QString report = bench_.filePath("controls.csv");
+    QFile::remove(report);
+    const Outcome write =
+        bench_.run({"write", "--port", sim.device, "-i", file, "--report", report});
+    QVERIFY2(write.exitCode == 0, qPrintable(write.err));
+    QVERIFY2(write.out.contains("user \"" + shown + "\", ok"), qPrintable(write.out));
+    const QString reported = QString::fromUtf8(test::readFile(report));
+    QVERIFY2(reported.contains("," + shown + ","), qPrintable(reported));
+    for (const QString& text : {read.out, read.err, write.out, write.err, reported}) {
+      QVERIFY(!text.contains(QChar(0x1B)));
+      QVERIFY(!text.contains(QChar(0)));
+    }
+    QVERIFY(sim.stop());
+    QVERIFY2(sim::loadImage(image, memory, error), qPrintable(error));
+    QCOMPARE(memory.mid(sim::UserNameAddress, block.size()), block);
   }
 
   // The password kept off the command line, which every user sees in the process list.

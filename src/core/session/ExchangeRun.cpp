@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <utility>
 
+#include "base/ShownText.h"
 #include "base/Wording.h"
 #include "protocol/BlockProtocol.h"
 #include "radio/FailureText.h"
@@ -661,7 +662,7 @@ RadioId radioIdOf(const RadioImage& identification) {
 
 QString radioIdText(const RadioId& id) {
   if (id.user.isEmpty()) return wording(Wording::RadioWithoutUser).arg(id.factoryDate);
-  return wording(Wording::RadioOfUser).arg(id.user, id.factoryDate);
+  return wording(Wording::RadioOfUser).arg(withControlsEscaped(id.user), id.factoryDate);
 }
 
 int channelOf(quint16 address) {

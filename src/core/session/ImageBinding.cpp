@@ -95,8 +95,12 @@ RadioImage writeImageOf(const Session& session, const QDateTime& now) {
 QString writeRefusal(const Session& session) {
   QStringList problems;
   const DeviceInfo& info = session.deviceInfo;
-  if (info.CheckBox2.isChecked())
+  if (info.CheckBox2.isChecked()) {
+    if (Done clean = checkUserNameControls(info.Edit8.text()); !clean)
+      problems << wording(Wording::PlacedProblem)
+                      .arg(wording(Wording::UserNameToWrite), clean.problem().what);
     checkEncoded(problems, nameBlock(info.Edit8.text()), wording(Wording::UserNameToWrite));
+  }
   const FunctionSettings& functions = session.functions;
   if (functions.CheckBox35.isChecked())
     checkEncoded(problems, passwordBlock(functions.Edit20.text()), QString());
