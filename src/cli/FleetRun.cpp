@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "VerbRun.h"
+#include "base/ShownText.h"
 
 namespace q5::cli {
 
@@ -59,11 +60,12 @@ QString radioLine(const RadioRecord& record, bool writes) {
     return QStringLiteral("%1: %2, user \"%3\", %4")
         .arg(record.port,
              identity.model.isEmpty() ? QStringLiteral("model unknown") : identity.model,
-             identity.user, record.resultText());
+             withControlsEscaped(identity.user), record.resultText());
   }
   return QStringLiteral("%1: %2, user \"%3\", %4, %5 blocks written, %6")
       .arg(record.port, identity.model.isEmpty() ? QStringLiteral("model unknown") : identity.model,
-           identity.user, record.resultText(), QString::number(record.blocksWritten),
+           withControlsEscaped(identity.user), record.resultText(),
+           QString::number(record.blocksWritten),
            record.backup.isEmpty() ? QStringLiteral("no backup")
                                    : QStringLiteral("backup ") + record.backup);
 }

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "base/ShownText.h"
 #include "edit/FunctionSettings.h"
 #include "file/BackupFile.h"
 #include "io/PathCheck.h"
@@ -501,9 +502,12 @@ void printDeviceInfo(Session& session) {
   const DeviceInfo& info = session.deviceInfo;
   // The model is the one the radio's identifier selected; the band is shown once read.
   const QList<std::pair<const char*, QString>> fields = {
-      {"Model", session.shell.ComboBox11.text()}, {"Band", info.Edit2.text()},
-      {"Administrator", info.Edit3.text()},       {"Sales date", info.Edit4.text()},
-      {"Factory date", info.Edit5.text()},        {"User", info.Edit9.text()},
+      {"Model", session.shell.ComboBox11.text()},
+      {"Band", info.Edit2.text()},
+      {"Administrator", withControlsEscaped(info.Edit3.text())},
+      {"Sales date", info.Edit4.text()},
+      {"Factory date", info.Edit5.text()},
+      {"User", withControlsEscaped(info.Edit9.text())},
   };
   for (const auto& [label, value] : fields)
     printLine(stdout, QStringLiteral("%1 %2").arg(QLatin1String(label) + ':', -14).arg(value));

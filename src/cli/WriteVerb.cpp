@@ -29,8 +29,13 @@ const QCommandLineOption NewPasswordOption(
     QStringLiteral("new-password"),
     QStringLiteral("Also set this new communication password (up to 12 digits). As for "
                    "--password, - reads it from standard input (the second line when "
-                   "--password is - too), and Q5_NEW_PASSWORD gives it without the option."),
+                   "--password is - too), and Q5_NEW_PASSWORD gives it without the option. "
+                   "An empty one is refused: give --remove-password to remove the password."),
     QStringLiteral("PW"));
+const QCommandLineOption RemovePasswordOption(
+    QStringLiteral("remove-password"),
+    QStringLiteral("Also remove the radio's communication password, so that it takes an empty "
+                   "one."));
 const QCommandLineOption ReportOption(
     QStringLiteral("report"),
     QStringLiteral("Add a row for each radio to this CSV file: time, port, device, model, band, "
@@ -72,7 +77,28 @@ bool fleetUserNames(VerbRun& run, int portCount, QStringList& names) {
   return true;
 }
 
-// The --user and --new-password options: what the write also stores.
+// The new password a write stores, if any. An empty one removes the radio's password, as the
+// unset variable of a script would give it: only --remove-password does that, and then neither
+// --new-password nor the environment gives another.
+bool newPassword(VerbRun& run, std::optional<VerbRun::Secret>& password) {
+  const QCommandLineParser& parser = run.parser();
+  if (parser.isSet(RemovePasswordOption)) {
+    if (!parser.value(NewPasswordOption).isEmpty())
+      return run.badUsage(
+          QStringLiteral("--new-password and --remove-password exclude each other"));
+    password = VerbRun::Secret{QString(), QStringLiteral("--remove-password")};
+    return true;
+  }
+  if (!run.readSecret(NewPasswordOption, "Q5_NEW_PASSWORD", password)) return false;
+  if (password && password->value.isEmpty()) {
+    return run.badUsage(QStringLiteral("%1: the new password is empty; give --remove-password "
+                                       "to remove the radio's password")
+                            .arg(password->source));
+  }
+  return true;
+}
+
+// The --user, --new-password and --remove-password options: what the write also stores.
 bool applyIdentityOptions(VerbRun& run) {
   Session& session = run.session();
   if (run.parser().isSet(UserOption)) {
@@ -83,7 +109,7 @@ bool applyIdentityOptions(VerbRun& run) {
     session.deviceInfo.CheckBox2.setChecked(true);
   }
   std::optional<VerbRun::Secret> password;
-  if (!run.readSecret(NewPasswordOption, "Q5_NEW_PASSWORD", password)) return false;
+  if (!newPassword(run, password)) return false;
   if (password) {
     if (password->value.size() > session.functions.Edit20.maxLength()) {
       return run.badUsage(QStringLiteral("%1: a password is at most %2 characters")
@@ -91,7 +117,7 @@ bool applyIdentityOptions(VerbRun& run) {
                               .arg(session.functions.Edit20.maxLength()));
     }
     // A password left in the environment must not change the radio's unnoticed.
-    if (!run.parser().isSet(NewPasswordOption))
+    if (password->source == QLatin1String("Q5_NEW_PASSWORD"))
       printWarning(QStringLiteral("the new password is taken from %1").arg(password->source));
     // Characters the radio cannot hold are refused by the write before its first frame.
     session.functions.Edit20.setText(password->value);
@@ -149,7 +175,7 @@ int runWrite(const QStringList& arguments) {
                              "a summary; the exit code is the highest of the radios'."));
   for (const QCommandLineOption& option :
        {InputOption, UserOption, UserNamesOption, UserNameFileOption, NewPasswordOption,
-        ReportOption, WatchOption})
+        RemovePasswordOption, ReportOption, WatchOption})
     run.addOption(option);
   run.addWriteSafetyOptions();
   run.addFleetOptions();

@@ -87,10 +87,9 @@ void fitBoxTo(QLineEdit* edit, const TextSetting& setting, const QStringList& wi
   QObject::connect(&setting, &TextSetting::textChanged, edit, fit);
 }
 
-QLineEdit* makeReadOnly(const char* name, TextSetting& setting, QWidget* parent) {
+QLineEdit* makeReadOnly(const char* name, const TextSetting& setting, QWidget* parent) {
   auto* edit = named(new QLineEdit(parent), name);
-  edit->setReadOnly(true);
-  bindText(edit, setting);
+  bindShownText(edit, setting);
   return edit;
 }
 

@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
+#include "base/ShownText.h"
 #include "controls/ControlState.h"
 
 namespace q5 {
@@ -51,6 +52,13 @@ void bindText(QLineEdit* edit, TextSetting& setting) {
   });
   QObject::connect(edit, &QLineEdit::textChanged, &setting,
                    [&setting](const QString& text) { setting.setText(text); });
+}
+
+void bindShownText(QLineEdit* edit, const TextSetting& setting) {
+  edit->setReadOnly(true);
+  edit->setText(withControlsEscaped(setting.text()));
+  QObject::connect(&setting, &TextSetting::textChanged, edit,
+                   [edit](const QString& text) { edit->setText(withControlsEscaped(text)); });
 }
 
 void bindUpDown(QSpinBox* spin, UpDownSetting& setting) {

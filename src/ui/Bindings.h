@@ -18,5 +18,8 @@ void bindList(QComboBox* box, ListSetting& setting);
 void bindCheck(QCheckBox* box, CheckSetting& setting);
 void bindText(QLineEdit* edit, TextSetting& setting);
 void bindUpDown(QSpinBox* spin, UpDownSetting& setting);
+// A read-only box that shows what the radio reported: the setting one way, its control
+// characters escaped, so that the box never shows them raw and the setting keeps them exactly.
+void bindShownText(QLineEdit* edit, const TextSetting& setting);
 
 }  // namespace q5

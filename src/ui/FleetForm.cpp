@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "base/ShownText.h"
 #include "info/DeviceInfo.h"
 #include "lang/Texts.h"
 #include "session/ChannelFileCommands.h"
@@ -107,6 +108,9 @@ class FleetTableModel : public QAbstractTableModel {
     const bool failed = !row.message.isEmpty();
     switch (role) {
       case Qt::DisplayRole:
+        // A name typed with a control character shows it escaped; the write refuses it.
+        if (index.column() == UserColumn) return withControlsEscaped(row.userName);
+        return text(index);
       case Qt::EditRole:
         return text(index);
       case Qt::CheckStateRole:

@@ -11,6 +11,7 @@
 #include "Q5ctlBench.h"
 #include "RadioMemory.h"
 #include "RunningSim.h"
+#include "SimulatedRadio.h"
 #include "TestFiles.h"
 
 using namespace q5;
@@ -213,6 +214,70 @@ class Q5ctlTest : public QObject {
     QVERIFY(!outcome.err.contains("4321"));
   }
 
+  // A radio of a model that the model list lacks gets no file and no backup that the program
+  // would refuse to open or restore: the read and the write stop at its identifier.
+  void radioOfAnUnservedModelIsRefused() {
+    RunningSim sim;
+    QVERIFY(sim.start({"--pty", "--sample"}));
+    const QString file = bench_.filePath("served.tr19");
+    QVERIFY(bench_.run({"read", "--port", sim.device, "-o", file}).exitCode == 0);
+    QVERIFY(sim.stop());
+
+    QVERIFY(sim.start({"--pty", "--sample", "--model", "1"}));
+    const QString unserved = bench_.filePath("unserved.tr19");
+    QFile::remove(unserved);
+    QDir(bench_.backupDir()).removeRecursively();
+    for (const QStringList& arguments :
+         {QStringList{"read", "-o", unserved}, QStringList{"write", "-i", file}}) {
+      const Outcome outcome = bench_.run(arguments + QStringList{"--port", sim.device});
+      QCOMPARE(outcome.exitCode, 1);
+      QVERIFY2(outcome.err.contains("The radio's model identifier 54522D785A08FF06 names no "
+                                    "model this program serves."),
+               qPrintable(outcome.err));
+    }
+    QVERIFY(!QFile::exists(unserved));
+    QVERIFY(!QDir(bench_.backupDir()).exists());
+  }
+
+  // A user name that the radio holds with control characters is printed with them escaped, in
+  // the device information, a write's line for the radio and its report; the radio keeps it.
+  void controlCharactersOfARadiosNameAreEscaped() {
+    sim::RadioOptions sample;
+    sample.sample = true;
+    QByteArray memory = sim::SimulatedRadio(sample).memory();
+    const QByteArray name = QByteArray("A\x1B[2J") + '\0' + 'B';
+    const QByteArray block = sim::nameBlock(name);
+    memory.replace(sim::UserNameAddress, block.size(), block);
+    const QString image = bench_.filePath("controls.img");
+    QString error;
+    QVERIFY2(sim::saveImage(image, memory, error), qPrintable(error));
+    RunningSim sim;
+    QVERIFY(sim.start({"--pty", "--image", image}));
+    const QString shown = "A\\x1B[2J\\x00B";
+
+    const QString file = bench_.filePath("controls.tr19");
+    const Outcome read = bench_.run({"read", "--port", sim.device, "-o", file});
+    QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+    QVERIFY2(
+        read.out.contains(QRegularExpression("User: +" + QRegularExpression::escape(shown) + "\n")),
+        qPrintable(read.out));
+    const QString report = bench_.filePath("controls.csv");
+    QFile::remove(report);
+    const Outcome write =
+        bench_.run({"write", "--port", sim.device, "-i", file, "--report", report});
+    QVERIFY2(write.exitCode == 0, qPrintable(write.err));
+    QVERIFY2(write.out.contains("user \"" + shown + "\", ok"), qPrintable(write.out));
+    const QString reported = QString::fromUtf8(test::readFile(report));
+    QVERIFY2(reported.contains("," + shown + ","), qPrintable(reported));
+    for (const QString& text : {read.out, read.err, write.out, write.err, reported}) {
+      QVERIFY(!text.contains(QChar(0x1B)));
+      QVERIFY(!text.contains(QChar(0)));
+    }
+    QVERIFY(sim.stop());
+    QVERIFY2(sim::loadImage(image, memory, error), qPrintable(error));
+    QCOMPARE(memory.mid(sim::UserNameAddress, block.size()), block);
+  }
+
   // The password kept off the command line, which every user sees in the process list.
   void passwordSources_data() {
     QTest::addColumn<QStringList>("arguments");
@@ -263,27 +328,56 @@ class Q5ctlTest : public QObject {
   }
 
   // The new password of a write, from standard input after the current one, or from the
-  // environment.
+  // environment. An empty one (a script's unset variable) is refused with nothing sent: only
+  // --remove-password removes the radio's password.
   void newPasswordSources_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("environment");
     QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("block");  // the radio's password block after the write
+    const QString kept = "4321FFFFFFFFFFF4";
+    const QString changed = "5678FFFFFFFFFFF4";
+    const QString removed = "FFFFFFFFFFFFFFF0";
+    const QString empty =
+        ": the new password is empty; give --remove-password to remove the "
+        "radio's password";
     QTest::newRow("both from standard input")
         << QStringList{"--password", "-", "--new-password", "-"} << QStringList()
-        << QByteArray("4321\n5678\n") << "";
+        << QByteArray("4321\n5678\n") << 0 << "" << changed;
     QTest::newRow("new one from standard input")
         << QStringList{"--password", "4321", "--new-password", "-"} << QStringList()
-        << QByteArray("5678\n") << "";
+        << QByteArray("5678\n") << 0 << "" << changed;
     QTest::newRow("both from the environment")
         << QStringList() << QStringList{"Q5_PASSWORD=4321", "Q5_NEW_PASSWORD=5678"} << QByteArray()
-        << "warning: the new password is taken from Q5_NEW_PASSWORD";
+        << 0 << "warning: the new password is taken from Q5_NEW_PASSWORD" << changed;
+    QTest::newRow("empty option") << QStringList{"--password", "4321", "--new-password", ""}
+                                  << QStringList() << QByteArray() << 2
+                                  << "q5ctl: --new-password" + empty << kept;
+    QTest::newRow("empty line of standard input")
+        << QStringList{"--password", "4321", "--new-password", "-"} << QStringList()
+        << QByteArray("\n") << 2 << "q5ctl: --new-password - (standard input)" + empty << kept;
+    QTest::newRow("--remove-password") << QStringList{"--password", "4321", "--remove-password"}
+                                       << QStringList() << QByteArray() << 0 << "" << removed;
+    QTest::newRow("--remove-password with an empty option")
+        << QStringList{"--password", "4321", "--remove-password", "--new-password", ""}
+        << QStringList() << QByteArray() << 0 << "" << removed;
+    QTest::newRow("--remove-password over the environment")
+        << QStringList{"--password", "4321", "--remove-password"}
+        << QStringList{"Q5_NEW_PASSWORD=5678"} << QByteArray() << 0 << "" << removed;
+    QTest::newRow("--remove-password with a new password")
+        << QStringList{"--password", "4321", "--remove-password", "--new-password", "5678"}
+        << QStringList() << QByteArray() << 2
+        << "q5ctl: --new-password and --remove-password exclude each other" << kept;
   }
   void newPasswordSources() {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, environment);
     QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
     QFETCH(QString, said);
+    QFETCH(QString, block);
     RunningSim sim;
     const QString image = bench_.filePath("new-password.img");
     QFile::remove(image);
@@ -295,14 +389,14 @@ class Q5ctlTest : public QObject {
 
     const Outcome write = bench_.run(
         QStringList{"write", "--port", sim.device, "-i", file} + arguments, input, environment);
-    QVERIFY2(write.exitCode == 0, qPrintable(write.err));
+    QVERIFY2(write.exitCode == exitCode, qPrintable(write.err));
     QVERIFY2(write.err.contains(said), qPrintable(write.err));
     for (const char* password : {"4321", "5678"}) QVERIFY(!write.err.contains(password));
     QVERIFY(sim.stop());
     QByteArray memory;
     QString error;
     QVERIFY2(sim::loadImage(image, memory, error), qPrintable(error));
-    QCOMPARE(sim::hexText(memory.mid(0x4050, 8)), QString("5678FFFFFFFFFFF4"));
+    QCOMPARE(sim::hexText(memory.mid(0x4050, 8)), block);
   }
 
   // The safe write's outcomes: a radio that drops a write fails verify with exit code 4, its

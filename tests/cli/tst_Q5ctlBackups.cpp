@@ -126,9 +126,8 @@ class Q5ctlBackupsTest : public QObject {
         << "Wrote 4 of 39 blocks (channel 1; user name; factory date; settings)"
         << "OTHER";
     QTest::newRow("another model")
-        << false << none << QStringList{"--model", "1"} << 2
-        << "The backup is of a SKIF radio of the band 400-470MHz; the radio is a ? of the band "
-           "400-470MHz. Nothing was written to the radio."
+        << false << none << QStringList{"--model", "1"} << 1
+        << "The radio's model identifier 54522D785A08FF06 names no model this program serves."
         << "DEMO";
   }
   void restoreWritesOnlyTheBackupsRadio() {

@@ -213,6 +213,17 @@ class Q5ctlFleetTest : public QObject {
     QTest::newRow("a name the radio cannot hold")
         << QStringList{"write", "-i", "FILE", "--user-names", "A,TOOLONGNAME"}
         << "--user-names, name 2: \"TOOLONGNAME\" is longer";
+    QTest::newRow("a control character in --user")
+        << QStringList{"write", "-i", "FILE", "--user", "AB\tC"}
+        << "q5ctl: --user: the user name \"AB\\tC\" has a control character at position 3\n";
+    QTest::newRow("a control character in --user-names")
+        << QStringList{"write", "-i", "FILE", "--user-names", "A,B\x1B[2J"}
+        << "--user-names, name 2: the user name \"B\\x1B[2J\" has a control character at "
+           "position 2";
+    QTest::newRow("a control character in --user-name-file")
+        << QStringList{"write", "-i", "FILE", "--user-name-file", "CONTROLS"}
+        << "--user-name-file CONTROLS, line 2: the user name \"B\\rC\" has a control character "
+           "at position 2";
     QTest::newRow("a report that is no report")
         << QStringList{"write", "-i", "FILE", "--report", "NAMES3"} << "it is not a fleet report";
     QTest::newRow("two radios, one file")
@@ -244,6 +255,10 @@ class Q5ctlFleetTest : public QObject {
     }
     arguments.replaceInStrings("FILE", file);
     arguments.replaceInStrings("NAMES3", names);
+    const QString controls = bench_.filePath("controls.txt");
+    QVERIFY(test::writeFile(controls, "A\nB\rC\n"));
+    arguments.replaceInStrings("CONTROLS", controls);
+    said.replace("CONTROLS", controls);
     arguments.replaceInStrings("DIR", bench_.filePath(""));
 
     const Outcome outcome = bench_.run(arguments + ports);

@@ -54,6 +54,23 @@ class AddMessageFormTest : public QObject {
     QCOMPARE(form->Edit4->text(), QString("2024-05-06 10:20"));
   }
 
+  // A name the radio holds with control characters shows them escaped; the data keeps them.
+  void namesWithControlCharactersShowEscaped() {
+    const QString name = QString("A\x1B[2J") + QChar(0) + "B";
+    info->Edit9.setText(name);
+    info->Edit3.setText("us\ter");
+    QCOMPARE(form->Edit9->text(), QString("A\\x1B[2J\\x00B"));
+    QCOMPARE(form->Edit3->text(), QString("us\\ter"));
+    QCOMPARE(info->Edit9.text(), name);
+    QCOMPARE(info->Edit3.text(), QString("us\ter"));
+  }
+
+  void pastedUserNameLosesItsControlCharacters() {
+    form->Edit8->setFocus();
+    form->Edit8->insert("AB\tC\x1B");
+    QCOMPARE(info->Edit8.text(), QString("ABC"));
+  }
+
   void userNameTakesSevenSevenBitCharacters_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("taken");

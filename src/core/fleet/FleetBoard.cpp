@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "base/ShownText.h"
 #include "base/Wording.h"
 #include "file/BackupFile.h"
 #include "fleet/FleetNames.h"
@@ -221,7 +222,8 @@ QString FleetBoard::foundText(int index) const {
   if (*row.found == RadioOutcome::NoRadio) return textOr(texts.fleetNoRadio, "no radio");
   // A radio that failed before it said what it is shows as "?".
   QString text = row.identity.model.isEmpty() ? QStringLiteral("?") : row.identity.model;
-  if (!row.identity.user.isEmpty()) text += QStringLiteral("  ") + row.identity.user;
+  if (!row.identity.user.isEmpty())
+    text += QStringLiteral("  ") + withControlsEscaped(row.identity.user);
   return text;
 }
 

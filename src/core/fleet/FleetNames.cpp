@@ -29,6 +29,7 @@ Result<QStringList> checkedNames(const QStringList& names, const QString& where)
 }  // namespace
 
 Done checkUserName(const QString& name) {
+  if (Done clean = checkUserNameControls(name); !clean) return clean;
   for (const QChar c : name) {
     if (userNameKey(c) != c) return Problem(wording(Wording::UserNameCharacter).arg(c));
   }

@@ -9,7 +9,7 @@
 namespace q5 {
 
 // Whether a radio can hold this user name: at most seven of the characters the device
-// information's user name entry lets through.
+// information's user name entry lets through, none of them a control character.
 Done checkUserName(const QString& name);
 
 // User names given as "A,B,C". Each is checked; an empty one counts (the radio's name is erased).

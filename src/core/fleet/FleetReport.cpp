@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "base/ShownText.h"
 #include "base/Wording.h"
 #include "file/CsvText.h"
 #include "io/PathCheck.h"
@@ -124,7 +125,7 @@ QStringList reportRow(const RadioRecord& record) {
           record.device,
           identity.model,
           identity.band,
-          identity.user,
+          withControlsEscaped(identity.user),
           identity.factoryDate,
           identity.salesDate,
           record.resultText(),

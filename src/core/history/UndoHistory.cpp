@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/ShownText.h"
 #include "base/Wording.h"
 #include "controls/ControlState.h"
 #include "edit/ChannelEditor.h"
@@ -54,8 +55,9 @@ QString originInWords(const DataOrigin& origin) {
     case DataOrigin::Kind::File:
       return QFileInfo(origin.name).fileName();
     case DataOrigin::Kind::Radio:
-      return origin.name.isEmpty() ? wording(Wording::OriginRadioUnnamed)
-                                   : wording(Wording::OriginRadio).arg(origin.name);
+      return origin.name.isEmpty()
+                 ? wording(Wording::OriginRadioUnnamed)
+                 : wording(Wording::OriginRadio).arg(withControlsEscaped(origin.name));
     case DataOrigin::Kind::Backup:
       return wording(Wording::OriginBackup).arg(QFileInfo(origin.name).fileName());
   }

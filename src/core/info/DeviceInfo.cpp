@@ -1,5 +1,8 @@
 #include "info/DeviceInfo.h"
 
+#include "base/ShownText.h"
+#include "base/Wording.h"
+
 namespace q5 {
 
 namespace {
@@ -30,7 +33,15 @@ void DeviceInfo::setStatusLine(const QString& administratorCaption,
 }
 
 QChar userNameKey(QChar key) {
-  return key.unicode() > 127 ? QChar() : key;
+  return key.unicode() > 127 || controlCharacterPosition(QString(key)) > 0 ? QChar() : key;
+}
+
+Done checkUserNameControls(const QString& name) {
+  if (const int position = controlCharacterPosition(name)) {
+    return Problem(wording(Wording::UserNameControlCharacter)
+                       .arg(withControlsEscaped(name), QString::number(position)));
+  }
+  return Done();
 }
 
 }  // namespace q5

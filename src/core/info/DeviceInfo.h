@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+#include "base/Result.h"
 #include "controls/ControlState.h"
 
 namespace q5 {
@@ -41,7 +42,12 @@ class DeviceInfo : public QObject {
   QString statusText_;
 };
 
-// A key typed into the user name box Edit8: the key, or a null QChar when its code is above 127.
+// A key typed into the user name box Edit8: the key, or a null QChar when its code is above 127
+// or it is a control character.
 QChar userNameKey(QChar key);
+
+// A user name the user gives holds no control character: the radio would keep it, and a terminal
+// or a report would act on it. The refusal names the first one's position.
+Done checkUserNameControls(const QString& name);
 
 }  // namespace q5

@@ -1,5 +1,6 @@
 #include "radio/IdentityBlocks.h"
 
+#include "base/ShownText.h"
 #include "base/Wording.h"
 #include "radio/BlockText.h"
 #include "radio/MemoryMap.h"
@@ -34,7 +35,7 @@ Encoded nameBlock(const QString& name) {
   QString block;
   for (QChar c : kept) {
     if (c.unicode() > 0xFF) {
-      return Encoded::refused(wording(Wording::NameRefused).arg(name, c));
+      return Encoded::refused(wording(Wording::NameRefused).arg(withControlsEscaped(name), c));
     }
     block += blocktext::byteText(c.unicode());
   }

@@ -49,7 +49,8 @@ Encoded bandBlock(const QString& bandText);
 // Model identifier (4070): "TR-xZ" and 09 FF 06 for model 0, 08 FF 06 for model 1.
 // The identifier of a model index, empty for any other index.
 QString modelIdHex(int modelIndex);
-// The model index that a block names, or -1 for a radio that the program does not serve.
+// The model index that a block names, or -1 for any other content. An index is served only where
+// the model list has an entry for it (the exchange checks the list).
 int modelIndexFromBlock(const QString& blockHex);
 
 }  // namespace q5

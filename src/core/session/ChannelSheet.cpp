@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "base/ShownText.h"
 #include "base/Wording.h"
 #include "file/ChannelComparison.h"
 #include "session/ChannelFileCommands.h"
@@ -25,7 +26,7 @@ ChannelSheetData channelSheetOf(const Session& session, const QDateTime& now) {
   sheet.language = session.shell.languageNumber();
   sheet.title = sheetWord(session, Wording::SheetTitle);
 
-  QString user = session.deviceInfo.Edit9.text();
+  QString user = withControlsEscaped(session.deviceInfo.Edit9.text());
   if (user.isEmpty()) user = session.deviceInfo.Edit8.text();
   const QString file = session.history.fileName();
   sheet.head = {

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <utility>
 
+#include "base/ShownText.h"
 #include "base/Wording.h"
 #include "protocol/BlockProtocol.h"
 #include "radio/FailureText.h"
@@ -276,7 +277,9 @@ class ExchangeRunner {
     }
 
     if (!readBlock(ExchangeStep::Model, ModelIdBlock, IdentityMs, data)) return false;
-    if (modelIndexFromBlock(data) < 0) {
+    // An identifier the codec knows names no model this program serves unless the model list
+    // has an entry for it: a file saved from such a radio could not be opened again.
+    if (plan_.modelNames.value(modelIndexFromBlock(data)).isEmpty()) {
       return fail(ExchangeStep::Model, ModelIdBlock,
                   Problem(wording(Wording::ModelUnknown).arg(data)));
     }
@@ -657,7 +660,7 @@ RadioId radioIdOf(const RadioImage& identification) {
 
 QString radioIdText(const RadioId& id) {
   if (id.user.isEmpty()) return wording(Wording::RadioWithoutUser).arg(id.factoryDate);
-  return wording(Wording::RadioOfUser).arg(id.user, id.factoryDate);
+  return wording(Wording::RadioOfUser).arg(withControlsEscaped(id.user), id.factoryDate);
 }
 
 int channelOf(quint16 address) {

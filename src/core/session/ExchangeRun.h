@@ -169,7 +169,8 @@ struct ExchangePlan {
   // A restore: also write the backup's identification blocks (user name, sales date,
   // administrator, factory date); without it the radio keeps its own.
   bool restoreIdentity = false;
-  // The models' names by index, for messages.
+  // The models' names by index: the models this program serves. A radio of any other model is
+  // refused once its identifier is read.
   QStringList modelNames;
 };
 

@@ -39,7 +39,8 @@ void showChannel(Session& session, int channel, const QString& record) {
 void showModel(Session& session, const QString& data) {
   ShellState& shell = session.shell;
   const int model = modelIndexFromBlock(data);
-  if (model < 0 || shell.ComboBox11.index() == model) return;
+  // A model the list has no entry for is refused by the exchange; the selection stays.
+  if (shell.ComboBox11.entry(model).isEmpty() || shell.ComboBox11.index() == model) return;
   shell.ComboBox11.setIndex(model);
   shell.ComboBox11Change();
 }
@@ -94,8 +95,12 @@ RadioImage writeImageOf(const Session& session, const QDateTime& now) {
 QString writeRefusal(const Session& session) {
   QStringList problems;
   const DeviceInfo& info = session.deviceInfo;
-  if (info.CheckBox2.isChecked())
+  if (info.CheckBox2.isChecked()) {
+    if (Done clean = checkUserNameControls(info.Edit8.text()); !clean)
+      problems << wording(Wording::PlacedProblem)
+                      .arg(wording(Wording::UserNameToWrite), clean.problem().what);
     checkEncoded(problems, nameBlock(info.Edit8.text()), wording(Wording::UserNameToWrite));
+  }
   const FunctionSettings& functions = session.functions;
   if (functions.CheckBox35.isChecked())
     checkEncoded(problems, passwordBlock(functions.Edit20.text()), QString());

@@ -185,6 +185,10 @@ class FleetBoardTest : public QObject {
                                    << "COM2: \"EIGHTCHR\" is longer";
     QTest::newRow("name not ASCII")
         << QString::fromUtf8("ÄB") << "433.02500" << QString::fromUtf8("COM2: the character \"Ä\"");
+    QTest::newRow("name with a control character")
+        << "A\x1B[2J"
+        << "433.02500"
+        << "COM2: the user name \"A\\x1B[2J\" has a control character at position 2";
     QTest::newRow("value not storable") << ""
                                         << "500.00000"
                                         << "No radio was written";

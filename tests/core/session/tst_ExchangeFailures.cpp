@@ -143,18 +143,33 @@ class ExchangeFailuresTest : public QObject {
     QCOMPARE(bench.session.deviceInfo.Edit9.text(), QString("DEMO"));
   }
 
+  // A radio whose identifier names no entry of the model list is refused at the identifier, by
+  // a read and a write alike: the model list and the caption stay, and nothing is written.
+  void unknownModel_data() {
+    QTest::addColumn<int>("model");  // -1 for an erased identifier
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("identifier");
+    QTest::newRow("erased, read") << -1 << int(ExchangeKind::Read) << "FFFFFFFFFFFFFFFF";
+    QTest::newRow("model 1, read") << 1 << int(ExchangeKind::Read) << "54522D785A08FF06";
+    QTest::newRow("model 1, write") << 1 << int(ExchangeKind::Write) << "54522D785A08FF06";
+  }
   void unknownModel() {
+    QFETCH(int, model);
+    QFETCH(int, kind);
+    QFETCH(QString, identifier);
     RadioOptions options = ExchangeBench::sampleRadio();
-    options.model.reset();
+    options.model = model < 0 ? std::nullopt : std::optional<int>(model);
     ExchangeBench bench(options);
     const QString caption = bench.session.shell.caption();
 
-    const ExchangeResult result = bench.run(ExchangeKind::Read);
+    const ExchangeResult result = bench.run(ExchangeKind(kind));
     QCOMPARE(result.step, ExchangeStep::Model);
-    QVERIFY2(result.message.contains("FFFFFFFFFFFFFFFF"), qPrintable(result.message));
+    QVERIFY2(result.message.contains(identifier), qPrintable(result.message));
+    QVERIFY(!result.mayHaveStored);
     QCOMPARE(bench.session.shell.ComboBox11.index(), 0);
     QCOMPARE(bench.session.shell.caption(), caption);
     QCOMPARE(bench.exchange.progressMaximum(), 100);
+    QCOMPARE(bench.sent.mid(1, bench.sent.size() - 2), test::identificationRequests());
     QCOMPARE(bench.sent.last(), EndFrame);
   }
 

@@ -239,6 +239,9 @@ class ExchangeWriteTest : public QObject {
                                          << "\"*\" or \"#\"";
     QTest::newRow("user name outside Latin-1") << "user"
                                                << "User name to write";
+    QTest::newRow("user name with a control character")
+        << "user control"
+        << "User name to write: the user name \"AB\\tC\" has a control character at position 3";
     QTest::newRow("DTMF code with a letter E") << "dtmf"
                                                << "DTMF code \"12E\"";
     QTest::newRow("frequency outside the band") << "band"
@@ -262,6 +265,10 @@ class ExchangeWriteTest : public QObject {
     }
     if (what == "user") {
       bench.session.deviceInfo.Edit8.setText("Ωmega");
+      bench.session.deviceInfo.CheckBox2.setChecked(true);
+    }
+    if (what == "user control") {
+      bench.session.deviceInfo.Edit8.setText("AB\tC");
       bench.session.deviceInfo.CheckBox2.setChecked(true);
     }
     if (what == "dtmf") bench.session.functions.Edit8.setText("12E");

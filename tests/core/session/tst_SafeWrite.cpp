@@ -6,6 +6,8 @@
 using namespace q5;
 using namespace q5::test;
 
+Q_DECLARE_METATYPE(q5::ExchangeStep)
+
 namespace {
 
 // The requests of a backup, after the band check: every channel block, 4080, 4088, 4090.
@@ -135,29 +137,31 @@ class SafeWriteTest : public QObject {
   }
 
   // A backup goes back only to a radio of its own model and band; nothing is written to another.
+  // A radio of a model the program does not serve is refused at its identifier already.
   void aRestoreRefusesARadioOfAnotherModelOrBand_data() {
     QTest::addColumn<int>("radioModel");
     QTest::addColumn<QString>("backupBand");
+    QTest::addColumn<ExchangeStep>("step");
     QTest::addColumn<QString>("said");
-    QTest::newRow("band") << 0 << "400-430MHz"
+    QTest::newRow("band") << 0 << "400-430MHz" << ExchangeStep::Restore
                           << "the band 400-430MHz; the radio is a SKIF of "
-                             "the band 400-470MHz.";
-    QTest::newRow("model") << 1 << "400-470MHz"
-                           << "the radio is a ? of the band 400-470MHz.";
+                             "the band 400-470MHz. Nothing was written to the radio.";
+    QTest::newRow("model") << 1 << "400-470MHz" << ExchangeStep::Model
+                           << "The radio's model identifier 54522D785A08FF06 names no model "
+                              "this program serves.";
   }
   void aRestoreRefusesARadioOfAnotherModelOrBand() {
     QFETCH(int, radioModel);
     QFETCH(QString, backupBand);
+    QFETCH(ExchangeStep, step);
     QFETCH(QString, said);
     SafeBench bench;
     Backup backup = bench.radioBackup();
     backup.header.band = backupBand;
     bench.radio.setModel(radioModel);
     const ExchangeResult refused = bench.restore("/backups/radio.q5backup", backup);
-    QCOMPARE(refused.step, ExchangeStep::Restore);
+    QCOMPARE(refused.step, step);
     QVERIFY2(refused.message.contains(said), qPrintable(refused.message));
-    QVERIFY2(refused.message.contains("Nothing was written to the radio."),
-             qPrintable(refused.message));
     QVERIFY(bench.radio.writeRequests().isEmpty());
     QCOMPARE(bench.sent.last(), EndFrame);
   }
