@@ -183,10 +183,14 @@ class ReadWriteDialogTest : public QObject {
     QVERIFY(startWith(options));
     const QByteArray before = radio_->memory();
     TRWForm* dialog = form_->RWForm();
+    // Stopped once the first channel has been written, so that the radio holds new data.
     QString stopCaption;
+    bool writing = false;
     connect(&dialog->exchange(), &RadioExchange::phaseChanged, this,
-            [dialog, &stopCaption](ExchangePhase phase) {
-              if (phase != ExchangePhase::Write || !stopCaption.isEmpty()) return;
+            [&writing](ExchangePhase phase) { writing = phase == ExchangePhase::Write; });
+    connect(&dialog->exchange(), &RadioExchange::progressChanged, this,
+            [dialog, &writing, &stopCaption] {
+              if (!writing || !stopCaption.isEmpty()) return;
               stopCaption = dialog->Button2->text();
               dialog->Button2->click();
             });
