@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "StopSignals.h"
 #include "edit/FunctionSettings.h"
 #include "file/BackupFile.h"
 #include "io/PathCheck.h"
@@ -29,10 +30,12 @@ namespace {
 constexpr int ProgressBarWidth = 40;
 constexpr int PasswordMaxLength = 12;
 
+bool stdoutLost = false;
+
 void printLine(std::FILE* stream, const QString& text) {
-  std::fputs(qUtf8Printable(text), stream);
-  std::fputc('\n', stream);
-  std::fflush(stream);
+  const bool written = std::fputs(qUtf8Printable(text), stream) >= 0 &&
+                       std::fputc('\n', stream) != EOF && std::fflush(stream) == 0;
+  if (!written && stream == stdout) stdoutLost = true;
 }
 
 // A progress bar redrawn in place on stderr, for a person watching a terminal.
@@ -95,6 +98,10 @@ std::optional<QString> readInputLine(const QString& prompt) {
 
 void printOutput(const QString& line) {
   printLine(stdout, line);
+}
+
+bool outputLost() {
+  return stdoutLost;
 }
 
 void printError(const QString& message) {
@@ -484,14 +491,25 @@ bool VerbRun::runExchange(const std::function<void(RadioExchange&)>& start, bool
     done = true;
     loop.quit();
   });
+  const StopSignals stopSignals([&] {
+    bar.finish();
+    printWarning(QStringLiteral("stopping after the current block; the end frame follows"));
+    exchange.stop();
+  });
   start(exchange);
   if (!done) loop.exec();
   bar.finish();
   for (const QString& note : result.notes) printWarning(note);
-  if (result.ok) {
-    if (writes) printLine(stderr, writeSummary(result));
-    return true;
+  if (result.ok && writes) printLine(stderr, writeSummary(result));
+  if (stopSignals.received() != 0) {
+    const QString ended =
+        result.ok ? QStringLiteral("the %1 had ended; nothing after it was done").arg(verb_)
+                  : result.message;
+    return stop(
+        stopSignals.exitCode(),
+        QStringLiteral("%1 stopped by %2: %3").arg(verb_, stopSignals.receivedName(), ended));
   }
+  if (result.ok) return true;
 
   const int code = exitCodeOf(result);
   return stop(code, QStringLiteral("%1 failed: %2").arg(verb_, result.message));
