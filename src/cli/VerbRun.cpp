@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -417,9 +418,19 @@ std::optional<QList<FleetTarget>> VerbRun::fleetTargets() {
       return std::nullopt;
     }
     for (const PortState& state : probeAllPorts(session_->shell.portMap(), session_->ports())) {
-      if (state.ok)
-        targets << FleetTarget{QStringLiteral("COM%1").arg(state.port), state.device, std::nullopt,
-                               true};
+      if (!state.ok) continue;
+      // Two port numbers may name one line: it is talked to once, on the first.
+      const auto same = std::find_if(targets.cbegin(), targets.cend(), [&](const FleetTarget& t) {
+        return isSameLine(t.device, state.device);
+      });
+      if (same != targets.cend()) {
+        printWarning(QStringLiteral("COM%1: %2 is the line of %3 (%4); it is left out")
+                         .arg(state.port)
+                         .arg(state.device, same->port, same->device));
+        continue;
+      }
+      targets << FleetTarget{QStringLiteral("COM%1").arg(state.port), state.device, std::nullopt,
+                             true};
     }
     if (targets.isEmpty()) {
       stop(ExitExchangeFailed, QStringLiteral("--ports all: no port can be opened"));
@@ -431,9 +442,10 @@ std::optional<QList<FleetTarget>> VerbRun::fleetTargets() {
     const std::optional<FleetTarget> target = targetOf(value);
     if (!target) return std::nullopt;
     for (const FleetTarget& earlier : targets) {
-      if (earlier.device == target->device) {
+      // Another name of the same device (a link, a path through ..) is the same line.
+      if (isSameLine(earlier.device, target->device)) {
         badUsage(
-            QStringLiteral("--port %1: the port %2 is named twice").arg(value, target->device));
+            QStringLiteral("--port %1: the port %2 is named twice").arg(value, earlier.device));
         return std::nullopt;
       }
     }
