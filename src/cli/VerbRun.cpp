@@ -10,6 +10,7 @@
 #include <string>
 
 #include "StopSignals.h"
+#include "base/SecretMemory.h"
 #include "edit/FunctionSettings.h"
 #include "file/BackupFile.h"
 #include "io/PathCheck.h"
@@ -161,7 +162,17 @@ void VerbRun::addPositionalArguments(const QStringList& names, const QString& de
   positionalCount_ = int(names.size());
 }
 
-VerbRun::~VerbRun() = default;
+VerbRun::~VerbRun() {
+  // The passwords' last holders are the run's own copy and the session's entries.
+  if (session_) {
+    for (TextSetting* entry : {&session_->functions.Edit221, &session_->functions.Edit20}) {
+      QString text = entry->text();
+      entry->setText(QString());
+      wipe(text);
+    }
+  }
+  wipe(password_);
+}
 
 bool VerbRun::stop(int exitCode, const QString& message) {
   exitCode_ = exitCode;
@@ -231,6 +242,7 @@ bool VerbRun::startSession() {
 
   std::optional<Secret> password;
   if (radio && !readSecret(passwordOption_, "Q5_PASSWORD", password)) return false;
+  if (password) keepOutOfCoreDumps();
   if (password && !isPasswordEntry(password->value)) {
     return badUsage(QStringLiteral("%1: a password is up to %2 of the characters 0-9, * and #")
                         .arg(password->source)
