@@ -1,58 +1,15 @@
 #include "FleetRun.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QSocketNotifier>
-#include <csignal>
 
+#include "StopSignals.h"
 #include "VerbRun.h"
 #include "base/ShownText.h"
 
 namespace q5::cli {
 
 namespace {
-
-int stopPipe[2] = {-1, -1};
-
-void onStopSignal(int signalNumber) {
-  const char byte = char(signalNumber);
-  [[maybe_unused]] const ssize_t written = ::write(stopPipe[1], &byte, 1);
-}
-
-// SIGINT and SIGTERM ask the fleet to stop, through a pipe that the event loop watches; the
-// previous handlers come back when it is destroyed.
-class StopSignals {
- public:
-  explicit StopSignals(FleetExchange& fleet) {
-    if (stopPipe[0] < 0 && ::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    notifier_ = std::make_unique<QSocketNotifier>(stopPipe[0], QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [&fleet] {
-      char byte = 0;
-      while (::read(stopPipe[0], &byte, 1) > 0) {
-      }
-      printWarning(QStringLiteral("stopping: the radios in progress are finished first"));
-      fleet.stop();
-    });
-    struct sigaction action {};
-    action.sa_handler = onStopSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, &savedInterrupt_);
-    sigaction(SIGTERM, &action, &savedTerminate_);
-  }
-  ~StopSignals() {
-    if (!notifier_) return;
-    sigaction(SIGINT, &savedInterrupt_, nullptr);
-    sigaction(SIGTERM, &savedTerminate_, nullptr);
-  }
-
- private:
-  std::unique_ptr<QSocketNotifier> notifier_;
-  struct sigaction savedInterrupt_ {};
-  struct sigaction savedTerminate_ {};
-};
 
 QString radioLine(const RadioRecord& record, bool writes) {
   const RadioIdentity& identity = record.identity;
@@ -81,9 +38,12 @@ FleetRun::FleetRun(FleetExchange& fleet, const QString& done, const QString& rep
 
 void FleetRun::run(const QList<FleetTarget>& targets, bool watching) {
   watching_ = watching;
-  std::unique_ptr<StopSignals> stopSignals;
+  StopSignals stopSignals([this] {
+    printWarning(watching_ ? QStringLiteral("stopping: the radios in progress are finished first")
+                           : QStringLiteral("stopping: each radio stops after its current block"));
+    fleet_.stop();
+  });
   if (watching) {
-    stopSignals = std::make_unique<StopSignals>(fleet_);
     QObject::connect(&fleet_, &FleetExchange::radioStarted, [this](int target) {
       printWarning(QStringLiteral("%1: a radio answered; it is being written")
                        .arg(fleet_.targets().at(target).port));
@@ -96,10 +56,21 @@ void FleetRun::run(const QList<FleetTarget>& targets, bool watching) {
   // A fleet without targets finishes through the event loop too.
   QCoreApplication::processEvents();
   printSummary();
+  // A production line ends with a signal as its way of ending; other runs were cut short.
+  if (!watching) stoppedBy_ = stopSignals.exitCode();
 }
 
 void FleetRun::radioFinished(int, const RadioRecord& record) {
   printOutput(radioLine(record, fleet_.plan().kind != ExchangeKind::Read));
+  if (outputLost() && !outputFailed_) {
+    // Nobody reads the lines any more (a closed ssh session, a pipe into head): the radios in
+    // progress finish, and no other starts.
+    outputFailed_ = true;
+    printError(
+        QStringLiteral("standard output cannot be written; stopping after the radios in "
+                       "progress"));
+    fleet_.stop();
+  }
   if (record.outcome == RadioOutcome::Failed)
     printError(QStringLiteral("%1: %2").arg(record.port, record.message));
   if (reportPath_.isEmpty()) return;
@@ -136,8 +107,8 @@ int FleetRun::exitCode() const {
     code = std::max(code, record.exitCode);
   }
   if (!answered && !watching_) code = ExitExchangeFailed;
-  if (reportFailed_) code = std::max(code, int(ExitBadUsage));
-  return code;
+  if (reportFailed_ || outputFailed_) code = std::max(code, int(ExitBadUsage));
+  return stoppedBy_ != 0 ? stoppedBy_ : code;
 }
 
 }  // namespace q5::cli

@@ -15,14 +15,17 @@ class FleetRun {
   // `verb` names the work in the lines ("written", "read"); `reportPath` may be empty.
   FleetRun(FleetExchange& fleet, const QString& done, const QString& reportPath);
 
-  // Runs every target once, or, watching, until SIGINT or SIGTERM, after which the radios in
-  // progress finish. Returns when the fleet has finished.
+  // Runs every target once, or, watching, until SIGINT, SIGTERM or SIGHUP, after which the
+  // radios in progress finish; a standard output that cannot be written ends it the same way.
+  // Without watching, such a signal stops each radio after its current block. Returns when the
+  // fleet has finished.
   void run(const QList<FleetTarget>& targets, bool watching);
 
   const QList<RadioRecord>& records() const { return fleet_.records(); }
   // 0 when every radio that answered succeeded and one answered; else the highest exit code of
   // a radio, 1 when none answered (a production line that ends without a radio exits 0). A
-  // report that could not take its rows makes it at least 2.
+  // report that could not take its rows, or a standard output that could not take its lines,
+  // makes it at least 2. A run without watching that a signal stopped gives the signal's code.
   int exitCode() const;
 
  private:
@@ -34,6 +37,8 @@ class FleetRun {
   QString reportPath_;
   bool watching_ = false;
   bool reportFailed_ = false;
+  bool outputFailed_ = false;
+  int stoppedBy_ = 0;
 };
 
 }  // namespace q5::cli

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "StopSignals.h"
 #include "VerbRun.h"
 #include "service/CalibrationFields.h"
 #include "service/ServiceFile.h"
@@ -16,9 +17,12 @@ namespace q5::cli {
 
 namespace {
 
-// Starts a procedure and waits here, with the event loop running, for its result.
+// Starts a procedure and waits here, with the event loop running, for its result. SIGINT,
+// SIGTERM and SIGHUP stop it before its next block: nothing is then returned, the run having
+// stopped with the signal's exit code and said how the procedure ended.
 template <typename Start>
-ServiceResult finishedProcedure(ServiceProcedures& procedures, Start start) {
+std::optional<ServiceResult> finishedProcedure(VerbRun& run, const QString& action,
+                                               ServiceProcedures& procedures, Start start) {
   ServiceResult result;
   bool done = false;
   QEventLoop loop;
@@ -28,9 +32,17 @@ ServiceResult finishedProcedure(ServiceProcedures& procedures, Start start) {
                      done = true;
                      loop.quit();
                    });
+  const StopSignals stopSignals([&procedures] {
+    printWarning(QStringLiteral("stopping before the next block; the closing frame follows"));
+    procedures.stop();
+  });
   std::invoke(start, procedures);
   if (!done) loop.exec();
-  return result;
+  if (stopSignals.received() == 0) return result;
+  const QString ended = result.ok() ? QStringLiteral("the procedure had ended") : result.detail;
+  run.stop(stopSignals.exitCode(), QStringLiteral("service %1 stopped by %2: %3")
+                                       .arg(action, stopSignals.receivedName(), ended));
+  return std::nullopt;
 }
 
 const char ServiceUsage[] =
@@ -48,7 +60,9 @@ const char ServiceUsage[] =
 
 // Tells how a procedure ended and gives the exit code for it. A remark of a procedure that ended
 // well (a block left alone) is a warning.
-int report(VerbRun& run, const QString& action, const ServiceResult& result) {
+int report(VerbRun& run, const QString& action, const std::optional<ServiceResult>& finished) {
+  if (!finished) return run.exitCode();
+  const ServiceResult& result = *finished;
   switch (result.outcome) {
     case ServiceResult::Outcome::Done:
       if (!result.detail.isEmpty()) printWarning(result.detail);
@@ -95,9 +109,9 @@ int runServiceRead(const QString& action, const QStringList& arguments) {
       return run.exitCode();
     }
   }
-  const ServiceResult result =
-      finishedProcedure(session.service(), &ServiceProcedures::readCalibration);
-  if (!result.ok()) return report(run, action, result);
+  const std::optional<ServiceResult> result =
+      finishedProcedure(run, action, session.service(), &ServiceProcedures::readCalibration);
+  if (!result || !result->ok()) return report(run, action, result);
 
   const CalibrationTexts texts = session.calibration.texts();
   if (run.parser().isSet(output)) {
@@ -139,7 +153,8 @@ int runServiceAdjust(const QString& action, const QStringList& arguments) {
     return run.exitCode();
   }
   session.calibration.setTexts(*texts);
-  return report(run, action, finishedProcedure(session.service(), &ServiceProcedures::adjust));
+  return report(run, action,
+                finishedProcedure(run, action, session.service(), &ServiceProcedures::adjust));
 }
 
 int runServiceAging(const QString& action, const QStringList& arguments) {
@@ -147,7 +162,8 @@ int runServiceAging(const QString& action, const QStringList& arguments) {
               QStringLiteral("q5ctl service aging: sends the aging frequency to the "
                              "radio in service mode."));
   if (!start(run, arguments)) return run.exitCode();
-  return report(run, action, finishedProcedure(run.session().service(), &ServiceProcedures::aging));
+  return report(run, action,
+                finishedProcedure(run, action, run.session().service(), &ServiceProcedures::aging));
 }
 
 int runServiceSupply(const QString& action, const QStringList& arguments) {
@@ -159,15 +175,16 @@ int runServiceSupply(const QString& action, const QStringList& arguments) {
   if (!start(run, arguments)) return run.exitCode();
 
   ServiceProcedures& procedures = run.session().service();
-  const ServiceResult result = finishedProcedure(procedures, &ServiceProcedures::adjustSupply);
-  if (!result.ok()) return report(run, action, result);
+  const std::optional<ServiceResult> result =
+      finishedProcedure(run, action, procedures, &ServiceProcedures::adjustSupply);
+  if (!result || !result->ok()) return report(run, action, result);
   const QString shown = run.session().calibration.Label25.text();
   printOutput(
       QStringLiteral("%1 (calibration value %2)").arg(shown).arg(*procedures.supplyValue()));
   // Nothing went wrong on the line, but the radio is not calibrated: a production line must not
   // pass it on.
   if (shown == SupplyFail) {
-    run.stop(ExitExchangeFailed, QStringLiteral("service %1: %2").arg(action, result.detail));
+    run.stop(ExitExchangeFailed, QStringLiteral("service %1: %2").arg(action, result->detail));
     return run.exitCode();
   }
   return ExitSuccess;
@@ -178,8 +195,9 @@ int runServiceSquelch(const QString& action, const QStringList& arguments) {
               QStringLiteral("q5ctl service squelch: adjusts the squelch by entering "
                              "and leaving the radio's service mode."));
   if (!start(run, arguments)) return run.exitCode();
-  return report(run, action,
-                finishedProcedure(run.session().service(), &ServiceProcedures::adjustSquelch));
+  return report(
+      run, action,
+      finishedProcedure(run, action, run.session().service(), &ServiceProcedures::adjustSquelch));
 }
 
 int runServiceModify(const QString& action, const QStringList& arguments) {
@@ -211,8 +229,8 @@ int runServiceModify(const QString& action, const QStringList& arguments) {
   // Modify runs on the port that the read/write window holds open, and leaves it open.
   if (!run.startSession() || !run.openPort()) return run.exitCode();
   Session& session = run.session();
-  const ServiceResult result = finishedProcedure(
-      session.service(), [classIndex](ServiceProcedures& p) { p.modify(classIndex); });
+  const std::optional<ServiceResult> result = finishedProcedure(
+      run, action, session.service(), [classIndex](ServiceProcedures& p) { p.modify(classIndex); });
   session.link.closePort();
   return report(run, action, result);
 }

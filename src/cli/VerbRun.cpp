@@ -4,10 +4,13 @@
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
 
+#include "StopSignals.h"
+#include "base/SecretMemory.h"
 #include "base/ShownText.h"
 #include "edit/FunctionSettings.h"
 #include "file/BackupFile.h"
@@ -30,10 +33,12 @@ namespace {
 constexpr int ProgressBarWidth = 40;
 constexpr int PasswordMaxLength = 12;
 
+bool stdoutLost = false;
+
 void printLine(std::FILE* stream, const QString& text) {
-  std::fputs(qUtf8Printable(text), stream);
-  std::fputc('\n', stream);
-  std::fflush(stream);
+  const bool written = std::fputs(qUtf8Printable(text), stream) >= 0 &&
+                       std::fputc('\n', stream) != EOF && std::fflush(stream) == 0;
+  if (!written && stream == stdout) stdoutLost = true;
 }
 
 // A progress bar redrawn in place on stderr, for a person watching a terminal.
@@ -98,6 +103,10 @@ void printOutput(const QString& line) {
   printLine(stdout, line);
 }
 
+bool outputLost() {
+  return stdoutLost;
+}
+
 void printError(const QString& message) {
   printLine(stderr, QStringLiteral("q5ctl: ") + message);
 }
@@ -154,7 +163,17 @@ void VerbRun::addPositionalArguments(const QStringList& names, const QString& de
   positionalCount_ = int(names.size());
 }
 
-VerbRun::~VerbRun() = default;
+VerbRun::~VerbRun() {
+  // The passwords' last holders are the run's own copy and the session's entries.
+  if (session_) {
+    for (TextSetting* entry : {&session_->functions.Edit221, &session_->functions.Edit20}) {
+      QString text = entry->text();
+      entry->setText(QString());
+      wipe(text);
+    }
+  }
+  wipe(password_);
+}
 
 bool VerbRun::stop(int exitCode, const QString& message) {
   exitCode_ = exitCode;
@@ -224,6 +243,7 @@ bool VerbRun::startSession() {
 
   std::optional<Secret> password;
   if (radio && !readSecret(passwordOption_, "Q5_PASSWORD", password)) return false;
+  if (password) keepOutOfCoreDumps();
   if (password && !isPasswordEntry(password->value)) {
     return badUsage(QStringLiteral("%1: a password is up to %2 of the characters 0-9, * and #")
                         .arg(password->source)
@@ -411,9 +431,19 @@ std::optional<QList<FleetTarget>> VerbRun::fleetTargets() {
       return std::nullopt;
     }
     for (const PortState& state : probeAllPorts(session_->shell.portMap(), session_->ports())) {
-      if (state.ok)
-        targets << FleetTarget{QStringLiteral("COM%1").arg(state.port), state.device, std::nullopt,
-                               true};
+      if (!state.ok) continue;
+      // Two port numbers may name one line: it is talked to once, on the first.
+      const auto same = std::find_if(targets.cbegin(), targets.cend(), [&](const FleetTarget& t) {
+        return isSameLine(t.device, state.device);
+      });
+      if (same != targets.cend()) {
+        printWarning(QStringLiteral("COM%1: %2 is the line of %3 (%4); it is left out")
+                         .arg(state.port)
+                         .arg(state.device, same->port, same->device));
+        continue;
+      }
+      targets << FleetTarget{QStringLiteral("COM%1").arg(state.port), state.device, std::nullopt,
+                             true};
     }
     if (targets.isEmpty()) {
       stop(ExitExchangeFailed, QStringLiteral("--ports all: no port can be opened"));
@@ -425,9 +455,10 @@ std::optional<QList<FleetTarget>> VerbRun::fleetTargets() {
     const std::optional<FleetTarget> target = targetOf(value);
     if (!target) return std::nullopt;
     for (const FleetTarget& earlier : targets) {
-      if (earlier.device == target->device) {
+      // Another name of the same device (a link, a path through ..) is the same line.
+      if (isSameLine(earlier.device, target->device)) {
         badUsage(
-            QStringLiteral("--port %1: the port %2 is named twice").arg(value, target->device));
+            QStringLiteral("--port %1: the port %2 is named twice").arg(value, earlier.device));
         return std::nullopt;
       }
     }
@@ -485,14 +516,25 @@ bool VerbRun::runExchange(const std::function<void(RadioExchange&)>& start, bool
     done = true;
     loop.quit();
   });
+  const StopSignals stopSignals([&] {
+    bar.finish();
+    printWarning(QStringLiteral("stopping after the current block; the end frame follows"));
+    exchange.stop();
+  });
   start(exchange);
   if (!done) loop.exec();
   bar.finish();
   for (const QString& note : result.notes) printWarning(note);
-  if (result.ok) {
-    if (writes) printLine(stderr, writeSummary(result));
-    return true;
+  if (result.ok && writes) printLine(stderr, writeSummary(result));
+  if (stopSignals.received() != 0) {
+    const QString ended =
+        result.ok ? QStringLiteral("the %1 had ended; nothing after it was done").arg(verb_)
+                  : result.message;
+    return stop(
+        stopSignals.exitCode(),
+        QStringLiteral("%1 stopped by %2: %3").arg(verb_, stopSignals.receivedName(), ended));
   }
+  if (result.ok) return true;
 
   const int code = exitCodeOf(result);
   return stop(code, QStringLiteral("%1 failed: %2").arg(verb_, result.message));

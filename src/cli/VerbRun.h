@@ -22,6 +22,8 @@ namespace cli {
 
 // One line on stdout.
 void printOutput(const QString& line);
+// Whether a line could not be written to stdout (a pipe whose reader ended, a full disk).
+bool outputLost();
 // "q5ctl: <message>" on stderr.
 void printError(const QString& message);
 // "q5ctl: warning: <message>" on stderr.

@@ -2,6 +2,7 @@
 
 #include "FleetRun.h"
 #include "VerbRun.h"
+#include "base/SecretMemory.h"
 #include "fleet/FleetNames.h"
 #include "info/DeviceInfo.h"
 #include "session/Session.h"
@@ -111,6 +112,7 @@ bool applyIdentityOptions(VerbRun& run) {
   std::optional<VerbRun::Secret> password;
   if (!newPassword(run, password)) return false;
   if (password) {
+    keepOutOfCoreDumps();
     if (password->value.size() > session.functions.Edit20.maxLength()) {
       return run.badUsage(QStringLiteral("%1: a password is at most %2 characters")
                               .arg(password->source)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "StopSignals.h"
 #include "VerbRun.h"
 #include "base/ProgramVersion.h"
 
@@ -34,6 +35,7 @@ const char Usage[] =
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  q5::cli::ignoreOutputSignals();
   // A channel sheet is laid out with fonts, which need Qt Gui: export runs on Qt's offscreen
   // platform, which needs no display.
   const bool exports = argc > 1 && std::strcmp(argv[1], "export") == 0;

@@ -270,6 +270,65 @@ class Q5ctlFleetTest : public QObject {
     }
   }
 
+  // One radio under two names (a by-id link, a path through ..) is one port named twice: it is
+  // refused before any frame, as two users of one line would eat each other's replies.
+  void oneLineUnderTwoNamesIsRefusedBeforeAnyFrame_data() {
+    QTest::addColumn<QString>("alias");  // LINK is a symbolic link to the device
+    QTest::newRow("a link") << "LINK";
+    QTest::newRow("a path through ..") << "..";
+  }
+  void oneLineUnderTwoNamesIsRefusedBeforeAnyFrame() {
+    QFETCH(QString, alias);
+    RunningSim sim;
+    QVERIFY(sim.start({"--pty", "--sample"}));
+    const QString file = changedChannelFile(sim.device);
+    QVERIFY(!file.isEmpty());
+    QVERIFY(sim.stop());
+    QVERIFY(sim.start({"--pty", "--sample", "--log"}));
+    const QString link = bench_.filePath("by-id-cable");
+    QFile::remove(link);
+    QVERIFY(QFile::link(sim.device, link));
+    const QString name = alias == "LINK" ? link
+                                         : QFileInfo(sim.device).path() + "/../" +
+                                               QFileInfo(sim.device).dir().dirName() + "/" +
+                                               QFileInfo(sim.device).fileName();
+
+    const Outcome write = bench_.run({"write", "-i", file, "--port", sim.device, "--port", name});
+    QCOMPARE(write.exitCode, 2);
+    QVERIFY2(
+        write.err.contains(QString("--port %1: the port %2 is named twice").arg(name, sim.device)),
+        qPrintable(write.err));
+    QVERIFY(sim.stop());
+    QVERIFY2(!sim.log().contains(QRegularExpression("#\\d+ ")), qPrintable(sim.log()));
+  }
+
+  // A line that another q5ctl is writing is refused to a second one, whatever name it is given,
+  // before any frame; the first write goes on undisturbed.
+  void aLineAnotherRunHoldsIsRefused() {
+    RunningSim sim;
+    QVERIFY(sim.start({"--pty", "--sample", "--log", "--latency", "40"}));
+    const QString file = changedChannelFile(sim.device);
+    QVERIFY(!file.isEmpty());
+    const QString link = bench_.filePath("by-id-cable");
+    QFile::remove(link);
+    QVERIFY(QFile::link(sim.device, link));
+    QProcess writing;
+    QVERIFY(bench_.start(writing, {"write", "-i", file, "--full", "--port", sim.device}));
+    QVERIFY(sim.waitForLog("programming 57", 2));
+    const qsizetype framesBefore = sim.log().count(QRegularExpression("#\\d+ "));
+
+    const Outcome info = bench_.run({"info", "--port", link});
+    QCOMPARE(info.exitCode, 3);
+    QVERIFY2(info.err.contains(link + " is in use by another program"), qPrintable(info.err));
+    QVERIFY(writing.waitForFinished(30000));
+    QCOMPARE(writing.exitCode(), 0);
+    QVERIFY(sim.stop());
+    // Every frame after the refusal is the first write's: a block write, a verify or the end.
+    const QStringList frames = sim.log().split('\n', Qt::SkipEmptyParts).mid(framesBefore);
+    for (const QString& frame : frames)
+      QVERIFY2(frame.contains(QRegularExpression("programming (57|52|646F)")), qPrintable(frame));
+  }
+
  private:
   QString image(int index) const {
     return bench_.filePath(QStringLiteral("radio%1.img").arg(index));

@@ -1,5 +1,6 @@
 #include "RunningSim.h"
 
+#include <QTest>
 #include <algorithm>
 
 #include "TestPaths.h"
@@ -59,6 +60,15 @@ bool RunningSim::readLine(QString& line) {
     if (!process_.waitForReadyRead(kLimitMs)) return false;
   line = QString::fromLocal8Bit(process_.readLine()).trimmed();
   return true;
+}
+
+bool RunningSim::waitForLog(const QString& text, int count, int limitMs) {
+  return QTest::qWaitFor(
+      [&] {
+        log_ += QString::fromLocal8Bit(process_.readAllStandardError());
+        return log_.count(text) >= count;
+      },
+      limitMs);
 }
 
 bool RunningSim::stop(int signalNumber) {

@@ -28,6 +28,10 @@ class RunningSim {
   bool stop(int signalNumber = SIGTERM);
   // What radiosim wrote on stderr up to stop(): its frame log with --log, its messages.
   QString log() const { return log_; }
+  // Waits, with the event loop running, until radiosim has written `text` on stderr `count`
+  // times in all since it started (with --log, "programming 57" once per block write it
+  // received); false when it did not within the limit.
+  bool waitForLog(const QString& text, int count = 1, int limitMs = 20000);
 
   // The device to open ("/dev/pts/3"), the first of `devices`; valid after start().
   QString device;

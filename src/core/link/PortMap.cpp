@@ -1,5 +1,11 @@
 #include "link/PortMap.h"
 
+#include <QFile>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace q5 {
 
 QString PortMap::defaultDevice(int port) {
@@ -58,6 +64,26 @@ int portFromKey(const QString& key) {
   const int port = key.mid(3).toInt(&isNumber);
   // "com03" or "com+3" would be a different key from the one written back: refuse them.
   return isNumber && PortMap::isPortNumber(port) && key.mid(3) == QString::number(port) ? port : 0;
+}
+
+bool isSameLine(const QString& first, const QString& second) {
+#ifdef Q_OS_UNIX
+  // A port name without a folder is one of /dev, as QSerialPort takes it.
+  const auto deviceOf = [](const QString& name, struct stat& status) {
+    const QString path = name.startsWith(u'/') ? name : QStringLiteral("/dev/") + name;
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0;
+  };
+  struct stat one {};
+  struct stat other {};
+  if (deviceOf(first, one) && deviceOf(second, other)) {
+    if (S_ISCHR(one.st_mode) && S_ISCHR(other.st_mode)) return one.st_rdev == other.st_rdev;
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+  }
+  return first == second;
+#else
+  // Windows names a port once ("COM3"), in any case.
+  return first.compare(second, Qt::CaseInsensitive) == 0;
+#endif
 }
 
 }  // namespace q5

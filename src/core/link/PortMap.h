@@ -41,6 +41,11 @@ class PortMap {
   QMap<int, QString> run_;
 };
 
+// Whether two devices are one line under two names: the same device once links and ".." are
+// followed (/dev/ttyUSB0 and its /dev/serial/by-id/ link, /dev/pts/../pts/3 and /dev/pts/3).
+// Names of no device compare as they are written.
+bool isSameLine(const QString& first, const QString& second);
+
 // One value of q5's --port-device option, "N=PATH".
 struct PortDeviceArgument {
   int port = 0;

@@ -1,11 +1,15 @@
 #include "link/QtSerialPortDevice.h"
 
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "base/Wording.h"
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
 #include <termios.h>
 #include <unistd.h>
 #endif
@@ -35,6 +39,7 @@ bool QtSerialPortDevice::waitForReadyRead(int msecs) {
 
 bool QtSerialPortDevice::open() {
   if (port_.isOpen()) return true;
+  if (!lockLine()) return false;
   if (port_.open(QIODevice::ReadWrite)) {
     error_.clear();
     failure_ = PortFailure::None;
@@ -43,7 +48,36 @@ bool QtSerialPortDevice::open() {
   error_ = QStringLiteral("%1: %2").arg(device_, port_.errorString());
   failure_ = classifyOpenError(port_.error());
   port_.clearError();
+  unlockLine();
   return false;
+}
+
+// QSerialPort's own guards against a second user are its lock file, named after the port's name
+// (another name of the same device has another), and TIOCEXCL, which does not hold against
+// root. An exclusive lock on the device holds whatever the name, in this process as in another:
+// two users of one line would eat each other's replies. It is taken on a descriptor of its own
+// before QSerialPort sets the line up, so that a refused open leaves the holder's line alone.
+bool QtSerialPortDevice::lockLine() {
+#ifdef Q_OS_UNIX
+  lockDescriptor_ = ::open(QFile::encodeName(systemLocation()).constData(),
+                           O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  // A device that does not open is for QSerialPort to report.
+  if (lockDescriptor_ < 0) return true;
+  if (::flock(lockDescriptor_, LOCK_EX | LOCK_NB) != 0) {
+    error_ = QStringLiteral("%1: %2").arg(device_, QString::fromLocal8Bit(::strerror(errno)));
+    unlockLine();
+    failure_ = PortFailure::InUse;
+    return false;
+  }
+#endif
+  return true;
+}
+
+void QtSerialPortDevice::unlockLine() {
+#ifdef Q_OS_UNIX
+  if (lockDescriptor_ >= 0) ::close(lockDescriptor_);
+  lockDescriptor_ = -1;
+#endif
 }
 
 void QtSerialPortDevice::close() {
@@ -55,6 +89,7 @@ void QtSerialPortDevice::close() {
   ::tcdrain(int(port_.handle()));
 #endif
   port_.close();
+  unlockLine();
 }
 
 bool QtSerialPortDevice::write(const QByteArray& bytes) {

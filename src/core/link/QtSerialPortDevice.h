@@ -38,11 +38,16 @@ class QtSerialPortDevice : public SerialPortDevice {
   void handleError(QSerialPort::SerialPortError error);
   PortFailure classifyOpenError(QSerialPort::SerialPortError error) const;
   QString systemLocation() const;
+  // Takes and gives back the exclusive lock on the line; false, with the failure set, when
+  // another user holds it.
+  bool lockLine();
+  void unlockLine();
 
   QString device_;
   QSerialPort port_;
   QString error_;
   PortFailure failure_ = PortFailure::None;
+  int lockDescriptor_ = -1;
 };
 
 // Real serial ports by device name.

@@ -178,6 +178,14 @@ void closeExchange(BlockProtocol& protocol, ReplyWait wait, bool closePort = tru
   if (closePort) protocol.link().closePort();
 }
 
+// Between two steps: a stop asked for ends the procedure there, before the closing frame.
+Done unlessStopped(const std::atomic<bool>& stopRequested, const QString& procedure,
+                   const QString& stored = QString()) {
+  if (!stopRequested) return Done();
+  const QString stopped = wording(Wording::ServiceStopped).arg(capitalized(procedure));
+  return Problem(stored.isEmpty() ? stopped : stopped + QLatin1Char(' ') + stored);
+}
+
 // The detail goes to the caller, which shows it once; the log line is for developers.
 ServiceResult resultOf(const QString& procedure, const Done& done) {
   if (done) return ServiceResult::done();
@@ -233,22 +241,30 @@ Result<QList<AdjustFrame>> adjustFrames(const ShellState& shell, const Calibrati
   return frames;
 }
 
-// Writes the frames in order. The first write not acknowledged by exactly 06 ends the sequence;
-// what was written stays, and the message says what that is.
-Done writeAdjustFrames(BlockProtocol& protocol, const QList<AdjustFrame>& frames) {
+// What the frames written so far have stored in the radio.
+QString storedText(const QStringList& written) {
+  if (written.isEmpty()) return wording(Wording::ServiceNothingWritten);
+  return wording(written.size() > 1 ? Wording::ServiceSomeWritten : Wording::ServiceOneWritten)
+      .arg(capitalized(listed(written)));
+}
+
+// Writes the frames in order. The first write not acknowledged by exactly 06 ends the sequence,
+// and so does a stop between two frames; what was written stays, and the message says what
+// that is.
+Done writeAdjustFrames(BlockProtocol& protocol, const QList<AdjustFrame>& frames,
+                       const std::atomic<bool>& stopRequested) {
   QStringList written;
   for (const AdjustFrame& frame : frames) {
+    if (Done go =
+            unlessStopped(stopRequested, wording(Wording::ProcedureAdjust), storedText(written));
+        !go)
+      return go;
     if (Done sent = protocol.request(frame.step, frame.hex, WriteAcknowledge); !sent) return sent;
     const QString reply = protocol.link().RxHex();
     if (reply != memorymap::Acknowledge) {
-      const QString stored = written.isEmpty()
-                                 ? wording(Wording::ServiceNothingWritten)
-                                 : wording(written.size() > 1 ? Wording::ServiceSomeWritten
-                                                              : Wording::ServiceOneWritten)
-                                       .arg(capitalized(listed(written)));
-      return Problem(
-          wording(Wording::ServiceWriteNotAcknowledged).arg(frame.step, replyText(reply), stored),
-          QString(), protocol.advice(wording(Wording::ServiceAdjustAgain)));
+      return Problem(wording(Wording::ServiceWriteNotAcknowledged)
+                         .arg(frame.step, replyText(reply), storedText(written)),
+                     QString(), protocol.advice(wording(Wording::ServiceAdjustAgain)));
     }
     written << frame.what;
   }
@@ -288,7 +304,8 @@ ServiceProcedures::Outcome measureSupply(BlockProtocol& protocol) {
 }
 
 // Modify's exchange on the window's port; the closing frame goes out once the port is open.
-ServiceResult runModify(BlockProtocol& protocol, const QString& word, int classIndex) {
+ServiceResult runModify(BlockProtocol& protocol, const QString& word, int classIndex,
+                        const std::atomic<bool>& stopRequested) {
   SerialLink& link = protocol.link();
   link.closePort();
   link.WaitReply(ModifyPortWait.count, ModifyPortWait.ms);
@@ -299,6 +316,7 @@ ServiceResult runModify(BlockProtocol& protocol, const QString& word, int classI
   Done done = enterServiceMode(
       protocol, word, {ModifyHandshakeTries, ModifyHandshakeReply, std::nullopt, StatusMs});
   QString reply;
+  if (done) done = unlessStopped(stopRequested, wording(Wording::ProcedureModify));
   if (done) {
     done =
         requestWhileBusy(protocol, wording(Wording::StepDutyRead), DutyBlockRead, DutyReply, reply);
@@ -349,8 +367,13 @@ void ServiceProcedures::readCalibration() {
                     [this, word, bands](BlockProtocol& p) {
                       p.link().WaitReply(LongSettle.count, LongSettle.ms);
                       Done done = programmingHandshake(p, word);
+                      const QString procedure = wording(Wording::ProcedureCalibrationRead);
+                      if (done) done = unlessStopped(stopRequested_, procedure);
                       if (done) done = readBand(p, bands, *this);
-                      for (int i = 0; i < 3 && done; ++i) done = readCalibrationBlock(p, i, *this);
+                      for (int i = 0; i < 3 && done; ++i) {
+                        done = unlessStopped(stopRequested_, procedure);
+                        if (done) done = readCalibrationBlock(p, i, *this);
+                      }
                       closeExchange(p, ReadClosing);
                       return outcomeOf(resultOf(QStringLiteral("The calibration read"), done));
                     });
@@ -362,10 +385,10 @@ void ServiceProcedures::adjust() {
   if (!frames) return finishWith(ServiceResult::refused(frames.problem().what));
   const QString word = shell_.HandshakeWord();
   runOnSelectedPort(wording(Wording::ProcedureAdjust),
-                    [word, frames = frames.value()](BlockProtocol& p) {
+                    [this, word, frames = frames.value()](BlockProtocol& p) {
                       p.link().WaitReply(LongSettle.count, LongSettle.ms);
                       Done done = programmingHandshake(p, word);
-                      if (done) done = writeAdjustFrames(p, frames);
+                      if (done) done = writeAdjustFrames(p, frames, stopRequested_);
                       closeExchange(p, ShortClosing);
                       return outcomeOf(resultOf(QStringLiteral("Adjust"), done));
                     });
@@ -373,10 +396,11 @@ void ServiceProcedures::adjust() {
 
 void ServiceProcedures::aging() {
   const QString word = shell_.HandshakeWord();
-  runOnSelectedPort(wording(Wording::StepAging), [word](BlockProtocol& p) {
+  runOnSelectedPort(wording(Wording::StepAging), [this, word](BlockProtocol& p) {
     p.link().WaitReply(ShortSettle.count, ShortSettle.ms);
     Done done = enterServiceMode(
         p, word, {HandshakeTries, ServiceHandshakeReply, AfterServiceMiss, StatusMs});
+    if (done) done = unlessStopped(stopRequested_, wording(Wording::StepAging));
     if (done) {
       // The radio's last answer is not examined: nothing tells that aging has started.
       QString reply;
@@ -393,10 +417,11 @@ void ServiceProcedures::adjustSupply() {
     supplyValue_.reset();
   }
   const QString word = shell_.HandshakeWord();
-  runOnSelectedPort(wording(Wording::ProcedureSupply), [word](BlockProtocol& p) {
+  runOnSelectedPort(wording(Wording::ProcedureSupply), [this, word](BlockProtocol& p) {
     p.link().WaitReply(ShortSettle.count, ShortSettle.ms);
-    const Done done = enterServiceMode(
+    Done done = enterServiceMode(
         p, word, {HandshakeTries, ServiceHandshakeReply, AfterServiceMiss, StatusMs});
+    if (done) done = unlessStopped(stopRequested_, wording(Wording::ProcedureSupply));
     if (done) return measureSupply(p);
     closeExchange(p, LongClosing);
     return outcomeOf(resultOf(QStringLiteral("The power-supply adjustment"), done));
@@ -418,8 +443,9 @@ void ServiceProcedures::adjustSquelch() {
 void ServiceProcedures::modify(int classIndex) {
   if (!running_ && !link_.isLeased()) link_.setSinglePortMode(shell_.SinglePortMode());
   const QString word = shell_.HandshakeWord();
-  run(wording(Wording::ProcedureModify),
-      [word, classIndex](BlockProtocol& p) { return outcomeOf(runModify(p, word, classIndex)); });
+  run(wording(Wording::ProcedureModify), [this, word, classIndex](BlockProtocol& p) {
+    return outcomeOf(runModify(p, word, classIndex, stopRequested_));
+  });
 }
 
 void ServiceProcedures::runOnSelectedPort(const QString& holder, Work work) {
@@ -450,6 +476,7 @@ void ServiceProcedures::run(const QString& holder, Work work) {
     return finishWith(ServiceResult::busy(leased ? QString() : leased.problem().text()));
   }
   setRunning(true);
+  stopRequested_ = false;
   const Done started = worker_.start(
       link_, holder, [this, work](BlockProtocol& protocol) { outcome_ = work(protocol); });
   if (!started) {

@@ -3,6 +3,7 @@
 #include <QMetaType>
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -87,6 +88,9 @@ class ServiceProcedures : public QObject {
   // change is left alone and the command succeeds; a class that is none of the four, or values
   // that would not fit their bytes, refuse the write (the closing frame still goes out).
   void modify(int classIndex);
+  // Asks the running procedure to stop before its next block; the closing frame still goes out,
+  // and it finishes as failed, saying that it was stopped and what it had written.
+  void stop() { stopRequested_ = true; }
 
  signals:
   void runningChanged(bool running);
@@ -122,6 +126,7 @@ class ServiceProcedures : public QObject {
   CalibrationValues& values_;
   std::optional<int> supplyValue_;
   bool running_ = false;
+  std::atomic<bool> stopRequested_ = false;
   // Written by the worker; read here only after it has ended.
   Outcome outcome_;
   LinkWorker worker_;

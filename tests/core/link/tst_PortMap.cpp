@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "PseudoTerminal.h"
 #include "link/PortMap.h"
 
 using q5::PortDeviceArgument;
@@ -95,6 +96,40 @@ class PortMapTest : public QObject {
     QFETCH(QString, key);
     QFETCH(int, port);
     QCOMPARE(q5::portFromKey(key), port);
+  }
+
+  // PTY and OTHER are two pseudo-terminals, LINK a symbolic link to PTY.
+  void oneLineUnderTwoNames_data() {
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("the same name") << "PTY" << true;
+    QTest::newRow("a link") << "LINK" << true;
+    QTest::newRow("a path through ..") << "/dev/pts/../pts/NUMBER" << true;
+    QTest::newRow("the name in /dev") << "pts/NUMBER" << true;
+    QTest::newRow("another line") << "OTHER" << false;
+    QTest::newRow("no device") << "/dev/q5-no-such-port" << false;
+  }
+  void oneLineUnderTwoNames() {
+    QFETCH(QString, second);
+    QFETCH(bool, same);
+    const q5::test::PseudoTerminal pty;
+    const q5::test::PseudoTerminal other;
+    if (!pty.isValid() || !other.isValid()) QSKIP("no pseudo-terminals on this system");
+    QTemporaryDir dir;
+    const QString link = dir.filePath("by-id-cable");
+    QVERIFY(QFile::link(pty.slave(), link));
+    const QString number = QFileInfo(pty.slave()).fileName();
+    const QString name = second == "PTY"     ? pty.slave()
+                         : second == "LINK"  ? link
+                         : second == "OTHER" ? other.slave()
+                                             : QString(second).replace("NUMBER", number);
+    QCOMPARE(q5::isSameLine(pty.slave(), name), same);
+    QCOMPARE(q5::isSameLine(name, pty.slave()), same);
+  }
+
+  void namesOfNoDeviceCompareAsWritten() {
+    QVERIFY(q5::isSameLine("/dev/q5-none", "/dev/q5-none"));
+    QVERIFY(!q5::isSameLine("/dev/q5-none", "/dev/q5-other"));
   }
 };
 

@@ -90,11 +90,28 @@ class QtSerialPortDeviceTest : public QObject {
     QCOMPARE(cable->read(2, LongLimit), QByteArray("do"));
   }
 
+  // Whatever name the line is opened by; SLAVE is the device, LINK a symbolic link to it.
+  void secondOpenOfTheSameDeviceIsRefusedAsInUse_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the same name") << "SLAVE";
+    QTest::newRow("a link to it") << "LINK";
+    QTest::newRow("a path through ..") << "/dev/pts/../pts/N";
+  }
   void secondOpenOfTheSameDeviceIsRefusedAsInUse() {
-    QtSerialPortDevice other(cable->slave());
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString alias = dir.filePath("by-id-cable");
+    QVERIFY(QFile::link(cable->slave(), alias));
+    if (name == "SLAVE") name = cable->slave();
+    if (name == "LINK") name = alias;
+    if (name.endsWith("/N")) name.replace(name.size() - 1, 1, QFileInfo(cable->slave()).fileName());
+    QtSerialPortDevice other(name);
     QVERIFY(!other.open());
     QCOMPARE(other.failure(), PortFailure::InUse);
-    QVERIFY(other.errorString().startsWith(cable->slave() + ": "));
+    QVERIFY2(other.errorString().startsWith(name + ": "), qPrintable(other.errorString()));
+    // Once the first user lets the line go, it opens.
+    link->closePort();
+    QVERIFY2(other.open(), qPrintable(other.errorString()));
   }
 
   void missingDeviceNamesItsPath() {
