@@ -31,7 +31,7 @@ class StopSignals {
       char byte = 0;
       while (::read(stopPipe[0], &byte, 1) > 0) {
       }
-      printWarning(QStringLiteral("stopping: the radios in progress are finished first"));
+      printNote(QStringLiteral("stopping: the radios in progress are finished first"));
       fleet.stop();
     });
     struct sigaction action {};
@@ -83,8 +83,8 @@ void FleetRun::run(const QList<FleetTarget>& targets, bool watching) {
   if (watching) {
     stopSignals = std::make_unique<StopSignals>(fleet_);
     QObject::connect(&fleet_, &FleetExchange::radioStarted, [this](int target) {
-      printWarning(QStringLiteral("%1: a radio answered; it is being written")
-                       .arg(fleet_.targets().at(target).port));
+      printNote(QStringLiteral("%1: a radio answered; it is being written")
+                    .arg(fleet_.targets().at(target).port));
     });
   }
   QEventLoop loop;

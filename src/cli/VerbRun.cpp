@@ -105,6 +105,10 @@ void printWarning(const QString& message) {
   printLine(stderr, QStringLiteral("q5ctl: warning: ") + message);
 }
 
+void printNote(const QString& message) {
+  printLine(stderr, QStringLiteral("q5ctl: ") + message);
+}
+
 VerbRun::VerbRun(const QString& verb, const QString& description, Radio radio)
     : verb_(verb),
       radio_(radio),

@@ -56,9 +56,11 @@ class Q5ctlTest : public QObject {
     QVERIFY(test::writeFile(file, lines.join("\r\n").toLatin1()));
     const Outcome write = bench_.run({"write", "--port", sim.device, "-i", file});
     QVERIFY2(write.exitCode == 0, qPrintable(write.err));
-    // The changed channel was written and read back, after a backup of the radio as it was.
-    QVERIFY2(write.err.contains(QRegularExpression("^Wrote \\d+ of 35 blocks \\(channel 9[;)].*, "
-                                                   "verified; backup " +
+    // The changed channel alone was written and read back, after a backup of the radio as it
+    // was; what the file does not carry stays the radio's.
+    QVERIFY2(write.err.contains(QRegularExpression("^Wrote 2 of 35 blocks \\(channel 9\\), "
+                                                   "verified; kept the radio's fan switch, "
+                                                   "long-press time and rental time; backup " +
                                                    QRegularExpression::escape(bench_.backupDir()) +
                                                    "/SKIF-DEMO-\\d{8}-\\d{6}\\.q5backup\n$")),
              qPrintable(write.err));

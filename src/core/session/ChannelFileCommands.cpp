@@ -58,6 +58,15 @@ void selectBand(ListSetting& bands, const QString& bandText) {
   }
 }
 
+// The settings a channel file has no line for keep what their controls hold, which need not be
+// the radio's: a write that reads the radio first keeps the radio's.
+void markSettingsWithoutLine(FunctionSettings& functions) {
+  functions.clearNotCarried();
+  for (const SettingDescriptor& setting : kSettingTable) {
+    if (setting.fileLine == 0) functions.markNotCarried(setting);
+  }
+}
+
 OpenedChannelFile otherModel(const Session& session, const ChannelFileContents& contents) {
   return OpenedChannelFile{
       unknownModel(session, contents), {}, OpenedChannelFile::Left::OtherModel, contents.modelText};
@@ -233,6 +242,7 @@ Result<OpenedFile> applyChannelFile(Session& session, const ChannelFileContents&
   // no control can hold is noted after it is set, so that the write refuses it.
   FunctionSettings& functions = session.functions;
   functions.clearUnheldValues();
+  markSettingsWithoutLine(functions);
   for (size_t i = 0; i < kSettingLines.size(); ++i) {
     const SettingDescriptor& setting = *kSettingLines[i].setting;
     const SettingValue& value = contents.settings[i];
@@ -306,6 +316,7 @@ void newChannelData(Session& session) {
   UndoHistory& history = session.history;
   history.beginBatch();
   session.functions.clearUnheldValues();
+  session.functions.clearNotCarried();
   // Every editor goes, not only the frequency editor: an editor left over an emptied channel
   // would put its text back into it.
   session.channelEditor.FormDeactivate();

@@ -138,7 +138,7 @@ HandshakeRule handshakeRule(const QString& word) {
 class ExchangeRunner {
  public:
   ExchangeRunner(BlockProtocol& protocol, const ExchangePlan& plan, ExchangeEvents& events)
-      : protocol_(protocol), plan_(plan), events_(events) {}
+      : protocol_(protocol), plan_(plan), events_(events), image_(plan.image) {}
 
   ExchangeResult run() {
     result_.ok = true;
@@ -242,7 +242,7 @@ class ExchangeRunner {
 
   bool writeBlock(ExchangeStep step, quint16 address, int limitMs,
                   Secrecy secrecy = Secrecy::Plain) {
-    const QString data = plan_.image.block(address);
+    const QString data = image_.block(address);
     // From the first write frame on, the radio may hold new data, acknowledged or not.
     result_.mayHaveStored = true;
     if (!fromProblem(step, address,
@@ -324,8 +324,9 @@ class ExchangeRunner {
   bool writeOwnPart() {
     if (!checkWriteBand()) return false;
     if (!takeBackup()) return false;
+    keepRadioValues();
     events_.phaseChanged(ExchangePhase::Write);
-    const RadioImage& image = plan_.image;
+    const RadioImage& image = image_;
     if (image.holds(UserNameBlock) && !writeStep(ExchangeStep::UserName, UserNameBlock, WriteMs))
       return false;
     // A radio that does not yet hold the administrator gets it, with the date of this sale.
@@ -453,6 +454,18 @@ class ExchangeRunner {
     return true;
   }
 
+  // The values the data does not carry go to the radio as the backup read them.
+  void keepRadioValues() {
+    for (const RadioField& field : plan_.keptFromRadio) {
+      const quint16 address = quint16(field.block + field.byte / BlockSize);
+      if (!image_.holds(address) || !radio_.holds(address)) continue;
+      RadioField inBlock = field;
+      inBlock.byte = field.byte % BlockSize;
+      image_.setBlock(address, withFieldOf(image_.block(address), radio_.block(address), inBlock));
+      result_.keptValues << fieldName(field);
+    }
+  }
+
   bool writeChannelsAndSettings() {
     for (int channel = 1; channel <= kChannelCount; ++channel) {
       if (stopped()) return false;
@@ -477,11 +490,11 @@ class ExchangeRunner {
   // Writes a block of the plan's image unless the backup shows the radio already holds it.
   bool writeStep(ExchangeStep step, quint16 address, int limitMs,
                  Secrecy secrecy = Secrecy::Plain) {
-    if (!plan_.image.holds(address)) return true;
+    if (!image_.holds(address)) return true;
     ++result_.candidateBlocks;
     const WriteSafety& safety = plan_.safety;
     if (safety.backup && !safety.full && radio_.holds(address) &&
-        radio_.block(address) == plan_.image.block(address))
+        radio_.block(address) == image_.block(address))
       return true;
     return writeBlock(step, address, limitMs, secrecy);
   }
@@ -501,7 +514,7 @@ class ExchangeRunner {
           protocol_.readBlock(subject(step), address, channel > 0 ? ChannelReadMs : IdentityMs,
                               address == PasswordBlock ? Secrecy::MaskData : Secrecy::Plain);
       if (!read) return failOnLine(step, address, read.problem());
-      if (read.value() != plan_.image.block(address)) result_.differing << address;
+      if (read.value() != image_.block(address)) result_.differing << address;
     }
     result_.channel = 0;
     if (result_.differing.isEmpty()) {
@@ -545,6 +558,8 @@ class ExchangeRunner {
   BlockProtocol& protocol_;
   const ExchangePlan& plan_;
   ExchangeEvents& events_;
+  // The blocks to write: the plan's, with the values kept from the radio.
+  RadioImage image_;
   ExchangeResult result_;
   QList<quint16> written_;
   QString radioAdministrator_;
@@ -704,6 +719,8 @@ QString writeSummary(const ExchangeResult& result) {
                      .arg(result.candidateBlocks);
   if (!result.written.isEmpty()) line += QStringLiteral(" (%1)").arg(blocksInWords(result.written));
   if (result.verified && !result.written.isEmpty()) line += QStringLiteral(", verified");
+  if (!result.keptValues.isEmpty())
+    line += QStringLiteral("; kept the radio's %1").arg(listInWords(result.keptValues));
   if (!result.backupPath.isEmpty()) line += QStringLiteral("; backup %1").arg(result.backupPath);
   return line;
 }

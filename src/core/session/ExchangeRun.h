@@ -11,6 +11,7 @@
 #include "base/Result.h"
 #include "cells/ChannelCells.h"
 #include "radio/RadioImage.h"
+#include "radio/SettingTable.h"
 
 namespace q5 {
 
@@ -96,6 +97,9 @@ struct ExchangeResult {
   QStringList notes;
   // A write or restore: the backup file taken before it, empty when none was taken.
   QString backupPath;
+  // A write: what it kept as the radio held it, because the data written does not carry it
+  // ("rental time"), in the order of the setting table.
+  QStringList keptValues;
   // A write or restore: the blocks it would store, and whether they were read back and matched.
   int candidateBlocks = 0;
   bool verified = false;
@@ -152,6 +156,10 @@ struct ExchangePlan {
   // it only when they are to be written; the sales date and administrator go with each other.
   // A restore: the backup's blocks.
   RadioImage image;
+  // A write: the fields of the image's blocks that the data does not carry (a channel file has no
+  // rental time). A write with a backup, which reads the radio first, writes them as the radio
+  // holds them; without a backup the image's own values go.
+  QList<RadioField> keptFromRadio;
   WriteSafety safety;
   // Saves the backup of the radio read before a write, in the worker thread; gives the file's
   // path. The image holds the identification blocks (without the password), the band and the
@@ -200,7 +208,8 @@ class ExchangeEvents {
 bool radioAnswers(BlockProtocol& protocol, const QString& handshakeWord);
 
 // What a finished write or restore did, in one line for q5ctl, which stays in English: "Wrote 3
-// of 35 blocks (channels 2, 5; settings), verified; backup /path/...".
+// of 35 blocks (channels 2, 5; settings), verified; kept the radio's rental time; backup
+// /path/...".
 QString writeSummary(const ExchangeResult& result);
 // The blocks in the user's words and language, grouped: "channels 2, 5; settings; user name".
 QString blocksInWords(const QList<quint16>& blocks);
