@@ -1,6 +1,7 @@
 #include "session/ExchangeRun.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <utility>
 
 #include "base/Wording.h"
@@ -246,8 +247,12 @@ class ExchangeRunner {
     // From the first write frame on, the radio may hold new data, acknowledged or not.
     result_.mayHaveStored = true;
     if (!fromProblem(step, address,
-                     protocol_.writeBlock(subject(step), address, data, limitMs, secrecy)))
+                     protocol_.writeBlock(subject(step), address, data, limitMs, secrecy))) {
+      // A restore is done again with its backup, not with the window's data.
+      if (plan_.kind == ExchangeKind::Restore && !result_.advice.isEmpty())
+        result_.advice = protocol_.advice(wording(Wording::AgainRestore));
       return false;
+    }
     written_ << address;
     return true;
   }
@@ -506,6 +511,7 @@ class ExchangeRunner {
       return true;
     }
     events_.phaseChanged(ExchangePhase::Verify);
+    allWritten_ = true;
     for (const quint16 address : written_) {
       const int channel = channelOf(address);
       result_.channel = channel;
@@ -514,7 +520,11 @@ class ExchangeRunner {
           protocol_.readBlock(subject(step), address, channel > 0 ? ChannelReadMs : IdentityMs,
                               address == PasswordBlock ? Secrecy::MaskData : Secrecy::Plain);
       if (!read) return failOnLine(step, address, read.problem());
-      if (read.value() != image_.block(address)) result_.differing << address;
+      if (read.value() == image_.block(address)) {
+        matched_ << address;
+      } else {
+        result_.differing << address;
+      }
     }
     result_.channel = 0;
     if (result_.differing.isEmpty()) {
@@ -548,8 +558,11 @@ class ExchangeRunner {
     result_.written = written_;
     if (result_.ok) return;
     // A write tells what it stored: the radio may now hold a mix of old and new data.
-    if (plan_.kind == ExchangeKind::Write || plan_.kind == ExchangeKind::Restore)
-      result_.stored = describeWritten(written_);
+    // Once the verify began, every block was written and acknowledged.
+    if (plan_.kind == ExchangeKind::Write || plan_.kind == ExchangeKind::Restore) {
+      result_.stored = allWritten_ ? describeWholeWrite(written_, matched_, result_.differing)
+                                   : describeWritten(written_);
+    }
     QStringList sentences{result_.reason, result_.stored, result_.advice};
     sentences.removeAll(QString());
     result_.message = sentences.join(QLatin1Char(' '));
@@ -562,6 +575,9 @@ class ExchangeRunner {
   RadioImage image_;
   ExchangeResult result_;
   QList<quint16> written_;
+  // The verify has begun, and the written blocks that read back as they were sent.
+  bool allWritten_ = false;
+  QList<quint16> matched_;
   QString radioAdministrator_;
   // What the radio holds, as far as this exchange has read it (the password included, which
   // never leaves the worker).
@@ -580,41 +596,101 @@ ExchangeResult ExchangeResult::failed(ExchangeStep step, const Problem& problem)
   return result;
 }
 
-QString describeWritten(const QList<quint16>& blocks) {
-  if (blocks.isEmpty()) return wording(Wording::NothingWritten);
+namespace {
+
+// Channel numbers in words: a run of three or more as "1 to 15", the others one by one.
+QString channelNumbersInWords(const QList<int>& channels) {
+  QStringList parts;
+  for (qsizetype i = 0; i < channels.size();) {
+    qsizetype last = i;
+    while (last + 1 < channels.size() && channels.at(last + 1) == channels.at(last) + 1) ++last;
+    if (last - i >= 2) {
+      parts << wording(Wording::ChannelRun).arg(channels.at(i)).arg(channels.at(last));
+    } else {
+      for (qsizetype j = i; j <= last; ++j) parts << QString::number(channels.at(j));
+    }
+    i = last + 1;
+  }
+  return listInWords(parts);
+}
+
+// The blocks written, as the subject of a sentence ("channels 2 and 10 and the function
+// settings"), and whether it takes a plural verb.
+struct WrittenSubject {
+  QString words;
+  bool plural = false;
+};
+
+WrittenSubject writtenSubject(const QList<quint16>& blocks) {
   QStringList items;
   qsizetype channelsAt = -1;  // where the channels stand among the items, in the write's order
-  int wholeChannels = 0;      // channels 1 to wholeChannels have both blocks written
-  int halfChannel = 0;        // a channel whose frequencies were written but not its second block
+  QList<int> whole;           // channels with both blocks written
+  QStringList parts;          // the channels with one block written
   for (const quint16 address : blocks) {
-    const int offset = address - ChannelBlockBase;
-    if (offset >= 0 && offset < kChannelCount * ChannelStride) {
-      if (channelsAt < 0) channelsAt = items.size();
-      const int channel = offset / ChannelStride + 1;
-      if (offset % ChannelStride == 0) {
-        halfChannel = channel;
-      } else if (channel == halfChannel) {
-        halfChannel = 0;
-        wholeChannels = channel;
-      }
+    const int channel = channelOf(address);
+    if (channel == 0) {
+      // The second settings block completes what the first began.
+      if (address == SettingsBlockB && items.endsWith(writtenBlockName(SettingsBlockA)))
+        items.removeLast();
+      items << writtenBlockName(address);
       continue;
     }
-    // The second settings block completes what the first began.
-    if (address == SettingsBlockB && items.endsWith(writtenBlockName(SettingsBlockA)))
-      items.removeLast();
-    items << writtenBlockName(address);
+    if (channelsAt < 0) channelsAt = items.size();
+    const quint16 first = channelAddress(channel);
+    const quint16 other = address == first ? quint16(first + ChannelSecondBlockOffset) : first;
+    if (whole.contains(channel)) continue;
+    if (blocks.contains(other)) {
+      whole << channel;
+    } else {
+      parts << wording(address == first ? Wording::WrittenFrequencies : Wording::WrittenTones)
+                   .arg(channel);
+    }
   }
+  std::sort(whole.begin(), whole.end());
   QStringList channels;
-  if (wholeChannels == 1) channels << wording(Wording::BlockChannel).arg(1);
-  if (wholeChannels > 1) channels << wording(Wording::WrittenChannels).arg(wholeChannels);
-  if (halfChannel > 0) channels << wording(Wording::WrittenFrequencies).arg(halfChannel);
+  if (whole.size() == 1) channels << wording(Wording::BlockChannel).arg(whole.constFirst());
+  if (whole.size() > 1)
+    channels << wording(Wording::StepChannels).arg(channelNumbersInWords(whole));
+  channels << parts;
   for (const QString& channel : channels) items.insert(channelsAt++, channel);
+  // "Channels 2 and 10 were", "the frequencies of channel 1 were", "the user name was".
+  const bool plural = items.size() > 1 || whole.size() > 1 || !parts.isEmpty();
+  return {capitalized(listInWords(items)), plural};
+}
 
-  // "Channels 1 to 15 were", "the frequencies of channel 1 were", "the user name was".
-  const bool plural =
-      items.size() > 1 || wholeChannels > 1 || (halfChannel > 0 && wholeChannels == 0);
-  return wording(plural ? Wording::WrittenMany : Wording::WrittenOne)
-      .arg(capitalized(listInWords(items)));
+}  // namespace
+
+QString describeWritten(const QList<quint16>& blocks) {
+  if (blocks.isEmpty()) return wording(Wording::NothingWritten);
+  const WrittenSubject subject = writtenSubject(blocks);
+  return wording(subject.plural ? Wording::WrittenMany : Wording::WrittenOne).arg(subject.words);
+}
+
+QString describeWholeWrite(const QList<quint16>& written, const QList<quint16>& matched,
+                           const QList<quint16>& differing) {
+  if (written.isEmpty()) return wording(Wording::NothingWritten);
+  const WrittenSubject subject = writtenSubject(written);
+  QStringList sentences{
+      wording(subject.plural ? Wording::WrittenWholeMany : Wording::WrittenWholeOne)
+          .arg(subject.words)};
+  QList<quint16> unverified;
+  for (const quint16 address : written) {
+    if (!matched.contains(address) && !differing.contains(address)) unverified << address;
+  }
+  // A channel of which a block read back different is not named as read back as written.
+  QList<quint16> confirmed;
+  for (const quint16 address : matched) {
+    const int channel = channelOf(address);
+    if (channel == 0 || std::none_of(differing.begin(), differing.end(), [channel](quint16 other) {
+          return channelOf(other) == channel;
+        }))
+      confirmed << address;
+  }
+  if (!confirmed.isEmpty())
+    sentences << wording(Wording::ReadBackAsWritten).arg(blocksInWords(confirmed));
+  if (!unverified.isEmpty())
+    sentences << wording(Wording::NotVerified).arg(blocksInWords(unverified));
+  return sentences.join(QLatin1Char(' '));
 }
 
 QString stepName(ExchangeStep step) {

@@ -134,9 +134,15 @@ RadioId radioIdOf(const RadioImage& identification);
 QString radioIdText(const RadioId& id);
 
 // What a write that stopped part way had stored in the radio, given the blocks acknowledged, in
-// the user's words: "Nothing was written to the radio." or "Channels 1 to 15 were written; the
-// radio now holds part of the new data."
+// the user's words, naming each: "Nothing was written to the radio." or "Channels 2 and 10 were
+// written; the radio now holds part of the new data."
 QString describeWritten(const QList<quint16>& blocks);
+// What a write that stored every block and then failed its verify had stored: the blocks, which
+// of them read back as written and which were not read back ("Channels 2 and 10 were written, all
+// that the write had to store. Read back as written: channel 2. Not verified: channel 10.").
+// The blocks that read back different are the failure's reason.
+QString describeWholeWrite(const QList<quint16>& written, const QList<quint16>& matched,
+                           const QList<quint16>& differing);
 
 // Everything an exchange needs from the program's state, taken when it starts: the exchange runs
 // in a worker thread and never looks at the controls.

@@ -2,7 +2,9 @@
 
 #include "ExchangeBench.h"
 #include "radio/MemoryMap.h"
+#include "radio/RentalBlock.h"
 #include "session/ChannelFileCommands.h"
+#include "session/SettingsBinding.h"
 
 using namespace q5;
 using namespace q5::test;
@@ -241,6 +243,68 @@ class SafeWriteTest : public QObject {
     QVERIFY2(result.ok, qPrintable(result.message));
     QVERIFY(result.keptValues.isEmpty());
     QCOMPARE(sim::hexText(bench.radio.block(memorymap::RentalDtmfBlock).left(2)), QString("0006"));
+  }
+
+  // Every block was acknowledged, then the verify failed: the message names the blocks written,
+  // which read back as written and which were not read back.
+  void aFailedVerifyNamesWhatWasWrittenAndChecked_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("no reply to the read-back")
+        << ""
+        << "Channels 2 and 10 were written, all that the write had to store. Not verified: "
+           "channels 2, 10.";
+    QTest::newRow("channel 2 not stored")
+        << "@4110:lie"
+        << "Channels 2 and 10 were written, all that the write had to store. Read back as "
+           "written: channel 10.";
+  }
+  void aFailedVerifyNamesWhatWasWrittenAndChecked() {
+    QFETCH(QString, fault);
+    QFETCH(QString, stored);
+    sim::RadioOptions options = ExchangeBench::sampleRadio();
+    QString error;
+    if (!fault.isEmpty()) options.fault = sim::InjectedFault::parse(fault, error);
+    SafeBench bench(options);
+    QVERIFY(bench.run(ExchangeKind::Read).ok);
+    // The radio's rental and DTMF block as the controls encode it, so that only the channels
+    // differ.
+    bench.radio.setBlock(
+        memorymap::RentalDtmfBlock,
+        QByteArray::fromHex(
+            encodeRentalDtmf(rentalDtmfValuesOf(bench.session.functions)).hex.toLatin1()));
+    // Channel 2 changes, and the empty channel 10 gets channel 1's values.
+    ChannelTable& channels = bench.session.channels;
+    channels.setCell(1, 2, QStringLiteral("430.02500"));
+    for (int column = 1; column <= 11; ++column)
+      channels.setCell(column, 10, channels.cell(column, 1));
+    if (fault.isEmpty()) {
+      connect(&bench.radio, &sim::SimulatedRadio::memoryWritten, &bench.exchange,
+              [&bench](quint16 address) {
+                if (address == sim::channelAddress(10) + 8) bench.radioDeaf = true;
+              });
+    }
+    const ExchangeResult result = bench.run(ExchangeKind::Write);
+    QVERIFY2(result.mayHaveStored, qPrintable(result.message));
+    QCOMPARE(result.step, fault.isEmpty() ? ExchangeStep::Channel : ExchangeStep::Verify);
+    QCOMPARE(result.written.size(), 4);
+    QCOMPARE(result.stored, stored);
+    QVERIFY2(!result.message.contains("part of the new data"), qPrintable(result.message));
+  }
+
+  // A restore that failed is done again from its backup.
+  void aFailedRestoreAdvisesRestoringAgain() {
+    sim::RadioOptions options = ExchangeBench::sampleRadio();
+    QString error;
+    options.fault = sim::InjectedFault::parse("@4100:nak", error);
+    SafeBench bench(options);
+    // Without a backup, the first request naming channel 1 is its write.
+    bench.exchange.setWriteSafety({false, false, false});
+    Backup backup = bench.radioBackup();
+    backup.image.setBlock(sim::channelAddress(1), "2046400020464000");
+    const ExchangeResult result = bench.restore("/backups/radio.q5backup", backup);
+    QCOMPARE(result.step, ExchangeStep::Channel);
+    QVERIFY2(result.message.endsWith("then restore again."), qPrintable(result.message));
   }
 
   void stopEndsTheWriteAfterTheCurrentChannel() {
