@@ -259,8 +259,13 @@ class Q5ctlTest : public QObject {
         bench_.run(QStringList{"info", "--port", sim.device} + arguments, input, environment);
     QVERIFY2(outcome.exitCode == exitCode, qPrintable(outcome.err));
     QVERIFY2(outcome.err.contains(said), qPrintable(outcome.err));
-    if (exitCode == 0)
+    if (exitCode == 0) {
       QVERIFY2(outcome.out.contains(QRegularExpression("User: +DEMO")), qPrintable(outcome.out));
+      // info does not read the band, which the radio has.
+      QVERIFY2(
+          outcome.out.contains(QRegularExpression("Band: +not read \\(q5ctl read reads it\\)\n")),
+          qPrintable(outcome.out));
+    }
     for (const char* password : {"4321", "1111"}) QVERIFY(!outcome.err.contains(password));
   }
 

@@ -68,8 +68,11 @@ void markSettingsWithoutLine(FunctionSettings& functions) {
 }
 
 OpenedChannelFile otherModel(const Session& session, const ChannelFileContents& contents) {
-  return OpenedChannelFile{
-      unknownModel(session, contents), {}, OpenedChannelFile::Left::OtherModel, contents.modelText};
+  return OpenedChannelFile{unknownModel(session, contents),
+                           {},
+                           OpenedChannelFile::Left::OtherModel,
+                           contents.modelText,
+                           {}};
 }
 
 }  // namespace
@@ -169,7 +172,7 @@ Result<OpenedChannelFile> openChannelFile(Session& session, const QString& path)
   const ChannelFileRead read = readChannelFile(bytes, session.shell.codePage());
   switch (read.status) {
     case ChannelFileRead::Status::NotChannelFile:
-      return OpenedChannelFile{read.problem, {}, OpenedChannelFile::Left::NotChannelFile, {}};
+      return OpenedChannelFile{read.problem, {}, OpenedChannelFile::Left::NotChannelFile, {}, {}};
     case ChannelFileRead::Status::Malformed:
       // A file for a model this program does not have is left alone even when a later line is
       // damaged; the model line is checked first.
@@ -194,11 +197,14 @@ Result<OpenedChannelFile> openChannelFile(Session& session, const QString& path)
   history.markClean();
   session.shell.addRecentFile(absolute);
   OpenedChannelFile applied;
-  if (opened.ok()) applied.note = openedMessage(*opened);
+  if (opened.ok()) {
+    applied.note = openedMessage(*opened);
+    applied.commandLineNote = openedMessage(*opened, NoteFor::CommandLine);
+  }
   return applied;
 }
 
-QString openedMessage(const OpenedFile& opened) {
+QString openedMessage(const OpenedFile& opened, NoteFor noteFor) {
   // "a; b; c" in the language's own punctuation.
   const auto joined = [](const QStringList& items) {
     QString text = items.value(0);
@@ -213,9 +219,11 @@ QString openedMessage(const OpenedFile& opened) {
                  .arg(opened.convertedWords);
   }
   if (opened.markedCells > 0) {
-    parts << wording(opened.markedCells == 1 ? Wording::OpenedCellMarked
-                                             : Wording::OpenedCellsMarked)
-                 .arg(opened.markedCells);
+    const bool one = opened.markedCells == 1;
+    const Wording marked = noteFor == NoteFor::Window
+                               ? (one ? Wording::OpenedCellMarked : Wording::OpenedCellsMarked)
+                               : (one ? Wording::OpenedCellCounted : Wording::OpenedCellsCounted);
+    parts << wording(marked).arg(opened.markedCells);
   }
   if (!opened.unheldSettings.isEmpty()) {
     parts << wording(opened.unheldSettings.size() == 1 ? Wording::OpenedSettingUnheld

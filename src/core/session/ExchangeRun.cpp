@@ -559,7 +559,9 @@ class ExchangeRunner {
     if (result_.ok) return;
     // A write tells what it stored: the radio may now hold a mix of old and new data.
     // Once the verify began, every block was written and acknowledged.
-    if (plan_.kind == ExchangeKind::Write || plan_.kind == ExchangeKind::Restore) {
+    // A backup that was not saved says itself that nothing was written.
+    if ((plan_.kind == ExchangeKind::Write || plan_.kind == ExchangeKind::Restore) &&
+        result_.step != ExchangeStep::Backup) {
       result_.stored = allWritten_ ? describeWholeWrite(written_, matched_, result_.differing)
                                    : describeWritten(written_);
     }
