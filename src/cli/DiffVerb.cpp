@@ -1,5 +1,7 @@
 // q5ctl diff: prints what differs between two channel sets, in words, as diff's exit codes say.
 
+#include <QFileInfo>
+
 #include "VerbRun.h"
 #include "file/ChannelComparison.h"
 #include "lang/LanguageFile.h"
@@ -25,7 +27,10 @@ int runDiff(const QStringList& arguments) {
               QStringLiteral("Prints each channel and setting that differs between A and B, "
                              "one line each, A's value before B's (\"TX tone 67.0 -> 88.5\"), "
                              "comparing only what both carry: a backup holds no "
-                             "compander/scrambler column. Exit code 0 when they are the same, 1 "
+                             "compander/scrambler column. A value that only one side carries "
+                             "(a channel file has no rental time, long-press time or fan "
+                             "switch) is named on stderr (\"Rental time: not in B\"). Exit code 0 "
+                             "when they are the same, 1 "
                              "when they differ, 2 on an error."),
               VerbRun::Radio::FilesOnly);
   run.addPositionalArguments({QStringLiteral("A"), QStringLiteral("B")},
@@ -45,8 +50,15 @@ int runDiff(const QStringList& arguments) {
   const std::optional<LanguageTable> english =
       loadLanguageFile(languageBaseName(kEnglishLanguage), run.session().languageDirs());
   const DisplayWords words = english ? displayWordsFrom(*english) : run.session().words();
-  const QStringList lines = differenceLines(compareChannelSets(*first, *second, words));
+  QStringList lines = differenceLines(compareChannelSets(*first, *second, words));
+  lines << radioValueDifferences(*first, *second);
   for (const QString& line : lines) printOutput(line);
+  // What only one side carries is no difference, but the sides are not the same radio's data
+  // for it: stderr says so, and the exit code stays that of what both carry.
+  const QFileInfo a(paths.at(0));
+  const QFileInfo b(paths.at(1));
+  for (const QString& line : notCarriedLines(*first, a.fileName(), *second, b.fileName()))
+    printNote(line);
   return lines.isEmpty() ? ExitSuccess : ExitDiffer;
 }
 

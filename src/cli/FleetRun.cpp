@@ -39,14 +39,14 @@ FleetRun::FleetRun(FleetExchange& fleet, const QString& done, const QString& rep
 void FleetRun::run(const QList<FleetTarget>& targets, bool watching) {
   watching_ = watching;
   StopSignals stopSignals([this] {
-    printWarning(watching_ ? QStringLiteral("stopping: the radios in progress are finished first")
-                           : QStringLiteral("stopping: each radio stops after its current block"));
+    printNote(watching_ ? QStringLiteral("stopping: the radios in progress are finished first")
+                        : QStringLiteral("stopping: each radio stops after its current block"));
     fleet_.stop();
   });
   if (watching) {
     QObject::connect(&fleet_, &FleetExchange::radioStarted, [this](int target) {
-      printWarning(QStringLiteral("%1: a radio answered; it is being written")
-                       .arg(fleet_.targets().at(target).port));
+      printNote(QStringLiteral("%1: a radio answered; it is being written")
+                    .arg(fleet_.targets().at(target).port));
     });
   }
   QEventLoop loop;

@@ -115,6 +115,10 @@ void printWarning(const QString& message) {
   printLine(stderr, QStringLiteral("q5ctl: warning: ") + message);
 }
 
+void printNote(const QString& message) {
+  printLine(stderr, QStringLiteral("q5ctl: ") + message);
+}
+
 VerbRun::VerbRun(const QString& verb, const QString& description, Radio radio)
     : verb_(verb),
       radio_(radio),
@@ -285,7 +289,8 @@ bool VerbRun::openChannelFileInput(const QString& path) {
     return badUsage(
         QStringLiteral("%1 %2: %3").arg(path, opened->leftAlone->where, opened->leftAlone->what));
   }
-  if (!opened->note.isEmpty()) printWarning(QStringLiteral("%1: %2").arg(path, opened->note));
+  if (!opened->commandLineNote.isEmpty())
+    printWarning(QStringLiteral("%1: %2").arg(path, opened->commandLineNote));
   return true;
 }
 
@@ -542,10 +547,16 @@ bool VerbRun::runExchange(const std::function<void(RadioExchange&)>& start, bool
 
 void printDeviceInfo(Session& session) {
   const DeviceInfo& info = session.deviceInfo;
+  // A field that no exchange filled shows dashes, which would read as a radio without a band.
+  const auto shown = [](const TextSetting& field) {
+    const bool dashes =
+        !field.text().isEmpty() && field.text().count(QLatin1Char('-')) == field.text().size();
+    return dashes ? QStringLiteral("not read (q5ctl read reads it)") : field.text();
+  };
   // The model is the one the radio's identifier selected; the band is shown once read.
   const QList<std::pair<const char*, QString>> fields = {
       {"Model", session.shell.ComboBox11.text()},
-      {"Band", info.Edit2.text()},
+      {"Band", shown(info.Edit2)},
       {"Administrator", withControlsEscaped(info.Edit3.text())},
       {"Sales date", info.Edit4.text()},
       {"Factory date", info.Edit5.text()},

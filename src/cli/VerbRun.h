@@ -28,6 +28,9 @@ bool outputLost();
 void printError(const QString& message);
 // "q5ctl: warning: <message>" on stderr.
 void printWarning(const QString& message);
+// "q5ctl: <message>" on stderr for what is neither an error nor a warning: how a run goes on, a
+// remark on the output.
+void printNote(const QString& message);
 
 // One run of a verb: its options and those every verb takes, the settings file, the session
 // over them, the port and the exchange. Each step returns false when the run must stop;

@@ -69,10 +69,12 @@ bool fleetUserNames(VerbRun& run, int portCount, QStringList& names) {
                                           : userNamesFromFile(parser.value(UserNameFileOption));
   if (!read) return run.badUsage(read.problem().within(source).text());
   if (read->size() != portCount) {
-    return run.badUsage(QStringLiteral("%1 gives %2 user names for %3 ports; give one per port")
-                            .arg(source)
-                            .arg(read->size())
-                            .arg(portCount));
+    const auto counted = [](qsizetype count, const char* one, const char* many) {
+      return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
+    };
+    return run.badUsage(QStringLiteral("%1 gives %2 for %3; give one per port")
+                            .arg(source, counted(read->size(), "user name", "user names"),
+                                 counted(portCount, "port", "ports")));
   }
   names = read.value();
   return true;

@@ -2,7 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
-#include <QFileInfo>
+#include <QDir>
 #include <QFont>
 #include <QLocale>
 #include <QPageLayout>
@@ -117,7 +117,7 @@ bool paintChannelSheet(const ChannelSheetData& sheet, QPagedPaintDevice& device)
 }
 
 Done writeChannelSheetPdf(const ChannelSheetData& sheet, const QString& path) {
-  const QString head = wording(Wording::SheetNotWritten).arg(QFileInfo(path).fileName());
+  const QString head = wording(Wording::SheetNotWritten).arg(QDir::toNativeSeparators(path));
   const Done writable = checkOutputFile(path);
   if (!writable) return writable.problem().within(head);
 

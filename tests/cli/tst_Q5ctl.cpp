@@ -57,9 +57,11 @@ class Q5ctlTest : public QObject {
     QVERIFY(test::writeFile(file, lines.join("\r\n").toLatin1()));
     const Outcome write = bench_.run({"write", "--port", sim.device, "-i", file});
     QVERIFY2(write.exitCode == 0, qPrintable(write.err));
-    // The changed channel was written and read back, after a backup of the radio as it was.
-    QVERIFY2(write.err.contains(QRegularExpression("^Wrote \\d+ of 35 blocks \\(channel 9[;)].*, "
-                                                   "verified; backup " +
+    // The changed channel alone was written and read back, after a backup of the radio as it
+    // was; what the file does not carry stays the radio's.
+    QVERIFY2(write.err.contains(QRegularExpression("^Wrote 2 of 35 blocks \\(channel 9\\), "
+                                                   "verified; kept the radio's fan switch, "
+                                                   "long-press time and rental time; backup " +
                                                    QRegularExpression::escape(bench_.backupDir()) +
                                                    "/SKIF-DEMO-\\d{8}-\\d{6}\\.q5backup\n$")),
              qPrintable(write.err));
@@ -322,8 +324,13 @@ class Q5ctlTest : public QObject {
         bench_.run(QStringList{"info", "--port", sim.device} + arguments, input, environment);
     QVERIFY2(outcome.exitCode == exitCode, qPrintable(outcome.err));
     QVERIFY2(outcome.err.contains(said), qPrintable(outcome.err));
-    if (exitCode == 0)
+    if (exitCode == 0) {
       QVERIFY2(outcome.out.contains(QRegularExpression("User: +DEMO")), qPrintable(outcome.out));
+      // info does not read the band, which the radio has.
+      QVERIFY2(
+          outcome.out.contains(QRegularExpression("Band: +not read \\(q5ctl read reads it\\)\n")),
+          qPrintable(outcome.out));
+    }
     for (const char* password : {"4321", "1111"}) QVERIFY(!outcome.err.contains(password));
   }
 

@@ -176,6 +176,41 @@ class Q5ctlBackupsTest : public QObject {
     QCOMPARE(after.mid(SalesDateBlock, BlockSize), before.mid(SalesDateBlock, BlockSize));
   }
 
+  // A channel file read from a radio and written back leaves the radio's rental time as it was,
+  // which the file does not carry; diff of the write's backup and the file says so.
+  void aFileWrittenBackKeepsWhatItDoesNotCarry() {
+    const QString image = bench_.filePath("kept.img");
+    const QString file = bench_.filePath("kept.tr19");
+    QFile::remove(image);
+    QDir(bench_.backupDir()).removeRecursively();
+    test::RunningSim sim;
+    QVERIFY(sim.start({"--pty", "--sample", "--image", image}));
+    const test::Q5ctlOutcome read = bench_.run({"read", "--port", sim.device, "-o", file});
+    QCOMPARE(read.exitCode, 0);
+    const test::Q5ctlOutcome written = bench_.run({"write", "--port", sim.device, "-i", file});
+    QVERIFY(sim.stop());
+    QVERIFY2(written.exitCode == 0, qPrintable(written.err));
+    QVERIFY2(written.err.contains("kept the radio's fan switch, long-press time and rental time"),
+             qPrintable(written.err));
+
+    QByteArray after;
+    QString error;
+    QVERIFY2(sim::loadImage(image, after, error), qPrintable(error));
+    // 2 days, 3 hours and 50 minutes in ten-minute units.
+    QCOMPARE(sim::hexText(after.mid(memorymap::RentalDtmfBlock, 2)), QString("0137"));
+
+    const QStringList backups = QDir(bench_.backupDir()).entryList({"*.q5backup"}, QDir::Files);
+    QCOMPARE(backups.size(), 1);
+    const test::Q5ctlOutcome diff =
+        bench_.run({"diff", bench_.backupDir() + "/" + backups.first(), file});
+    QCOMPARE(diff.exitCode, 0);
+    QCOMPARE(diff.out, QString());
+    QVERIFY2(diff.err.contains("q5ctl: Rental time: not in kept.tr19 (" + backups.first() +
+                               ": 2 d 3 h 50 min)\n"),
+             qPrintable(diff.err));
+    QVERIFY2(diff.err.contains("Long-press time: not in kept.tr19"), qPrintable(diff.err));
+  }
+
   void restoreHelpNamesTheRadioOptions() {
     const test::Q5ctlOutcome help = bench_.run({"restore", "--help"});
     QCOMPARE(help.exitCode, 0);

@@ -203,7 +203,7 @@ class Q5ctlFleetTest : public QObject {
     QTest::addColumn<QStringList>("arguments");  // FILE is the channel file, NAMES a list of two
     QTest::addColumn<QString>("said");
     QTest::newRow("too few names") << QStringList{"write", "-i", "FILE", "--user-names", "A"}
-                                   << "--user-names gives 1 user names for 2 ports";
+                                   << "--user-names gives 1 user name for 2 ports";
     QTest::newRow("too many names in a file")
         << QStringList{"write", "-i", "FILE", "--user-name-file", "NAMES3"}
         << "gives 3 user names for 2 ports";

@@ -103,7 +103,8 @@ class ChannelSheetPrintTest : public QObject {
     QTemporaryDir dir;
     const Done written = writeChannelSheetPdf(ChannelSheetData(), dir.path());
     QVERIFY(!written.ok());
-    QVERIFY2(written.problem().text().startsWith("The channel sheet was not written to"),
+    QVERIFY2(written.problem().text().startsWith("The channel sheet was not written to " +
+                                                 QDir::toNativeSeparators(dir.path()) + ": "),
              qPrintable(written.problem().text()));
   }
 };

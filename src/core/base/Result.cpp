@@ -27,6 +27,15 @@ QString withFullStop(const QString& sentence) {
   return sentence + (isChineseEnding(last) ? u'\u3002' : u'.');
 }
 
+// A place, or a head that reads as a sentence on its own ("The CSV file a.csv was not read."),
+// without its full stop, as ", line 2" or ": what" follow it.
+QString asPlace(const QString& head) {
+  static const QString kStops = QStringLiteral(".\u3002");
+  if (head.isEmpty() || !kStops.contains(head.back()) || head.endsWith(QStringLiteral("...")))
+    return head;
+  return head.chopped(1);
+}
+
 }  // namespace
 
 QString joinSentences(const QStringList& sentences) {
@@ -37,14 +46,14 @@ QString joinSentences(const QStringList& sentences) {
 
 QString Problem::text() const {
   QString text = withFullStop(what);
-  if (!where.isEmpty()) text = where + QStringLiteral(": ") + text;
+  if (!where.isEmpty()) text = asPlace(where) + QStringLiteral(": ") + text;
   if (!advice.isEmpty()) text = joinSentences({text, withFullStop(advice)});
   return text;
 }
 
 Problem Problem::within(const QString& outer) const {
   Problem wider = *this;
-  wider.where = where.isEmpty() ? outer : outer + QStringLiteral(", ") + where;
+  wider.where = where.isEmpty() ? outer : asPlace(outer) + QStringLiteral(", ") + where;
   return wider;
 }
 

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <string_view>
 
@@ -319,6 +320,66 @@ void FunctionSettings::forgetUnheldValue(const QObject* control) {
     if (unheld_.at(i).control != control) continue;
     disconnect(unheld_.at(i).watch);
     unheld_.removeAt(i);
+    return;
+  }
+}
+
+namespace {
+
+// Runs `changed` on the next change of the control.
+QMetaObject::Connection watchChange(QObject* owner, ListSetting& control,
+                                    const std::function<void()>& changed) {
+  return QObject::connect(&control, &ListSetting::indexChanged, owner, changed);
+}
+QMetaObject::Connection watchChange(QObject* owner, CheckSetting& control,
+                                    const std::function<void()>& changed) {
+  return QObject::connect(&control, &CheckSetting::toggled, owner, changed);
+}
+QMetaObject::Connection watchChange(QObject* owner, TextSetting& control,
+                                    const std::function<void()>& changed) {
+  return QObject::connect(&control, &TextSetting::textChanged, owner, changed);
+}
+QMetaObject::Connection watchChange(QObject* owner, UpDownSetting& control,
+                                    const std::function<void()>& changed) {
+  return QObject::connect(&control, &UpDownSetting::valueChanged, owner, changed);
+}
+
+}  // namespace
+
+void FunctionSettings::markNotCarried(const SettingDescriptor& setting) {
+  forgetNotCarried(&setting);
+  const SettingDescriptor* key = &setting;
+  const QMetaObject::Connection watch = std::visit(
+      [this, key](auto member) {
+        return watchChange(this, this->*member, [this, key] { forgetNotCarried(key); });
+      },
+      memberOf(setting));
+  notCarried_.append({key, watch});
+}
+
+bool FunctionSettings::isNotCarried(const SettingDescriptor& setting) const {
+  for (const NotCarried& mark : notCarried_) {
+    if (mark.setting == &setting) return true;
+  }
+  return false;
+}
+
+void FunctionSettings::clearNotCarried() {
+  for (const NotCarried& mark : notCarried_) disconnect(mark.watch);
+  notCarried_.clear();
+}
+
+void FunctionSettings::clearNotCarried(quint16 block) {
+  for (const SettingDescriptor& setting : kSettingTable) {
+    if (setting.field.block == block) forgetNotCarried(&setting);
+  }
+}
+
+void FunctionSettings::forgetNotCarried(const SettingDescriptor* setting) {
+  for (qsizetype i = 0; i < notCarried_.size(); ++i) {
+    if (notCarried_.at(i).setting != setting) continue;
+    disconnect(notCarried_.at(i).watch);
+    notCarried_.removeAt(i);
     return;
   }
 }

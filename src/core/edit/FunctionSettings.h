@@ -130,6 +130,17 @@ class FunctionSettings : public QObject {
   void forgetUnheldValue(const QObject* control);
   void clearUnheldValues();
 
+  // A setting whose value the data does not carry: Open marks those a channel file has no line
+  // for, whose controls keep what they held. A write that reads the radio first keeps the
+  // radio's value for it. A mark goes when its control changes; all go when New or a read of
+  // their block set the settings again.
+  void markNotCarried(const SettingDescriptor& setting);
+  bool isNotCarried(const SettingDescriptor& setting) const;
+  void clearNotCarried();
+  // The marks on the settings that the radio keeps in this block (the first of the settings
+  // record for its two blocks).
+  void clearNotCarried(quint16 block);
+
  private:
   static Member memberOf(const SettingDescriptor& setting);
   // Sets a setting to its start value or to New's value; a text box gets its start text.
@@ -141,8 +152,15 @@ class FunctionSettings : public QObject {
     QMetaObject::Connection watch;
   };
 
+  struct NotCarried {
+    const SettingDescriptor* setting;
+    QMetaObject::Connection watch;
+  };
+  void forgetNotCarried(const SettingDescriptor* setting);
+
   const SystemLocale& locale_;
   QList<UnheldValue> unheld_;
+  QList<NotCarried> notCarried_;
 };
 
 // A key typed into a box: the character the box takes (the key itself or its replacement), or a

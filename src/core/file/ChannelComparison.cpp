@@ -187,4 +187,29 @@ QStringList differenceLines(const QList<ChannelDifference>& differences) {
   return lines;
 }
 
+QStringList radioValueDifferences(const ChannelSet& first, const ChannelSet& second) {
+  QStringList lines;
+  if (first.radioValues.size() != second.radioValues.size()) return lines;
+  for (qsizetype i = 0; i < first.radioValues.size(); ++i) {
+    const RadioOnlyValue& a = first.radioValues.at(i);
+    const RadioOnlyValue& b = second.radioValues.at(i);
+    if (a.shown != b.shown) lines << wording(Wording::CompareSetting).arg(a.name, a.shown, b.shown);
+  }
+  return lines;
+}
+
+QStringList notCarriedLines(const ChannelSet& first, const QString& firstName,
+                            const ChannelSet& second, const QString& secondName) {
+  const bool firstCarries = !first.radioValues.isEmpty();
+  if (firstCarries == !second.radioValues.isEmpty()) return {};
+  const ChannelSet& carrying = firstCarries ? first : second;
+  QStringList lines;
+  for (const RadioOnlyValue& value : carrying.radioValues) {
+    lines << wording(Wording::CompareNotCarried)
+                 .arg(value.name, firstCarries ? secondName : firstName,
+                      firstCarries ? firstName : secondName, value.shown);
+  }
+  return lines;
+}
+
 }  // namespace q5

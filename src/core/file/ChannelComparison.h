@@ -12,6 +12,13 @@ namespace q5 {
 
 struct DisplayWords;
 
+// A value of the radio's that no channel file line carries, as a side shows it: "Rental time",
+// "2 d 3 h 50 min".
+struct RadioOnlyValue {
+  QString name;
+  QString shown;
+};
+
 // One side of a comparison: the 16 channels and the settings, as the cells and setting values
 // of a channel file, and which of them the side carries. A channel file carries everything; a
 // backup holds what the radio holds, which has no column 12; a CSV file carries no settings;
@@ -21,6 +28,9 @@ struct ChannelSet {
   std::array<SettingValue, kSettingLineCount> settings{};  // in line order (kSettingLines)
   bool carriesCompander = true;                            // column 12
   bool carriesSettings = true;
+  // The rental time, the long-press time and the fan switch, on a side that holds what the
+  // radio holds (a backup); empty on one that does not carry them (a channel file, a CSV list).
+  QList<RadioOnlyValue> radioValues;
 };
 
 // A channel file's contents as a side that carries everything.
@@ -56,5 +66,14 @@ QString shownSettingValue(int settingLine, const SettingValue& value, const Disp
 // The differences in words, one line per channel that differs and one per setting:
 // "Channel 5: TX tone 67.0 -> 88.5; busy lock OFF -> ON", "Squelch level: 3 -> 5".
 QStringList differenceLines(const QList<ChannelDifference>& differences);
+
+// The radio's values that both sides carry and that differ, one line each, as a setting's
+// difference reads: "Rental time: 1 h -> 2 d 3 h 50 min".
+QStringList radioValueDifferences(const ChannelSet& first, const ChannelSet& second);
+// The radio's values that one side carries and the other, named, does not: "Rental time: not in
+// b.tr19 (a.q5backup: 2 d 3 h 50 min)". So two sides that hold the same among what both carry
+// are not taken for the same radio's data.
+QStringList notCarriedLines(const ChannelSet& first, const QString& firstName,
+                            const ChannelSet& second, const QString& secondName);
 
 }  // namespace q5

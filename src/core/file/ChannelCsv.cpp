@@ -219,7 +219,11 @@ QString notValue(const char* column, const QString& text, const QString& choices
   return wording(Wording::CsvNotValue).arg(QLatin1String(column), text, choices);
 }
 
+// A number below zero is a number all the same: it is refused as negative.
 QString notNumber(const char* column, const QString& text) {
+  const std::optional<DecimalText> decimal = readDecimalText(text, u'.');
+  if (decimal && decimal->negative)
+    return wording(Wording::CsvNegative).arg(QLatin1String(column), text);
   return wording(Wording::CsvNotNumber).arg(QLatin1String(column), text);
 }
 
@@ -300,7 +304,7 @@ class RowReader {
       read_.cells[Column::TxFrequencyColumn] = *rxCell;
       return true;
     }
-    if (tx < 0) return refuse(notNumber("Offset", row_.value("Offset")));
+    if (tx < 0) return refuse(wording(Wording::CsvTxBelowZero).arg(row_.value("Offset")));
     const std::optional<QString> txCell =
         frequencyCell(hertzText(tx), tx, Wording::CsvTxOutsideBand);
     if (!txCell) return false;

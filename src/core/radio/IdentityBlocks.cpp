@@ -64,8 +64,10 @@ Encoded passwordBlock(const QString& password) {
   if (password.size() > PasswordMaxLength) {
     return Encoded::refused(wording(Wording::PasswordTooLong).arg(PasswordMaxLength));
   }
-  if (!password.isEmpty() && !blocktext::isDecimal(password)) {
-    return Encoded::refused(wording(Wording::PasswordNotDigits));
+  for (const QChar digit : password) {
+    if (digit < QLatin1Char('0') || digit > QLatin1Char('9')) {
+      return Encoded::refused(wording(Wording::PasswordCharacterRefused).arg(digit));
+    }
   }
   return Encoded::of(password + QString(CountPosition - password.size(), QLatin1Char('F')) +
                      blocktext::nibbleText(password.size()));

@@ -50,7 +50,17 @@ struct RadioField {
   constexpr int valueIn(int byteValue) const { return (byteValue & mask) >> shift(); }
   // The largest value the field holds.
   constexpr int largest() const { return mask >> shift(); }
+
+  constexpr bool operator==(const RadioField& other) const {
+    return block == other.block && byte == other.byte && mask == other.mask;
+  }
+  constexpr bool operator!=(const RadioField& other) const { return !(*this == other); }
 };
+
+// Hex text (a block) with the bits of `field`'s byte as `source` holds them, the field's byte
+// counted from the text's start: a block to write that keeps a value the radio holds. A TwoBytes
+// field takes its byte and the next; a byte missing from either text is left as it is.
+QString withFieldOf(const QString& block, const QString& source, const RadioField& field);
 
 // How the settings record holds a value in its field.
 enum class Coding {
@@ -273,6 +283,9 @@ constexpr const SettingDescriptor* settingShownBy(std::string_view control) {
 // The setting's name in the installed language, for messages: "squelch level". The row's
 // `meaning` is the same name in English.
 QString settingName(const SettingDescriptor& setting);
+// The name of what a field holds, for messages: a setting's name, and "rental time" for the
+// field that the rental days, hours and minutes share.
+QString fieldName(const RadioField& field);
 
 // The row of a value of the rental and DTMF block. Looked up where a constant is needed: a value
 // that no row holds fails the build (std::array::at past its end).

@@ -58,9 +58,21 @@ void selectBand(ListSetting& bands, const QString& bandText) {
   }
 }
 
+// The settings a channel file has no line for keep what their controls hold, which need not be
+// the radio's: a write that reads the radio first keeps the radio's.
+void markSettingsWithoutLine(FunctionSettings& functions) {
+  functions.clearNotCarried();
+  for (const SettingDescriptor& setting : kSettingTable) {
+    if (setting.fileLine == 0) functions.markNotCarried(setting);
+  }
+}
+
 OpenedChannelFile otherModel(const Session& session, const ChannelFileContents& contents) {
-  return OpenedChannelFile{
-      unknownModel(session, contents), {}, OpenedChannelFile::Left::OtherModel, contents.modelText};
+  return OpenedChannelFile{unknownModel(session, contents),
+                           {},
+                           OpenedChannelFile::Left::OtherModel,
+                           contents.modelText,
+                           {}};
 }
 
 }  // namespace
@@ -160,7 +172,7 @@ Result<OpenedChannelFile> openChannelFile(Session& session, const QString& path)
   const ChannelFileRead read = readChannelFile(bytes, session.shell.codePage());
   switch (read.status) {
     case ChannelFileRead::Status::NotChannelFile:
-      return OpenedChannelFile{read.problem, {}, OpenedChannelFile::Left::NotChannelFile, {}};
+      return OpenedChannelFile{read.problem, {}, OpenedChannelFile::Left::NotChannelFile, {}, {}};
     case ChannelFileRead::Status::Malformed:
       // A file for a model this program does not have is left alone even when a later line is
       // damaged; the model line is checked first.
@@ -185,11 +197,14 @@ Result<OpenedChannelFile> openChannelFile(Session& session, const QString& path)
   history.markClean();
   session.shell.addRecentFile(absolute);
   OpenedChannelFile applied;
-  if (opened.ok()) applied.note = openedMessage(*opened);
+  if (opened.ok()) {
+    applied.note = openedMessage(*opened);
+    applied.commandLineNote = openedMessage(*opened, NoteFor::CommandLine);
+  }
   return applied;
 }
 
-QString openedMessage(const OpenedFile& opened) {
+QString openedMessage(const OpenedFile& opened, NoteFor noteFor) {
   // "a; b; c" in the language's own punctuation.
   const auto joined = [](const QStringList& items) {
     QString text = items.value(0);
@@ -204,9 +219,11 @@ QString openedMessage(const OpenedFile& opened) {
                  .arg(opened.convertedWords);
   }
   if (opened.markedCells > 0) {
-    parts << wording(opened.markedCells == 1 ? Wording::OpenedCellMarked
-                                             : Wording::OpenedCellsMarked)
-                 .arg(opened.markedCells);
+    const bool one = opened.markedCells == 1;
+    const Wording marked = noteFor == NoteFor::Window
+                               ? (one ? Wording::OpenedCellMarked : Wording::OpenedCellsMarked)
+                               : (one ? Wording::OpenedCellCounted : Wording::OpenedCellsCounted);
+    parts << wording(marked).arg(opened.markedCells);
   }
   if (!opened.unheldSettings.isEmpty()) {
     parts << wording(opened.unheldSettings.size() == 1 ? Wording::OpenedSettingUnheld
@@ -233,6 +250,7 @@ Result<OpenedFile> applyChannelFile(Session& session, const ChannelFileContents&
   // no control can hold is noted after it is set, so that the write refuses it.
   FunctionSettings& functions = session.functions;
   functions.clearUnheldValues();
+  markSettingsWithoutLine(functions);
   for (size_t i = 0; i < kSettingLines.size(); ++i) {
     const SettingDescriptor& setting = *kSettingLines[i].setting;
     const SettingValue& value = contents.settings[i];
@@ -306,6 +324,7 @@ void newChannelData(Session& session) {
   UndoHistory& history = session.history;
   history.beginBatch();
   session.functions.clearUnheldValues();
+  session.functions.clearNotCarried();
   // Every editor goes, not only the frequency editor: an editor left over an emptied channel
   // would put its text back into it.
   session.channelEditor.FormDeactivate();

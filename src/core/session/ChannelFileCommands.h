@@ -55,6 +55,8 @@ struct OpenedChannelFile {
   Left left = Left::Applied;
   // The file's model, when it is one this program does not have.
   QString model;
+  // The note for the command line: the same, without pointing at the cells' tooltips.
+  QString commandLineNote;
 
   bool applied() const { return !leftAlone; }
 };
@@ -83,8 +85,10 @@ struct OpenedFile {
 Result<OpenedFile> applyChannelFile(Session& session, const ChannelFileContents& contents);
 
 // The status bar text after an Open: words converted, cells and settings marked; empty when
-// there is nothing to say.
-QString openedMessage(const OpenedFile& opened);
+// there is nothing to say. For the command line, which has no tooltips, the marked cells are
+// only counted.
+enum class NoteFor { Window, CommandLine };
+QString openedMessage(const OpenedFile& opened, NoteFor noteFor = NoteFor::Window);
 
 // Notes on every cell of an existing channel why the radio cannot take it (no encoding, a
 // frequency outside the selected band, a CTCSS tone outside its range); clears other notes.

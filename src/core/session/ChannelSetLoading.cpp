@@ -5,7 +5,9 @@
 #include "base/Wording.h"
 #include "file/BackupFile.h"
 #include "link/PortFactory.h"
+#include "radio/FailureText.h"
 #include "radio/MemoryMap.h"
+#include "radio/SettingTable.h"
 #include "session/ChannelFileCommands.h"
 #include "session/CsvCommands.h"
 #include "session/ExchangeRun.h"
@@ -60,6 +62,21 @@ Result<bool> readCsvInto(Session& session, const QString& path) {
   return plan->hasCompanderColumn;
 }
 
+// What the session shows of the radio's values that no channel file line carries.
+QList<RadioOnlyValue> radioOnlyValuesOf(const Session& session) {
+  const FunctionSettings& functions = session.functions;
+  const auto named = [](const char* control) {
+    return capitalized(settingName(*settingShownBy(control)));
+  };
+  return {{capitalized(wording(Wording::RentalTimeName)), wording(Wording::CompareRentalTime)
+                                                              .arg(functions.UpDown8.value())
+                                                              .arg(functions.UpDown9.value())
+                                                              .arg(functions.UpDown10.value())},
+          {named("UpDown1"), wording(Wording::CompareSeconds).arg(functions.Edit1.text())},
+          {named("CheckBox6"),
+           functions.CheckBox6.isChecked() ? session.words().on : session.words().off}};
+}
+
 }  // namespace
 
 ChannelSet channelSetOf(const Session& session) {
@@ -79,6 +96,7 @@ Result<ChannelSet> loadChannelSet(const Session& like, const QString& path, int 
   std::unique_ptr<Session> session = scratchSession(like);
   bool carriesCompander = true;
   bool carriesSettings = true;
+  bool carriesRadioValues = false;
   if (hasSuffix(path, kChannelFileSuffix)) {
     const Result<OpenedChannelFile> opened = openChannelFile(*session, path);
     if (!opened) return refused(opened.problem());
@@ -88,6 +106,7 @@ Result<ChannelSet> loadChannelSet(const Session& like, const QString& path, int 
     carriesCompander = false;
     const Done read = readBackupInto(*session, path, carriesSettings);
     if (!read) return refused(read.problem());
+    carriesRadioValues = carriesSettings;
   } else if (hasSuffix(path, kCsvFileSuffix)) {
     // A channel list carries no settings.
     carriesSettings = false;
@@ -101,6 +120,7 @@ Result<ChannelSet> loadChannelSet(const Session& like, const QString& path, int 
   ChannelSet set = channelSetOf(*session);
   set.carriesCompander = carriesCompander;
   set.carriesSettings = carriesSettings;
+  if (carriesRadioValues) set.radioValues = radioOnlyValuesOf(*session);
   return set;
 }
 

@@ -1,6 +1,7 @@
 #include "session/ExchangeRun.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <utility>
 
 #include "base/ShownText.h"
@@ -139,7 +140,7 @@ HandshakeRule handshakeRule(const QString& word) {
 class ExchangeRunner {
  public:
   ExchangeRunner(BlockProtocol& protocol, const ExchangePlan& plan, ExchangeEvents& events)
-      : protocol_(protocol), plan_(plan), events_(events) {}
+      : protocol_(protocol), plan_(plan), events_(events), image_(plan.image) {}
 
   ExchangeResult run() {
     result_.ok = true;
@@ -243,12 +244,16 @@ class ExchangeRunner {
 
   bool writeBlock(ExchangeStep step, quint16 address, int limitMs,
                   Secrecy secrecy = Secrecy::Plain) {
-    const QString data = plan_.image.block(address);
+    const QString data = image_.block(address);
     // From the first write frame on, the radio may hold new data, acknowledged or not.
     result_.mayHaveStored = true;
     if (!fromProblem(step, address,
-                     protocol_.writeBlock(subject(step), address, data, limitMs, secrecy)))
+                     protocol_.writeBlock(subject(step), address, data, limitMs, secrecy))) {
+      // A restore is done again with its backup, not with the window's data.
+      if (plan_.kind == ExchangeKind::Restore && !result_.advice.isEmpty())
+        result_.advice = protocol_.advice(wording(Wording::AgainRestore));
       return false;
+    }
     written_ << address;
     return true;
   }
@@ -327,8 +332,9 @@ class ExchangeRunner {
   bool writeOwnPart() {
     if (!checkWriteBand()) return false;
     if (!takeBackup()) return false;
+    keepRadioValues();
     events_.phaseChanged(ExchangePhase::Write);
-    const RadioImage& image = plan_.image;
+    const RadioImage& image = image_;
     if (image.holds(UserNameBlock) && !writeStep(ExchangeStep::UserName, UserNameBlock, WriteMs))
       return false;
     // A radio that does not yet hold the administrator gets it, with the date of this sale.
@@ -456,6 +462,18 @@ class ExchangeRunner {
     return true;
   }
 
+  // The values the data does not carry go to the radio as the backup read them.
+  void keepRadioValues() {
+    for (const RadioField& field : plan_.keptFromRadio) {
+      const quint16 address = quint16(field.block + field.byte / BlockSize);
+      if (!image_.holds(address) || !radio_.holds(address)) continue;
+      RadioField inBlock = field;
+      inBlock.byte = field.byte % BlockSize;
+      image_.setBlock(address, withFieldOf(image_.block(address), radio_.block(address), inBlock));
+      result_.keptValues << fieldName(field);
+    }
+  }
+
   bool writeChannelsAndSettings() {
     for (int channel = 1; channel <= kChannelCount; ++channel) {
       if (stopped()) return false;
@@ -480,11 +498,11 @@ class ExchangeRunner {
   // Writes a block of the plan's image unless the backup shows the radio already holds it.
   bool writeStep(ExchangeStep step, quint16 address, int limitMs,
                  Secrecy secrecy = Secrecy::Plain) {
-    if (!plan_.image.holds(address)) return true;
+    if (!image_.holds(address)) return true;
     ++result_.candidateBlocks;
     const WriteSafety& safety = plan_.safety;
     if (safety.backup && !safety.full && radio_.holds(address) &&
-        radio_.block(address) == plan_.image.block(address))
+        radio_.block(address) == image_.block(address))
       return true;
     return writeBlock(step, address, limitMs, secrecy);
   }
@@ -496,6 +514,7 @@ class ExchangeRunner {
       return true;
     }
     events_.phaseChanged(ExchangePhase::Verify);
+    allWritten_ = true;
     for (const quint16 address : written_) {
       const int channel = channelOf(address);
       result_.channel = channel;
@@ -504,7 +523,11 @@ class ExchangeRunner {
           protocol_.readBlock(subject(step), address, channel > 0 ? ChannelReadMs : IdentityMs,
                               address == PasswordBlock ? Secrecy::MaskData : Secrecy::Plain);
       if (!read) return failOnLine(step, address, read.problem());
-      if (read.value() != plan_.image.block(address)) result_.differing << address;
+      if (read.value() == image_.block(address)) {
+        matched_ << address;
+      } else {
+        result_.differing << address;
+      }
     }
     result_.channel = 0;
     if (result_.differing.isEmpty()) {
@@ -538,16 +561,26 @@ class ExchangeRunner {
     result_.written = written_;
     if (result_.ok) return;
     // A write tells what it stored: the radio may now hold a mix of old and new data.
-    if (plan_.kind == ExchangeKind::Write || plan_.kind == ExchangeKind::Restore)
-      result_.stored = describeWritten(written_);
+    // Once the verify began, every block was written and acknowledged.
+    // A backup that was not saved says itself that nothing was written.
+    if ((plan_.kind == ExchangeKind::Write || plan_.kind == ExchangeKind::Restore) &&
+        result_.step != ExchangeStep::Backup) {
+      result_.stored = allWritten_ ? describeWholeWrite(written_, matched_, result_.differing)
+                                   : describeWritten(written_);
+    }
     result_.message = joinSentences({result_.reason, result_.stored, result_.advice});
   }
 
   BlockProtocol& protocol_;
   const ExchangePlan& plan_;
   ExchangeEvents& events_;
+  // The blocks to write: the plan's, with the values kept from the radio.
+  RadioImage image_;
   ExchangeResult result_;
   QList<quint16> written_;
+  // The verify has begun, and the written blocks that read back as they were sent.
+  bool allWritten_ = false;
+  QList<quint16> matched_;
   QString radioAdministrator_;
   // What the radio holds, as far as this exchange has read it (the password included, which
   // never leaves the worker).
@@ -566,41 +599,101 @@ ExchangeResult ExchangeResult::failed(ExchangeStep step, const Problem& problem)
   return result;
 }
 
-QString describeWritten(const QList<quint16>& blocks) {
-  if (blocks.isEmpty()) return wording(Wording::NothingWritten);
+namespace {
+
+// Channel numbers in words: a run of three or more as "1 to 15", the others one by one.
+QString channelNumbersInWords(const QList<int>& channels) {
+  QStringList parts;
+  for (qsizetype i = 0; i < channels.size();) {
+    qsizetype last = i;
+    while (last + 1 < channels.size() && channels.at(last + 1) == channels.at(last) + 1) ++last;
+    if (last - i >= 2) {
+      parts << wording(Wording::ChannelRun).arg(channels.at(i)).arg(channels.at(last));
+    } else {
+      for (qsizetype j = i; j <= last; ++j) parts << QString::number(channels.at(j));
+    }
+    i = last + 1;
+  }
+  return listInWords(parts);
+}
+
+// The blocks written, as the subject of a sentence ("channels 2 and 10 and the function
+// settings"), and whether it takes a plural verb.
+struct WrittenSubject {
+  QString words;
+  bool plural = false;
+};
+
+WrittenSubject writtenSubject(const QList<quint16>& blocks) {
   QStringList items;
   qsizetype channelsAt = -1;  // where the channels stand among the items, in the write's order
-  int wholeChannels = 0;      // channels 1 to wholeChannels have both blocks written
-  int halfChannel = 0;        // a channel whose frequencies were written but not its second block
+  QList<int> whole;           // channels with both blocks written
+  QStringList parts;          // the channels with one block written
   for (const quint16 address : blocks) {
-    const int offset = address - ChannelBlockBase;
-    if (offset >= 0 && offset < kChannelCount * ChannelStride) {
-      if (channelsAt < 0) channelsAt = items.size();
-      const int channel = offset / ChannelStride + 1;
-      if (offset % ChannelStride == 0) {
-        halfChannel = channel;
-      } else if (channel == halfChannel) {
-        halfChannel = 0;
-        wholeChannels = channel;
-      }
+    const int channel = channelOf(address);
+    if (channel == 0) {
+      // The second settings block completes what the first began.
+      if (address == SettingsBlockB && items.endsWith(writtenBlockName(SettingsBlockA)))
+        items.removeLast();
+      items << writtenBlockName(address);
       continue;
     }
-    // The second settings block completes what the first began.
-    if (address == SettingsBlockB && items.endsWith(writtenBlockName(SettingsBlockA)))
-      items.removeLast();
-    items << writtenBlockName(address);
+    if (channelsAt < 0) channelsAt = items.size();
+    const quint16 first = channelAddress(channel);
+    const quint16 other = address == first ? quint16(first + ChannelSecondBlockOffset) : first;
+    if (whole.contains(channel)) continue;
+    if (blocks.contains(other)) {
+      whole << channel;
+    } else {
+      parts << wording(address == first ? Wording::WrittenFrequencies : Wording::WrittenTones)
+                   .arg(channel);
+    }
   }
+  std::sort(whole.begin(), whole.end());
   QStringList channels;
-  if (wholeChannels == 1) channels << wording(Wording::BlockChannel).arg(1);
-  if (wholeChannels > 1) channels << wording(Wording::WrittenChannels).arg(wholeChannels);
-  if (halfChannel > 0) channels << wording(Wording::WrittenFrequencies).arg(halfChannel);
+  if (whole.size() == 1) channels << wording(Wording::BlockChannel).arg(whole.constFirst());
+  if (whole.size() > 1)
+    channels << wording(Wording::StepChannels).arg(channelNumbersInWords(whole));
+  channels << parts;
   for (const QString& channel : channels) items.insert(channelsAt++, channel);
+  // "Channels 2 and 10 were", "the frequencies of channel 1 were", "the user name was".
+  const bool plural = items.size() > 1 || whole.size() > 1 || !parts.isEmpty();
+  return {capitalized(listInWords(items)), plural};
+}
 
-  // "Channels 1 to 15 were", "the frequencies of channel 1 were", "the user name was".
-  const bool plural =
-      items.size() > 1 || wholeChannels > 1 || (halfChannel > 0 && wholeChannels == 0);
-  return wording(plural ? Wording::WrittenMany : Wording::WrittenOne)
-      .arg(capitalized(listInWords(items)));
+}  // namespace
+
+QString describeWritten(const QList<quint16>& blocks) {
+  if (blocks.isEmpty()) return wording(Wording::NothingWritten);
+  const WrittenSubject subject = writtenSubject(blocks);
+  return wording(subject.plural ? Wording::WrittenMany : Wording::WrittenOne).arg(subject.words);
+}
+
+QString describeWholeWrite(const QList<quint16>& written, const QList<quint16>& matched,
+                           const QList<quint16>& differing) {
+  if (written.isEmpty()) return wording(Wording::NothingWritten);
+  const WrittenSubject subject = writtenSubject(written);
+  QStringList sentences{
+      wording(subject.plural ? Wording::WrittenWholeMany : Wording::WrittenWholeOne)
+          .arg(subject.words)};
+  QList<quint16> unverified;
+  for (const quint16 address : written) {
+    if (!matched.contains(address) && !differing.contains(address)) unverified << address;
+  }
+  // A channel of which a block read back different is not named as read back as written.
+  QList<quint16> confirmed;
+  for (const quint16 address : matched) {
+    const int channel = channelOf(address);
+    if (channel == 0 || std::none_of(differing.begin(), differing.end(), [channel](quint16 other) {
+          return channelOf(other) == channel;
+        }))
+      confirmed << address;
+  }
+  if (!confirmed.isEmpty())
+    sentences << wording(Wording::ReadBackAsWritten).arg(blocksInWords(confirmed));
+  if (!unverified.isEmpty())
+    sentences << wording(Wording::NotVerified).arg(blocksInWords(unverified));
+  return sentences.join(QLatin1Char(' '));
 }
 
 QString stepName(ExchangeStep step) {
@@ -705,6 +798,8 @@ QString writeSummary(const ExchangeResult& result) {
                      .arg(result.candidateBlocks);
   if (!result.written.isEmpty()) line += QStringLiteral(" (%1)").arg(blocksInWords(result.written));
   if (result.verified && !result.written.isEmpty()) line += QStringLiteral(", verified");
+  if (!result.keptValues.isEmpty())
+    line += QStringLiteral("; kept the radio's %1").arg(listInWords(result.keptValues));
   if (!result.backupPath.isEmpty()) line += QStringLiteral("; backup %1").arg(result.backupPath);
   return line;
 }

@@ -11,6 +11,7 @@
 #include "base/Result.h"
 #include "cells/ChannelCells.h"
 #include "radio/RadioImage.h"
+#include "radio/SettingTable.h"
 
 namespace q5 {
 
@@ -96,6 +97,9 @@ struct ExchangeResult {
   QStringList notes;
   // A write or restore: the backup file taken before it, empty when none was taken.
   QString backupPath;
+  // A write: what it kept as the radio held it, because the data written does not carry it
+  // ("rental time"), in the order of the setting table.
+  QStringList keptValues;
   // A write or restore: the blocks it would store, and whether they were read back and matched.
   int candidateBlocks = 0;
   bool verified = false;
@@ -130,9 +134,15 @@ RadioId radioIdOf(const RadioImage& identification);
 QString radioIdText(const RadioId& id);
 
 // What a write that stopped part way had stored in the radio, given the blocks acknowledged, in
-// the user's words: "Nothing was written to the radio." or "Channels 1 to 15 were written; the
-// radio now holds part of the new data."
+// the user's words, naming each: "Nothing was written to the radio." or "Channels 2 and 10 were
+// written; the radio now holds part of the new data."
 QString describeWritten(const QList<quint16>& blocks);
+// What a write that stored every block and then failed its verify had stored: the blocks, which
+// of them read back as written and which were not read back ("Channels 2 and 10 were written, all
+// that the write had to store. Read back as written: channel 2. Not verified: channel 10.").
+// The blocks that read back different are the failure's reason.
+QString describeWholeWrite(const QList<quint16>& written, const QList<quint16>& matched,
+                           const QList<quint16>& differing);
 
 // Everything an exchange needs from the program's state, taken when it starts: the exchange runs
 // in a worker thread and never looks at the controls.
@@ -152,6 +162,10 @@ struct ExchangePlan {
   // it only when they are to be written; the sales date and administrator go with each other.
   // A restore: the backup's blocks.
   RadioImage image;
+  // A write: the fields of the image's blocks that the data does not carry (a channel file has no
+  // rental time). A write with a backup, which reads the radio first, writes them as the radio
+  // holds them; without a backup the image's own values go.
+  QList<RadioField> keptFromRadio;
   WriteSafety safety;
   // Saves the backup of the radio read before a write, in the worker thread; gives the file's
   // path. The image holds the identification blocks (without the password), the band and the
@@ -201,7 +215,8 @@ class ExchangeEvents {
 bool radioAnswers(BlockProtocol& protocol, const QString& handshakeWord);
 
 // What a finished write or restore did, in one line for q5ctl, which stays in English: "Wrote 3
-// of 35 blocks (channels 2, 5; settings), verified; backup /path/...".
+// of 35 blocks (channels 2, 5; settings), verified; kept the radio's rental time; backup
+// /path/...".
 QString writeSummary(const ExchangeResult& result);
 // The blocks in the user's words and language, grouped: "channels 2, 5; settings; user name".
 QString blocksInWords(const QList<quint16>& blocks);

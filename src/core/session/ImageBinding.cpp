@@ -1,5 +1,7 @@
 #include "session/ImageBinding.h"
 
+#include <algorithm>
+
 #include "base/Wording.h"
 #include "controls/SystemLocale.h"
 #include "radio/CellProblem.h"
@@ -7,6 +9,7 @@
 #include "radio/IdentityBlocks.h"
 #include "radio/MemoryMap.h"
 #include "radio/RentalBlock.h"
+#include "radio/SettingTable.h"
 #include "radio/SettingsRecord.h"
 #include "session/Session.h"
 #include "session/SettingsBinding.h"
@@ -90,6 +93,21 @@ RadioImage writeImageOf(const Session& session, const QDateTime& now) {
   return image;
 }
 
+// The fields of the write's blocks whose every setting the data does not carry: the rental days,
+// hours and minutes share one, which the user's change of any of them writes whole.
+QList<RadioField> fieldsKeptFromRadio(const FunctionSettings& functions) {
+  QList<RadioField> fields;
+  for (const SettingDescriptor& setting : kSettingTable) {
+    if (!functions.isNotCarried(setting) || fields.contains(setting.field)) continue;
+    const bool wholeField =
+        std::all_of(kSettingTable.begin(), kSettingTable.end(), [&](const SettingDescriptor& row) {
+          return row.field != setting.field || functions.isNotCarried(row);
+        });
+    if (wholeField) fields << setting.field;
+  }
+  return fields;
+}
+
 }  // namespace
 
 QString writeRefusal(const Session& session) {
@@ -129,7 +147,10 @@ ExchangePlan exchangePlanOf(const Session& session, ExchangeKind kind, const QDa
   plan.administratorName = session.shell.AdministratorName();
   plan.administratorProblem = nameBlock(plan.administratorName).problem;
   plan.modelNames = session.shell.ComboBox11.entries();
-  if (kind == ExchangeKind::Write) plan.image = writeImageOf(session, now);
+  if (kind == ExchangeKind::Write) {
+    plan.image = writeImageOf(session, now);
+    plan.keptFromRadio = fieldsKeptFromRadio(session.functions);
+  }
   return plan;
 }
 
@@ -164,9 +185,11 @@ QString showReadBlock(Session& session, const RadioImage& image, quint16 address
       showBand(session, data);
       return QString();
     case RentalDtmfBlock:
+      functions.clearNotCarried(RentalDtmfBlock);
       return showRentalDtmf(functions, decodeRentalDtmf(data, functions.ComboBox16.count()));
     case SettingsBlockB:
       if (image.holds(SettingsBlockA)) {
+        functions.clearNotCarried(SettingsBlockA);
         showSettings(functions,
                      decodeSettings(image.record(SettingsBlockA), settingsListSizesOf(functions)));
       }

@@ -236,7 +236,7 @@ class ExchangeWriteTest : public QObject {
     QTest::newRow("tone with no encoding") << "tone"
                                            << "Channel 04, column 2";
     QTest::newRow("new password with *") << "password"
-                                         << "\"*\" or \"#\"";
+                                         << "holds \"*\", which the radio cannot store";
     QTest::newRow("user name outside Latin-1") << "user"
                                                << "User name to write";
     QTest::newRow("user name with a control character")

@@ -2,6 +2,9 @@
 
 #include "ExchangeBench.h"
 #include "radio/MemoryMap.h"
+#include "radio/RentalBlock.h"
+#include "session/ChannelFileCommands.h"
+#include "session/SettingsBinding.h"
 
 using namespace q5;
 using namespace q5::test;
@@ -164,6 +167,148 @@ class SafeWriteTest : public QObject {
     QVERIFY2(refused.message.contains(said), qPrintable(refused.message));
     QVERIFY(bench.radio.writeRequests().isEmpty());
     QCOMPARE(bench.sent.last(), EndFrame);
+  }
+
+  // A channel file has no rental time, long-press time or fan switch: a write of an opened file
+  // keeps the radio's, unless the user set them since; without a backup the controls' go.
+  void valuesTheFileDoesNotCarryKeepTheRadios_data() {
+    QTest::addColumn<bool>("backup");
+    QTest::addColumn<bool>("userSetsRental");
+    QTest::addColumn<QString>("rentalBytes");
+    QTest::addColumn<QString>("keptSummary");
+    // The sample radio's 2 days, 3 hours and 50 minutes are 0x0137 ten-minute units; New's
+    // 1 hour is 6, and the user's 5 hours 30.
+    QTest::newRow("kept") << true << false << "0137"
+                          << "kept the radio's fan switch, long-press time and rental time";
+    QTest::newRow("set by the user") << true << true << "0021"
+                                     << "kept the radio's fan switch and long-press time";
+    QTest::newRow("without a backup") << false << false << "0006" << QString();
+  }
+  void valuesTheFileDoesNotCarryKeepTheRadios() {
+    QFETCH(bool, backup);
+    QFETCH(bool, userSetsRental);
+    QFETCH(QString, rentalBytes);
+    QFETCH(QString, keptSummary);
+    SafeBench bench;
+    // The radio's long-press time is 2.2 s and its fan switch on.
+    QByteArray settings = bench.radio.block(memorymap::SettingsBlockA);
+    settings[3] = char(22);
+    settings[6] = char(settings[6] | 0x40);
+    bench.radio.setBlock(memorymap::SettingsBlockA, settings);
+    QVERIFY(bench.run(ExchangeKind::Read).ok);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("radio.tr19");
+    QVERIFY(saveChannelFile(bench.session, path).ok());
+
+    // The window's own values differ from the radio's when the file is opened.
+    FunctionSettings& functions = bench.session.functions;
+    newChannelData(bench.session);
+    functions.setLongPressTenths(10);
+    functions.CheckBox6.setChecked(false);
+    QVERIFY(openChannelFile(bench.session, path).ok());
+    if (userSetsRental) {
+      functions.UpDown9.setValue(5);
+      functions.UpDown10.setValue(30);
+    }
+    if (!backup) bench.exchange.setWriteSafety({false, true, false});
+    const QByteArray before = bench.radio.memory();
+    const ExchangeResult result = bench.run(ExchangeKind::Write);
+    QVERIFY2(result.ok, qPrintable(result.message));
+
+    QCOMPARE(sim::hexText(bench.radio.block(memorymap::RentalDtmfBlock).left(2)), rentalBytes);
+    const QByteArray now = bench.radio.block(memorymap::SettingsBlockA);
+    QCOMPARE(int(now[3]), backup ? 22 : 10);
+    QCOMPARE(bool(now[6] & 0x40), backup);
+    // What the file carries is written: the DTMF code and timing stay the radio's as read.
+    QCOMPARE(bench.radio.block(memorymap::RentalDtmfBlock).mid(2),
+             before.mid(memorymap::RentalDtmfBlock + 2, 6));
+    QVERIFY2(keptSummary.isEmpty() ? !writeSummary(result).contains("kept")
+                                   : writeSummary(result).contains(keptSummary),
+             qPrintable(writeSummary(result)));
+  }
+
+  // A read of the radio sets what Open left to the radio, and New sets it as New does.
+  void aReadOrNewAfterOpenWritesTheControlsValues() {
+    SafeBench bench;
+    QVERIFY(bench.run(ExchangeKind::Read).ok);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("radio.tr19");
+    QVERIFY(saveChannelFile(bench.session, path).ok());
+    QVERIFY(openChannelFile(bench.session, path).ok());
+    newChannelData(bench.session);
+    QVERIFY(bench.run(ExchangeKind::Write).ok);
+    QCOMPARE(sim::hexText(bench.radio.block(memorymap::RentalDtmfBlock).left(2)), QString("0006"));
+
+    QVERIFY(openChannelFile(bench.session, path).ok());
+    QVERIFY(bench.run(ExchangeKind::Read).ok);
+    bench.radio.setBlock(memorymap::RentalDtmfBlock,
+                         QByteArray::fromHex("0137") + bench.radio.block(0x4092, 6));
+    const ExchangeResult result = bench.run(ExchangeKind::Write);
+    QVERIFY2(result.ok, qPrintable(result.message));
+    QVERIFY(result.keptValues.isEmpty());
+    QCOMPARE(sim::hexText(bench.radio.block(memorymap::RentalDtmfBlock).left(2)), QString("0006"));
+  }
+
+  // Every block was acknowledged, then the verify failed: the message names the blocks written,
+  // which read back as written and which were not read back.
+  void aFailedVerifyNamesWhatWasWrittenAndChecked_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("no reply to the read-back")
+        << ""
+        << "Channels 2 and 10 were written, all that the write had to store. Not verified: "
+           "channels 2, 10.";
+    QTest::newRow("channel 2 not stored")
+        << "@4110:lie"
+        << "Channels 2 and 10 were written, all that the write had to store. Read back as "
+           "written: channel 10.";
+  }
+  void aFailedVerifyNamesWhatWasWrittenAndChecked() {
+    QFETCH(QString, fault);
+    QFETCH(QString, stored);
+    sim::RadioOptions options = ExchangeBench::sampleRadio();
+    QString error;
+    if (!fault.isEmpty()) options.fault = sim::InjectedFault::parse(fault, error);
+    SafeBench bench(options);
+    QVERIFY(bench.run(ExchangeKind::Read).ok);
+    // The radio's rental and DTMF block as the controls encode it, so that only the channels
+    // differ.
+    bench.radio.setBlock(
+        memorymap::RentalDtmfBlock,
+        QByteArray::fromHex(
+            encodeRentalDtmf(rentalDtmfValuesOf(bench.session.functions)).hex.toLatin1()));
+    // Channel 2 changes, and the empty channel 10 gets channel 1's values.
+    ChannelTable& channels = bench.session.channels;
+    channels.setCell(1, 2, QStringLiteral("430.02500"));
+    for (int column = 1; column <= 11; ++column)
+      channels.setCell(column, 10, channels.cell(column, 1));
+    if (fault.isEmpty()) {
+      connect(&bench.radio, &sim::SimulatedRadio::memoryWritten, &bench.exchange,
+              [&bench](quint16 address) {
+                if (address == sim::channelAddress(10) + 8) bench.radioDeaf = true;
+              });
+    }
+    const ExchangeResult result = bench.run(ExchangeKind::Write);
+    QVERIFY2(result.mayHaveStored, qPrintable(result.message));
+    QCOMPARE(result.step, fault.isEmpty() ? ExchangeStep::Channel : ExchangeStep::Verify);
+    QCOMPARE(result.written.size(), 4);
+    QCOMPARE(result.stored, stored);
+    QVERIFY2(!result.message.contains("part of the new data"), qPrintable(result.message));
+  }
+
+  // A restore that failed is done again from its backup.
+  void aFailedRestoreAdvisesRestoringAgain() {
+    sim::RadioOptions options = ExchangeBench::sampleRadio();
+    QString error;
+    options.fault = sim::InjectedFault::parse("@4100:nak", error);
+    SafeBench bench(options);
+    // Without a backup, the first request naming channel 1 is its write.
+    bench.exchange.setWriteSafety({false, false, false});
+    Backup backup = bench.radioBackup();
+    backup.image.setBlock(sim::channelAddress(1), "2046400020464000");
+    const ExchangeResult result = bench.restore("/backups/radio.q5backup", backup);
+    QCOMPARE(result.step, ExchangeStep::Channel);
+    QVERIFY2(result.message.endsWith("then restore again."), qPrintable(result.message));
   }
 
   void stopEndsTheWriteAfterTheCurrentChannel() {
