@@ -52,7 +52,7 @@ class Q5ctlSignalsTest : public QObject {
     QTest::addColumn<QString>("endFrame");
     const QStringList write{"write", "-i", "FILE", "--full"};
     const QString written =
-        "stopped by %1: The write was stopped. Channels 1 to %2 were written; the radio now holds "
+        "stopped by %1: The write was stopped. Channels 1 %2 were written; the radio now holds "
         "part of the new data.";
     QTest::newRow("write, Ctrl+C") << write << BlockWrite << 4 << SIGINT << 130
                                    << "write " + written.arg("SIGINT") << EndFrame;
@@ -98,7 +98,7 @@ class Q5ctlSignalsTest : public QObject {
     QCOMPARE(q5ctl.exitCode(), exitCode);
     QVERIFY2(err.contains("q5ctl: warning: stopping"), qPrintable(err));
     QVERIFY2(err.contains(QRegularExpression(QRegularExpression::escape(said).replace(
-                 QRegularExpression::escape("%2"), "\\d+"))),
+                 QRegularExpression::escape("%2"), "(to|and) \\d+"))),
              qPrintable(err));
     QVERIFY(sim.stop());
     QVERIFY2(lastFrame(sim.log()).contains(endFrame), qPrintable(lastFrame(sim.log())));
