@@ -1,6 +1,8 @@
 #include "io/SafeFile.h"
 
+#include <unistd.h>
 #include <QSaveFile>
+#include <cerrno>
 
 #include "base/Wording.h"
 #include "io/PathCheck.h"
@@ -20,6 +22,15 @@ QString reasonClause(const QString& reason) {
 // A write or the final replacement failed: the new file beside the old one is gone.
 Done writeFailed(const QString& reason) {
   return Problem(reasonClause(reason), {}, wording(Wording::FileOldUnchanged));
+}
+
+// Puts the content written to the open file on the disk. QSaveFile::commit() syncs too, but
+// ignores a failure and puts the new file in the old one's place all the same: the disk may then
+// hold less than was written (an input/output error, a full network or thinly provisioned disk
+// that takes the data only now). A file system that cannot sync (EINVAL) keeps what it was given.
+Done syncToDisk(QFileDevice& file) {
+  if (::fsync(file.handle()) == 0 || errno == EINVAL) return Done();
+  return writeFailed(qt_error_string(errno));
 }
 
 }  // namespace
@@ -48,6 +59,11 @@ Done saveFileSafely(const QString& path, const QByteArray& bytes) {
     file.cancelWriting();
     return writeFailed(reason);
   }
+  if (Done synced = syncToDisk(file); !synced) {
+    file.cancelWriting();
+    return synced;
+  }
+  // The rename that puts the new file in the old one's place.
   if (!file.commit() || file.error() != QFileDevice::NoError)
     return writeFailed(file.errorString());
   return Done();
