@@ -323,6 +323,28 @@ QString shortNamePart(const QString& text) {
   return namePart(text).left(MaxNamePartLength);
 }
 
+// The backup's content, and its folder made when it does not exist; a Problem names `where`.
+Result<QByteArray> backupContentFor(const QString& folder, const Backup& backup,
+                                    const QString& where) {
+  Result<QByteArray> content = composeBackup(backup);
+  if (!content) return content.problem().within(where);
+  if (!QFileInfo(folder).exists() && !QDir().mkpath(folder)) {
+    return Problem(wording(Wording::FolderCannotBeMade).arg(QDir::toNativeSeparators(folder)),
+                   where, wording(Wording::FolderChooseWritable));
+  }
+  return content;
+}
+
+// The name the n-th try of saveNewBackup takes: the readable name, then "-2", "-3", ... before
+// the suffix.
+QString backupPathTry(const QDir& folder, const BackupHeader& header, int n) {
+  const QString name = backupFileName(header);
+  if (n == 1) return folder.filePath(name);
+  const QString stem = name.chopped(int(qstrlen(kBackupFileSuffix)) + 1);
+  return folder.filePath(
+      QStringLiteral("%1-%2.%3").arg(stem).arg(n).arg(QLatin1String(kBackupFileSuffix)));
+}
+
 }  // namespace
 
 bool BackupHeader::operator==(const BackupHeader& other) const {
@@ -370,19 +392,27 @@ Result<Backup> parseBackup(const QByteArray& bytes) {
 
 Done saveBackup(const QString& path, const Backup& backup) {
   const QString where = QDir::toNativeSeparators(path);
-  const Result<QByteArray> content = composeBackup(backup);
-  if (!content) return content.problem().within(where);
-  if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+  const Result<QByteArray> content =
+      backupContentFor(QFileInfo(path).absolutePath(), backup, where);
+  if (!content) return content.problem();
+  const Result<Creation> created = createFileSafely(path, content.value());
+  if (!created) return created.problem().within(where);
+  if (created.value() == Creation::PathTaken)
     return Problem(wording(Wording::BackupExists), where, wording(Wording::FileChooseOtherName));
-  }
-  const QString folder = QFileInfo(path).absolutePath();
-  if (!QFileInfo(folder).exists() && !QDir().mkpath(folder)) {
-    return Problem(wording(Wording::FolderCannotBeMade).arg(QDir::toNativeSeparators(folder)),
-                   where, wording(Wording::FolderChooseWritable));
-  }
-  if (Done saved = saveFileSafely(path, content.value()); !saved)
-    return saved.problem().within(where);
   return {};
+}
+
+Result<QString> saveNewBackup(const QString& dir, const Backup& backup) {
+  const QDir folder(dir);
+  const Result<QByteArray> content =
+      backupContentFor(folder.absolutePath(), backup, QDir::toNativeSeparators(dir));
+  if (!content) return content.problem();
+  for (int n = 1;; ++n) {
+    const QString path = backupPathTry(folder, backup.header, n);
+    const Result<Creation> created = createFileSafely(path, content.value());
+    if (!created) return created.problem().within(QDir::toNativeSeparators(path));
+    if (created.value() == Creation::Created) return path;
+  }
 }
 
 Result<Backup> loadBackup(const QString& path) {
@@ -419,18 +449,6 @@ QString backupFileName(const BackupHeader& header) {
   parts << (header.taken.isValid() ? header.taken.toLocalTime().toString(kTimeFormat)
                                    : QStringLiteral("undated"));
   return parts.join(QLatin1Char('-')) + QLatin1Char('.') + QLatin1String(kBackupFileSuffix);
-}
-
-QString newBackupPath(const QString& dir, const BackupHeader& header) {
-  const QDir folder(dir);
-  const QString name = backupFileName(header);
-  const QString stem = name.chopped(int(qstrlen(kBackupFileSuffix)) + 1);
-  QString path = folder.filePath(name);
-  for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n) {
-    path = folder.filePath(
-        QStringLiteral("%1-%2.%3").arg(stem).arg(n).arg(QLatin1String(kBackupFileSuffix)));
-  }
-  return path;
 }
 
 Result<BackupList> listBackups(const QString& dir) {

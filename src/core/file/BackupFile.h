@@ -74,10 +74,16 @@ Result<QByteArray> composeBackup(const Backup& backup);
 // blocks is refused too. Lines may end in CR LF, as after an editor on Windows.
 Result<Backup> parseBackup(const QByteArray& bytes);
 
-// Saves the backup at path through saveFileSafely. The folder is made when it does not exist.
-// A file already at path is never replaced: a backup replaced is a backup lost (newBackupPath
-// finds a free name).
+// Saves the backup as a new file at path (createFileSafely). The folder is made when it does not
+// exist. A file already at path is never replaced: a backup replaced is a backup lost.
 Done saveBackup(const QString& path, const Backup& backup);
+
+// Saves the backup as a new file in dir, made when it does not exist, and gives its path:
+// dir + "/" + backupFileName(header), or, when another file has that name, the same name with
+// "-2", "-3", ... before the suffix, the first that it can create. Each name is taken by an
+// exclusive create, so backups saved at the same moment, by any threads or processes (two radios
+// of one user name written at once), each get a file of their own and none replaces another.
+Result<QString> saveNewBackup(const QString& dir, const Backup& backup);
 
 // Loads the backup at path: the path is checked first (a pipe or a device is never opened), a
 // file of more than kMaxBackupFileBytes is refused, then parseBackup. A problem names the path
@@ -95,10 +101,6 @@ QString defaultBackupDir();
 // user that keeps nothing is left out, a model that keeps nothing is "radio", a time that is
 // not valid is "undated". So the name never holds "/" or "..", and never starts with ".".
 QString backupFileName(const BackupHeader& header);
-
-// dir + "/" + backupFileName(header), or, when that file exists already, the same name with
-// "-2", "-3", ... before the suffix: the first that is free.
-QString newBackupPath(const QString& dir, const BackupHeader& header);
 
 struct BackupEntry {
   QString path;

@@ -15,4 +15,15 @@ namespace q5 {
 // system's reason and, like checkOutputFile's, names no place.
 Done saveFileSafely(const QString& path, const QByteArray& bytes);
 
+// How createFileSafely ended when it did not fail: the file is made, or another file (or a link)
+// of that name was there already and is left as it was.
+enum class Creation { Created, PathTaken };
+
+// Saves a file that must not exist yet. The path is created exclusively (QFile::NewOnly, O_EXCL):
+// of saves to one path at the same moment, from any threads or processes, exactly one makes the
+// file and every other is told PathTaken; a link of that name counts as taken and is never
+// followed. Each write is checked and the content synced to the disk; after any failure the file
+// made is removed again. The Problem names no place.
+Result<Creation> createFileSafely(const QString& path, const QByteArray& bytes);
+
 }  // namespace q5

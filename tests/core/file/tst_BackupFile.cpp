@@ -231,18 +231,52 @@ class BackupFileTest : public QObject {
     QVERIFY(loaded->header == plainHeader());
     QVERIFY(loaded->image == plainImage());
 
-    // A backup is never replaced; the next free name stands beside it.
+    // A backup is never replaced.
     Backup other = plainBackup();
     other.header.user = "OTHER";
     const Done again = saveBackup(path, other);
     QVERIFY(!again);
     QVERIFY2(again.problem().text().contains("never replaces"), qPrintable(again.problem().text()));
     QCOMPARE(test::readFile(path), composeBackup(plainBackup()).value());
-    QCOMPARE(newBackupPath(dir.filePath("deeper/still"), plainHeader()),
-             dir.filePath("deeper/still/SKIF-DEMO-20261216-081500.q5backup"));
-    QVERIFY(saveBackup(dir.filePath("deeper/still/SKIF-DEMO-20261216-081500.q5backup"), other));
-    QCOMPARE(newBackupPath(dir.filePath("deeper/still"), plainHeader()),
-             dir.filePath("deeper/still/SKIF-DEMO-20261216-081500-2.q5backup"));
+  }
+
+  // Two programs take a backup of one user's radio in the same second: both choose the same
+  // first name, and the one that saves second finds a file there. It gets the next name, and the
+  // first file stays as it was; a link of the name counts as taken and is not followed.
+  void backupsOfOneMomentGetAFileEach() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("deeper/still");
+    const QString first = folder + "/SKIF-DEMO-20261216-081500.q5backup";
+    const QByteArray otherRadios = "the other radio's backup\n";
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(test::writeFile(first, otherRadios));
+    QVERIFY(QFile::link(dir.filePath("nowhere"), folder + "/SKIF-DEMO-20261216-081500-2.q5backup"));
+
+    const Result<QString> saved = saveNewBackup(folder, plainBackup());
+    QVERIFY2(saved, qPrintable(saved.problem().text()));
+    QCOMPARE(saved.value(), folder + "/SKIF-DEMO-20261216-081500-3.q5backup");
+    QCOMPARE(test::readFile(first), otherRadios);
+    QVERIFY(!QFileInfo::exists(dir.filePath("nowhere")));
+    QCOMPARE(test::readFile(saved.value()), composeBackup(plainBackup()).value());
+
+    const Result<QString> next = saveNewBackup(folder, plainBackup());
+    QVERIFY2(next, qPrintable(next.problem().text()));
+    QCOMPARE(next.value(), folder + "/SKIF-DEMO-20261216-081500-4.q5backup");
+  }
+
+  // In a folder that does not exist yet the backup takes the readable name; one that cannot be
+  // made is named.
+  void newBackupFolders() {
+    QTemporaryDir dir;
+    const Result<QString> saved = saveNewBackup(dir.filePath("new/folder"), plainBackup());
+    QVERIFY2(saved, qPrintable(saved.problem().text()));
+    QCOMPARE(saved.value(), dir.filePath("new/folder/SKIF-DEMO-20261216-081500.q5backup"));
+
+    QVERIFY(test::writeFile(dir.filePath("file"), "x"));
+    const Result<QString> refused = saveNewBackup(dir.filePath("file/below"), plainBackup());
+    QVERIFY(!refused);
+    QVERIFY2(refused.problem().text().contains("cannot be made"),
+             qPrintable(refused.problem().text()));
   }
 
   void unloadableFiles_data() {

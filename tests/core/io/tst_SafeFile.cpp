@@ -65,6 +65,22 @@ bool failSystemCalls(std::initializer_list<int> numbers, int error) {
          ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
+// The system refusing each step of a save: a write, the sync to the disk, and the rename that
+// puts the new file in the old one's place; with the reason the save then gives.
+const QList<std::tuple<const char*, Refusal, const char*>> kRefusals{
+    {"write", limitFileSize, "file too large"},
+    {"sync",
+     [] {
+       return failSystemCalls({__NR_fsync, __NR_fdatasync}, EIO);
+     },
+     "input/output error"},
+    {"rename",
+     [] {
+       return failSystemCalls({__NR_rename, __NR_renameat, __NR_renameat2}, EXDEV);
+     },
+     "invalid cross-device link"},
+};
+
 // Runs a save in a child process under the refusal. The child sends back what the save said;
 // nothing when it did not end normally.
 std::optional<SaveOutcome> saveRefused(const std::function<SaveOutcome()>& save,
@@ -156,27 +172,13 @@ class SafeFileTest : public QObject {
     QVERIFY(!QFileInfo("/dev/null").isFile());
   }
 
-  // Each save, refused at each of its steps: a write, the sync to the disk, and the rename that
-  // puts the new file in the old one's place.
+  // Each save, refused at each of its steps.
   void everySaveKeepsTheOldFileWhenTheSystemRefuses_data() {
     QTest::addColumn<QString>("what");
     QTest::addColumn<Refusal>("refusal");
     QTest::addColumn<QString>("reason");
-    const QList<std::tuple<const char*, Refusal, const char*>> refusals{
-        {"write", limitFileSize, "file too large"},
-        {"sync",
-         [] {
-           return failSystemCalls({__NR_fsync, __NR_fdatasync}, EIO);
-         },
-         "input/output error"},
-        {"rename",
-         [] {
-           return failSystemCalls({__NR_rename, __NR_renameat, __NR_renameat2}, EXDEV);
-         },
-         "invalid cross-device link"},
-    };
     const QStringList saves{"any file", "channel file", "service file", "settings file", "image"};
-    for (const auto& [step, refusal, reason] : refusals) {
+    for (const auto& [step, refusal, reason] : kRefusals) {
       for (const QString& what : saves) {
         QTest::addRow("%s, %s", qPrintable(what), step) << what << refusal << QString(reason);
       }
@@ -203,6 +205,52 @@ class SafeFileTest : public QObject {
     const SaveOutcome free = runSave(what, path);
     QVERIFY2(free.ok, qPrintable(free.message));
     QVERIFY(test::readFile(path) != kOldFile);
+  }
+
+  // A new file never takes the place of another, nor follows a link of its name.
+  void aNewFileLeavesAnyFileOfItsNameAlone() {
+    QTemporaryDir dir;
+    const QString taken = dir.filePath("taken");
+    QVERIFY(test::writeFile(taken, kOldFile));
+    const QString link = dir.filePath("link");
+    QVERIFY(QFile::link(dir.filePath("nowhere"), link));
+    for (const QString& path : {taken, link}) {
+      const Result<Creation> created = createFileSafely(path, "new");
+      QVERIFY2(created, qPrintable(created.problem().text()));
+      QCOMPARE(created.value(), Creation::PathTaken);
+    }
+    QCOMPARE(test::readFile(taken), kOldFile);
+    QVERIFY(!QFileInfo::exists(dir.filePath("nowhere")));
+
+    const Result<Creation> created = createFileSafely(dir.filePath("new"), "new");
+    QVERIFY2(created, qPrintable(created.problem().text()));
+    QCOMPARE(created.value(), Creation::Created);
+    QCOMPARE(test::readFile(dir.filePath("new")), QByteArray("new"));
+  }
+
+  // A new file that the system refuses part way is removed again; the rename is not one of its
+  // steps.
+  void aNewFileIsRemovedWhenTheSystemRefuses_data() {
+    QTest::addColumn<Refusal>("refusal");
+    QTest::addColumn<QString>("reason");
+    for (const auto& [step, refusal, reason] : kRefusals)
+      if (qstrcmp(step, "rename") != 0) QTest::newRow(step) << refusal << QString(reason);
+  }
+  void aNewFileIsRemovedWhenTheSystemRefuses() {
+    QFETCH(Refusal, refusal);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("new");
+    const std::optional<SaveOutcome> outcome = saveRefused(
+        [&] {
+          const Result<Creation> created = createFileSafely(path, QByteArray(1000, 'x'));
+          return SaveOutcome{created.ok(), created.problem().text()};
+        },
+        refusal);
+    QVERIFY(outcome);
+    QVERIFY(!outcome->ok);
+    QVERIFY2(outcome->message.contains(reason, Qt::CaseInsensitive), qPrintable(outcome->message));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
   }
 };
 
