@@ -15,7 +15,9 @@ int runRestore(const QStringList& arguments) {
                              "user name, dates and administrator. A radio whose user name or "
                              "factory date differs from the backup's is refused (exit code 2) "
                              "unless --other-radio is given. The radio is backed up first, and "
-                             "the written blocks are verified, as for write."));
+                             "the written blocks are verified, as for write. A backup whose blocks "
+                             "do not match the digest written when it was taken is refused as "
+                             "edited or damaged unless --edited is given."));
   const QCommandLineOption input({QStringLiteral("i"), QStringLiteral("input")},
                                  QStringLiteral("The backup file to restore."),
                                  QStringLiteral("BACKUP"));
@@ -27,9 +29,15 @@ int runRestore(const QStringList& arguments) {
       QStringLiteral("with-identity"),
       QStringLiteral("Also write the backup's user name, factory date, sales date and "
                      "administrator."));
+  const QCommandLineOption edited(
+      QStringLiteral("edited"),
+      QStringLiteral("Restore a backup whose blocks do not match its digest (edited by hand, or "
+                     "without a digest), but only when each channel, settings and rental block "
+                     "holds what the radio can hold; every block that does not is named."));
   run.addOption(input);
   run.addOption(otherRadio);
   run.addOption(withIdentity);
+  run.addOption(edited);
   run.addWriteSafetyOptions();
   if (!run.parse(arguments)) return run.exitCode();
   if (!run.parser().isSet(input)) {
@@ -39,12 +47,14 @@ int runRestore(const QStringList& arguments) {
   if (!run.startSession()) return run.exitCode();
 
   const QString path = run.parser().value(input);
-  const Result<Backup> backup = loadBackup(path);
-  if (!backup) {
-    run.badUsage(backup.problem().text());
+  const Result<BackupToRestore> loaded = loadBackupToRestore(path, run.parser().isSet(edited));
+  if (!loaded) {
+    run.badUsage(loaded.problem().text());
     return run.exitCode();
   }
-  const BackupHeader& header = backup->header;
+  if (!loaded->warning.isEmpty()) printWarning(loaded->warning);
+  const Backup& backup = loaded->backup;
+  const BackupHeader& header = backup.header;
   if (!run.session().shell.ComboBox11.entries().contains(header.model)) {
     run.badUsage(QStringLiteral("%1: the backup's model \"%2\" is none this program serves")
                      .arg(path, header.model));
@@ -53,7 +63,7 @@ int runRestore(const QStringList& arguments) {
   RestoreOptions options;
   options.anyRadio = run.parser().isSet(otherRadio);
   options.withIdentity = run.parser().isSet(withIdentity);
-  if (!run.openPort() || !run.restore(path, *backup, options)) return run.exitCode();
+  if (!run.openPort() || !run.restore(path, backup, options)) return run.exitCode();
   return ExitSuccess;
 }
 

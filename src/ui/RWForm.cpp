@@ -18,6 +18,7 @@
 #include "lang/Texts.h"
 #include "service/ServiceFrames.h"
 #include "session/BackupKeeping.h"
+#include "session/BackupRestore.h"
 #include "session/ChannelFileCommands.h"
 #include "session/RadioExchange.h"
 #include "session/ServiceProcedures.h"
@@ -157,13 +158,15 @@ void TRWForm::applyWriteSafety() {
 }
 
 void TRWForm::restoreBackup(const QString& path) {
-  const Result<Backup> backup = loadBackup(path);
-  if (!backup.ok()) {
-    const Problem& problem = backup.problem();
-    showFailure({problem.what, problem.where, problem.what});
+  const Result<BackupToRestore> loaded = loadBackupToRestore(path, false);
+  if (!loaded.ok()) {
+    const Problem& problem = loaded.problem();
+    QString detail = problem.where;
+    if (!problem.advice.isEmpty()) detail += QLatin1Char('\n') + problem.advice;
+    showFailure({problem.what, detail, problem.what});
     return;
   }
-  restoring_ = LoadedBackup{path, *backup};
+  restoring_ = LoadedBackup{path, loaded->backup, loaded->warning};
   startRestore({});
 }
 
@@ -254,7 +257,12 @@ void TRWForm::showSuccess(const ExchangeResult& result) {
   const QString format = result.verified
                              ? textOr(texts.writtenVerified, "Written: %1 blocks changed, verified")
                              : textOr(texts.written, "Written: %1 blocks changed");
-  StatusText->setText(format.arg(result.written.size()));
+  StatusText->setText(withRestoreWarning(format.arg(result.written.size())));
+}
+
+QString TRWForm::withRestoreWarning(const QString& status) const {
+  if (!restoring_ || restoring_->warning.isEmpty()) return status;
+  return status + QLatin1Char('\n') + restoring_->warning;
 }
 
 // Modify on the port the dialog holds open; a class typed into the list that is none of its
@@ -271,7 +279,7 @@ void TRWForm::startModify() {
 // The one message of a failed command, with the step that failed under it and in the status bar.
 // With an offer, the message has a button for it too; false when the user chose it.
 bool TRWForm::showFailure(const ExchangeMessage& message, const QString& offer) {
-  StatusText->setText(message.status);
+  StatusText->setText(withRestoreWarning(message.status));
   QMessageBox box(QMessageBox::Warning, session_.messages().caption, message.text, QMessageBox::Ok,
                   this);
   if (!message.detail.isEmpty()) box.setInformativeText(message.detail);

@@ -77,6 +77,8 @@ class TRWForm : public QDialog {
   // Writes the backup at path back to the radio; a backup that cannot be loaded is shown.
   void restoreBackup(const QString& path);
   void startRestore(const RestoreOptions& options);
+  // A status line, with the warning of the backup being restored under it.
+  QString withRestoreWarning(const QString& status) const;
   // The restore found another radio than the backup's: asks whether to write it there anyway.
   void askAboutOtherRadio(const ExchangeResult& refused);
 
@@ -92,6 +94,7 @@ class TRWForm : public QDialog {
   struct LoadedBackup {
     QString path;
     Backup backup;
+    QString warning;  // shown in the status line with the restore's end
   };
   std::optional<LoadedBackup> restoring_;
   // The exit button's caption while it reads "Stop".

@@ -38,6 +38,25 @@ class Q5ctlBackupsTest : public QObject {
   Q_OBJECT
   test::Q5ctlBench bench_;
 
+  // q5ctl restore of the backup file to the sample radio (with radiosim's further options), and
+  // the radio's memory afterwards; nothing when the radio could not be run.
+  struct RestoreRun {
+    test::Q5ctlOutcome outcome;
+    QByteArray memory;
+  };
+  std::optional<RestoreRun> restoreToSample(const QString& file, const QStringList& options,
+                                            const QStringList& radio = QStringList()) {
+    const QString image = bench_.filePath("restored.img");
+    QFile::remove(image);
+    test::RunningSim sim;
+    if (!sim.start(QStringList{"--pty", "--sample", "--image", image} + radio)) return std::nullopt;
+    RestoreRun run;
+    run.outcome = bench_.run(QStringList{"restore", "--port", sim.device, "-i", file} + options);
+    QString error;
+    if (!sim.stop() || !sim::loadImage(image, run.memory, error)) return std::nullopt;
+    return run;
+  }
+
  private slots:
   void initTestCase() { QVERIFY(bench_.setUp()); }
 
@@ -152,19 +171,13 @@ class Q5ctlBackupsTest : public QObject {
     QFile::remove(file);
     QVERIFY(saveBackup(file, backup));
 
-    const QString image = bench_.filePath("restored.img");
-    QFile::remove(image);
-    test::RunningSim sim;
-    QVERIFY(sim.start(QStringList{"--pty", "--sample", "--image", image} + radio));
-    const test::Q5ctlOutcome restored =
-        bench_.run(QStringList{"restore", "--port", sim.device, "-i", file} + options);
-    QVERIFY(sim.stop());
+    const std::optional<RestoreRun> run = restoreToSample(file, options, radio);
+    QVERIFY(run);
+    const test::Q5ctlOutcome& restored = run->outcome;
+    const QByteArray& after = run->memory;
     QCOMPARE(restored.exitCode, exitCode);
     QVERIFY2(restored.err.contains(said), qPrintable(restored.err));
 
-    QByteArray after;
-    QString error;
-    QVERIFY2(sim::loadImage(image, after, error), qPrintable(error));
     const bool written = exitCode == 0;
     QCOMPARE(after.mid(channelAddress(1), BlockSize) == backup.image.bytes(channelAddress(1)),
              written);
@@ -211,10 +224,75 @@ class Q5ctlBackupsTest : public QObject {
     QVERIFY2(diff.err.contains("Long-press time: not in kept.tr19"), qPrintable(diff.err));
   }
 
+  // A backup changed since it was taken is refused, with nothing sent, unless --edited is given,
+  // and then only when the radio can hold each of its blocks; a backup without a digest is
+  // restored with a warning.
+  void restoreChecksAChangedBackup_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("written");  // else the radio holds what it held before
+    using memorymap::channelAddress;
+    sim::RadioOptions sample;
+    sample.sample = true;
+    const Backup backup = test::backupOfMemory(sim::SimulatedRadio(sample).memory());
+    const QString erased(16, 'F');
+    const QByteArray aaaa = test::handEditedFile(backup, {{channelAddress(1), QString(16, 'A')}});
+    const QByteArray held = test::handEditedFile(backup, {{channelAddress(1), "4301250043012500"}});
+    const QStringList edited{"--edited"};
+    QTest::newRow("edited")
+        << aaaa << QStringList() << 2
+        << "q5ctl: " + bench_.filePath("backup.q5backup") +
+               ": its blocks do not match the digest written when the backup was taken: the file "
+               "was edited or damaged. Restore another backup."
+        << false;
+    QTest::newRow("--edited, a channel the radio cannot hold")
+        << aaaa << edited << 2
+        << "the backup was edited, and the radio cannot hold these of its blocks as they are:\n"
+           "channel 1 (blocks 4100, 4108) holds no receive frequency, yet is not erased: "
+           "AAAAAAAAAAAAAAAA"
+        << false;
+    QTest::newRow("--edited, settings erased")
+        << test::handEditedFile(
+               backup, {{memorymap::SettingsBlockA, erased}, {memorymap::SettingsBlockB, erased}})
+        << edited << 2 << "the function settings record (blocks 4080, 4088) holds " + erased
+        << false;
+    QTest::newRow("--edited, a channel the radio holds")
+        << held << edited << 0 << "Wrote 1 of 35 blocks (channel 1), verified" << true;
+    QTest::newRow("no digest")
+        << test::withoutDigest(held) << QStringList() << 0
+        << "q5ctl: warning: The backup backup.q5backup carries no digest of its blocks" << true;
+  }
+  void restoreChecksAChangedBackup() {
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    QFETCH(bool, written);
+    const QString path = bench_.filePath("backup.q5backup");
+    QVERIFY(test::writeFile(path, file));
+    const std::optional<RestoreRun> run = restoreToSample(path, options);
+    QVERIFY(run);
+    const QByteArray& after = run->memory;
+    QCOMPARE(run->outcome.exitCode, exitCode);
+    QVERIFY2(run->outcome.err.contains(said), qPrintable(run->outcome.err));
+
+    const quint16 channel1 = memorymap::channelAddress(1);
+    if (written) {
+      QCOMPARE(sim::hexText(after.mid(channel1, memorymap::BlockSize)),
+               parseBackup(file)->image.block(channel1));
+    } else {
+      sim::RadioOptions sample;
+      sample.sample = true;
+      QCOMPARE(after, sim::SimulatedRadio(sample).memory());
+    }
+  }
+
   void restoreHelpNamesTheRadioOptions() {
     const test::Q5ctlOutcome help = bench_.run({"restore", "--help"});
     QCOMPARE(help.exitCode, 0);
-    for (const char* option : {"--other-radio", "--with-identity"})
+    for (const char* option : {"--other-radio", "--with-identity", "--edited"})
       QVERIFY2(help.out.contains(option), qPrintable(help.out));
   }
 };

@@ -1,5 +1,6 @@
 // The backup file (*.q5backup): reading never fails unsoundly, and what reads as a backup writes
-// back, reads again as the same header and blocks, and writes again byte for byte.
+// back, reads again as the same header and blocks with a digest that matches them, and writes
+// again byte for byte.
 #include "FuzzSupport.h"
 #include "file/BackupFile.h"
 
@@ -30,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     q5fuzz::fail(kTarget, "a written backup does not read back: " + again.problem().text(), input);
   if (again->header != read->header || again->image != read->image)
     q5fuzz::fail(kTarget, QStringLiteral("the backup changes on its way through a file"), input);
+  if (again->digest != BlockDigest::Matches)
+    q5fuzz::fail(kTarget, QStringLiteral("a written backup does not match its own digest"), input);
   const Result<QByteArray> rewritten = composeBackup(again.value());
   q5fuzz::expectSameBytes(kTarget,
                           QStringLiteral("a written backup does not write back byte for byte"),

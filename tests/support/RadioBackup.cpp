@@ -36,4 +36,20 @@ Backup asOtherRadios(Backup backup) {
   return backup;
 }
 
+QByteArray handEditedFile(const Backup& backup, const QList<std::pair<quint16, QString>>& blocks) {
+  QStringList lines = QString::fromUtf8(composeBackup(backup).value()).split(QLatin1Char('\n'));
+  for (const auto& [address, hex] : blocks) {
+    const QString start = QString::number(address, 16).toUpper() + QLatin1Char(' ');
+    for (QString& line : lines)
+      if (line.startsWith(start)) line = start + hex;
+  }
+  return lines.join(QLatin1Char('\n')).toUtf8();
+}
+
+QByteArray withoutDigest(const QByteArray& file) {
+  QStringList lines = QString::fromUtf8(file).split(QLatin1Char('\n'));
+  lines.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("digest: ")); });
+  return lines.join(QLatin1Char('\n')).toUtf8();
+}
+
 }  // namespace q5::test

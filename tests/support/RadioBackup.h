@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QString>
+#include <utility>
 
 #include "file/BackupFile.h"
 
@@ -15,5 +18,11 @@ Backup backupOfMemory(const QByteArray& memory);
 // The same backup as if taken from another radio: the user name OTHER and the factory date
 // 2015-01-01  00:00:00, in its header and its blocks.
 Backup asOtherRadios(Backup backup);
+
+// The backup's file with blocks changed by hand (address, 16 hex digits), as an editor changes
+// them: the digest line stays as it was written.
+QByteArray handEditedFile(const Backup& backup, const QList<std::pair<quint16, QString>>& blocks);
+// The file without its digest line, as backups were before they carried one.
+QByteArray withoutDigest(const QByteArray& file);
 
 }  // namespace q5::test

@@ -1,5 +1,6 @@
 #include "file/BackupFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,10 +34,13 @@ const QString kTimeFormat = QStringLiteral("yyyyMMdd-HHmmss");
 struct HeaderLine {
   const char* key;
   QString BackupHeader::*text;
+  bool required = true;
 };
 constexpr char TakenKey[] = "taken";
 constexpr char PasswordSetKey[] = "password set";
 constexpr char BlocksKey[] = "blocks";
+// Missing from the backups taken before it was written.
+constexpr char DigestKey[] = "digest";
 const HeaderLine kHeaderLines[] = {
     {"program version", &BackupHeader::programVersion},
     {TakenKey, nullptr},
@@ -49,7 +53,10 @@ const HeaderLine kHeaderLines[] = {
     {"factory date", &BackupHeader::factoryDate},
     {PasswordSetKey, nullptr},
     {BlocksKey, nullptr},
+    {DigestKey, nullptr, false},
 };
+const QString kDigestPrefix = QStringLiteral("sha256 ");
+constexpr int DigestHexLength = 64;
 const QString kYes = QStringLiteral("yes");
 const QString kNo = QStringLiteral("no");
 
@@ -134,6 +141,35 @@ QString addressText(quint16 address) {
   return QStringLiteral("%1").arg(address, AddressHexLength, 16, QLatin1Char('0')).toUpper();
 }
 
+// The block lines as composeBackup writes them, each with its LF.
+QByteArray blockLines(const RadioImage& image, const QList<quint16>& addresses) {
+  QByteArray lines;
+  for (const quint16 address : addresses) {
+    lines += (addressText(address) + QLatin1Char(' ') + image.block(address)).toLatin1();
+    lines += '\n';
+  }
+  return lines;
+}
+
+// The addresses a backup file holds: every block of the image but the password.
+QList<quint16> storedAddresses(const RadioImage& image) {
+  QList<quint16> addresses = image.addresses();
+  addresses.removeAll(memorymap::PasswordBlock);
+  return addresses;
+}
+
+// "sha256 " and the SHA-256 of the block lines, in lower-case hex as sha256sum prints it.
+QString digestText(const RadioImage& image) {
+  const QByteArray lines = blockLines(image, storedAddresses(image));
+  return kDigestPrefix +
+         QString::fromLatin1(QCryptographicHash::hash(lines, QCryptographicHash::Sha256).toHex());
+}
+
+bool isDigestText(const QString& value) {
+  return value.size() == kDigestPrefix.size() + DigestHexLength &&
+         value.startsWith(kDigestPrefix) && firstBadHexPair(value.mid(kDigestPrefix.size())) < 0;
+}
+
 // A line as a message quotes it: whole when it is short, else its start and "…".
 QString quoted(const QString& line) {
   const QString text =
@@ -212,7 +248,7 @@ class BackupReader {
     if (line.isEmpty()) {
       part_ = Part::Blocks;
       for (const HeaderLine& field : kHeaderLines) {
-        if (!seen_.contains(QLatin1String(field.key))) {
+        if (field.required && !seen_.contains(QLatin1String(field.key))) {
           return atLine(number,
                         wording(Wording::BackupHeaderLineMissing).arg(QLatin1String(field.key)));
         }
@@ -252,6 +288,12 @@ class BackupReader {
         return atLine(number, wording(Wording::BackupNotTime).arg(quoted(value)));
       }
       backup_.header.taken = taken;
+      return {};
+    }
+    if (key == QLatin1String(DigestKey)) {
+      if (!isDigestText(value))
+        return atLine(number, wording(Wording::BackupNotDigest).arg(quoted(value)));
+      digest_ = value.toLower();
       return {};
     }
     if (key == QLatin1String(PasswordSetKey)) {
@@ -309,6 +351,11 @@ class BackupReader {
           wording(Wording::BackupBlockCountWrong).arg(blockCount_).arg(blockLines_.size()),
           wording(Wording::FileLine).arg(seen_.value(QLatin1String(BlocksKey))));
     }
+    if (digest_.isEmpty())
+      backup_.digest = BlockDigest::Missing;
+    else
+      backup_.digest =
+          digest_ == digestText(backup_.image) ? BlockDigest::Matches : BlockDigest::Differs;
     return backup_;
   }
 
@@ -317,10 +364,33 @@ class BackupReader {
   QHash<QString, int> seen_;        // header key -> its line
   QHash<quint16, int> blockLines_;  // address -> its line
   int blockCount_ = 0;
+  QString digest_;  // as the file gives it, in lower case
 };
 
 QString shortNamePart(const QString& text) {
   return namePart(text).left(MaxNamePartLength);
+}
+
+// The backup's content, and its folder made when it does not exist; a Problem names `where`.
+Result<QByteArray> backupContentFor(const QString& folder, const Backup& backup,
+                                    const QString& where) {
+  Result<QByteArray> content = composeBackup(backup);
+  if (!content) return content.problem().within(where);
+  if (!QFileInfo(folder).exists() && !QDir().mkpath(folder)) {
+    return Problem(wording(Wording::FolderCannotBeMade).arg(QDir::toNativeSeparators(folder)),
+                   where, wording(Wording::FolderChooseWritable));
+  }
+  return content;
+}
+
+// The name the n-th try of saveNewBackup takes: the readable name, then "-2", "-3", ... before
+// the suffix.
+QString backupPathTry(const QDir& folder, const BackupHeader& header, int n) {
+  const QString name = backupFileName(header);
+  if (n == 1) return folder.filePath(name);
+  const QString stem = name.chopped(int(qstrlen(kBackupFileSuffix)) + 1);
+  return folder.filePath(
+      QStringLiteral("%1-%2.%3").arg(stem).arg(n).arg(QLatin1String(kBackupFileSuffix)));
 }
 
 }  // namespace
@@ -335,8 +405,7 @@ bool BackupHeader::operator==(const BackupHeader& other) const {
 Result<QByteArray> composeBackup(const Backup& backup) {
   const BackupHeader& header = backup.header;
   if (!header.taken.isValid()) return Problem(wording(Wording::BackupNoValidTime));
-  QList<quint16> addresses = backup.image.addresses();
-  addresses.removeAll(memorymap::PasswordBlock);
+  const QList<quint16> addresses = storedAddresses(backup.image);
   for (const quint16 address : addresses) {
     const qsizetype size = backup.image.bytes(address).size();
     if (size != memorymap::BlockSize) {
@@ -354,14 +423,15 @@ Result<QByteArray> composeBackup(const Backup& backup) {
       value = timeText(header.taken);
     else if (qstrcmp(field.key, PasswordSetKey) == 0)
       value = header.passwordSet ? kYes : kNo;
+    else if (qstrcmp(field.key, DigestKey) == 0)
+      value = digestText(backup.image);
     else
       value = QString::number(addresses.size());
     lines << headerLine(field.key, value);
   }
   lines << QString();
-  for (const quint16 address : addresses)
-    lines << addressText(address) + QLatin1Char(' ') + backup.image.block(address);
-  return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+  return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8() +
+         blockLines(backup.image, addresses);
 }
 
 Result<Backup> parseBackup(const QByteArray& bytes) {
@@ -370,19 +440,27 @@ Result<Backup> parseBackup(const QByteArray& bytes) {
 
 Done saveBackup(const QString& path, const Backup& backup) {
   const QString where = QDir::toNativeSeparators(path);
-  const Result<QByteArray> content = composeBackup(backup);
-  if (!content) return content.problem().within(where);
-  if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+  const Result<QByteArray> content =
+      backupContentFor(QFileInfo(path).absolutePath(), backup, where);
+  if (!content) return content.problem();
+  const Result<Creation> created = createFileSafely(path, content.value());
+  if (!created) return created.problem().within(where);
+  if (created.value() == Creation::PathTaken)
     return Problem(wording(Wording::BackupExists), where, wording(Wording::FileChooseOtherName));
-  }
-  const QString folder = QFileInfo(path).absolutePath();
-  if (!QFileInfo(folder).exists() && !QDir().mkpath(folder)) {
-    return Problem(wording(Wording::FolderCannotBeMade).arg(QDir::toNativeSeparators(folder)),
-                   where, wording(Wording::FolderChooseWritable));
-  }
-  if (Done saved = saveFileSafely(path, content.value()); !saved)
-    return saved.problem().within(where);
   return {};
+}
+
+Result<QString> saveNewBackup(const QString& dir, const Backup& backup) {
+  const QDir folder(dir);
+  const Result<QByteArray> content =
+      backupContentFor(folder.absolutePath(), backup, QDir::toNativeSeparators(dir));
+  if (!content) return content.problem();
+  for (int n = 1;; ++n) {
+    const QString path = backupPathTry(folder, backup.header, n);
+    const Result<Creation> created = createFileSafely(path, content.value());
+    if (!created) return created.problem().within(QDir::toNativeSeparators(path));
+    if (created.value() == Creation::Created) return path;
+  }
 }
 
 Result<Backup> loadBackup(const QString& path) {
@@ -419,18 +497,6 @@ QString backupFileName(const BackupHeader& header) {
   parts << (header.taken.isValid() ? header.taken.toLocalTime().toString(kTimeFormat)
                                    : QStringLiteral("undated"));
   return parts.join(QLatin1Char('-')) + QLatin1Char('.') + QLatin1String(kBackupFileSuffix);
-}
-
-QString newBackupPath(const QString& dir, const BackupHeader& header) {
-  const QDir folder(dir);
-  const QString name = backupFileName(header);
-  const QString stem = name.chopped(int(qstrlen(kBackupFileSuffix)) + 1);
-  QString path = folder.filePath(name);
-  for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n) {
-    path = folder.filePath(
-        QStringLiteral("%1-%2.%3").arg(stem).arg(n).arg(QLatin1String(kBackupFileSuffix)));
-  }
-  return path;
 }
 
 Result<BackupList> listBackups(const QString& dir) {

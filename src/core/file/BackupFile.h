@@ -25,6 +25,7 @@ namespace q5 {
 //   factory date: 2016-05-10  12:30:45
 //   password set: no
 //   blocks: 35                                 how many block lines follow
+//   digest: sha256 9f86d081884c7d65...         the SHA-256 of the block lines (64 hex digits)
 //                                              an empty line ends the header
 //   4040 20160510123045FF                      one line per block, in ascending addresses
 //   ...
@@ -33,6 +34,10 @@ namespace q5 {
 // character, a line separator, half of a broken surrogate pair, and a blank at either end of
 // the value as "\uXXXX"; so any name read from a radio comes back as it was, and no value can
 // pass for a line of its own. The password block is never stored, only whether one was set.
+//
+// The digest is taken over the block lines as they are written here (upper-case hex, each line
+// with its LF), so that a block changed by hand or by a damaged disk shows; blocks written in
+// another order or case keep it. Backups taken before it was written have no digest line.
 
 inline constexpr char kBackupFileSuffix[] = "q5backup";
 inline constexpr char kBackupFormatName[] = "Q5 radio backup";
@@ -56,9 +61,18 @@ struct BackupHeader {
   bool operator!=(const BackupHeader& other) const { return !(*this == other); }
 };
 
+// How a backup's blocks compare with the digest written when it was taken.
+enum class BlockDigest {
+  Matches,  // as taken; a backup composed here always gets its digest
+  Missing,  // a backup taken before backups carried one
+  Differs,  // edited or damaged
+};
+
 struct Backup {
   BackupHeader header;
   RadioImage image;
+  // What parseBackup found; composeBackup writes the digest of the blocks whatever this says.
+  BlockDigest digest = BlockDigest::Matches;
 };
 
 // The file's content. The password block is left out even when the image holds it. Refused
@@ -69,15 +83,22 @@ Result<QByteArray> composeBackup(const Backup& backup);
 // line that is not this format's (or names a newer version), a header line that is not one of
 // the header's, twice the same header line or one missing, a line that is not a block (four hex
 // digits of an address that starts a block, a blank, 16 hex digits), the same block twice, the
-// password block, a block count that differs from the header's, and any text that is not UTF-8
+// password block, a block count that differs from the header's, a digest line that is not
+// "sha256 " and 64 hex digits, and any text that is not UTF-8
 // or holds a control character. Nothing in the file is passed over: an empty line after the
 // blocks is refused too. Lines may end in CR LF, as after an editor on Windows.
 Result<Backup> parseBackup(const QByteArray& bytes);
 
-// Saves the backup at path through saveFileSafely. The folder is made when it does not exist.
-// A file already at path is never replaced: a backup replaced is a backup lost (newBackupPath
-// finds a free name).
+// Saves the backup as a new file at path (createFileSafely). The folder is made when it does not
+// exist. A file already at path is never replaced: a backup replaced is a backup lost.
 Done saveBackup(const QString& path, const Backup& backup);
+
+// Saves the backup as a new file in dir, made when it does not exist, and gives its path:
+// dir + "/" + backupFileName(header), or, when another file has that name, the same name with
+// "-2", "-3", ... before the suffix, the first that it can create. Each name is taken by an
+// exclusive create, so backups saved at the same moment, by any threads or processes (two radios
+// of one user name written at once), each get a file of their own and none replaces another.
+Result<QString> saveNewBackup(const QString& dir, const Backup& backup);
 
 // Loads the backup at path: the path is checked first (a pipe or a device is never opened), a
 // file of more than kMaxBackupFileBytes is refused, then parseBackup. A problem names the path
@@ -95,10 +116,6 @@ QString defaultBackupDir();
 // user that keeps nothing is left out, a model that keeps nothing is "radio", a time that is
 // not valid is "undated". So the name never holds "/" or "..", and never starts with ".".
 QString backupFileName(const BackupHeader& header);
-
-// dir + "/" + backupFileName(header), or, when that file exists already, the same name with
-// "-2", "-3", ... before the suffix: the first that is free.
-QString newBackupPath(const QString& dir, const BackupHeader& header);
 
 struct BackupEntry {
   QString path;

@@ -1,6 +1,10 @@
 #include "io/SafeFile.h"
 
+#include <unistd.h>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 
 #include "base/Wording.h"
 #include "io/PathCheck.h"
@@ -22,6 +26,34 @@ Done writeFailed(const QString& reason) {
   return Problem(reasonClause(reason), {}, wording(Wording::FileOldUnchanged));
 }
 
+// Puts the content written to the open file on the disk. QSaveFile::commit() syncs too, but
+// ignores a failure and puts the new file in the old one's place all the same: the disk may then
+// hold less than was written (an input/output error, a full network or thinly provisioned disk
+// that takes the data only now). A file system that cannot sync (EINVAL) keeps what it was given.
+Done syncToDisk(QFileDevice& file) {
+  if (::fsync(file.handle()) == 0 || errno == EINVAL) return Done();
+  return writeFailed(qt_error_string(errno));
+}
+
+// Writes the whole content to the open file (opened Unbuffered, so that every write reaches the
+// system at once and its failure is seen here). A write the system takes only in part reports
+// no error; the next one gives the reason (a full disk, a file size limit).
+Done writeWhole(QFileDevice& file, const QByteArray& bytes) {
+  qint64 written = 0;
+  while (written < bytes.size()) {
+    const qint64 taken = file.write(bytes.constData() + written, bytes.size() - written);
+    if (taken <= 0) break;
+    written += taken;
+  }
+  if (written != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError)
+    return writeFailed(file.errorString());
+  return syncToDisk(file);
+}
+
+Problem notOpened(const QFileDevice& file) {
+  return Problem(reasonClause(file.errorString()), {}, wording(Wording::FolderChooseWritable));
+}
+
 }  // namespace
 
 Done saveFileSafely(const QString& path, const QByteArray& bytes) {
@@ -29,28 +61,35 @@ Done saveFileSafely(const QString& path, const QByteArray& bytes) {
   if (!checked.ok()) return checked;
 
   QSaveFile file(path);
-  // Unbuffered: every write reaches the system at once and its failure is seen here. A buffered
-  // write would fail only in the flush inside commit(), which then still replaces the old file
-  // with the incomplete new one.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    return Problem(reasonClause(file.errorString()), {}, wording(Wording::FolderChooseWritable));
-  }
-  // A write the system takes only in part reports no error; the next one gives the reason (a
-  // full disk, a file size limit).
-  qint64 written = 0;
-  while (written < bytes.size()) {
-    const qint64 taken = file.write(bytes.constData() + written, bytes.size() - written);
-    if (taken <= 0) break;
-    written += taken;
-  }
-  if (written != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-    const QString reason = file.errorString();
+  // Unbuffered: a buffered write would fail only in the flush inside commit(), which then still
+  // replaces the old file with the incomplete new one.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return notOpened(file);
+  if (Done written = writeWhole(file, bytes); !written) {
     file.cancelWriting();
-    return writeFailed(reason);
+    return written;
   }
+  // The rename that puts the new file in the old one's place.
   if (!file.commit() || file.error() != QFileDevice::NoError)
     return writeFailed(file.errorString());
   return Done();
+}
+
+Result<Creation> createFileSafely(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+    const QFileInfo existing(path);
+    if (existing.exists() || existing.isSymLink()) return Creation::PathTaken;
+    if (Done checked = checkOutputFile(path); !checked) return checked.problem();
+    return notOpened(file);
+  }
+  Done written = writeWhole(file, bytes);
+  file.close();
+  if (written && file.error() != QFileDevice::NoError) written = writeFailed(file.errorString());
+  if (!written) {
+    file.remove();
+    return written.problem();
+  }
+  return Creation::Created;
 }
 
 }  // namespace q5

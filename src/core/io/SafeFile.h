@@ -8,10 +8,22 @@
 namespace q5 {
 
 // The one way the program saves a file. The path is checked (checkOutputFile), the whole content
-// is written to a new file beside it, each write checked, and only then is the new file put in
-// the old one's place. So the path holds either the complete new content or, after any failure
-// (a full disk, a file size limit, a folder that takes no new files), the old file untouched;
-// the Problem then carries the system's reason and, like checkOutputFile's, names no place.
+// is written to a new file beside it, each write checked, the content synced to the disk, and
+// only then is the new file put in the old one's place, the rename checked too. So the path holds
+// either the complete new content or, after any failure (a full disk, a file size limit, a disk
+// that fails to sync, a refused rename), the old file untouched; the Problem then carries the
+// system's reason and, like checkOutputFile's, names no place.
 Done saveFileSafely(const QString& path, const QByteArray& bytes);
+
+// How createFileSafely ended when it did not fail: the file is made, or another file (or a link)
+// of that name was there already and is left as it was.
+enum class Creation { Created, PathTaken };
+
+// Saves a file that must not exist yet. The path is created exclusively (QFile::NewOnly, O_EXCL):
+// of saves to one path at the same moment, from any threads or processes, exactly one makes the
+// file and every other is told PathTaken; a link of that name counts as taken and is never
+// followed. Each write is checked and the content synced to the disk; after any failure the file
+// made is removed again. The Problem names no place.
+Result<Creation> createFileSafely(const QString& path, const QByteArray& bytes);
 
 }  // namespace q5

@@ -1,7 +1,6 @@
 #include "session/BackupKeeping.h"
 
 #include <QDateTime>
-#include <mutex>
 
 #include "base/ProgramVersion.h"
 #include "file/BackupFile.h"
@@ -12,13 +11,6 @@
 namespace q5 {
 
 using namespace memorymap;
-
-namespace {
-
-// Choosing a backup's free name and saving it is one step for every thread of this program.
-std::mutex backupNaming;
-
-}  // namespace
 
 RadioExchange::BackupKeeper backupKeeper(const Session& session, const QString& dir) {
   return backupKeeper(session.shell.ComboBox11.entries(), session.shell.portDevice(), dir);
@@ -43,10 +35,7 @@ RadioExchange::BackupKeeper backupKeeper(const QStringList& models, const QStrin
         header.factoryDate = dateFromBlock(radio.block(FactoryDateBlock));
         header.passwordSet = passwordSet;
         backup.image = radio;
-        const std::lock_guard<std::mutex> naming(backupNaming);
-        const QString path = newBackupPath(dir, header);
-        if (Done saved = saveBackup(path, backup); !saved) return saved.problem();
-        return path;
+        return saveNewBackup(dir, backup);
       };
 }
 

@@ -13,7 +13,7 @@ class Session;
 // in the exchange's worker thread: it holds copies of everything it needs.
 RadioExchange::BackupKeeper backupKeeper(const Session& session, const QString& dir);
 // The same for the radio on `port`, whose model names are `models` (by index). Keepers may run in
-// several worker threads at once: each backup gets a file of its own.
+// several worker threads, and programs, at once: each backup gets a file of its own.
 RadioExchange::BackupKeeper backupKeeper(const QStringList& models, const QString& port,
                                          const QString& dir);
 

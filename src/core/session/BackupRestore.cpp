@@ -1,9 +1,11 @@
 #include "session/BackupRestore.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
 #include "base/Wording.h"
+#include "radio/HeldBlocks.h"
 #include "radio/MemoryMap.h"
 #include "session/ImageBinding.h"
 #include "session/Session.h"
@@ -26,6 +28,26 @@ QString backupLabel(const BackupEntry& entry) {
 }
 
 }  // namespace
+
+Result<BackupToRestore> loadBackupToRestore(const QString& path, bool edited) {
+  Result<Backup> loaded = loadBackup(path);
+  if (!loaded) return loaded.problem();
+  BackupToRestore restore{std::move(loaded.value()), QString()};
+  const QString where = QDir::toNativeSeparators(path);
+  const BlockDigest digest = restore.backup.digest;
+  if (digest == BlockDigest::Missing)
+    restore.warning = wording(Wording::BackupNoDigest).arg(QFileInfo(path).fileName());
+  if (digest == BlockDigest::Differs && !edited) {
+    return Problem(wording(Wording::BackupEdited), where, wording(Wording::BackupEditedAdvice));
+  }
+  if (digest != BlockDigest::Matches && edited) {
+    const QStringList unheld =
+        unheldBlocks(restore.backup.image, bandEdgesOf(restore.backup.header.band));
+    if (!unheld.isEmpty())
+      return Problem(wording(Wording::BackupUnheld).arg(unheld.join(QLatin1Char('\n'))), where);
+  }
+  return restore;
+}
 
 RadioId radioIdOf(const BackupHeader& header) {
   return {header.user, header.factoryDate};

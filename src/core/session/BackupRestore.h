@@ -23,6 +23,20 @@ struct RestoreOptions {
   bool withIdentity = false;
 };
 
+// A backup loaded to be restored, and what the restore says of it besides its result.
+struct BackupToRestore {
+  Backup backup;
+  // The backup carries no digest of its blocks: said before the restore and with its end.
+  QString warning;
+};
+
+// Loads the backup at path (loadBackup) to be restored. A backup whose blocks do not match its
+// digest was edited or damaged: it is refused, naming the file, unless `edited` lets it through;
+// with `edited`, a backup without a digest or with another one is refused only when one of its
+// channel, settings or rental blocks holds what the radio cannot hold (unheldBlocks, in the band
+// of the backup), each such block named.
+Result<BackupToRestore> loadBackupToRestore(const QString& path, bool edited);
+
 // The radio a backup was taken from, as its header names it.
 RadioId radioIdOf(const BackupHeader& header);
 

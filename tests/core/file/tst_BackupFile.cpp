@@ -1,3 +1,4 @@
+#include <QCryptographicHash>
 #include <QtTest>
 
 #include "TestFiles.h"
@@ -7,6 +8,7 @@ using namespace q5;
 
 Q_DECLARE_METATYPE(q5::BackupHeader)
 Q_DECLARE_METATYPE(q5::Backup)
+Q_DECLARE_METATYPE(q5::BlockDigest)
 
 namespace {
 
@@ -38,24 +40,33 @@ Backup plainBackup() {
   return {plainHeader(), plainImage()};
 }
 
+const QStringList kPlainBlockLines{"4040 20160509080000FF", "4100 2046400020464000",
+                                   "4108 129EF000FFF546FC"};
+
+// The digest line of blocks given as their lines.
+QString digestLine(const QStringList& blockLines) {
+  const QByteArray lines = (blockLines.join('\n') + '\n').toLatin1();
+  return "digest: sha256 " + QCryptographicHash::hash(lines, QCryptographicHash::Sha256).toHex();
+}
+
 // The file of plainBackup(), line by line.
 QStringList plainLines() {
-  return {"Q5 radio backup 1",
-          "program version: 1.0",
-          "taken: " + kTaken.toOffsetFromUtc(kTaken.offsetFromUtc()).toString(Qt::ISODate),
-          "port: /dev/ttyUSB0",
-          "model: SKIF",
-          "band: 400-470MHz",
-          "user: DEMO",
-          "administrator: user",
-          "sales date: 2016-05-10  12:30:45",
-          "factory date: 2016-05-09  08:00:00",
-          "password set: no",
-          "blocks: 3",
-          "",
-          "4040 20160509080000FF",
-          "4100 2046400020464000",
-          "4108 129EF000FFF546FC"};
+  return QStringList{
+             "Q5 radio backup 1",
+             "program version: 1.0",
+             "taken: " + kTaken.toOffsetFromUtc(kTaken.offsetFromUtc()).toString(Qt::ISODate),
+             "port: /dev/ttyUSB0",
+             "model: SKIF",
+             "band: 400-470MHz",
+             "user: DEMO",
+             "administrator: user",
+             "sales date: 2016-05-10  12:30:45",
+             "factory date: 2016-05-09  08:00:00",
+             "password set: no",
+             "blocks: 3",
+             digestLine(kPlainBlockLines),
+             ""} +
+         kPlainBlockLines;
 }
 
 QByteArray fileOf(const QStringList& lines) {
@@ -119,11 +130,14 @@ class BackupFileTest : public QObject {
     QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + fileOf(plainLines());
     QTest::newRow("no line end at the end") << fileOf(plainLines()).chopped(1);
     QStringList lines = plainLines();
-    lines.replace(15, "4108 129ef000fff546fc");
+    lines.replace(16, "4108 129ef000fff546fc");
     QTest::newRow("lower-case hex") << fileOf(lines);
     lines = plainLines();
-    lines.move(15, 13);
+    lines.move(16, 14);
     QTest::newRow("blocks out of order") << fileOf(lines);
+    lines = plainLines();
+    lines.replace(12, lines.at(12).toUpper().replace("DIGEST: SHA256", "digest: sha256"));
+    QTest::newRow("upper-case digest") << fileOf(lines);
   }
   void editedFileStillReads() {
     QFETCH(QByteArray, bytes);
@@ -131,6 +145,39 @@ class BackupFileTest : public QObject {
     QVERIFY2(read, qPrintable(read.problem().text()));
     QVERIFY(read->header == plainHeader());
     QVERIFY(read->image == plainImage());
+    QCOMPARE(read->digest, BlockDigest::Matches);
+  }
+
+  // The digest tells blocks as they were taken from blocks changed since; a backup taken before
+  // backups carried one reads without it.
+  void digestShowsChangedBlocks_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<BlockDigest>("digest");
+    QTest::newRow("as taken") << fileOf(plainLines()) << BlockDigest::Matches;
+    QStringList lines = plainLines();
+    lines.removeAt(12);
+    QTest::newRow("no digest line") << fileOf(lines) << BlockDigest::Missing;
+    lines = plainLines();
+    lines.replace(15, "4100 AAAAAAAAAAAAAAAA");
+    QTest::newRow("a block changed") << fileOf(lines) << BlockDigest::Differs;
+    lines = plainLines();
+    lines.removeAt(16);
+    lines.replace(11, "blocks: 2");
+    QTest::newRow("a block left out") << fileOf(lines) << BlockDigest::Differs;
+    lines = plainLines();
+    lines.replace(15, "4110 2046400020464000");
+    QTest::newRow("a block moved") << fileOf(lines) << BlockDigest::Differs;
+  }
+  void digestShowsChangedBlocks() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(BlockDigest, digest);
+    const Result<Backup> read = parseBackup(bytes);
+    QVERIFY2(read, qPrintable(read.problem().text()));
+    QCOMPARE(read->digest, digest);
+    // Written again, a backup gets the digest of the blocks it holds.
+    const Result<Backup> again = parseBackup(composeBackup(read.value()).value());
+    QVERIFY(again);
+    QCOMPARE(again->digest, BlockDigest::Matches);
   }
 
   void passwordBlockIsNeverWritten() {
@@ -184,23 +231,26 @@ class BackupFileTest : public QObject {
     QTest::newRow("newer format") << with(0, "Q5 radio backup 2") << 1 << "newer version";
     QTest::newRow("unknown header line") << with(3, "colour: red") << 4 << "\"colour: red\"";
     QTest::newRow("header line twice") << with(4, "port: /dev/ttyS0") << 5 << "after line 4";
-    QTest::newRow("header line missing") << without(3) << 12 << "\"port:\"";
+    QTest::newRow("header line missing") << without(3) << 13 << "\"port:\"";
     QTest::newRow("no blank after the colon") << with(3, "port:/dev/ttyS0") << 4 << "blank";
     QTest::newRow("bad escape") << with(6, "user: A\\q") << 7 << "backslash";
     QTest::newRow("bad time") << with(2, "taken: yesterday") << 3 << "\"yesterday\"";
     QTest::newRow("bad yes or no") << with(10, "password set: maybe") << 11 << "yes nor no";
     QTest::newRow("bad count") << with(11, "blocks: -3") << 12 << "number of blocks";
-    QTest::newRow("not hex") << with(14, "4100 20464000204640ZZ") << 15 << "not a block line";
-    QTest::newRow("short block") << with(14, "4100 2046") << 15 << "not a block line";
-    QTest::newRow("two blanks") << with(14, "4100  2046400020464000") << 15 << "not a block line";
+    QTest::newRow("bad digest") << with(12, "digest: md5 0123") << 13 << "not a digest";
+    QTest::newRow("short digest") << with(12, plainLines().at(12).chopped(2)) << 13
+                                  << "not a digest";
+    QTest::newRow("not hex") << with(15, "4100 20464000204640ZZ") << 16 << "not a block line";
+    QTest::newRow("short block") << with(15, "4100 2046") << 16 << "not a block line";
+    QTest::newRow("two blanks") << with(15, "4100  2046400020464000") << 16 << "not a block line";
     QTest::newRow("not a block's address")
-        << with(14, "4101 2046400020464000") << 15 << "multiple of 8";
-    QTest::newRow("same block twice") << with(15, "4100 2046400020464000") << 16 << "after line 15";
+        << with(15, "4101 2046400020464000") << 16 << "multiple of 8";
+    QTest::newRow("same block twice") << with(16, "4100 2046400020464000") << 17 << "after line 16";
     QTest::newRow("password block")
-        << with(13, "4050 4321FFFFFFFFFFF4") << 14 << "communication password";
-    QTest::newRow("empty line among the blocks") << with(14, "") << 15 << "empty line";
+        << with(14, "4050 4321FFFFFFFFFFF4") << 15 << "communication password";
+    QTest::newRow("empty line among the blocks") << with(15, "") << 16 << "empty line";
     QTest::newRow("a block cut off")
-        << without(15) << 12 << "counts 3 blocks, but the file holds 2";
+        << without(16) << 12 << "counts 3 blocks, but the file holds 2";
     QTest::newRow("not UTF-8") << fileOf(plainLines()).replace("user: DEMO", "user: \xFF") << 7
                                << "UTF-8";
     QTest::newRow("control character") << with(6, "user: A\tB") << 7 << "U+0009";
@@ -208,7 +258,7 @@ class BackupFileTest : public QObject {
         << fileOf(plainLines().mid(0, 5)) << 6 << "inside its header";
     QTest::newRow("empty file") << QByteArray() << 1 << "empty";
     QTest::newRow("empty line after the blocks")
-        << fileOf(plainLines() << "") << 17 << "empty line";
+        << fileOf(plainLines() << "") << 18 << "empty line";
   }
   void badLinesAreNamed() {
     QFETCH(QByteArray, bytes);
@@ -231,18 +281,52 @@ class BackupFileTest : public QObject {
     QVERIFY(loaded->header == plainHeader());
     QVERIFY(loaded->image == plainImage());
 
-    // A backup is never replaced; the next free name stands beside it.
+    // A backup is never replaced.
     Backup other = plainBackup();
     other.header.user = "OTHER";
     const Done again = saveBackup(path, other);
     QVERIFY(!again);
     QVERIFY2(again.problem().text().contains("never replaces"), qPrintable(again.problem().text()));
     QCOMPARE(test::readFile(path), composeBackup(plainBackup()).value());
-    QCOMPARE(newBackupPath(dir.filePath("deeper/still"), plainHeader()),
-             dir.filePath("deeper/still/SKIF-DEMO-20261216-081500.q5backup"));
-    QVERIFY(saveBackup(dir.filePath("deeper/still/SKIF-DEMO-20261216-081500.q5backup"), other));
-    QCOMPARE(newBackupPath(dir.filePath("deeper/still"), plainHeader()),
-             dir.filePath("deeper/still/SKIF-DEMO-20261216-081500-2.q5backup"));
+  }
+
+  // Two programs take a backup of one user's radio in the same second: both choose the same
+  // first name, and the one that saves second finds a file there. It gets the next name, and the
+  // first file stays as it was; a link of the name counts as taken and is not followed.
+  void backupsOfOneMomentGetAFileEach() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("deeper/still");
+    const QString first = folder + "/SKIF-DEMO-20261216-081500.q5backup";
+    const QByteArray otherRadios = "the other radio's backup\n";
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(test::writeFile(first, otherRadios));
+    QVERIFY(QFile::link(dir.filePath("nowhere"), folder + "/SKIF-DEMO-20261216-081500-2.q5backup"));
+
+    const Result<QString> saved = saveNewBackup(folder, plainBackup());
+    QVERIFY2(saved, qPrintable(saved.problem().text()));
+    QCOMPARE(saved.value(), folder + "/SKIF-DEMO-20261216-081500-3.q5backup");
+    QCOMPARE(test::readFile(first), otherRadios);
+    QVERIFY(!QFileInfo::exists(dir.filePath("nowhere")));
+    QCOMPARE(test::readFile(saved.value()), composeBackup(plainBackup()).value());
+
+    const Result<QString> next = saveNewBackup(folder, plainBackup());
+    QVERIFY2(next, qPrintable(next.problem().text()));
+    QCOMPARE(next.value(), folder + "/SKIF-DEMO-20261216-081500-4.q5backup");
+  }
+
+  // In a folder that does not exist yet the backup takes the readable name; one that cannot be
+  // made is named.
+  void newBackupFolders() {
+    QTemporaryDir dir;
+    const Result<QString> saved = saveNewBackup(dir.filePath("new/folder"), plainBackup());
+    QVERIFY2(saved, qPrintable(saved.problem().text()));
+    QCOMPARE(saved.value(), dir.filePath("new/folder/SKIF-DEMO-20261216-081500.q5backup"));
+
+    QVERIFY(test::writeFile(dir.filePath("file"), "x"));
+    const Result<QString> refused = saveNewBackup(dir.filePath("file/below"), plainBackup());
+    QVERIFY(!refused);
+    QVERIFY2(refused.problem().text().contains("cannot be made"),
+             qPrintable(refused.problem().text()));
   }
 
   void unloadableFiles_data() {

@@ -1,10 +1,16 @@
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "ImageFile.h"
 #include "RadioMemory.h"
@@ -22,6 +28,10 @@
 
 using namespace q5;
 
+// A refusal of the system, set up in a child process before its save; false when it cannot be.
+using Refusal = std::function<bool()>;
+Q_DECLARE_METATYPE(Refusal)
+
 namespace {
 
 const QByteArray kOldFile = "[Open]\r\ncom=1\r\n; the file as it was\r\n";
@@ -31,20 +41,56 @@ struct SaveOutcome {
   QString message;
 };
 
-// Runs a save in a child process whose files may not grow past limit bytes, so that the system
-// refuses the write part way with EFBIG, as a full disk refuses it with ENOSPC. SIGXFSZ, which
-// would end the child, is ignored. The child sends back what the save said; nothing when it did
-// not end normally.
-std::optional<SaveOutcome> saveUnderSizeLimit(const std::function<SaveOutcome()>& save,
-                                              rlim_t limit) {
+// Files may not grow past 16 bytes, smaller than every new content, so that the system refuses
+// a write part way with EFBIG, as a full disk refuses it with ENOSPC. SIGXFSZ, which would end
+// the process, is ignored.
+bool limitFileSize() {
+  constexpr rlim_t Limit = 16;
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit small{Limit, Limit};
+  return ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+}
+
+// Every call of the system calls `numbers` fails with `error` (a seccomp filter).
+bool failSystemCalls(std::initializer_list<int> numbers, int error) {
+  std::vector<sock_filter> filter{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+  for (const int number : numbers) {
+    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(number), 0, 1));
+    filter.push_back(
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (__u32(error) & SECCOMP_RET_DATA)));
+  }
+  filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// The system refusing each step of a save: a write, the sync to the disk, and the rename that
+// puts the new file in the old one's place; with the reason the save then gives.
+const QList<std::tuple<const char*, Refusal, const char*>> kRefusals{
+    {"write", limitFileSize, "file too large"},
+    {"sync",
+     [] {
+       return failSystemCalls({__NR_fsync, __NR_fdatasync}, EIO);
+     },
+     "input/output error"},
+    {"rename",
+     [] {
+       return failSystemCalls({__NR_rename, __NR_renameat, __NR_renameat2}, EXDEV);
+     },
+     "invalid cross-device link"},
+};
+
+// Runs a save in a child process under the refusal. The child sends back what the save said;
+// nothing when it did not end normally.
+std::optional<SaveOutcome> saveRefused(const std::function<SaveOutcome()>& save,
+                                       const Refusal& refusal) {
   int pipe[2];
   if (::pipe(pipe) != 0) return std::nullopt;
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(pipe[0]);
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit small{limit, limit};
-    if (::setrlimit(RLIMIT_FSIZE, &small) != 0) ::_exit(3);
+    if (!refusal()) ::_exit(3);
     const SaveOutcome outcome = save();
     const QByteArray report = (outcome.ok ? "1" : "0") + outcome.message.toUtf8();
     const bool sent = ::write(pipe[1], report.constData(), size_t(report.size())) == report.size();
@@ -126,35 +172,85 @@ class SafeFileTest : public QObject {
     QVERIFY(!QFileInfo("/dev/null").isFile());
   }
 
-  void everySaveKeepsTheOldFileWhenTheSystemRefusesTheWrite_data() {
+  // Each save, refused at each of its steps.
+  void everySaveKeepsTheOldFileWhenTheSystemRefuses_data() {
     QTest::addColumn<QString>("what");
-    QTest::newRow("any file") << "any file";
-    QTest::newRow("channel file") << "channel file";
-    QTest::newRow("service file") << "service file";
-    QTest::newRow("settings file") << "settings file";
-    QTest::newRow("simulated radio's image") << "image";
+    QTest::addColumn<Refusal>("refusal");
+    QTest::addColumn<QString>("reason");
+    const QStringList saves{"any file", "channel file", "service file", "settings file", "image"};
+    for (const auto& [step, refusal, reason] : kRefusals) {
+      for (const QString& what : saves) {
+        QTest::addRow("%s, %s", qPrintable(what), step) << what << refusal << QString(reason);
+      }
+    }
   }
-  void everySaveKeepsTheOldFileWhenTheSystemRefusesTheWrite() {
+  void everySaveKeepsTheOldFileWhenTheSystemRefuses() {
     QFETCH(QString, what);
+    QFETCH(Refusal, refusal);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString path = dir.filePath("saved");
     QVERIFY(test::writeFile(path, kOldFile));
 
-    // Smaller than every new content, so that each write fails part way.
     const std::optional<SaveOutcome> outcome =
-        saveUnderSizeLimit([&] { return runSave(what, path); }, 16);
+        saveRefused([&] { return runSave(what, path); }, refusal);
     QVERIFY(outcome);
     QVERIFY(!outcome->ok);
     QVERIFY2(outcome->message.contains(path), qPrintable(outcome->message));
-    QVERIFY2(outcome->message.contains("file too large", Qt::CaseInsensitive),
-             qPrintable(outcome->message));
+    QVERIFY2(outcome->message.contains(reason, Qt::CaseInsensitive), qPrintable(outcome->message));
     QCOMPARE(test::readFile(path), kOldFile);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"saved"});
 
-    // Without the limit, the same save goes through.
+    // Without the refusal, the same save goes through.
     const SaveOutcome free = runSave(what, path);
     QVERIFY2(free.ok, qPrintable(free.message));
     QVERIFY(test::readFile(path) != kOldFile);
+  }
+
+  // A new file never takes the place of another, nor follows a link of its name.
+  void aNewFileLeavesAnyFileOfItsNameAlone() {
+    QTemporaryDir dir;
+    const QString taken = dir.filePath("taken");
+    QVERIFY(test::writeFile(taken, kOldFile));
+    const QString link = dir.filePath("link");
+    QVERIFY(QFile::link(dir.filePath("nowhere"), link));
+    for (const QString& path : {taken, link}) {
+      const Result<Creation> created = createFileSafely(path, "new");
+      QVERIFY2(created, qPrintable(created.problem().text()));
+      QCOMPARE(created.value(), Creation::PathTaken);
+    }
+    QCOMPARE(test::readFile(taken), kOldFile);
+    QVERIFY(!QFileInfo::exists(dir.filePath("nowhere")));
+
+    const Result<Creation> created = createFileSafely(dir.filePath("new"), "new");
+    QVERIFY2(created, qPrintable(created.problem().text()));
+    QCOMPARE(created.value(), Creation::Created);
+    QCOMPARE(test::readFile(dir.filePath("new")), QByteArray("new"));
+  }
+
+  // A new file that the system refuses part way is removed again; the rename is not one of its
+  // steps.
+  void aNewFileIsRemovedWhenTheSystemRefuses_data() {
+    QTest::addColumn<Refusal>("refusal");
+    QTest::addColumn<QString>("reason");
+    for (const auto& [step, refusal, reason] : kRefusals)
+      if (qstrcmp(step, "rename") != 0) QTest::newRow(step) << refusal << QString(reason);
+  }
+  void aNewFileIsRemovedWhenTheSystemRefuses() {
+    QFETCH(Refusal, refusal);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("new");
+    const std::optional<SaveOutcome> outcome = saveRefused(
+        [&] {
+          const Result<Creation> created = createFileSafely(path, QByteArray(1000, 'x'));
+          return SaveOutcome{created.ok(), created.problem().text()};
+        },
+        refusal);
+    QVERIFY(outcome);
+    QVERIFY(!outcome->ok);
+    QVERIFY2(outcome->message.contains(reason, Qt::CaseInsensitive), qPrintable(outcome->message));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include "EditableTexts.h"
 #include "ExchangeBench.h"
+#include "TestFiles.h"
 #include "radio/IdentityBlocks.h"
 #include "radio/MemoryMap.h"
 #include "session/BackupRestore.h"
@@ -34,6 +35,14 @@ QStringList screenOf(const Session& session) {
   return editableTexts(session.channels, session.functions, session.deviceInfo, session.shell,
                        session.history);
 }
+
+// The file of the sample radio's backup, with blocks changed by hand.
+QByteArray handEditedFile(const QList<std::pair<quint16, QString>>& blocks) {
+  return test::handEditedFile(
+      backupOfMemory(sim::SimulatedRadio(ExchangeBench::sampleRadio()).memory()), blocks);
+}
+
+const QString kErased = QStringLiteral("FFFFFFFFFFFFFFFF");
 
 }  // namespace
 
@@ -181,6 +190,69 @@ class BackupRestoreTest : public QObject {
 
   // The list to restore from: the backups of the selected model, the radio last read or written
   // first and marked, each part newest first, every label naming its radio.
+  // A backup whose blocks do not match its digest is restored only with `edited`, and then only
+  // when the radio can hold each of its blocks; one without a digest is restored with a warning.
+  void changedBackupsAreCheckedFirst_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<QString>("said");  // empty: restored
+    QTest::addColumn<QString>("warning");
+    const QString noDigest = "The backup b.q5backup carries no digest of its blocks";
+    const quint16 channel1 = channelAddress(1);
+    const QByteArray aaaa = handEditedFile({{channel1, "AAAAAAAAAAAAAAAA"}});
+    QTest::newRow("as taken") << handEditedFile({}) << false << QString() << QString();
+    QTest::newRow("channel 1 edited")
+        << aaaa << false << "b.q5backup: its blocks do not match the digest" << QString();
+    QTest::newRow("channel 1 edited, --edited")
+        << aaaa << true
+        << "channel 1 (blocks 4100, 4108) holds no receive frequency, yet is not erased: "
+           "AAAAAAAAAAAAAAAA"
+        << QString();
+    QTest::newRow("channel 1 erased")
+        << handEditedFile({{channel1, kErased}, {quint16(channel1 + 8), kErased}}) << true
+        << QString() << QString();
+    QTest::newRow("channel 1 another frequency")
+        << handEditedFile({{channel1, "4301250043012500"}}) << true << QString() << QString();
+    QTest::newRow("no transmit frequency")
+        << handEditedFile({{channel1, "43012500AAAAAAAA"}}) << true
+        << "channel 1 (blocks 4100, 4108) holds 43012500AAAAAAAA, but the radio holds what that "
+           "decodes to as 43012500FFFFFFFF"
+        << QString();
+    QTest::newRow("outside the band")
+        << handEditedFile({{channel1, "1301250013012500"}}) << true << "outside" << QString();
+    QTest::newRow("settings erased")
+        << handEditedFile({{0x4080, kErased}, {0x4088, kErased}}) << true
+        << "the function settings record (blocks 4080, 4088) holds " + kErased + kErased
+        << QString();
+    QTest::newRow("rental erased")
+        << handEditedFile({{0x4090, kErased}}) << true
+        << "the rental and DTMF block (4090) holds " + kErased << QString();
+    QTest::newRow("no digest") << withoutDigest(handEditedFile({})) << false << QString()
+                               << noDigest;
+    QTest::newRow("no digest, --edited, settings erased")
+        << withoutDigest(handEditedFile({{0x4080, kErased}})) << true << "the function settings"
+        << noDigest;
+  }
+  void changedBackupsAreCheckedFirst() {
+    QFETCH(QByteArray, file);
+    QFETCH(bool, edited);
+    QFETCH(QString, said);
+    QFETCH(QString, warning);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("b.q5backup");
+    QVERIFY(writeFile(path, file));
+    const Result<BackupToRestore> loaded = loadBackupToRestore(path, edited);
+    if (said.isEmpty()) {
+      QVERIFY2(loaded, qPrintable(loaded.problem().text()));
+      QVERIFY2(loaded->warning.startsWith(warning), qPrintable(loaded->warning));
+      QCOMPARE(loaded->warning.isEmpty(), warning.isEmpty());
+      QVERIFY(loaded->backup.image == parseBackup(file)->image);
+    } else {
+      QVERIFY(!loaded);
+      QVERIFY2(loaded.problem().text().contains(said), qPrintable(loaded.problem().text()));
+    }
+  }
+
   void theListPutsTheLastRadioFirst() {
     BackupList list;
     const auto entry = [](const QString& file, const RadioId& radio, const QString& model,

@@ -1,10 +1,13 @@
 #include <QtTest>
 
 #include "ExchangeBench.h"
+#include "TestFiles.h"
 #include "radio/MemoryMap.h"
 #include "radio/RentalBlock.h"
 #include "session/ChannelFileCommands.h"
 #include "session/SettingsBinding.h"
+
+#include "session/BackupKeeping.h"
 
 using namespace q5;
 using namespace q5::test;
@@ -329,6 +332,31 @@ class SafeWriteTest : public QObject {
     QVERIFY2(result.written.size() % 2 == 0, qPrintable(describeWritten(result.written)));
     QCOMPARE(bench.radio.writeRequests(), result.written);
     QVERIFY2(result.message.contains("were written"), qPrintable(result.message));
+  }
+
+  // Two writes to two radios of one user name keep their backups at the same moment: both
+  // keepers choose the same name. The one that saves second finds the first one's file there
+  // and keeps its backup under another name; the first file stays as it was.
+  void twoKeepersOfOneMomentKeepTwoFiles() {
+    QTemporaryDir dir;
+    const QStringList models{"SKIF"};
+    const RadioImage radio =
+        test::backupOfMemory(sim::SimulatedRadio(ExchangeBench::sampleRadio()).memory()).image;
+    const Result<QString> first = backupKeeper(models, "/dev/ttyUSB0", dir.path())(radio, false);
+    QVERIFY2(first, qPrintable(first.problem().text()));
+    const QByteArray firstFile = test::readFile(first.value());
+
+    const Result<QString> second = backupKeeper(models, "/dev/ttyUSB1", dir.path())(radio, false);
+    QVERIFY2(second, qPrintable(second.problem().text()));
+    QVERIFY(second.value() != first.value());
+    QCOMPARE(test::readFile(first.value()), firstFile);
+    for (const auto& [path, port] :
+         {std::pair(first.value(), "/dev/ttyUSB0"), std::pair(second.value(), "/dev/ttyUSB1")}) {
+      const Result<Backup> kept = loadBackup(path);
+      QVERIFY2(kept, qPrintable(kept.problem().text()));
+      QCOMPARE(kept->header.port, QString(port));
+      QCOMPARE(kept->header.user, QString("DEMO"));
+    }
   }
 };
 
