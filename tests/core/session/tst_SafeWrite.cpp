@@ -4,10 +4,9 @@
 #include "TestFiles.h"
 #include "radio/MemoryMap.h"
 #include "radio/RentalBlock.h"
+#include "session/BackupKeeping.h"
 #include "session/ChannelFileCommands.h"
 #include "session/SettingsBinding.h"
-
-#include "session/BackupKeeping.h"
 
 using namespace q5;
 using namespace q5::test;
