@@ -29,7 +29,7 @@ std::optional<InjectedFault> InjectedFault::parse(const QString& text, QString& 
                 .arg(text);
     return std::nullopt;
   }
-  const QString when = text.left(colon).trimmed();
+  QString when = text.left(colon).trimmed();
   const QString kindName = text.mid(colon + 1).trimmed().toLower();
 
   InjectedFault fault;
@@ -43,6 +43,10 @@ std::optional<InjectedFault> InjectedFault::parse(const QString& text, QString& 
   }
   fault.kind = *kind;
 
+  if (when.startsWith(QLatin1String("W@"), Qt::CaseInsensitive)) {
+    fault.writesOnly = true;
+    when.remove(0, 1);
+  }
   bool ok = false;
   if (when.startsWith(QLatin1Char('#'))) {
     const int n = when.mid(1).toInt(&ok);
@@ -63,8 +67,8 @@ std::optional<InjectedFault> InjectedFault::parse(const QString& text, QString& 
     fault.address = quint16(address);
   } else {
     error = QStringLiteral(
-                "fault \"%1\": WHEN must be #N (the N-th frame) or @ADDR (a hex "
-                "address)")
+                "fault \"%1\": WHEN must be #N (the N-th frame), @ADDR (a hex "
+                "address) or W@ADDR (a write of the address)")
                 .arg(text);
     return std::nullopt;
   }

@@ -333,8 +333,9 @@ bool SimulatedRadio::faultFires(const QByteArray& frame) {
   const InjectedFault& fault = *options_.fault;
   const auto address = frameAddress(frame);
   // A lie is about a write: the read of the same block that comes first leaves it waiting.
+  const bool writesOnly = fault.writesOnly || fault.kind == InjectedFault::Kind::Lie;
   const bool named = fault.address && address && *address == *fault.address &&
-                     (fault.kind != InjectedFault::Kind::Lie || byteAt(frame, 0) == WriteCommand);
+                     (!writesOnly || byteAt(frame, 0) == WriteCommand);
   const bool hit = (fault.frameNumber && *fault.frameNumber == frameCount_) || named;
   if (hit) faultSpent_ = true;
   return hit;
