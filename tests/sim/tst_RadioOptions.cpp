@@ -23,6 +23,7 @@ class RadioOptionsTest : public QObject {
     QTest::newRow("upper-case kind") << "#1:GARBAGE" << 1 << -1 << int(Kind::Garbage);
     QTest::newRow("short") << "#12:short" << 12 << -1 << int(Kind::Short);
     QTest::newRow("lie") << "@4120:lie" << -1 << 0x4120 << int(Kind::Lie);
+    QTest::newRow("long") << "#2:long" << 2 << -1 << int(Kind::Long);
     QTest::newRow("write nak") << "W@4120:nak" << -1 << 0x4120 << int(Kind::Nak);
     QTest::newRow("lower-case write") << "w@4088:silent" << -1 << 0x4088 << int(Kind::Silent);
   }

@@ -209,6 +209,10 @@ class SimulatedRadioTest : public QObject {
     QTest::newRow("garbage read") << "@4100:garbage"
                                   << "52410008"
                                   << "A8BEFFF70000000000000000" << false;
+    QTest::newRow("long read") << "@4100:long"
+                               << "52410008"
+                               << "57410008FFFFFFFFFFFFFFFF57410008" << false;
+    QTest::newRow("long acknowledge") << "#3:long" << write << "0606" << true;
     QTest::newRow("short acknowledge is nothing") << "#3:short" << write << "" << true;
   }
   void faults() {

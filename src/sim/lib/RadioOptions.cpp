@@ -15,6 +15,7 @@ std::optional<InjectedFault::Kind> faultKind(const QString& name) {
   if (name == QLatin1String("nak")) return Kind::Nak;
   if (name == QLatin1String("late")) return Kind::Late;
   if (name == QLatin1String("lie")) return Kind::Lie;
+  if (name == QLatin1String("long")) return Kind::Long;
   return std::nullopt;
 }
 
@@ -36,8 +37,8 @@ std::optional<InjectedFault> InjectedFault::parse(const QString& text, QString& 
   const auto kind = faultKind(kindName);
   if (!kind) {
     error = QStringLiteral(
-                "fault \"%1\": unknown kind \"%2\" (silent, garbage, short, nak, late or "
-                "lie)")
+                "fault \"%1\": unknown kind \"%2\" (silent, garbage, short, nak, late, lie "
+                "or long)")
                 .arg(text, kindName);
     return std::nullopt;
   }

@@ -21,6 +21,7 @@ struct InjectedFault {
     Nak,      // the single byte 15 instead of the reply; a write is not stored
     Late,     // the reply after 500 ms
     Lie,      // a write acknowledged as usual but not stored; any other frame answered as usual
+    Long,     // the reply followed by its first four bytes again
   };
 
   std::optional<int> frameNumber;
@@ -30,8 +31,8 @@ struct InjectedFault {
   bool writesOnly = false;
 
   // Reads "WHEN:KIND": WHEN is "#N", "@ADDR" (hex) or "W@ADDR" (a write of ADDR), KIND one of
-  // silent, garbage, short, nak, late, lie. On a bad text returns nothing and says what was wrong
-  // in `error`.
+  // silent, garbage, short, nak, late, lie, long. On a bad text returns nothing and says what was
+  // wrong in `error`.
   static std::optional<InjectedFault> parse(const QString& text, QString& error);
 };
 
