@@ -103,6 +103,7 @@ class Q5ctlTest : public QObject {
     }
 
     QStringList lines = QString::fromLatin1(test::readFile(file)).split("\r\n");
+    QCOMPARE(lines.size(), 47);  // 46 lines, each ending in CR LF
     lines[6] = "99 squelch";
     lines[12] = "7 End tone";
     lines[30].replace(" | High | ", " | Max | ");
@@ -321,6 +322,7 @@ class Q5ctlTest : public QObject {
       QVERIFY2(sim::loadImage(image, before, error), qPrintable(error));
     }
     QStringList lines = QString::fromLatin1(test::readFile(file)).split("\r\n");
+    QCOMPARE(lines.size(), 47);  // 46 lines, each ending in CR LF
     lines[30].replace("409.75000", "430.02500");
     QVERIFY(test::writeFile(file, lines.join("\r\n").toLatin1()));
 
