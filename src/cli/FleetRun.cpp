@@ -81,32 +81,20 @@ void FleetRun::radioFinished(int, const RadioRecord& record) {
 }
 
 void FleetRun::printSummary() const {
-  int succeeded = 0;
-  int failed = 0;
-  int absent = 0;
-  for (const RadioRecord& record : records()) {
-    if (record.outcome == RadioOutcome::Succeeded) ++succeeded;
-    if (record.outcome == RadioOutcome::Failed) ++failed;
-    if (record.outcome == RadioOutcome::NoRadio) ++absent;
-  }
+  const FleetTally& tally = fleet_.tally();
   QString line = QStringLiteral("%1 of %2 radios %3, %4 failed")
-                     .arg(succeeded)
-                     .arg(succeeded + failed)
+                     .arg(tally.succeeded)
+                     .arg(tally.succeeded + tally.failed)
                      .arg(done_)
-                     .arg(failed);
-  if (absent > 0) line += QStringLiteral(", %1 ports without a radio").arg(absent);
+                     .arg(tally.failed);
+  if (tally.absent > 0) line += QStringLiteral(", %1 ports without a radio").arg(tally.absent);
   printOutput(line + QLatin1Char('.'));
 }
 
 int FleetRun::exitCode() const {
-  int code = ExitSuccess;
-  bool answered = false;
-  for (const RadioRecord& record : records()) {
-    if (record.outcome == RadioOutcome::NoRadio) continue;
-    answered = true;
-    code = std::max(code, record.exitCode);
-  }
-  if (!answered && !watching_) code = ExitExchangeFailed;
+  const FleetTally& tally = fleet_.tally();
+  int code = tally.highestExitCode;
+  if (!tally.answered() && !watching_) code = ExitExchangeFailed;
   if (reportFailed_ || outputFailed_) code = std::max(code, int(ExitBadUsage));
   return stoppedBy_ != 0 ? stoppedBy_ : code;
 }

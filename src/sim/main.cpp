@@ -138,9 +138,12 @@ int main(int argc, char* argv[]) {
                                          QStringLiteral("MS"));
   const QCommandLineOption failOption(
       QStringLiteral("fail"),
-      QStringLiteral("Inject one fault into each radio: #N or @ADDR, then "
-                     "silent|garbage|short|nak|late|lie. A lie acknowledges a write without "
-                     "storing it; @ADDR:lie waits for the first write of ADDR."),
+      QStringLiteral("Inject one fault into each radio: #N, @ADDR or W@ADDR, then "
+                     "silent|garbage|short|nak|late|lie|long. @ADDR fires on the first frame that "
+                     "names ADDR, W@ADDR on the first write of it (not the backup's read "
+                     "before). A lie acknowledges a write without storing it; @ADDR:lie waits "
+                     "for the first write of ADDR. A long reply has its first four bytes again "
+                     "after it."),
       QStringLiteral("WHEN:KIND"));
   const QCommandLineOption failOnOption(
       QStringLiteral("fail-on"), QStringLiteral("Inject the --fail fault into radio K only."),

@@ -106,6 +106,7 @@ class Q5ctlTest : public QObject {
     }
 
     QStringList lines = QString::fromLatin1(test::readFile(file)).split("\r\n");
+    QCOMPARE(lines.size(), 47);  // 46 lines, each ending in CR LF
     lines[6] = "99 squelch";
     lines[12] = "7 End tone";
     lines[30].replace(" | High | ", " | Max | ");
@@ -422,6 +423,7 @@ class Q5ctlTest : public QObject {
       QVERIFY2(sim::loadImage(image, before, error), qPrintable(error));
     }
     QStringList lines = QString::fromLatin1(test::readFile(file)).split("\r\n");
+    QCOMPARE(lines.size(), 47);  // 46 lines, each ending in CR LF
     lines[30].replace("409.75000", "430.02500");
     QVERIFY(test::writeFile(file, lines.join("\r\n").toLatin1()));
 
@@ -510,6 +512,37 @@ class Q5ctlTest : public QObject {
     QVERIFY(outcome.err.contains(QRegularExpression(" ms > 52405008")));
     QVERIFY(outcome.err.contains(QRegularExpression(" ms < [0-9A-F]*\\*+\n")));
     QVERIFY(!outcome.err.contains("4321"));
+  }
+
+  // The trace of a write that sets a new password shows the password block's write frame and
+  // its replies (the identification's read and, with verify, the read back), each with its
+  // command and address and never the password.
+  void traceOfANewPasswordMasksIt_data() {
+    QTest::addColumn<QStringList>("safety");
+    QTest::addColumn<int>("replies");
+    QTest::newRow("backup and verify") << QStringList() << 2;
+    QTest::newRow("every block, verified") << QStringList{"--full"} << 2;
+    QTest::newRow("classic write") << QStringList{"--no-backup", "--no-verify"} << 1;
+  }
+  void traceOfANewPasswordMasksIt() {
+    QFETCH(QStringList, safety);
+    QFETCH(int, replies);
+    const QString newPassword = "97531";
+    RunningSim sim;
+    QVERIFY(sim.start({"--pty", "--sample", "--password", "4321"}));
+    const QString file = bench_.filePath("trace-password.tr19");
+    QCOMPARE(bench_.run({"read", "--port", sim.device, "--password", "4321", "-o", file}).exitCode,
+             0);
+    const QString backups = bench_.filePath("trace-password-backups");
+    const Outcome write =
+        bench_.run(QStringList{"write", "--port", sim.device, "-i", file, "--password", "4321",
+                               "--new-password", newPassword, "--backup-dir", backups, "--trace"} +
+                   safety);
+    QVERIFY2(write.exitCode == 0, qPrintable(write.err));
+    QVERIFY2(write.err.contains(QRegularExpression(" ms > 57405008\\*+\n")), qPrintable(write.err));
+    QCOMPARE(write.err.count(QRegularExpression(" ms < 57405008\\*+\n")), replies);
+    for (const QString& secret : {newPassword, QString("97531FFFFFFFFFF5"), QString("4321")})
+      QVERIFY2(!write.err.contains(secret), qPrintable(write.err));
   }
 
   // A file that cannot serve as the output or the input is refused before the radio hears a

@@ -347,6 +347,7 @@ class Q5ctlFleetTest : public QObject {
     const Outcome read = bench_.run({"read", "--port", device, "-o", file});
     if (read.exitCode != 0) return QString();
     QStringList lines = QString::fromLatin1(test::readFile(file)).split("\r\n");
+    if (lines.size() != 47) return QString();  // 46 lines, each ending in CR LF
     lines[38] =
         "CH009 | 430.02500 | 67.0 | 430.02500 | 67.0 | High | Wide | ON | OFF | ON | "
         "OFF | OFF |  | ";

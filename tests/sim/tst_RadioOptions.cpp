@@ -23,6 +23,9 @@ class RadioOptionsTest : public QObject {
     QTest::newRow("upper-case kind") << "#1:GARBAGE" << 1 << -1 << int(Kind::Garbage);
     QTest::newRow("short") << "#12:short" << 12 << -1 << int(Kind::Short);
     QTest::newRow("lie") << "@4120:lie" << -1 << 0x4120 << int(Kind::Lie);
+    QTest::newRow("long") << "#2:long" << 2 << -1 << int(Kind::Long);
+    QTest::newRow("write nak") << "W@4120:nak" << -1 << 0x4120 << int(Kind::Nak);
+    QTest::newRow("lower-case write") << "w@4088:silent" << -1 << 0x4088 << int(Kind::Silent);
   }
   void faults() {
     QFETCH(QString, text);
@@ -35,6 +38,7 @@ class RadioOptionsTest : public QObject {
     QCOMPARE(fault->frameNumber.value_or(-1), frame);
     QCOMPARE(fault->address ? int(*fault->address) : -1, address);
     QCOMPARE(int(fault->kind), kind);
+    QCOMPARE(fault->writesOnly, text.startsWith("W@", Qt::CaseInsensitive));
   }
 
   void badFaults_data() {
@@ -54,6 +58,8 @@ class RadioOptionsTest : public QObject {
                                      << "@41G0";
     QTest::newRow("no trigger mark") << "3:nak"
                                      << "#N";
+    QTest::newRow("write of a frame number") << "W#3:nak"
+                                             << "W@ADDR";
   }
   void badFaults() {
     QFETCH(QString, text);

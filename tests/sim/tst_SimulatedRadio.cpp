@@ -209,6 +209,10 @@ class SimulatedRadioTest : public QObject {
     QTest::newRow("garbage read") << "@4100:garbage"
                                   << "52410008"
                                   << "A8BEFFF70000000000000000" << false;
+    QTest::newRow("long read") << "@4100:long"
+                               << "52410008"
+                               << "57410008FFFFFFFFFFFFFFFF57410008" << false;
+    QTest::newRow("long acknowledge") << "#3:long" << write << "0606" << true;
     QTest::newRow("short acknowledge is nothing") << "#3:short" << write << "" << true;
   }
   void faults() {
@@ -232,16 +236,29 @@ class SimulatedRadioTest : public QObject {
     QCOMPARE(cable.settle(frame), normal);
   }
 
-  // A lie on an address passes over the read of the block that a backup makes first, and
-  // waits for its write.
-  void lieWaitsForTheWriteOfItsAddress() {
+  // A lie on an address, and any fault aimed at the write of an address (W@), pass over the
+  // read of the block that a backup makes first, and wait for its write.
+  void aFaultOnAWriteWaitsForTheWriteOfItsAddress_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("lie") << "@4100:lie"
+                         << "06";
+    QTest::newRow("refusal of the write") << "W@4100:nak"
+                                          << "15";
+    QTest::newRow("no reply to the write") << "W@4100:silent"
+                                           << "";
+  }
+  void aFaultOnAWriteWaitsForTheWriteOfItsAddress() {
+    QFETCH(QString, fault);
+    QFETCH(QString, reply);
     RadioOptions options;
     QString error;
-    options.fault = InjectedFault::parse("@4100:lie", error);
+    options.fault = InjectedFault::parse(fault, error);
+    QVERIFY2(options.fault, qPrintable(error));
     RadioOnCable cable(options);
     const QString write = "574100084000000040000000";
     QCOMPARE(cable.settle("52410008"), QString("57410008FFFFFFFFFFFFFFFF"));
-    QCOMPARE(cable.settle(write), QString("06"));
+    QCOMPARE(cable.settle(write), reply);
     QCOMPARE(hexText(cable.radio.block(0x4100)), QString("FFFFFFFFFFFFFFFF"));
     QVERIFY(cable.radio.writeRequests().isEmpty());
     QCOMPARE(cable.settle(write), QString("06"));

@@ -113,6 +113,8 @@ void FleetExchange::begin(const QList<FleetTarget>& targets, bool watching) {
   for (const std::unique_ptr<Port>& port : ports_) port->worker.waitForFinished();
   ports_.clear();
   records_.clear();
+  tally_ = FleetTally();
+  watching_ = watching;
   targets_ = targets;
   running_ = true;
   portsRunning_ = int(targets.size());
@@ -232,7 +234,8 @@ RadioRecord FleetExchange::recordOf(const Port& port, const ExchangeResult& resu
 }
 
 void FleetExchange::takeRecord(int target, const RadioRecord& record) {
-  records_ << record;
+  tally_.add(record);
+  if (!watching_) records_ << record;
   emit radioFinished(target, record);
 }
 

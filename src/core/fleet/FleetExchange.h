@@ -75,8 +75,11 @@ class FleetExchange : public QObject {
 
   bool running() const { return running_; }
   const QList<FleetTarget>& targets() const { return targets_; }
-  // Every record so far, in the order the radios finished.
+  // start(): every record so far, in the order the radios finished. watch() keeps none, as a
+  // production line may run for days: each comes with radioFinished() and the tally counts it.
   const QList<RadioRecord>& records() const { return records_; }
+  // Every record so far, counted.
+  const FleetTally& tally() const { return tally_; }
   // A read's blocks from the radio of this target, in the order they arrived; valid once
   // its record has come.
   const RadioImage& readImage(int target) const;
@@ -113,6 +116,8 @@ class FleetExchange : public QObject {
   QList<FleetTarget> targets_;
   std::vector<std::unique_ptr<Port>> ports_;
   QList<RadioRecord> records_;
+  FleetTally tally_;
+  bool watching_ = false;
   int portsRunning_ = 0;
   bool running_ = false;
 };

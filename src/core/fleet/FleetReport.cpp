@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "base/ShownText.h"
 #include "base/Wording.h"
@@ -24,25 +25,67 @@ constexpr qint64 MaxReportBytes = 64 * 1024 * 1024;
 const QString TimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 
 const QString Utf8Bom = QStringLiteral("\uFEFF");
+// Far more than the header line takes.
+constexpr qint64 MaxHeaderBytes = 4096;
+
+// Why the existing report that `info` names cannot be read as one; nothing when it can.
+Done checkReportReadable(const QFileInfo& info) {
+  if (Done readable = checkInputFile(info.filePath()); !readable) return readable;
+  if (info.size() > MaxReportBytes)
+    return Problem(wording(Wording::ReportTooLarge).arg(MaxReportBytes / (1024 * 1024)));
+  return Done();
+}
+
+Problem notAReport() {
+  return Problem(wording(Wording::ReportNotFleet).arg(reportColumns().join(QLatin1Char(','))),
+                 QString(), wording(Wording::ReportAdvice));
+}
 
 // The rows a report file holds now, its header first; none for a file that does not exist.
 Result<QList<QStringList>> reportRows(const QString& path) {
   const QFileInfo info(path);
   if (!info.exists() && !info.isSymLink()) return QList<QStringList>();
-  if (Done readable = checkInputFile(path); !readable) return readable.problem();
-  if (info.size() > MaxReportBytes)
-    return Problem(wording(Wording::ReportTooLarge).arg(MaxReportBytes / (1024 * 1024)));
+  if (Done readable = checkReportReadable(info); !readable) return readable.problem();
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return Problem(file.errorString());
   QString text = QString::fromUtf8(file.readAll());
   if (text.startsWith(Utf8Bom)) text.remove(0, 1);
   Result<QList<QStringList>> rows = parseCsv(text);
   if (!rows) return rows.problem();
-  if (!rows->isEmpty() && rows->constFirst() != reportColumns()) {
-    return Problem(wording(Wording::ReportNotFleet).arg(reportColumns().join(QLatin1Char(','))),
-                   QString(), wording(Wording::ReportAdvice));
-  }
+  if (!rows->isEmpty() && rows->constFirst() != reportColumns()) return notAReport();
   return rows;
+}
+
+// Whether the report at `path` already holds its header, which rows follow; false for a file
+// that does not exist or is empty. Only the first line is read, so that a long report costs
+// no more to add to than a short one: checkReportFile() has read it whole before the first row.
+Result<bool> reportStarted(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink()) return false;
+  if (Done readable = checkReportReadable(info); !readable) return readable.problem();
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return Problem(file.errorString());
+  if (file.size() == 0) return false;
+  QString header = QString::fromUtf8(file.readLine(MaxHeaderBytes));
+  if (header.startsWith(Utf8Bom)) header.remove(0, 1);
+  const Result<QList<QStringList>> rows = parseCsv(header);
+  if (!rows || rows->isEmpty() || rows->constFirst() != reportColumns()) return notAReport();
+  return true;
+}
+
+// Adds the bytes at the end of the file, on a line of their own. The rows already there are not
+// written again; a write that fails is cut off again, so that no part of a row is left.
+Done appendToFile(const QString& path, QByteArray bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return Problem(file.errorString());
+  const qint64 oldSize = file.size();
+  if (oldSize > 0 && file.seek(oldSize - 1) && file.read(1) != "\n") bytes.prepend("\r\n");
+  file.close();
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return Problem(file.errorString());
+  if (file.write(bytes) == bytes.size() && file.flush()) return Done();
+  const Problem failed(file.errorString());
+  file.resize(oldSize);
+  return failed;
 }
 
 Problem reportProblem(const Problem& problem, const QString& path) {
@@ -110,6 +153,21 @@ QString RadioRecord::resultText() const {
   return QStringLiteral("failed: ") + where;
 }
 
+void FleetTally::add(const RadioRecord& record) {
+  switch (record.outcome) {
+    case RadioOutcome::Succeeded:
+      ++succeeded;
+      break;
+    case RadioOutcome::Failed:
+      ++failed;
+      break;
+    case RadioOutcome::NoRadio:
+      ++absent;
+      return;
+  }
+  highestExitCode = std::max(highestExitCode, record.exitCode);
+}
+
 QStringList reportColumns() {
   return {
       QStringLiteral("time"),         QStringLiteral("port"),           QStringLiteral("device"),
@@ -142,14 +200,14 @@ Done checkReportFile(const QString& path) {
 }
 
 Done appendToReport(const QString& path, const QList<RadioRecord>& records) {
-  Result<QList<QStringList>> rows = reportRows(path);
-  if (!rows) return reportProblem(rows.problem(), path);
+  Result<bool> started = reportStarted(path);
+  if (!started) return reportProblem(started.problem(), path);
   QString text;
-  if (rows->isEmpty()) text += csvRecord(reportColumns());
-  for (const QStringList& row : rows.value()) text += csvRecord(row);
+  if (!started.value()) text += csvRecord(reportColumns());
   for (const RadioRecord& record : records) text += csvRecord(reportRow(record));
-  if (Done saved = saveFileSafely(path, text.toUtf8()); !saved)
-    return reportProblem(saved.problem(), path);
+  const Done saved =
+      started.value() ? appendToFile(path, text.toUtf8()) : saveFileSafely(path, text.toUtf8());
+  if (!saved) return reportProblem(saved.problem(), path);
   return Done();
 }
 

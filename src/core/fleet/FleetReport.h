@@ -67,6 +67,21 @@ struct RadioRecord {
   QString resultText() const;
 };
 
+// What a fleet's radios came to, counted record by record: what a summary and an exit code
+// need, without keeping every record of a production line that runs for days.
+struct FleetTally {
+  int succeeded = 0;
+  int failed = 0;
+  // Ports that were only tried, where no radio answered.
+  int absent = 0;
+  // The highest exit code of the radios that answered.
+  int highestExitCode = ExitSuccess;
+
+  void add(const RadioRecord& record);
+  int records() const { return succeeded + failed + absent; }
+  bool answered() const { return succeeded + failed > 0; }
+};
+
 // The report's columns, in order.
 QStringList reportColumns();
 // A record's row, in the order of reportColumns().
@@ -77,7 +92,8 @@ QStringList reportRow(const RadioRecord& record);
 // creatable.
 Done checkReportFile(const QString& path);
 // Adds the records' rows to the report at `path`, after its old rows; a new file starts with the
-// header. The whole file is saved again, safely: a failure leaves the old file as it was.
+// header, saved safely. The old rows are left as they are and the new ones added at the end; a
+// failure leaves the old file as it was.
 Done appendToReport(const QString& path, const QList<RadioRecord>& records);
 
 // What a search or a write of the fleet window did to a radio.

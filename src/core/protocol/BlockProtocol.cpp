@@ -18,6 +18,16 @@ QString readReplyProblem(const QString& rxHex) {
   return wording(Wording::ReplyShort).arg(rxHex.size()).arg(ReadReplyHexLength);
 }
 
+// Where in `rxHex` the read reply of the block at `address` starts, on a byte's boundary: 0
+// when it starts there or nowhere, so that any reply that begins with the read reply's command
+// is taken as it always was.
+qsizetype replyStart(const QString& rxHex, quint16 address) {
+  const QString head = WriteCommand + blockText(address) + LengthByte;
+  for (qsizetype at = rxHex.indexOf(head); at > 0; at = rxHex.indexOf(head, at + 1))
+    if (at % 2 == 0) return at;
+  return 0;
+}
+
 }  // namespace
 
 QString blockText(quint16 address) {
@@ -55,7 +65,11 @@ Result<QString> BlockProtocol::readBlock(const QString& subject, quint16 address
   if (!link_.SendRequest(readRequest(address), ReadReplyHexLength, limitMs, secrecy)) {
     return Problem(wording(Wording::BlockRequestNotSent).arg(subject, link_.lastError()));
   }
-  const QString& rx = link_.RxHex();
+  // Bytes that an earlier reply had after it may come before this reply: the reply is then the
+  // one that names this block, and the wait goes on until all of it is there.
+  const qsizetype start = replyStart(link_.RxHex(), address);
+  if (start > 0) link_.WaitReply(int(start) + ReadReplyHexLength, limitMs);
+  const QString rx = link_.RxHex().mid(start);
   // A reply that began well but is short when the wait ends cannot be decoded: it fails too.
   if (!isReadReply(rx) || rx.size() < ReadReplyHexLength) {
     return Problem(

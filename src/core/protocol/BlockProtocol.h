@@ -50,7 +50,8 @@ class BlockProtocol {
   Done handshake(const HandshakeRule& rule);
   // Reads the block at `address` and gives its 16 hex characters of data. `subject` names what
   // the block holds in a failure ("the band", "channel 5"). A reply that does not begin with the
-  // read reply's command, or is short when the wait ends, fails.
+  // read reply's command, or is short when the wait ends, fails. Bytes before the reply that
+  // names the block (left over from the reply before) are passed over.
   Result<QString> readBlock(const QString& subject, quint16 address, int limitMs,
                             Secrecy secrecy = Secrecy::Plain);
   // Writes the block and waits for the acknowledgement, which must be exactly 06. A failure's

@@ -15,6 +15,7 @@ std::optional<InjectedFault::Kind> faultKind(const QString& name) {
   if (name == QLatin1String("nak")) return Kind::Nak;
   if (name == QLatin1String("late")) return Kind::Late;
   if (name == QLatin1String("lie")) return Kind::Lie;
+  if (name == QLatin1String("long")) return Kind::Long;
   return std::nullopt;
 }
 
@@ -29,20 +30,24 @@ std::optional<InjectedFault> InjectedFault::parse(const QString& text, QString& 
                 .arg(text);
     return std::nullopt;
   }
-  const QString when = text.left(colon).trimmed();
+  QString when = text.left(colon).trimmed();
   const QString kindName = text.mid(colon + 1).trimmed().toLower();
 
   InjectedFault fault;
   const auto kind = faultKind(kindName);
   if (!kind) {
     error = QStringLiteral(
-                "fault \"%1\": unknown kind \"%2\" (silent, garbage, short, nak, late or "
-                "lie)")
+                "fault \"%1\": unknown kind \"%2\" (silent, garbage, short, nak, late, lie "
+                "or long)")
                 .arg(text, kindName);
     return std::nullopt;
   }
   fault.kind = *kind;
 
+  if (when.startsWith(QLatin1String("W@"), Qt::CaseInsensitive)) {
+    fault.writesOnly = true;
+    when.remove(0, 1);
+  }
   bool ok = false;
   if (when.startsWith(QLatin1Char('#'))) {
     const int n = when.mid(1).toInt(&ok);
@@ -63,8 +68,8 @@ std::optional<InjectedFault> InjectedFault::parse(const QString& text, QString& 
     fault.address = quint16(address);
   } else {
     error = QStringLiteral(
-                "fault \"%1\": WHEN must be #N (the N-th frame) or @ADDR (a hex "
-                "address)")
+                "fault \"%1\": WHEN must be #N (the N-th frame), @ADDR (a hex "
+                "address) or W@ADDR (a write of the address)")
                 .arg(text);
     return std::nullopt;
   }

@@ -11,8 +11,8 @@ namespace q5::sim {
 
 // One fault injected into the radio's answers, to see how the program copes. It fires once:
 // on the N-th frame received (counting every complete frame from 1), or on the first request
-// that names a given address (for a lie, the first write that names it: a backup reads a block
-// before the write that the lie is meant for).
+// that names a given address (for a lie, or when aimed at writes only, the first write that
+// names it: a backup reads a block before the write that the fault is meant for).
 struct InjectedFault {
   enum class Kind {
     Silent,   // no reply, and the frame is not taken
@@ -21,14 +21,18 @@ struct InjectedFault {
     Nak,      // the single byte 15 instead of the reply; a write is not stored
     Late,     // the reply after 500 ms
     Lie,      // a write acknowledged as usual but not stored; any other frame answered as usual
+    Long,     // the reply followed by its first four bytes again
   };
 
   std::optional<int> frameNumber;
   std::optional<quint16> address;
   Kind kind = Kind::Silent;
+  // The address names only a write of it, not a read.
+  bool writesOnly = false;
 
-  // Reads "WHEN:KIND": WHEN is "#N" or "@ADDR" (hex), KIND one of silent, garbage, short,
-  // nak, late, lie. On a bad text returns nothing and says what was wrong in `error`.
+  // Reads "WHEN:KIND": WHEN is "#N", "@ADDR" (hex) or "W@ADDR" (a write of ADDR), KIND one of
+  // silent, garbage, short, nak, late, lie, long. On a bad text returns nothing and says what was
+  // wrong in `error`.
   static std::optional<InjectedFault> parse(const QString& text, QString& error);
 };
 

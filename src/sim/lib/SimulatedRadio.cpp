@@ -17,6 +17,8 @@ constexpr qint64 Baud = 9600;
 constexpr qint64 NsPerSecond = 1000000000;
 constexpr qint64 NsPerMs = 1000000;
 constexpr int LateReplyMs = 500;
+// A long reply repeats this many of its first bytes after it.
+constexpr int LongReplyExtraBytes = 4;
 
 // Frame bytes of both modes.
 constexpr quint8 HandshakeStart = 0x02;
@@ -107,6 +109,8 @@ QString faultName(InjectedFault::Kind kind) {
       return QStringLiteral("late");
     case InjectedFault::Kind::Lie:
       return QStringLiteral("lie");
+    case InjectedFault::Kind::Long:
+      return QStringLiteral("long");
   }
   return QString();
 }
@@ -333,8 +337,9 @@ bool SimulatedRadio::faultFires(const QByteArray& frame) {
   const InjectedFault& fault = *options_.fault;
   const auto address = frameAddress(frame);
   // A lie is about a write: the read of the same block that comes first leaves it waiting.
+  const bool writesOnly = fault.writesOnly || fault.kind == InjectedFault::Kind::Lie;
   const bool named = fault.address && address && *address == *fault.address &&
-                     (fault.kind != InjectedFault::Kind::Lie || byteAt(frame, 0) == WriteCommand);
+                     (!writesOnly || byteAt(frame, 0) == WriteCommand);
   const bool hit = (fault.frameNumber && *fault.frameNumber == frameCount_) || named;
   if (hit) faultSpent_ = true;
   return hit;
@@ -375,6 +380,9 @@ void SimulatedRadio::handleFrame(const QByteArray& frame) {
         break;
       case InjectedFault::Kind::Late:
         turnaroundMs = std::max(turnaroundMs, LateReplyMs);
+        break;
+      case InjectedFault::Kind::Long:
+        out += out.left(LongReplyExtraBytes);
         break;
       case InjectedFault::Kind::Silent:
       case InjectedFault::Kind::Lie:  // the usual reply: the write was dropped in answer()

@@ -433,7 +433,9 @@ class ChannelFileTest : public QObject {
     contents.settings[23] = {0, ""};
     const Result<QByteArray> file = writeChannelFile(contents, kGbk);
     QVERIFY2(file.ok(), qPrintable(file.problem().text()));
-    QCOMPARE(file->split('\n').at(28), QByteArray("0\r"));
+    const QList<QByteArray> lines = file->split('\n');
+    QCOMPARE(lines.size(), kChannelFileLineCount + 1);  // each line ends in CR LF
+    QCOMPARE(lines.at(28), QByteArray("0\r"));
     QCOMPARE(readChannelFile(*file, kGbk).contents.settings[23].text, QString(""));
   }
 
@@ -492,6 +494,7 @@ class ChannelFileTest : public QObject {
     const Result<QByteArray> file = writeChannelFile(contents, kWestern);
     QVERIFY2(file.ok(), qPrintable(file.problem().text()));
     const QList<QByteArray> lines = file.value().split('\n');
+    QCOMPARE(lines.size(), kChannelFileLineCount + 1);  // each line ends in CR LF
     QCOMPARE(lines[5], QByteArray("0 ??\r"));
     QCOMPARE(lines[11], QByteArray("0 ?????\r"));
   }

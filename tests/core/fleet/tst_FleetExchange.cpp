@@ -143,26 +143,27 @@ class FleetExchangeTest : public QObject {
     connect(&bench.fleet, &FleetExchange::finished, [&ended] { ended = true; });
     bench.fleet.watch(bench.targets);
 
-    QVERIFY(QTest::qWaitFor([&] { return bench.fleet.records().size() == 1; }, 20000));
+    QVERIFY(QTest::qWaitFor([&] { return bench.fleet.tally().records() == 1; }, 20000));
     QCOMPARE(differingBlocks(*cable.radio, plan), QStringList());
     // Several polls while the radio stays: it answers them and is not written again.
     const qsizetype handshakes = cable.radio->receivedFrames().count("02544152564F53");
     QTest::qWait(2500);
     QVERIFY(cable.radio->receivedFrames().count("02544152564F53") >= handshakes + 2);
-    QCOMPARE(bench.fleet.records().size(), 1);
+    QCOMPARE(bench.fleet.tally().records(), 1);
 
     cable.unplug();
     QTest::qWait(1500);
-    QCOMPARE(bench.fleet.records().size(), 1);
+    QCOMPARE(bench.fleet.tally().records(), 1);
     cable.plugIn(FleetBench::sampleRadio());
-    QVERIFY(QTest::qWaitFor([&] { return bench.fleet.records().size() == 2; }, 20000));
+    QVERIFY(QTest::qWaitFor([&] { return bench.fleet.tally().records() == 2; }, 20000));
     QCOMPARE(differingBlocks(*cable.radio, plan), QStringList());
 
     bench.fleet.stop();
     QVERIFY(QTest::qWaitFor([&] { return ended; }, 10000));
-    QCOMPARE(bench.fleet.records().size(), 2);
-    for (const RadioRecord& record : bench.fleet.records())
-      QCOMPARE(record.outcome, RadioOutcome::Succeeded);
+    QCOMPARE(bench.fleet.tally().records(), 2);
+    QCOMPARE(bench.fleet.tally().succeeded, 2);
+    // Each record came with radioFinished(); none is kept for the length of the line.
+    QVERIFY(bench.fleet.records().isEmpty());
   }
 };
 

@@ -120,6 +120,36 @@ class FleetReportTest : public QObject {
     QCOMPARE(test::readFile(path), expected);
   }
 
+  // A row is added after the bytes a report holds, which stay as they were, on a line of its
+  // own; a header read by a spreadsheet program may carry a byte order mark.
+  void aRowIsAddedAfterTheOldBytes_data() {
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<QByteArray>("added");
+    const QByteArray header =
+        "time,port,device,model,band,user,factory_date,sales_date,result,exit_code,"
+        "blocks_written,backup";
+    const QByteArray row =
+        "2026-12-16T09:05:07,COM3,/dev/ttyUSB0,SKIF,400-470MHz,C,2016-03-02  09:15:00,"
+        "2016-05-10  12:30:45,ok,0,3,/home/a/backups/SKIF-DEMO-20261216-090507.q5backup\r\n";
+    const QByteArray oldRow = "2026-12-15T08:00:00,COM1,/dev/ttyUSB1,SKIF,,\"A,1\",,,ok,0,3,";
+    QTest::newRow("header only") << header + "\r\n" << row;
+    QTest::newRow("rows with line feeds") << header + "\n" + oldRow + "\n" << row;
+    QTest::newRow("last row without a line end") << header + "\r\n" + oldRow << "\r\n" + row;
+    QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + header + "\r\n" << row;
+    QTest::newRow("empty file") << QByteArray() << header + "\r\n" + row;
+  }
+  void aRowIsAddedAfterTheOldBytes() {
+    QFETCH(QByteArray, old);
+    QFETCH(QByteArray, added);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("fleet.csv");
+    QVERIFY(test::writeFile(path, old));
+    QVERIFY(checkReportFile(path));
+    const Done appended = appendToReport(path, {sampleRecord("C")});
+    QVERIFY2(appended, qPrintable(appended ? QString() : appended.problem().text()));
+    QCOMPARE(test::readFile(path), old + added);
+  }
+
   void aFileThatIsNoReportIsLeftAlone() {
     QTemporaryDir dir;
     const QString path = dir.filePath("other.csv");

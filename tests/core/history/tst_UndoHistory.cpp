@@ -294,6 +294,45 @@ class UndoHistoryTest : public QObject {
     QCOMPARE(m.history.fileName(), QString("/data/radio.tr19"));
   }
 
+  // Whether the data needs saving after the user's steps: "toggle:C" clicks column C of
+  // channel 2, "text:T" types the TX end code box to T, "save", "undo" and "redo" do so. Data
+  // changed after the save needs saving, whether by a new step in the place of the saved one or
+  // by typing on in the box whose step was saved.
+  void unsavedAfterSteps_data() {
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("unsaved");
+    QTest::newRow("save") << "toggle:5 save" << false;
+    QTest::newRow("undo past the save, redo") << "toggle:5 save undo redo" << false;
+    QTest::newRow("undo past the save, another edit") << "toggle:5 save undo toggle:6" << true;
+    QTest::newRow("two back, another edit") << "toggle:5 toggle:6 save undo undo toggle:7" << true;
+    QTest::newRow("type, save, type on") << "text:1 save text:12" << true;
+    // Typing on after a save is a step of its own: one undo is back at the saved text.
+    QTest::newRow("type, save, type on, undo") << "text:1 save text:12 undo" << false;
+    QTest::newRow("type, save, type on, undo twice") << "text:1 save text:12 undo undo" << true;
+    QTest::newRow("type, save, type on, undo, redo") << "text:1 save text:12 undo redo" << true;
+    QTest::newRow("type, save, another box") << "text:1 save toggle:5" << true;
+  }
+  void unsavedAfterSteps() {
+    QFETCH(QString, steps);
+    QFETCH(bool, unsaved);
+    Models m;
+    for (const QString& step : steps.split(' ')) {
+      const QString argument = step.section(':', 1);
+      if (step.startsWith("toggle:")) {
+        m.click(argument.toInt(), 2);
+      } else if (step.startsWith("text:")) {
+        m.functions.Edit8.setText(argument);
+        settleEvents();
+      } else if (step == "save") {
+        m.history.markSaved("/data/radio.tr19");
+      } else {
+        step == "undo" ? m.history.undo() : m.history.redo();
+      }
+    }
+    QCOMPARE(m.history.isModified(), unsaved);
+    QCOMPARE(m.history.windowTitle().endsWith(" *"), unsaved);
+  }
+
   // A new step drops the steps that could be redone; a clean mark among them cannot come back.
   void aNewStepDropsWhatCouldBeRedone() {
     Models m;

@@ -4,6 +4,7 @@
 #include "TestPaths.h"
 #include "base/Wording.h"
 #include "controls/SystemLocale.h"
+#include "file/ChannelFile.h"
 #include "lang/LanguageFile.h"
 #include "session/ChannelFileCommands.h"
 #include "session/Session.h"
@@ -94,9 +95,11 @@ QByteArray gbkFixture() {
   return test::fixture("core/file/chinese-gbk.tr19");
 }
 
-// The GBK fixture with one line replaced, or cut after `line` lines when replacement is null.
+// The GBK fixture with one line replaced, or cut after `line` lines when replacement is null;
+// empty when the fixture does not have that line.
 QByteArray gbkFixtureWith(int line, const QByteArray& replacement) {
   QList<QByteArray> lines = gbkFixture().split('\n');
+  if (line < 1 || line > lines.size()) return QByteArray();
   if (replacement.isNull()) {
     lines = lines.mid(0, line);
   } else {
@@ -424,6 +427,7 @@ class ChannelFileCommandsTest : public QObject {
     QVERIFY(saveChannelFile(s, path).ok());
     QVERIFY(!s.channelEditor.Edit1.isVisible());
     const QList<QByteArray> lines = test::readFile(path).split('\n');
+    QCOMPARE(lines.size(), kChannelFileLineCount + 1);  // each line ends in CR LF
     QVERIFY2(lines.at(34).startsWith("CH005 | 435.12500 | "), lines.at(34).constData());
   }
 

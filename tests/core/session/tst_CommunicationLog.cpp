@@ -81,6 +81,43 @@ class CommunicationLogTest : public QObject {
              qPrintable(password.join('\n')));
   }
 
+  // A write that sets a new password logs the password block's write frame and every reply of
+  // it (the identification's read, the read back of a verify) with their meaning, never with
+  // the password's digits.
+  void aNewPasswordIsMaskedInEveryFrame_data() {
+    QTest::addColumn<bool>("backup");
+    QTest::addColumn<bool>("verify");
+    QTest::addColumn<int>("replies");
+    QTest::newRow("classic write") << false << false << 1;
+    QTest::newRow("verified") << false << true << 2;
+    QTest::newRow("backup and verify") << true << true << 2;
+  }
+  void aNewPasswordIsMaskedInEveryFrame() {
+    QFETCH(bool, backup);
+    QFETCH(bool, verify);
+    QFETCH(int, replies);
+    ExchangeBench bench;
+    QVERIFY(bench.run(ExchangeKind::Read).ok);
+    bench.exchange.setWriteSafety({backup, verify, false});
+    bench.exchange.setBackupKeeper(
+        [](const RadioImage&, bool) { return Result<QString>(QStringLiteral("/backups/b")); });
+    bench.session.functions.Edit20.setText("97531");
+    bench.session.functions.CheckBox35.setChecked(true);
+    QCoreApplication::processEvents();
+    bench.session.communicationLog.clear();
+    const ExchangeResult result = bench.run(ExchangeKind::Write);
+    QVERIFY2(result.ok, qPrintable(result.message));
+    QCOMPARE(sim::hexText(bench.radio.block(0x4050)), QString("97531FFFFFFFFFF5"));
+    QCoreApplication::processEvents();
+
+    const QStringList rows = rowsOf(bench.session.communicationLog);
+    QCOMPARE(rows.filter(QRegularExpression("^> 57405008\\*+ \\| ")).size(), 1);
+    QCOMPARE(rows.filter(QRegularExpression("^< 57405008\\*+ \\| ")).size(), replies);
+    for (const QString& row : rows) {
+      QVERIFY2(!row.contains("97531") && !row.contains("FFFFFFFFFF5"), qPrintable(row));
+    }
+  }
+
   // A paced read: each request has one row for its reply, the bytes joined as the exchange joins
   // them, named by the request; a single-port cable's echo has a row of its own. The password
   // block's data stays masked.

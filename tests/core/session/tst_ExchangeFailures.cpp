@@ -30,6 +30,14 @@ bool rowIs(const ChannelTable& table, int row, const QString& text) {
   return true;
 }
 
+// Every cell of the grid, row by row.
+QStringList gridCells(const ChannelTable& table) {
+  QStringList cells;
+  for (int row = 1; row <= 16; ++row)
+    for (int column = 1; column <= 12; ++column) cells << table.cell(column, row);
+  return cells;
+}
+
 RadioOptions sampleWithFault(quint16 address, InjectedFault::Kind kind) {
   RadioOptions options = ExchangeBench::sampleRadio();
   InjectedFault fault;
@@ -103,6 +111,37 @@ class ExchangeFailuresTest : public QObject {
     QCOMPARE(bench.sent.last(), EndFrame);
     QVERIFY(bench.sentStartingWith("52407808").isEmpty());
     QVERIFY(rowIs(bench.session.channels, 1, Marker));
+  }
+
+  // A read reply with bytes after it that look like the start of another reply: the read
+  // takes the reply's own data, and the bytes after it do not become part of the next reply,
+  // also when they come only after the reply was complete (a paced line).
+  void aReadReplyWithBytesAfterIt_data() {
+    QTest::addColumn<int>("address");
+    QTest::addColumn<bool>("paced");
+    for (const bool paced : {false, true}) {
+      const char* line = paced ? ", paced" : "";
+      QTest::addRow("user name%s", line) << 0x4048 << paced;
+      QTest::addRow("channel 1%s", line) << int(channelAddress(1)) << paced;
+      QTest::addRow("settings%s", line) << 0x4080 << paced;
+    }
+  }
+  void aReadReplyWithBytesAfterIt() {
+    QFETCH(int, address);
+    QFETCH(bool, paced);
+    RadioOptions plain = ExchangeBench::sampleRadio();
+    plain.pace = paced;
+    ExchangeBench clean(plain);
+    QVERIFY(clean.run(ExchangeKind::Read).ok);
+
+    RadioOptions options = sampleWithFault(quint16(address), InjectedFault::Kind::Long);
+    options.pace = paced;
+    ExchangeBench bench(options);
+    const ExchangeResult result = bench.run(ExchangeKind::Read);
+    QVERIFY2(result.ok, qPrintable(result.message));
+    QCOMPARE(gridCells(bench.session.channels), gridCells(clean.session.channels));
+    QCOMPARE(bench.session.deviceInfo.Edit8.text(), clean.session.deviceInfo.Edit8.text());
+    QCOMPARE(settingsValuesOf(bench.session.functions), settingsValuesOf(clean.session.functions));
   }
 
   void password_data() {

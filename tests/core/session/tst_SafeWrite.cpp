@@ -29,7 +29,20 @@ QStringList framesAfterIdentification(const QStringList& sent) {
   return band < 0 ? QStringList() : sent.mid(band + 1);
 }
 
+// The sample radio with the fault "WHEN:KIND" whose %1 is the address.
+sim::RadioOptions sampleWithFault(const QString& fault, quint16 address) {
+  sim::RadioOptions options = ExchangeBench::sampleRadio();
+  QString error;
+  options.fault = sim::InjectedFault::parse(fault.arg(address, 4, 16, QChar('0')), error);
+  if (!options.fault) qFatal("%s", qPrintable(error));
+  return options;
+}
+
 }  // namespace
+
+// Channel 4 of the sample radio: 462.55000 to receive, 467.55000 to transmit, high power, the
+// first option column on.
+constexpr int ChangedChannel = 4;
 
 // The default write: a backup of the radio first, only the changed blocks written, each read
 // back; and a restore of such a backup.
@@ -46,6 +59,17 @@ class SafeWriteTest : public QObject {
         if (!backupProblem.isEmpty()) return Result<QString>(Problem(backupProblem));
         return Result<QString>(QStringLiteral("/backups/radio.q5backup"));
       });
+    }
+    // Reads, then sets one cell of ChangedChannel: to `text`, or with "=N" to channel N's text
+    // in that column.
+    bool readAndChangeCell(int column, const QString& text) {
+      if (!run(ExchangeKind::Read).ok) return false;
+      const QString value =
+          text.startsWith('=') ? session.channels.cell(column, text.mid(1).toInt()) : text;
+      if (value.isEmpty() || value == session.channels.cell(column, ChangedChannel)) return false;
+      session.channels.setCell(column, ChangedChannel, value);
+      sent.clear();
+      return true;
     }
     bool readAndChangeChannel(int channel) {
       if (!run(ExchangeKind::Read).ok) return false;
@@ -96,6 +120,98 @@ class SafeWriteTest : public QObject {
              qPrintable(writeSummary(result)));
     QVERIFY2(writeSummary(result).endsWith("verified; backup /backups/radio.q5backup"),
              qPrintable(writeSummary(result)));
+  }
+
+  // Edits whose only change lies in the last bytes of one block: the transmit frequency (bytes
+  // 4-7 of the first block), the flags of power and an option column (bytes 5 and 6 of the
+  // second). A comparison of a block's first bytes would pass over each of them.
+  void aChangeInABlocksLastBytesIsWritten_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");  // the text, or "=N" for channel N's text in the column
+    QTest::addColumn<int>("blockOffset");
+    QTest::addColumn<int>("firstChangedByte");
+    QTest::newRow("transmit frequency")
+        << int(ChannelColumns::TxFrequencyColumn) << "467.60000" << 0 << 4;
+    QTest::newRow("power") << int(ChannelColumns::PowerColumn) << "=2" << 8 << 6;
+    QTest::newRow("first option") << int(ChannelColumns::FirstOptionColumn) << "=7" << 8 << 5;
+  }
+  void aChangeInABlocksLastBytesIsWritten() {
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(int, blockOffset);
+    QFETCH(int, firstChangedByte);
+    SafeBench bench;
+    const quint16 changed = quint16(sim::channelAddress(ChangedChannel) + blockOffset);
+    QVERIFY(bench.readAndChangeCell(column, text));
+    const QByteArray before = bench.radio.block(changed);
+    const ExchangeResult result = bench.run(ExchangeKind::Write);
+    QVERIFY2(result.ok, qPrintable(result.message));
+
+    const QByteArray after = bench.radio.block(changed);
+    QVERIFY(after != before);
+    QCOMPARE(after.left(firstChangedByte), before.left(firstChangedByte));
+    QVERIFY(result.verified);
+    for (const quint16 address : result.written) {
+      QVERIFY2(address == changed || address < sim::channelAddress(1),
+               qPrintable(QString::number(address, 16)));
+    }
+    QVERIFY(result.written.contains(changed));
+  }
+
+  // The radio acknowledges the block but keeps what it held, which differs from the written
+  // block in its last bytes only.
+  void aBlockNotStoredInItsLastBytesFailsVerify_data() {
+    aChangeInABlocksLastBytesIsWritten_data();
+  }
+  void aBlockNotStoredInItsLastBytesFailsVerify() {
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(int, blockOffset);
+    const quint16 changed = quint16(sim::channelAddress(ChangedChannel) + blockOffset);
+    SafeBench bench(sampleWithFault("@%1:lie", changed));
+    QVERIFY(bench.readAndChangeCell(column, text));
+    const ExchangeResult result = bench.run(ExchangeKind::Write);
+    QCOMPARE(result.step, ExchangeStep::Verify);
+    QCOMPARE(result.differing, QList<quint16>{changed});
+    QVERIFY2(result.message.contains(QString("channel %1 read back different").arg(ChangedChannel)),
+             qPrintable(result.message));
+  }
+
+  // The radio answers the backup's read of every block and refuses (15) the write of one: the
+  // write ends there, after the blocks before it, and says which block was refused.
+  void aRadioThatRefusesTheWriteOfABlock_data() {
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("channel");   // of the block refused
+    QTest::addColumn<QString>("said");  // what was written before
+    QTest::newRow("first block written")
+        << int(sim::channelAddress(1)) << 1 << "Nothing was written to the radio.";
+    // The new receive frequency is above the transmit one: the order byte changed too.
+    QTest::newRow("second block written")
+        << int(sim::channelAddress(1) + 8) << 1 << "The frequencies of channel 1 were written";
+  }
+  void aRadioThatRefusesTheWriteOfABlock() {
+    QFETCH(int, address);
+    QFETCH(int, channel);
+    QFETCH(QString, said);
+    SafeBench bench(sampleWithFault("W@%1:nak", quint16(address)));
+    QVERIFY(bench.readAndChangeChannel(1));
+    const QByteArray before = bench.radio.memory();
+    const ExchangeResult result = bench.run(ExchangeKind::Write);
+
+    QVERIFY(!result.ok);
+    QCOMPARE(result.address, quint16(address));
+    QCOMPARE(result.channel, channel);
+    QVERIFY2(result.message.contains(QString::number(address, 16).toUpper()),
+             qPrintable(result.message));
+    QVERIFY2(result.message.contains("reply 15"), qPrintable(result.message));
+    QVERIFY2(result.message.contains(said), qPrintable(result.message));
+    // The backup was read whole, before the write; nothing was read back after it.
+    QCOMPARE(framesAfterIdentification(bench.sent).mid(0, 35), backupRequests());
+    QVERIFY(!result.verified);
+    QCOMPARE(bench.sent.last(), EndFrame);
+    QVERIFY(!bench.radio.writeRequests().contains(quint16(address)));
+    QCOMPARE(bench.radio.memory().mid(address, 8), before.mid(address, 8));
+    QCOMPARE(bench.radio.writeRequests(), result.written);
   }
 
   void aBackupThatCannotBeSavedWritesNothing() {

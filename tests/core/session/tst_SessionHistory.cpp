@@ -4,6 +4,7 @@
 #include "EditableTexts.h"
 #include "ExchangeBench.h"
 #include "TestFiles.h"
+#include "file/ChannelFile.h"
 #include "history/StepWording.h"
 #include "session/ChannelFileCommands.h"
 
@@ -22,9 +23,10 @@ QString undoText(const Session& s) {
 }
 
 // The channel file fixture, in the GBK code page, for the band 410-420MHz that the band list
-// does not hold yet.
+// does not hold yet; empty when the fixture is not a channel file.
 QString fixtureFile(const QTemporaryDir& dir) {
   QList<QByteArray> lines = test::fixture("core/file/chinese-gbk.tr19").split('\n');
+  if (lines.size() != kChannelFileLineCount + 1) return QString();
   lines[4] = "BAND 410-420MHz\r";
   const QString path = dir.filePath("radio.tr19");
   return test::writeFile(path, lines.join('\n')) ? path : QString();
