@@ -41,7 +41,19 @@ Result<QList<QStringList>> reportRows(const QString& path) {
     return Problem(wording(Wording::ReportNotFleet).arg(reportColumns().join(QLatin1Char(','))),
                    QString(), wording(Wording::ReportAdvice));
   }
+  for (qsizetype row = 1; row < rows->size(); ++row) {
+    for (QString& cell : rows.value()[row]) cell = unguardedCell(cell);
+  }
   return rows;
+}
+
+// A row of the report's cells, each guarded: user names and results are free text, which a
+// spreadsheet must not take for a formula.
+QString reportRecord(const QStringList& row) {
+  QStringList cells;
+  cells.reserve(row.size());
+  for (const QString& text : row) cells << guardedCell(text);
+  return csvRecord(cells);
 }
 
 Problem reportProblem(const Problem& problem, const QString& path) {
@@ -145,8 +157,8 @@ Done appendToReport(const QString& path, const QList<RadioRecord>& records) {
   if (!rows) return reportProblem(rows.problem(), path);
   QString text;
   if (rows->isEmpty()) text += csvRecord(reportColumns());
-  for (const QStringList& row : rows.value()) text += csvRecord(row);
-  for (const RadioRecord& record : records) text += csvRecord(reportRow(record));
+  for (const QStringList& row : rows.value()) text += reportRecord(row);
+  for (const RadioRecord& record : records) text += reportRecord(reportRow(record));
   if (Done saved = saveFileSafely(path, text.toUtf8()); !saved)
     return reportProblem(saved.problem(), path);
   return Done();

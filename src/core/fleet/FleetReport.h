@@ -77,7 +77,9 @@ QStringList reportRow(const RadioRecord& record);
 // creatable.
 Done checkReportFile(const QString& path);
 // Adds the records' rows to the report at `path`, after its old rows; a new file starts with the
-// header. The whole file is saved again, safely: a failure leaves the old file as it was.
+// header. The whole file is saved again, safely: a failure leaves the old file as it was. Every
+// cell is guarded (guardedCell), so that a spreadsheet never takes a user name for a formula; the
+// old rows are read without their guards and keep their texts.
 Done appendToReport(const QString& path, const QList<RadioRecord>& records);
 
 // What a search or a write of the fleet window did to a radio.
