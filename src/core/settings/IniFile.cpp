@@ -55,12 +55,14 @@ QByteArray closedSectionHeader(const QByteArray& line) {
 // files joined) would start a key or a header that reads otherwise once saved at the top.
 QByteArray readableLine(const QByteArray& line) {
   QByteArray readable = line;
-  readable.removeIf([](char c) { return c == '\0'; });
+  if (readable.contains('\0')) readable.removeIf([](char c) { return c == '\0'; });
   qsizetype blanks = 0;
   while (blanks < readable.size() && (readable.at(blanks) == ' ' || readable.at(blanks) == '\t'))
     ++blanks;
   qsizetype text = blanks;
-  while (readable.mid(text, kByteOrderMark.size()) == kByteOrderMark) text += kByteOrderMark.size();
+  while (QByteArrayView(readable).sliced(text).startsWith(kByteOrderMark))
+    text += kByteOrderMark.size();
+  if (text == blanks) return readable;
   return readable.left(blanks) + readable.mid(text);
 }
 
