@@ -122,6 +122,53 @@ class Q5ctlCsvTest : public QObject {
     QVERIFY2((outcome.out + outcome.err).contains(printed), qPrintable(outcome.out + outcome.err));
   }
 
+  // A list that would go in unchecked, or not as it was written, saves nothing.
+  void importRefusesWhatItCannotCheck_data() {
+    QTest::addColumn<QByteArray>("band");
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("printed");
+    const QByteArray far = kHeader +
+                           "1,,4102.205,,0,,,,,,,,FM\r\n"
+                           "2,,12.5,,0,,,,,,,,FM\r\n"
+                           "3,,0.0001,,0,,,,,,,,FM\r\n";
+    QTest::newRow("a band that is no band")
+        << QByteArray("all") << far
+        << "The CSV file %1 was not read.: the selected band \"all\" is not a band of the form "
+           "400-470MHz, so the rows cannot be checked against it. Select a band";
+    QTest::newRow("a band") << QByteArray("400-470MHz") << far
+                            << "Line 2 is not taken: the frequency 4102.205 MHz is outside the "
+                               "selected band, 400 to 470 MHz.";
+    QByteArray utf16;
+    for (const char c : kHeader + "1,,440.0,,0,,,,,,,,FM\r\n") utf16 += QByteArray(1, c) + '\0';
+    QTest::newRow("UTF-16") << QByteArray("400-470MHz") << "\xFF\xFE" + utf16
+                            << "the file is written in UTF-16LE, not in UTF-8. Save the list as "
+                               "UTF-8";
+    QTest::newRow("GBK") << QByteArray("400-470MHz")
+                         << kHeader + "1,\xBE\xE3\xC0\xD6\xB2\xBF,440.0,,0,,,,,,,,FM\r\n"
+                         << "the file is written in GBK, not in UTF-8.";
+    QTest::newRow("NUL") << QByteArray("400-470MHz")
+                         << kHeader + QByteArray("1,,440.0,,0,,,,,,,,F\0M\r\n", 24)
+                         << "Line 2 is not taken: field 13 holds a NUL character (byte 0)";
+  }
+
+  void importRefusesWhatItCannotCheck() {
+    QFETCH(QByteArray, band);
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, printed);
+    test::Q5ctlBench bench;
+    QVERIFY(bench.setUp());
+    QVERIFY(test::writeFile(bench.settingsPath(),
+                            QByteArray(test::Q5ctlSettings).replace("400-470MHz", band)));
+    const QString input = bench.filePath("list.csv");
+    QVERIFY(test::writeFile(input, csv));
+    const QString output = bench.filePath("out.tr19");
+    const test::Q5ctlOutcome outcome = bench.run({"import", "-i", input, "-o", output});
+    QCOMPARE(outcome.exitCode, 2);
+    QVERIFY(!QFile::exists(output));
+    QVERIFY2((outcome.out + outcome.err).contains(QString(printed).replace("%1", input)),
+             qPrintable(outcome.out + outcome.err));
+  }
+
   // Export and import read one file and write another: without either, the usage error says
   // what the verb needs.
   void bothFilesAreNeeded_data() {

@@ -34,10 +34,10 @@ class CsvImportTest : public QObject {
   Session& session() { return bench_->session(); }
   TMainForm& form() { return bench_->form(); }
 
-  [[nodiscard]] bool start() {
+  [[nodiscard]] bool start(const QByteArray& band = "400-470MHz") {
     bench_ = std::make_unique<test::MainWindowBench>('.', false);
-    if (!bench_->start("[Open]\r\nlang=2\r\n[list]\r\nlistcount=1\r\ncombo0=400-470MHz\r\n"
-                       "listnow=0\r\n"))
+    if (!bench_->start("[Open]\r\nlang=2\r\n[list]\r\nlistcount=1\r\ncombo0=" + band +
+                       "\r\nlistnow=0\r\n"))
       return false;
     // Channel 2 exists before the import; channel 3 too, which the refused row leaves alone.
     const QStringList rest = {"OFF", "", "OFF", "High", "Wide", "ON", "OFF", "ON", "OFF", "OFF"};
@@ -114,17 +114,32 @@ class CsvImportTest : public QObject {
   }
 
   // A file that is no channel list is refused with the reason, and nothing changes.
+  void importRefusesAFileThatIsNoList_data() {
+    QTest::addColumn<QByteArray>("band");
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no list") << QByteArray("400-470MHz") << QByteArray("a,b\r\n1,2\r\n")
+                             << "no Frequency column";
+    QTest::newRow("a band that is no band")
+        << QByteArray("all") << QByteArray("Location,Frequency\r\n1,4102.205\r\n2,12.5\r\n")
+        << "the selected band \"all\" is not a band of the form 400-470MHz";
+    QTest::newRow("GBK") << QByteArray("400-470MHz")
+                         << QByteArray("Name,Frequency\r\n\xBE\xE3\xC0\xD6\xB2\xBF,440\r\n")
+                         << "the file is written in GBK, not in UTF-8";
+  }
   void importRefusesAFileThatIsNoList() {
-    QVERIFY(start());
+    QFETCH(QByteArray, band);
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, shown);
+    QVERIFY(start(band));
     const QString path = dir_.filePath("other.csv");
-    QVERIFY(test::writeFile(path, "a,b\r\n1,2\r\n"));
+    QVERIFY(test::writeFile(path, csv));
     const QStringList before = dataTexts();
     test::DialogAnswers answers;
     answers.file(path);
     answers.button(QMessageBox::Ok);
     form().importCsvItem->trigger();
-    QVERIFY2(answers.shown.value(1).contains("no Frequency column"),
-             qPrintable(answers.shown.join('\n')));
+    QVERIFY2(answers.shown.value(1).contains(shown), qPrintable(answers.shown.join('\n')));
     QCOMPARE(dataTexts(), before);
   }
 

@@ -6,9 +6,11 @@
 
 #include "base/Wording.h"
 #include "cells/TextForms.h"
+#include "file/CodePage.h"
 #include "file/CsvText.h"
 #include "lang/GridWords.h"
 #include "radio/CellProblem.h"
+#include "radio/IdentityBlocks.h"
 #include "radio/ToneCode.h"
 
 namespace q5 {
@@ -215,16 +217,59 @@ class CsvRow {
   const QStringList& fields_;
 };
 
+// A value of the file as a message quotes it: a field of a damaged file may be a whole page.
+QString shownValue(const QString& text) {
+  if (text.size() <= kCsvShownValueLength) return text;
+  qsizetype length = kCsvShownValueLength;
+  if (text.at(length - 1).isHighSurrogate()) --length;
+  return text.left(length) + QChar(0x2026);
+}
+
 QString notValue(const char* column, const QString& text, const QString& choices) {
-  return wording(Wording::CsvNotValue).arg(QLatin1String(column), text, choices);
+  return wording(Wording::CsvNotValue).arg(QLatin1String(column), shownValue(text), choices);
 }
 
 // A number below zero is a number all the same: it is refused as negative.
 QString notNumber(const char* column, const QString& text) {
   const std::optional<DecimalText> decimal = readDecimalText(text, u'.');
   if (decimal && decimal->negative)
-    return wording(Wording::CsvNegative).arg(QLatin1String(column), text);
-  return wording(Wording::CsvNotNumber).arg(QLatin1String(column), text);
+    return wording(Wording::CsvNegative).arg(QLatin1String(column), shownValue(text));
+  return wording(Wording::CsvNotNumber).arg(QLatin1String(column), shownValue(text));
+}
+
+// The first field, from 1, that holds a NUL character; 0 when none does.
+int fieldWithNul(const QStringList& fields) {
+  for (int index = 0; index < fields.size(); ++index) {
+    if (fields.at(index).contains(QChar(0))) return index + 1;
+  }
+  return 0;
+}
+
+QString nulProblem(int field) {
+  return wording(Wording::CsvNulInField).arg(field);
+}
+
+// UTF-16 without a byte-order mark shows in its ASCII characters: one byte of each pair is 0.
+constexpr qsizetype kUtf16ProbeBytes = 512;
+
+std::optional<QString> utf16Name(const QByteArray& bytes) {
+  if (bytes.startsWith("\xFF\xFE")) return QStringLiteral("UTF-16LE");
+  if (bytes.startsWith("\xFE\xFF")) return QStringLiteral("UTF-16BE");
+  const qsizetype pairs = std::min(bytes.size(), kUtf16ProbeBytes) / 2;
+  int evenZeros = 0;
+  int oddZeros = 0;
+  for (qsizetype pair = 0; pair < pairs; ++pair) {
+    evenZeros += bytes.at(2 * pair) == '\0';
+    oddZeros += bytes.at(2 * pair + 1) == '\0';
+  }
+  if (pairs == 0 || (evenZeros > 0 && oddZeros > 0)) return std::nullopt;
+  if (2 * oddZeros >= pairs) return QStringLiteral("UTF-16LE");
+  if (2 * evenZeros >= pairs) return QStringLiteral("UTF-16BE");
+  return std::nullopt;
+}
+
+Problem encodingProblem(const QString& what, const QString& where = QString()) {
+  return Problem(what, where, wording(Wording::CsvSaveAsUtf8));
 }
 
 // A row as it goes into the grid, or why it cannot.
@@ -259,7 +304,7 @@ class RowReader {
   std::optional<QString> frequencyCell(const QString& text, qint64 hertz, Wording outside) {
     if (const std::optional<BandEdges>& band = forms_.band) {
       if (hertz < band->low * kHertzPerMegahertz || hertz > band->high * kHertzPerMegahertz) {
-        refuse(wording(outside).arg(text).arg(band->low).arg(band->high));
+        refuse(wording(outside).arg(shownValue(text)).arg(band->low).arg(band->high));
         return std::nullopt;
       }
     }
@@ -270,7 +315,7 @@ class RowReader {
     }
     QString cell = snapped.text;
     cell.replace(QLatin1Char('.'), forms_.separator);
-    if (hertzOf(snapped.text, u'.') != hertz) read_.snapped.append({text, cell});
+    if (hertzOf(snapped.text, u'.') != hertz) read_.snapped.append({shownValue(text), cell});
     return cell;
   }
 
@@ -321,7 +366,7 @@ class RowReader {
     }
     const qint64 tenths = decimal->truncatedUnits(1);
     if (tenths < tonecode::LowestCtcss || tenths > tonecode::HighestCtcss) {
-      refuse(wording(Wording::CsvToneOutOfRange).arg(text));
+      refuse(wording(Wording::CsvToneOutOfRange).arg(shownValue(text)));
       return std::nullopt;
     }
     return formatCtcss(int(tenths), forms_.separator);
@@ -341,7 +386,7 @@ class RowReader {
     }
     const QString cell = formatDcs(value, polarity == u'R');
     if (!octal || code.size() > 3 || value < 0 || !writecode(cell, forms_.words.off).ok()) {
-      refuse(wording(Wording::CsvNoSuchDcs).arg(code));
+      refuse(wording(Wording::CsvNoSuchDcs).arg(shownValue(code)));
       return std::nullopt;
     }
     return cell;
@@ -404,7 +449,7 @@ class RowReader {
     } else if (mode.compare(QLatin1String("NFM"), Qt::CaseInsensitive) == 0) {
       read_.cells[Column::BandwidthColumn] = forms_.words.narrow;
     } else {
-      return refuse(wording(Wording::CsvNoSuchMode).arg(mode));
+      return refuse(wording(Wording::CsvNoSuchMode).arg(shownValue(mode)));
     }
     const QString skip = row_.value("Skip");
     if (skip.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0) {
@@ -516,6 +561,28 @@ Result<QString> exportChannelCsv(const ChannelRows& channels, const CsvCellForms
   return text;
 }
 
+Result<QString> channelCsvText(const QByteArray& bytes) {
+  if (const std::optional<QString> utf16 = utf16Name(bytes))
+    return encodingProblem(wording(Wording::CsvOtherEncoding).arg(*utf16));
+  if (isUtf8(bytes)) return QString::fromUtf8(bytes);
+  if (decodeExactly(bytes, QByteArrayLiteral("GBK")))
+    return encodingProblem(wording(Wording::CsvOtherEncoding).arg(QStringLiteral("GBK")));
+  const QList<QByteArray> lines = bytes.split('\n');
+  int line = 1;
+  while (line < lines.size() && isUtf8(lines.at(line - 1))) ++line;
+  return encodingProblem(wording(Wording::CsvNotUtf8), wording(Wording::FileLine).arg(line));
+}
+
+Result<std::optional<BandEdges>> csvImportBand(const QString& bandText) {
+  if (bandText.isEmpty()) return std::optional<BandEdges>();
+  const std::optional<BandEdges> band = bandEdgesOf(bandText);
+  if (!band || !bandBlock(bandText).ok()) {
+    return Problem(wording(Wording::CsvBandNotReadable).arg(shownValue(bandText)), QString(),
+                   wording(Wording::CsvBandAdvice));
+  }
+  return band;
+}
+
 Result<CsvImportPlan> planChannelCsv(const QString& text, const ChannelRows& current,
                                      const CsvCellForms& forms) {
   QString body = text;
@@ -531,7 +598,10 @@ Result<CsvImportPlan> planChannelCsv(const QString& text, const ChannelRows& cur
   }
   QHash<QString, int> columns;
   if (!lines.isEmpty()) {
-    const QStringList& header = lines.takeFirst().fields;
+    const CsvLine headerLine = lines.takeFirst();
+    if (const int field = fieldWithNul(headerLine.fields))
+      return Problem(nulProblem(field), wording(Wording::FileLine).arg(headerLine.line));
+    const QStringList& header = headerLine.fields;
     for (int index = 0; index < header.size(); ++index) {
       const QString name = header.at(index).trimmed().toLower();
       if (!columns.contains(name)) columns.insert(name, index);
@@ -552,6 +622,10 @@ Result<CsvImportPlan> planChannelCsv(const QString& text, const ChannelRows& cur
   QList<Accepted> accepted;
   QHash<int, int> firstLineOf;  // Location -> the line that gave it first
   for (const CsvLine& line : lines) {
+    if (const int field = fieldWithNul(line.fields)) {
+      plan.refused.append({line.line, nulProblem(field)});
+      continue;
+    }
     const CsvRow row(columns, line.fields);
     const QString locationText = row.value("Location");
     std::optional<int> location;

@@ -89,14 +89,25 @@ struct CsvImportPlan {
   int takenCount() const { return int(taken.size()); }
 };
 
+// The text of a channel list's bytes: UTF-8, with or without a byte-order mark. A list written in
+// UTF-16 or GBK is refused, naming the encoding, and one that is otherwise not UTF-8 with the
+// first line that is not.
+Result<QString> channelCsvText(const QByteArray& bytes);
+
+// The band an import checks each row's frequencies against (CsvCellForms::band): none when no
+// band is selected (an empty text). A band text that is not of the form "400-470MHz" would leave
+// every frequency unchecked, so it refuses the import, naming it.
+Result<std::optional<BandEdges>> csvImportBand(const QString& bandText);
+
 // Reads a file into a plan against the current channels. The header is read by column name, in
 // any order, unknown columns aside; the older layout without Power, RxDtcsCode and CrossMode is
 // read too. A row with a Location from 1 to 16 replaces that channel; the other rows fill, in file
 // order, the channels still empty after that. A row is refused, with its reason, for a second
 // row of the same Location, a frequency outside the selected band, a mode the radio does not have
-// (AM, DV, ...), a tone outside 55.0 to 255.0 Hz, a value it cannot read, or when no empty
-// channel is left. Frequencies are snapped as the grid snaps them. Fails only for a text that is
-// no CSV or has no Frequency column.
+// (AM, DV, ...), a tone outside 55.0 to 255.0 Hz, a value it cannot read, a field holding a NUL
+// character, or when no empty channel is left; a value is quoted in the reason up to
+// kCsvShownValueLength characters. Frequencies are snapped as the grid snaps them. Fails only for
+// a text that is no CSV, has no Frequency column or a NUL character in its header.
 Result<CsvImportPlan> planChannelCsv(const QString& text, const ChannelRows& current,
                                      const CsvCellForms& forms);
 
@@ -106,6 +117,8 @@ QStringList csvImportList(const CsvImportPlan& plan);
 
 // A CSV channel list is a few kilobytes; anything much larger is not one and is not read.
 inline constexpr qsizetype kMaxCsvBytes = 1024 * 1024;
+// A value of the file quoted in a message longer than this is cut there, and "…" follows.
+inline constexpr int kCsvShownValueLength = 40;
 // The extension of a CSV channel list.
 inline constexpr char kCsvFileSuffix[] = "csv";
 

@@ -22,6 +22,16 @@ QString quoted(const QString& field) {
   return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+constexpr QChar kCellGuard = u'\'';
+
+bool needsGuard(const QString& text) {
+  if (text.isEmpty()) return false;
+  const QChar first = text.front();
+  if (first == kCellGuard) return needsGuard(text.mid(1));
+  return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' ||
+         first == u'\r';
+}
+
 // Reads a CSV text field by field; every step records where the text stands, for messages.
 class CsvReader {
  public:
@@ -121,6 +131,15 @@ Result<QList<QStringList>> parseCsv(const QString& text) {
 
 Result<QList<CsvLine>> parseCsvLines(const QString& text) {
   return CsvReader(text).records();
+}
+
+QString guardedCell(const QString& text) {
+  return needsGuard(text) ? kCellGuard + text : text;
+}
+
+QString unguardedCell(const QString& cell) {
+  if (cell.startsWith(kCellGuard) && needsGuard(cell.mid(1))) return cell.mid(1);
+  return cell;
 }
 
 }  // namespace q5

@@ -30,4 +30,12 @@ struct CsvLine {
 // The records of a CSV text as parseCsv reads them, each with the line it starts on.
 Result<QList<CsvLine>> parseCsvLines(const QString& text);
 
+// A spreadsheet takes a cell that starts with "=", "+", "-", "@", a TAB or a CR for a formula
+// ("=1+1", "@SUM(1)"). A file of free text that a user may open in one writes such a cell with
+// a leading "'", which makes it text there; so is a cell that starts with "'" and would read
+// back without it, so that every text comes back as it was written.
+QString guardedCell(const QString& text);
+// The text of a cell that guardedCell wrote.
+QString unguardedCell(const QString& cell);
+
 }  // namespace q5

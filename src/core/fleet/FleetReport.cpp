@@ -53,7 +53,19 @@ Result<QList<QStringList>> reportRows(const QString& path) {
   Result<QList<QStringList>> rows = parseCsv(text);
   if (!rows) return rows.problem();
   if (!rows->isEmpty() && rows->constFirst() != reportColumns()) return notAReport();
+  for (qsizetype row = 1; row < rows->size(); ++row) {
+    for (QString& cell : rows.value()[row]) cell = unguardedCell(cell);
+  }
   return rows;
+}
+
+// A row of the report's cells, each guarded: user names and results are free text, which a
+// spreadsheet must not take for a formula.
+QString reportRecord(const QStringList& row) {
+  QStringList cells;
+  cells.reserve(row.size());
+  for (const QString& text : row) cells << guardedCell(text);
+  return csvRecord(cells);
 }
 
 // Whether the report at `path` already holds its header, which rows follow; false for a file
@@ -204,7 +216,7 @@ Done appendToReport(const QString& path, const QList<RadioRecord>& records) {
   if (!started) return reportProblem(started.problem(), path);
   QString text;
   if (!started.value()) text += csvRecord(reportColumns());
-  for (const RadioRecord& record : records) text += csvRecord(reportRow(record));
+  for (const RadioRecord& record : records) text += reportRecord(reportRow(record));
   const Done saved =
       started.value() ? appendToFile(path, text.toUtf8()) : saveFileSafely(path, text.toUtf8());
   if (!saved) return reportProblem(saved.problem(), path);

@@ -93,7 +93,8 @@ QStringList reportRow(const RadioRecord& record);
 Done checkReportFile(const QString& path);
 // Adds the records' rows to the report at `path`, after its old rows; a new file starts with the
 // header, saved safely. The old rows are left as they are and the new ones added at the end; a
-// failure leaves the old file as it was.
+// failure leaves the old file as it was. Every cell of a new row is guarded (guardedCell), so
+// that a spreadsheet never takes a user name for a formula; reading takes the guards off.
 Done appendToReport(const QString& path, const QList<RadioRecord>& records);
 
 // What a search or a write of the fleet window did to a radio.

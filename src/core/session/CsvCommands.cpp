@@ -58,8 +58,13 @@ Result<CsvImportPlan> planCsvFile(Session& session, const QString& path) {
   if (in.error() != QFileDevice::NoError) return Problem(in.errorString(), head);
   if (bytes.size() > kMaxCsvBytes)
     return Problem(wording(Wording::CsvTooLarge).arg(kMaxCsvBytes), head);
-  const Result<CsvImportPlan> plan =
-      planChannelCsv(QString::fromUtf8(bytes), channelRows(session), csvCellForms(session));
+  const Result<QString> text = channelCsvText(bytes);
+  if (!text) return text.problem().within(head);
+  CsvCellForms forms = csvCellForms(session);
+  const Result<std::optional<BandEdges>> band = csvImportBand(session.shell.bandText());
+  if (!band) return band.problem().within(head);
+  forms.band = *band;
+  const Result<CsvImportPlan> plan = planChannelCsv(*text, channelRows(session), forms);
   if (!plan) return plan.problem().within(head);
   return plan;
 }

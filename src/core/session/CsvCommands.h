@@ -23,7 +23,8 @@ ChannelRows channelRows(const Session& session);
 Result<int> exportCsvFile(Session& session, const QString& path);
 
 // What importing path would do to the grid; nothing changes. A frequency being typed is
-// committed first.
+// committed first. A list that is not UTF-8, or a selected band that is no band, is refused
+// (channelCsvText, csvImportBand).
 Result<CsvImportPlan> planCsvFile(Session& session, const QString& path);
 
 // Sets the channels the plan takes, and only those, as one step of the undo history named after

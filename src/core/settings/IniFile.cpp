@@ -49,6 +49,23 @@ QByteArray closedSectionHeader(const QByteArray& line) {
   return close < 0 ? trimmed + ']' : line;
 }
 
+// A line as the INI library is to read it. Without its NUL characters: the library stops reading
+// the file at the first. And without the byte-order marks that stand at its start, after its
+// blanks: only the file's first mark is one, and another (a file saved twice with one, or two
+// files joined) would start a key or a header that reads otherwise once saved at the top.
+QByteArray readableLine(const QByteArray& line) {
+  QByteArray readable = line;
+  if (readable.contains('\0')) readable.removeIf([](char c) { return c == '\0'; });
+  qsizetype blanks = 0;
+  while (blanks < readable.size() && (readable.at(blanks) == ' ' || readable.at(blanks) == '\t'))
+    ++blanks;
+  qsizetype text = blanks;
+  while (QByteArrayView(readable).sliced(text).startsWith(kByteOrderMark))
+    text += kByteOrderMark.size();
+  if (text == blanks) return readable;
+  return readable.left(blanks) + readable.mid(text);
+}
+
 bool isUtf8(const QByteArray& line) {
   QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
   const QString decoded = decoder.decode(line);
@@ -101,19 +118,21 @@ void IniFile::setContents(const QByteArray& data) {
   text.replace('\r', '\n');
 
   const QList<QByteArray> lines = text.split('\n');
+  QList<QByteArray> readable;
   int lastSetting = -1;
   for (int i = 0; i < lines.size(); ++i) {
-    if (isSetting(lines.at(i))) lastSetting = i;
+    readable << readableLine(lines.at(i));
+    if (isSetting(readable.last())) lastSetting = i;
   }
   if (lastSetting < 0) {
     tail_ = text.trimmed().isEmpty() ? QByteArray() : text;
     tailLeads_ = true;
     return;
   }
-  QList<QByteArray> body = lines.mid(0, lastSetting + 1);
+  QList<QByteArray> body = readable.mid(0, lastSetting + 1);
   const QByteArray rest = lines.mid(lastSetting + 1).join('\n');
   if (!rest.trimmed().isEmpty()) tail_ = rest;
-  checkLines(body);
+  checkLines(lines.mid(0, lastSetting + 1), body);
   for (QByteArray& line : body) line = closedSectionHeader(line);
 
   const QByteArray bodyText = body.join('\n') + '\n';
@@ -123,13 +142,17 @@ void IniFile::setContents(const QByteArray& data) {
   }
 }
 
-void IniFile::checkLines(const QList<QByteArray>& lines) {
+void IniFile::checkLines(const QList<QByteArray>& original, const QList<QByteArray>& lines) {
   const QString file = path_.isEmpty() ? QStringLiteral("line") : path_ + QStringLiteral(", line");
   bool utf8Checked = false;
   for (int i = 0; i < lines.size(); ++i) {
     const QByteArray& line = lines.at(i);
     const QByteArray trimmed = line.trimmed();
     const QString where = QStringLiteral("%1 %2").arg(file).arg(i + 1);
+    if (original.at(i).contains('\0')) {
+      warnings_
+          << QStringLiteral("%1: NUL characters (byte 0) are dropped from the line").arg(where);
+    }
     // One note is enough: a file saved in another encoding usually fails on many lines.
     if (!utf8Checked && !isUtf8(line)) {
       warnings_ << QStringLiteral("%1: the text is not UTF-8; its characters may show wrongly")

@@ -16,7 +16,8 @@ namespace q5 {
 // comments, the spelling of every existing section name, a byte-order mark and CR LF line ends.
 // A value set into an existing section goes under that section's spelling ("open" finds
 // "[Open]"); a new section is written as named. When a key appears twice, its first value is
-// the one read.
+// the one read. A line of settings is read without its NUL characters (with a warning) and
+// without byte-order marks at its start, so that a saved file saves again as the same bytes.
 class IniFile {
  public:
   IniFile();
@@ -51,7 +52,8 @@ class IniFile {
   void removeKey(const QString& section, const QString& key);
 
  private:
-  void checkLines(const QList<QByteArray>& lines);
+  // `lines` as the INI library reads them, `original` as the file holds them.
+  void checkLines(const QList<QByteArray>& original, const QList<QByteArray>& lines);
 
   struct Store;
   std::unique_ptr<Store> store_;

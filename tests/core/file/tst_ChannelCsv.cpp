@@ -60,6 +60,10 @@ class tst_ChannelCsv : public QObject {
   void importNotesNamesAndSnappedFrequencies();
   void importRefusesTextsThatAreNoChannelList_data();
   void importRefusesTextsThatAreNoChannelList();
+  void listsThatAreNotUtf8AreRefusedByEncoding_data();
+  void listsThatAreNotUtf8AreRefusedByEncoding();
+  void anImportChecksAgainstABandOrNone_data();
+  void anImportChecksAgainstABandOrNone();
 };
 
 void tst_ChannelCsv::exportWritesTheCommonLayout_data() {
@@ -272,6 +276,18 @@ void tst_ChannelCsv::importReadsEachRow_data() {
                                      ",maybe"
                               << ""
                               << "BusyLock \"maybe\"";
+  QTest::newRow("NUL in a field") << "1,,435.125" + QString(QChar(0)) +
+                                         "000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone" + fm
+                                  << ""
+                                  << "field 3 holds a NUL character (byte 0)";
+  QTest::newRow("NUL in a field past the header")
+      << "1,,435.125000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone" + fm + ",,,,,," + QChar(0) << ""
+      << "field 27 holds a NUL character";
+  QTest::newRow("a long value is cut")
+      << "1,,440.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone," + QString(300, 'X') +
+             ",5.00,,5.0W"
+      << ""
+      << "no mode " + QString(kCsvShownValueLength, 'X') + QChar(0x2026) + "; it has";
 }
 
 void tst_ChannelCsv::importReadsEachRow() {
@@ -402,11 +418,80 @@ void tst_ChannelCsv::importRefusesTextsThatAreNoChannelList_data() {
   QTest::newRow("empty") << "";
   QTest::newRow("no Frequency column") << "Location,Name\r\n1,A\r\n";
   QTest::newRow("quote never closed") << "Location,Frequency\r\n1,\"440\r\n";
+  QTest::newRow("NUL in the header") << "Location,Fre" + QString(QChar(0)) + "quency\r\n1,440\r\n";
 }
 
 void tst_ChannelCsv::importRefusesTextsThatAreNoChannelList() {
   QFETCH(QString, text);
   QVERIFY(!planChannelCsv(text, emptyGrid(), englishForms()).ok());
+}
+
+void tst_ChannelCsv::listsThatAreNotUtf8AreRefusedByEncoding_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QString>("problem");  // empty when the text is read
+  const QByteArray list = "Location,Name,Frequency\r\n1,Club,440.0\r\n";
+  QByteArray utf16le;
+  QByteArray utf16be;
+  for (const char c : list) {
+    utf16le += QByteArray(1, c) + '\0';
+    utf16be += '\0' + QByteArray(1, c);
+  }
+  const QString saveAs =
+      " Save the list as UTF-8 (\"CSV UTF-8\" in a spreadsheet) and import it again.";
+  QTest::newRow("UTF-8") << list << "";
+  QTest::newRow("UTF-8 with a byte-order mark") << "\xEF\xBB\xBF" + list << "";
+  QTest::newRow("UTF-16LE with a byte-order mark")
+      << "\xFF\xFE" + utf16le << "the file is written in UTF-16LE, not in UTF-8." + saveAs;
+  QTest::newRow("UTF-16LE") << utf16le << "the file is written in UTF-16LE, not in UTF-8." + saveAs;
+  QTest::newRow("UTF-16BE") << utf16be << "the file is written in UTF-16BE, not in UTF-8." + saveAs;
+  // "Club" as 俱乐部 in GBK.
+  QTest::newRow("GBK") << QByteArray(list).replace("Club", "\xBE\xE3\xC0\xD6\xB2\xBF")
+                       << "the file is written in GBK, not in UTF-8." + saveAs;
+  QTest::newRow("neither") << QByteArray(list).replace("Club", "Caf\xE9,")
+                           << "line 2: the text is not UTF-8." + saveAs;
+}
+
+void tst_ChannelCsv::listsThatAreNotUtf8AreRefusedByEncoding() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QString, problem);
+  const Result<QString> text = channelCsvText(bytes);
+  QCOMPARE(text ? QString() : text.problem().text(), problem);
+  if (text) QVERIFY(planChannelCsv(*text, emptyGrid(), englishForms()));
+}
+
+void tst_ChannelCsv::anImportChecksAgainstABandOrNone_data() {
+  QTest::addColumn<QString>("bandText");
+  QTest::addColumn<QString>("band");  // "400-470", "none", or the problem
+  const QString advice =
+      " Select a band in the band list, or correct the [list] section of sysini.ini.";
+  QTest::newRow("a band") << "400-470MHz"
+                          << "400-470";
+  QTest::newRow("no band selected") << ""
+                                    << "none";
+  QTest::newRow("all") << "all"
+                       << "the selected band \"all\" is not a band of the form 400-470MHz, so "
+                          "the rows cannot be checked against it." +
+                              advice;
+  QTest::newRow("four digits") << "4000-470MHz"
+                               << "the selected band \"4000-470MHz\" is not a band of the form "
+                                  "400-470MHz, so the rows cannot be checked against it." +
+                                      advice;
+  QTest::newRow("long") << QString(100, 'b')
+                        << "the selected band \"" + QString(40, 'b') + QChar(0x2026) +
+                               "\" is not a band of the form 400-470MHz, so the rows cannot be "
+                               "checked against it." +
+                               advice;
+}
+
+void tst_ChannelCsv::anImportChecksAgainstABandOrNone() {
+  QFETCH(QString, bandText);
+  QFETCH(QString, band);
+  const Result<std::optional<BandEdges>> read = csvImportBand(bandText);
+  const QString shownBand = !read ? read.problem().text()
+                            : !read->has_value()
+                                ? QString("none")
+                                : QString("%1-%2").arg((*read)->low).arg((*read)->high);
+  QCOMPARE(shownBand, band);
 }
 
 QTEST_GUILESS_MAIN(tst_ChannelCsv)

@@ -150,6 +150,37 @@ class FleetReportTest : public QObject {
     QCOMPARE(test::readFile(path), old + added);
   }
 
+  // A user name that a spreadsheet would take for a formula is written as text, and comes back
+  // as it was when the report is read and saved again.
+  void aReportsCellsNeverReadAsFormulas_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QByteArray>("cell");
+    QTest::newRow("sum") << "=1+1" << QByteArray("'=1+1");
+    QTest::newRow("at") << "@SUM(1)" << QByteArray("'@SUM(1)");
+    QTest::newRow("plus") << "+12" << QByteArray("'+12");
+    QTest::newRow("minus") << "-12" << QByteArray("'-12");
+    QTest::newRow("tab") << "\tA" << QByteArray("'\tA");
+    QTest::newRow("carriage return") << "\rA" << QByteArray("\"'\rA\"");
+    QTest::newRow("guarded already") << "'=A" << QByteArray("''=A");
+    QTest::newRow("quote before text") << "'A" << QByteArray("'A");
+    QTest::newRow("sign inside") << "A=1" << QByteArray("A=1");
+  }
+  void aReportsCellsNeverReadAsFormulas() {
+    QFETCH(QString, user);
+    QFETCH(QByteArray, cell);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("fleet.csv");
+    QVERIFY(appendToReport(path, {sampleRecord(user)}));
+    const QByteArray once = test::readFile(path);
+    QVERIFY2(once.contains(",400-470MHz," + cell + ",2016-03-02"), once.constData());
+
+    QVERIFY(appendToReport(path, {sampleRecord(user)}));
+    const QByteArray twice = test::readFile(path);
+    const QByteArray row = once.mid(once.indexOf("\r\n") + 2);
+    QCOMPARE(twice, once + row);
+    QCOMPARE(unguardedCell(guardedCell(user)), user);
+  }
+
   void aFileThatIsNoReportIsLeftAlone() {
     QTemporaryDir dir;
     const QString path = dir.filePath("other.csv");

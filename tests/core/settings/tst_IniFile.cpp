@@ -125,6 +125,7 @@ class IniFileTest : public QObject {
     QTest::newRow("no key name") << QByteArray("[Open]\n=4\ncom=1\n") << "line 2";
     QTest::newRow("unclosed section") << QByteArray("[Open\ncom=1\n") << "line 1";
     QTest::newRow("not UTF-8") << QByteArray("[list]\ncombo0=\xB0\xD7\n") << "line 2";
+    QTest::newRow("a NUL character") << QByteArray("[Open]\nc\0om=1\n", 14) << "line 2";
   }
   void linesThatWillNotBeKeptAreReported() {
     QFETCH(QByteArray, text);
@@ -133,6 +134,14 @@ class IniFileTest : public QObject {
     ini.setContents(text);
     QCOMPARE(ini.warnings().size(), 1);
     QVERIFY2(ini.warnings().first().contains(where), qPrintable(ini.warnings().first()));
+  }
+
+  // The INI library alone stops at a NUL character and loses every setting after it.
+  void settingsAfterANulCharacterAreRead() {
+    IniFile ini;
+    ini.setContents(QByteArray("[Open]\nc\0om=1\n[list]\ncombo0=x\n", 30));
+    QCOMPARE(ini.value("Open", "com"), QString("1"));
+    QCOMPARE(ini.value("list", "combo0"), QString("x"));
   }
 
   // A section header without its "]" is closed (one without a name is dropped): its keys stay in
@@ -177,6 +186,34 @@ class IniFileTest : public QObject {
     ini.setContents("[Open]\ncom=1\n; remark\nloose words\n");
     QVERIFY(ini.warnings().isEmpty());
     QCOMPARE(ini.contents(), QByteArray("[Open]\ncom=1\n; remark\nloose words\n"));
+  }
+
+  // What a save writes saves again as the same bytes, whatever the file held.
+  void aSavedFileSavesAgainAsItWas_data() {
+    QTest::addColumn<QByteArray>("text");
+    // A byte-order mark that is not the file's first starts a key name; saved first, it would
+    // read back as the file's mark.
+    QTest::newRow("a mark after blanks")
+        << QByteArray("\t\t\t\t\xEF\xBB\xBF ug=0\n\n;K ulsst\xBF; cous");
+    QTest::newRow("a doubled mark") << QByteArray(
+        "\xEF\xBB\xBF\xEF\xBB\xBF\n\xEF\xBB\xBF\xEF\xBB\xBF"
+        "a=1");
+    QTest::newRow("an empty key name behind a mark")
+        << QByteArray("x\n\xEF\xBB\xBF=1\n[Open]\ncom=1\n");
+    QTest::newRow("a header behind a mark, after the last setting")
+        << QByteArray("a=1\n\xEF\xBB\xBF[; u");
+    // The INI library reads up to the first NUL character.
+    QTest::newRow("a NUL character") << QByteArray("[ \xFF\0\xFF]\n\xEF\xBB\xBF[; u", 14);
+  }
+  void aSavedFileSavesAgainAsItWas() {
+    QFETCH(QByteArray, text);
+    IniFile ini;
+    ini.setContents(text);
+    const QByteArray once = ini.contents();
+    IniFile again;
+    again.setContents(once);
+    QCOMPARE(again.contents().toHex(' '), once.toHex(' '));
+    QCOMPARE(again.keys(QString()), ini.keys(QString()));
   }
 
   void commentsAndBlankLinesAreNoCauseForWarning() {
