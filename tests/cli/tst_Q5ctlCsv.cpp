@@ -133,7 +133,7 @@ class Q5ctlCsvTest : public QObject {
                            "3,,0.0001,,0,,,,,,,,FM\r\n";
     QTest::newRow("a band that is no band")
         << QByteArray("all") << far
-        << "The CSV file %1 was not read.: the selected band \"all\" is not a band of the form "
+        << "The CSV file %1 was not read: the selected band \"all\" is not a band of the form "
            "400-470MHz, so the rows cannot be checked against it. Select a band";
     QTest::newRow("a band") << QByteArray("400-470MHz") << far
                             << "Line 2 is not taken: the frequency 4102.205 MHz is outside the "

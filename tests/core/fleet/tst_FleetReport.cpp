@@ -159,8 +159,9 @@ class FleetReportTest : public QObject {
     QTest::newRow("at") << "@SUM(1)" << QByteArray("'@SUM(1)");
     QTest::newRow("plus") << "+12" << QByteArray("'+12");
     QTest::newRow("minus") << "-12" << QByteArray("'-12");
-    QTest::newRow("tab") << "\tA" << QByteArray("'\tA");
-    QTest::newRow("carriage return") << "\rA" << QByteArray("\"'\rA\"");
+    // A radio's control characters are written escaped, so they start no formula either.
+    QTest::newRow("tab") << "\tA" << QByteArray("\\tA");
+    QTest::newRow("carriage return") << "\rA" << QByteArray("\\rA");
     QTest::newRow("guarded already") << "'=A" << QByteArray("''=A");
     QTest::newRow("quote before text") << "'A" << QByteArray("'A");
     QTest::newRow("sign inside") << "A=1" << QByteArray("A=1");
