@@ -498,7 +498,11 @@ void ServiceProcedures::finish() {
   if (outcome_.supplyValue) supplyValue_ = outcome_.supplyValue;
   if (outcome_.supplyLabel) values_.Label25.setText(*outcome_.supplyLabel);
   const ServiceResult result = outcome_.result;
-  outcome_ = Outcome();
+  // Each part emptied on its own: assigning a whole new Outcome makes GCC 12 warn, wrongly,
+  // of an optional text used uninitialized.
+  outcome_.result = ServiceResult();
+  outcome_.supplyValue.reset();
+  outcome_.supplyLabel.reset();
   setRunning(false);
   finishWith(result);
 }
