@@ -5,6 +5,7 @@
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <unistd.h>
+#include <atomic>
 #include <csignal>
 #endif
 
@@ -17,11 +18,14 @@ namespace {
 constexpr int StopSignalNumbers[] = {SIGINT, SIGTERM, SIGHUP};
 
 int stopPipe[2] = {-1, -1};
-volatile sig_atomic_t stopSignal = 0;
+// Two signals can reach two threads at the same moment: the first is the one that sets it.
+std::atomic<int> stopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler needs a lock-free flag");
 
 // Runs in the signal's context: only async-signal-safe calls.
 void onStopSignal(int signalNumber) {
-  if (stopSignal != 0) {
+  int none = 0;
+  if (!stopSignal.compare_exchange_strong(none, signalNumber)) {
     // The second signal ends q5ctl with its default action once this handler returns.
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
@@ -30,7 +34,6 @@ void onStopSignal(int signalNumber) {
     raise(signalNumber);
     return;
   }
-  stopSignal = signalNumber;
   const char byte = char(signalNumber);
   [[maybe_unused]] const ssize_t written = ::write(stopPipe[1], &byte, 1);
 }
@@ -44,7 +47,7 @@ struct StopSignals::Handlers {
 };
 
 StopSignals::StopSignals(std::function<void()> onStop) : handlers_(std::make_unique<Handlers>()) {
-  stopSignal = 0;
+  stopSignal.store(0);
   if (stopPipe[0] < 0 && ::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   handlers_->notifier = std::make_unique<QSocketNotifier>(stopPipe[0], QSocketNotifier::Read);
   QObject::connect(handlers_->notifier.get(), &QSocketNotifier::activated,
@@ -69,7 +72,7 @@ StopSignals::~StopSignals() {
 }
 
 int StopSignals::received() const {
-  return handlers_->notifier ? int(stopSignal) : 0;
+  return handlers_->notifier ? stopSignal.load() : 0;
 }
 
 QString StopSignals::receivedName() const {
