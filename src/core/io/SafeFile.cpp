@@ -1,10 +1,13 @@
 #include "io/SafeFile.h"
 
-#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 #include "base/Wording.h"
 #include "io/PathCheck.h"
@@ -31,8 +34,15 @@ Done writeFailed(const QString& reason) {
 // hold less than was written (an input/output error, a full network or thinly provisioned disk
 // that takes the data only now). A file system that cannot sync (EINVAL) keeps what it was given.
 Done syncToDisk(QFileDevice& file) {
+#ifdef Q_OS_UNIX
   if (::fsync(file.handle()) == 0 || errno == EINVAL) return Done();
   return writeFailed(qt_error_string(errno));
+#else
+  // Elsewhere the system writes the content back in its own time; QSaveFile::commit() flushes
+  // a saved file before its rename.
+  Q_UNUSED(file);
+  return Done();
+#endif
 }
 
 // Writes the whole content to the open file (opened Unbuffered, so that every write reaches the

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include "base/Wording.h"
@@ -64,7 +63,7 @@ bool QtSerialPortDevice::lockLine() {
   // A device that does not open is for QSerialPort to report.
   if (lockDescriptor_ < 0) return true;
   if (::flock(lockDescriptor_, LOCK_EX | LOCK_NB) != 0) {
-    error_ = QStringLiteral("%1: %2").arg(device_, QString::fromLocal8Bit(::strerror(errno)));
+    error_ = QStringLiteral("%1: %2").arg(device_, qt_error_string(errno));
     unlockLine();
     failure_ = PortFailure::InUse;
     return false;
