@@ -42,7 +42,7 @@ void check(quint16 address, const QString& block, const QByteArray& input) {
   if (!texts) {
     q5fuzz::fail(kTarget, QStringLiteral("block %1 is refused").arg(block), input);
   }
-  const Encoded encoded = encodeCalibrationBlock(address, *texts);
+  const EncodedHex encoded = encodeCalibrationBlock(address, *texts);
   if (!encoded.ok()) {
     q5fuzz::fail(kTarget,
                  QStringLiteral("calibration values read from the radio cannot be written back: "

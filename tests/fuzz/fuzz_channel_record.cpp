@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString record = q5fuzz::hexOf(input, kRecordBytes).leftJustified(32, QLatin1Char('F'));
   for (QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
     const ChannelCells cells = decodeChannel(record, w, separator);
-    const Encoded encoded = encodeChannel(1, cells, w);
+    const EncodedHex encoded = encodeChannel(1, cells, w);
     if (!encoded.ok()) {
       q5fuzz::fail(kTarget,
                    QStringLiteral("a channel read from the radio cannot be written back: %1 "

@@ -33,7 +33,7 @@ bool canonicalName(const QString& block) {
 
 void checkName(const QString& block, const QByteArray& input) {
   const QString name = nameFromBlock(block);
-  const Encoded encoded = nameBlock(name);
+  const EncodedHex encoded = nameBlock(name);
   if (!encoded.ok()) {
     q5fuzz::fail(kTarget,
                  QStringLiteral("a name read from the radio cannot be written back: %1")
@@ -62,7 +62,7 @@ void checkPassword(const QString& block, const QByteArray& input) {
     q5fuzz::fail(kTarget, QStringLiteral("the block's own password does not match it"), input);
   if (!blocktext::isDecimal(password) && !password.isEmpty()) return;
   if (block.mid(count, 15 - count) != QString(15 - count, QLatin1Char('F'))) return;
-  const Encoded encoded = passwordBlock(password);
+  const EncodedHex encoded = passwordBlock(password);
   if (!encoded.ok()) {
     q5fuzz::fail(kTarget,
                  QStringLiteral("a stored password cannot be set again: %1").arg(encoded.problem),
@@ -75,7 +75,7 @@ void checkPassword(const QString& block, const QByteArray& input) {
 // A band block holds "HHH0LLL0" twice.
 void checkBand(const QString& block, const QByteArray& input) {
   const QString text = bandTextFromBlock(block);
-  const Encoded encoded = bandBlock(text);
+  const EncodedHex encoded = bandBlock(text);
   const bool canonical = blocktext::isDecimal(block.left(3)) && block.at(3) == QLatin1Char('0') &&
                          blocktext::isDecimal(block.mid(4, 3)) && block.at(7) == QLatin1Char('0') &&
                          block.left(8) == block.mid(8);

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const QString block = q5fuzz::hexOf(input, kBlockBytes).leftJustified(16, QLatin1Char('F'));
   const RentalDtmfValues values = decodeRentalDtmf(block);
-  const Encoded encoded = encodeRentalDtmf(values);
+  const EncodedHex encoded = encodeRentalDtmf(values);
   if (!encoded.ok()) {
     q5fuzz::fail(kTarget,
                  QStringLiteral("a rental block read from the radio cannot be written back: %1 "

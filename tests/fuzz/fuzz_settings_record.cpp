@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const QString record = q5fuzz::hexOf(input, kRecordBytes).leftJustified(32, QLatin1Char('F'));
   const SettingsValues values = decodeSettings(record, sizes);
-  const Encoded encoded = encodeSettings(values);
+  const EncodedHex encoded = encodeSettings(values);
   if (!encoded.ok()) {
     q5fuzz::fail(kTarget,
                  QStringLiteral("settings read from the radio cannot be written back: %1 (record "

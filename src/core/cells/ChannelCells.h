@@ -3,10 +3,9 @@
 #include <QString>
 #include <array>
 
-namespace q5 {
+#include "values/Channel.h"
 
-// How many channels the radio holds.
-inline constexpr int kChannelCount = 16;
+namespace q5 {
 
 // The layout of the channel grid: a 17 x 13 table of texts where row 0 is the header row,
 // column 0 the channel number and columns 1 to 12 the channel's values. Column 12

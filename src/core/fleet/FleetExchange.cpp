@@ -171,7 +171,7 @@ void FleetExchange::begin(const QList<FleetTarget>& targets, bool watching) {
 ExchangePlan FleetExchange::planFor(const FleetTarget& target) const {
   ExchangePlan plan = plan_;
   if (plan.kind == ExchangeKind::Write && target.userName) {
-    const Encoded name = nameBlock(*target.userName);
+    const EncodedHex name = nameBlock(*target.userName);
     if (name.ok()) plan.image.setBlock(UserNameBlock, name.hex);
   }
   const bool backup = plan.kind == ExchangeKind::Write || plan.kind == ExchangeKind::Restore;

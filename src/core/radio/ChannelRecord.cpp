@@ -52,8 +52,8 @@ QString frequencyFromField(const QString& fieldHex, QChar separator) {
   return formatFrequency(fieldHex.toLongLong(), separator);
 }
 
-Encoded frequencyField(const QString& cellText) {
-  if (cellText.isEmpty()) return Encoded::of(ErasedFrequency);
+EncodedHex frequencyField(const QString& cellText) {
+  if (cellText.isEmpty()) return EncodedHex::of(ErasedFrequency);
   constexpr int Decimals = 5;
   const int separatorAt = cellText.size() - Decimals - 1;
   const QString whole = cellText.left(separatorAt);
@@ -62,9 +62,9 @@ Encoded frequencyField(const QString& cellText) {
                           !cellText.at(separatorAt).isLetterOrNumber() &&
                           blocktext::isDecimal(decimals);
   if (!wellFormed) {
-    return Encoded::refused(wording(Wording::FrequencyRefused).arg(cellText));
+    return EncodedHex::refused(wording(Wording::FrequencyRefused).arg(cellText));
   }
-  return Encoded::of(whole.rightJustified(3, QLatin1Char('0')) + decimals);
+  return EncodedHex::of(whole.rightJustified(3, QLatin1Char('0')) + decimals);
 }
 
 ChannelCells decodeChannel(const QString& recordHex, const DisplayWords& words, QChar separator) {
@@ -114,10 +114,10 @@ QStringList channelProblems(int channel, const ChannelCells& cells, const Displa
   return problems;
 }
 
-Encoded encodeChannel(int channel, const ChannelCells& cells, const DisplayWords& words) {
+EncodedHex encodeChannel(int channel, const ChannelCells& cells, const DisplayWords& words) {
   const QString& rxText = cells[ChannelColumns::RxFrequencyColumn];
   const QString& txText = cells[ChannelColumns::TxFrequencyColumn];
-  if (rxText.isEmpty()) return Encoded::of(QString(memorymap::RecordHexLength, QLatin1Char('F')));
+  if (rxText.isEmpty()) return EncodedHex::of(QString(memorymap::RecordHexLength, QLatin1Char('F')));
 
   // No cell falls back to a default: a text the record has no encoding for refuses the row.
   QStringList problems;
@@ -126,7 +126,7 @@ Encoded encodeChannel(int channel, const ChannelCells& cells, const DisplayWords
     const QString problem = cellEncodingProblem(column, cells[column], words);
     if (!problem.isEmpty()) problems << cellMessage(channel, column, problem);
   }
-  if (!problems.isEmpty()) return Encoded::refused(problems.join(QLatin1Char('\n')));
+  if (!problems.isEmpty()) return EncodedHex::refused(problems.join(QLatin1Char('\n')));
 
   QString record;
   for (int column :
@@ -155,7 +155,7 @@ Encoded encodeChannel(int channel, const ChannelCells& cells, const DisplayWords
 
   record += Filler + blocktext::nibbleText(flagsA) + blocktext::nibbleText(flagsB) +
             blocktext::nibbleText(flagsC) + orderByte(rxText, txText);
-  return Encoded::of(record);
+  return EncodedHex::of(record);
 }
 
 }  // namespace q5

@@ -23,7 +23,7 @@ namespace q5 {
 QString frequencyFromField(const QString& fieldHex, QChar separator);
 // The field of a frequency cell: empty gives FFFFFFFF; otherwise the text must be up to three
 // digits, one separator character and five decimals ("435.12500", "435,12500").
-Encoded frequencyField(const QString& cellText);
+EncodedHex frequencyField(const QString& cellText);
 
 // The grid texts of a 16-byte channel record (32 hex characters). An empty or erased receive
 // frequency leaves the whole row empty. Missing or non-hex characters read as erased memory.
@@ -33,7 +33,7 @@ ChannelCells decodeChannel(const QString& recordHex, const DisplayWords& words, 
 // erased record whatever the other cells hold. Every frequency or tone text that has no
 // encoding, and every word that is not one of its column's words in the current language,
 // refuses the row; the message has a line for each, naming the channel, the column and the text.
-Encoded encodeChannel(int channel, const ChannelCells& cells, const DisplayWords& words);
+EncodedHex encodeChannel(int channel, const ChannelCells& cells, const DisplayWords& words);
 
 // Every cell of channel n that cellProblem refuses, one message each naming the channel and the
 // column. An empty channel has none.

@@ -47,7 +47,7 @@ QStringList channelRecordProblems(int channel, const QString& record,
   const QString name =
       wording(Wording::HeldChannel).arg(channel).arg(blockPairName(channelAddress(channel)));
   const ChannelCells cells = decodeChannel(record, kWords, QLatin1Char('.'));
-  const Encoded encoded = encodeChannel(channel, cells, kWords);
+  const EncodedHex encoded = encodeChannel(channel, cells, kWords);
   if (!encoded.ok()) return {encoded.problem};
   if (cells[ChannelColumns::RxFrequencyColumn].isEmpty()) {
     if (encoded.hex == record) return {};
@@ -62,7 +62,7 @@ QStringList channelRecordProblems(int channel, const QString& record,
 }
 
 // A block or record that must come back from its encoder byte for byte.
-QStringList encodedAgainProblems(const QString& name, const QString& hex, const Encoded& encoded) {
+QStringList encodedAgainProblems(const QString& name, const QString& hex, const EncodedHex& encoded) {
   if (!encoded.ok()) return {encoded.problem};
   if (encoded.hex == hex) return {};
   return {wording(Wording::HeldNotAsEncoded).arg(name, hex, encoded.hex)};

@@ -30,17 +30,17 @@ QString nameFromBlock(const QString& blockHex) {
   return name;
 }
 
-Encoded nameBlock(const QString& name) {
+EncodedHex nameBlock(const QString& name) {
   const QString kept = name.left(NameMaxLength);
   QString block;
   for (QChar c : kept) {
     if (c.unicode() > 0xFF) {
-      return Encoded::refused(wording(Wording::NameRefused).arg(withControlsEscaped(name), c));
+      return EncodedHex::refused(wording(Wording::NameRefused).arg(withControlsEscaped(name), c));
     }
     block += blocktext::byteText(c.unicode());
   }
   for (int i = kept.size(); i < NameMaxLength; ++i) block += blocktext::byteText(ErasedByte);
-  return Encoded::of(block + blocktext::byteText(kept.size()));
+  return EncodedHex::of(block + blocktext::byteText(kept.size()));
 }
 
 QString dateFromBlock(const QString& blockHex) {
@@ -60,16 +60,16 @@ bool passwordMatches(const QString& blockHex, const QString& entry) {
   return entry == blockHex.left(count);
 }
 
-Encoded passwordBlock(const QString& password) {
+EncodedHex passwordBlock(const QString& password) {
   if (password.size() > PasswordMaxLength) {
-    return Encoded::refused(wording(Wording::PasswordTooLong).arg(PasswordMaxLength));
+    return EncodedHex::refused(wording(Wording::PasswordTooLong).arg(PasswordMaxLength));
   }
   for (const QChar digit : password) {
     if (digit < QLatin1Char('0') || digit > QLatin1Char('9')) {
-      return Encoded::refused(wording(Wording::PasswordCharacterRefused).arg(digit));
+      return EncodedHex::refused(wording(Wording::PasswordCharacterRefused).arg(digit));
     }
   }
-  return Encoded::of(password + QString(CountPosition - password.size(), QLatin1Char('F')) +
+  return EncodedHex::of(password + QString(CountPosition - password.size(), QLatin1Char('F')) +
                      blocktext::nibbleText(password.size()));
 }
 
@@ -77,15 +77,15 @@ QString bandTextFromBlock(const QString& blockHex) {
   return blockHex.mid(4, 3) + QLatin1Char('-') + blockHex.mid(0, 3) + QStringLiteral("MHz");
 }
 
-Encoded bandBlock(const QString& bandText) {
+EncodedHex bandBlock(const QString& bandText) {
   const QString low = bandText.mid(0, 3);
   const QString high = bandText.mid(4, 3);
   if (bandText.size() != 10 || bandText.at(3) != QLatin1Char('-') || !blocktext::isDecimal(low) ||
       !blocktext::isDecimal(high) || bandText.mid(7) != QStringLiteral("MHz")) {
-    return Encoded::refused(wording(Wording::BandRefused).arg(bandText));
+    return EncodedHex::refused(wording(Wording::BandRefused).arg(bandText));
   }
   const QString edges = high + QLatin1Char('0') + low + QLatin1Char('0');
-  return Encoded::of(edges + edges);
+  return EncodedHex::of(edges + edges);
 }
 
 QString modelIdHex(int modelIndex) {

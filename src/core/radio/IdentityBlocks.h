@@ -19,7 +19,7 @@ constexpr int NameMaxLength = 7;
 QString nameFromBlock(const QString& blockHex);
 // The block of a name; a name longer than seven characters keeps its first seven. A character
 // outside Latin-1 has no byte in the radio and refuses the name.
-Encoded nameBlock(const QString& name);
+EncodedHex nameBlock(const QString& name);
 
 // Date block (factory date at 4040, sales date at 4060): the 14 digits of "yyyyMMddhhmmss", one
 // per nibble, then FF.
@@ -36,7 +36,7 @@ bool passwordMatches(const QString& blockHex, const QString& entry);
 // The block that sets a new password. Only the digits 0 to 9 can be stored: "*" and "#" (which
 // the entry admits) have no nibble, and a letter could never be typed to match it again. The
 // refusal does not repeat the password.
-Encoded passwordBlock(const QString& password);
+EncodedHex passwordBlock(const QString& password);
 
 // Band block (4078): upper band edge then lower edge, four decimal digits each of which the first
 // three are megahertz; bytes 4 to 7 are not read.
@@ -44,7 +44,7 @@ Encoded passwordBlock(const QString& password);
 QString bandTextFromBlock(const QString& blockHex);
 inline const QString UnprogrammedBand = QStringLiteral("FFF-FFFMHz");
 // The block of a band text "LLL-HHHMHz": "HHH0LLL0" written twice.
-Encoded bandBlock(const QString& bandText);
+EncodedHex bandBlock(const QString& bandText);
 
 // Model identifier (4070): "TR-xZ" and 09 FF 06 for model 0, 08 FF 06 for model 1.
 // The identifier of a model index, empty for any other index.

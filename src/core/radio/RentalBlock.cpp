@@ -76,26 +76,26 @@ RentalDtmfValues decodeRentalDtmf(const QString& blockHex, int timingEntries) {
   return v;
 }
 
-Encoded encodeRentalDtmf(const RentalDtmfValues& v) {
+EncodedHex encodeRentalDtmf(const RentalDtmfValues& v) {
   const int rental = v.days * UnitsPerDay + v.hours * UnitsPerHour + v.minutes / MinutesPerUnit;
   if (rental < 0 || rental > MaxRentalCount) {
-    return Encoded::refused(
+    return EncodedHex::refused(
         wording(Wording::RentalTooLong).arg(v.days).arg(v.hours).arg(v.minutes));
   }
   const int timing = v.dtmfTiming < 0 ? TimingSetting.onNew : v.dtmfTiming;
   const int timingByte = timing * TimingStep + TimingBase;
   if (timingByte > 0xFF) {
-    return Encoded::refused(wording(Wording::DtmfTimingRefused).arg(timing));
+    return EncodedHex::refused(wording(Wording::DtmfTimingRefused).arg(timing));
   }
   const std::optional<QString> digits = DTMFToHex(v.dtmfCode);
   if (!digits || v.dtmfCode.size() > DtmfCodeMaxLength) {
-    return Encoded::refused(wording(Wording::DtmfCodeRefused).arg(v.dtmfCode));
+    return EncodedHex::refused(wording(Wording::DtmfCodeRefused).arg(v.dtmfCode));
   }
   const int count = int(v.dtmfCode.size());
   QString block = QStringLiteral("%1").arg(rental, 4, 16, QLatin1Char('0')).toUpper() +
                   blocktext::byteText(timingByte) + blocktext::byteText(count) + *digits;
   for (int i = count; i < DtmfCodeMaxLength; ++i) block += QStringLiteral("00");
-  return Encoded::of(block);
+  return EncodedHex::of(block);
 }
 
 }  // namespace q5

@@ -37,6 +37,6 @@ RentalDtmfValues decodeRentalDtmf(const QString& blockHex, int timingEntries = D
 // The block of the values. A timing without a selection is written as New's (100 ms). A code that
 // holds anything but DTMF digits, or more than four, refuses the block, as does a rental time
 // beyond the 16-bit count.
-Encoded encodeRentalDtmf(const RentalDtmfValues& values);
+EncodedHex encodeRentalDtmf(const RentalDtmfValues& values);
 
 }  // namespace q5

@@ -120,7 +120,7 @@ SettingsValues decodeSettings(const QString& recordHex, const SettingsListSizes&
   return v;
 }
 
-Encoded encodeSettings(const SettingsValues& v) {
+EncodedHex encodeSettings(const SettingsValues& v) {
   std::array<int, RecordBytes> bytes{};
   bytes[ChannelCountByte] = kChannelCount;
   bytes[ZeroByte] = 0x00;
@@ -150,7 +150,7 @@ Encoded encodeSettings(const SettingsValues& v) {
           // Battery save is written as (entry + 1) * 15, which must still fit its byte.
           const int maximum = fifteens ? field.largest() / BatterySaveStep - 1 : field.largest();
           if (entry > maximum) {
-            return Encoded::refused(
+            return EncodedHex::refused(
                 wording(Wording::SettingEntryRefused)
                     .arg(settingName(setting), QString::number(entry), QString::number(maximum)));
           }
@@ -163,7 +163,7 @@ Encoded encodeSettings(const SettingsValues& v) {
 
   QString record;
   for (int byte : bytes) record += blocktext::byteText(byte);
-  return Encoded::of(record);
+  return EncodedHex::of(record);
 }
 
 }  // namespace q5

@@ -72,6 +72,6 @@ SettingsValues decodeSettings(const QString& recordHex, const SettingsListSizes&
 // The 32 hex characters of the settings record. A list without a selection is written with the
 // selection New gives it. An entry number that its field cannot hold (a side key beyond 15, as
 // the designed lists allow) refuses the record with a message naming the setting.
-Encoded encodeSettings(const SettingsValues& values);
+EncodedHex encodeSettings(const SettingsValues& values);
 
 }  // namespace q5

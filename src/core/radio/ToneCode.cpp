@@ -18,38 +18,38 @@ bool isOctalDigit(QChar c) {
 }
 
 // "D" + three octal digits + "N" or "I".
-Encoded dcsWord(const QString& text) {
+EncodedHex dcsWord(const QString& text) {
   if (text.size() != 5 || text.at(0) != QLatin1Char('D') || !isOctalDigit(text.at(1)) ||
       !isOctalDigit(text.at(2)) || !isOctalDigit(text.at(3))) {
-    return Encoded::refused(wording(Wording::DcsRefused).arg(text));
+    return EncodedHex::refused(wording(Wording::DcsRefused).arg(text));
   }
   const int value = text.mid(1, 3).toInt(nullptr, 8);
   const bool inverted = text.at(4) == QLatin1Char('I');
-  return Encoded::of(word(inverted ? tonecode::KindDcsInverted : tonecode::KindDcsNormal, value));
+  return EncodedHex::of(word(inverted ? tonecode::KindDcsInverted : tonecode::KindDcsNormal, value));
 }
 
 // One to three digits, one separator character of any kind, one decimal.
-Encoded ctcssWord(const QString& text) {
+EncodedHex ctcssWord(const QString& text) {
   const int separatorAt = text.size() - 2;
   const QString whole = text.left(separatorAt);
   const QString tenth = text.right(1);
   const bool wellFormed = separatorAt >= 1 && separatorAt <= 3 && blocktext::isDecimal(whole) &&
                           !text.at(separatorAt).isLetterOrNumber() && blocktext::isDecimal(tenth);
   if (!wellFormed) {
-    return Encoded::refused(wording(Wording::ToneRefused).arg(text));
+    return EncodedHex::refused(wording(Wording::ToneRefused).arg(text));
   }
   const int tenths = whole.toInt() * 10 + tenth.toInt();
   if (tenths > tonecode::MaxValue) {
-    return Encoded::refused(wording(Wording::CtcssTooHigh).arg(text));
+    return EncodedHex::refused(wording(Wording::CtcssTooHigh).arg(text));
   }
-  return Encoded::of(word(tonecode::KindCtcss, tenths));
+  return EncodedHex::of(word(tonecode::KindCtcss, tenths));
 }
 
 }  // namespace
 
-Encoded writecode(const QString& cellText, const QString& offWord) {
+EncodedHex writecode(const QString& cellText, const QString& offWord) {
   const QString text = cellText.trimmed();
-  if (text.isEmpty() || text == offWord) return Encoded::of(tonecode::NoTone);
+  if (text.isEmpty() || text == offWord) return EncodedHex::of(tonecode::NoTone);
   if (text.endsWith(QLatin1Char('N')) || text.endsWith(QLatin1Char('I'))) return dcsWord(text);
   return ctcssWord(text);
 }

@@ -24,7 +24,7 @@ inline const QString NoTone = QStringLiteral("F000");
 // The code word of a tone cell's text: the off word or an empty cell give F000, "D023N" gives
 // 2013, "D023I" 3013, "67.0" 129E. The CTCSS text may use any decimal separator ("67,0").
 // A text that is none of these forms is refused.
-Encoded writecode(const QString& cellText, const QString& offWord);
+EncodedHex writecode(const QString& cellText, const QString& offWord);
 
 // The tone cell's text for a code word: kind 1 as "%.1f" hertz with the separator, kinds 2 and 3
 // as "D" + three octal digits + "N" or "I", anything else (erased FFFF, 0000) the off word.

@@ -167,19 +167,19 @@ QString fineTuneText(quint16 word) {
   return QString::number(word / FineTuneScale);
 }
 
-Encoded fineTuneWord(const QString& text) {
-  if (text.isEmpty()) return Encoded::refused(wording(Wording::FieldIsEmpty));
+EncodedHex fineTuneWord(const QString& text) {
+  if (text.isEmpty()) return EncodedHex::refused(wording(Wording::FieldIsEmpty));
   bool ok = false;
   const qlonglong value = text.toLongLong(&ok);
   if (!blocktext::isDecimal(text) || !ok) {
-    return Encoded::refused(
+    return EncodedHex::refused(
         wording(Wording::FieldNotWholeNumber).arg(text, QString::number(MaxFineTune)));
   }
   if (value > MaxFineTune) {
-    return Encoded::refused(
+    return EncodedHex::refused(
         wording(Wording::FieldAboveMaximum).arg(text, QString::number(MaxFineTune)));
   }
-  return Encoded::of(
+  return EncodedHex::of(
       QStringLiteral("%1").arg(value * FineTuneScale, 4, 16, QLatin1Char('0')).toUpper());
 }
 
@@ -187,23 +187,23 @@ QString decimalFieldText(int byte) {
   return QString::number(byte);
 }
 
-Encoded decimalFieldByte(const QString& text) {
-  if (text.isEmpty()) return Encoded::refused(wording(Wording::FieldIsEmpty));
+EncodedHex decimalFieldByte(const QString& text) {
+  if (text.isEmpty()) return EncodedHex::refused(wording(Wording::FieldIsEmpty));
   bool ok = false;
   const qlonglong value = text.toLongLong(&ok);
   if (!blocktext::isDecimal(text) || !ok || value > MaxByte) {
-    return Encoded::refused(
+    return EncodedHex::refused(
         wording(Wording::FieldNotWholeNumber).arg(text, QString::number(MaxByte)));
   }
-  return Encoded::of(blocktext::byteText(int(value)));
+  return EncodedHex::of(blocktext::byteText(int(value)));
 }
 
-Encoded levelFieldByte(const QString& text) {
-  if (text.isEmpty()) return Encoded::refused(wording(Wording::FieldIsEmpty));
+EncodedHex levelFieldByte(const QString& text) {
+  if (text.isEmpty()) return EncodedHex::refused(wording(Wording::FieldIsEmpty));
   if (!blocktext::isHex(text, 2)) {
-    return Encoded::refused(wording(Wording::FieldNotTwoHexDigits).arg(text));
+    return EncodedHex::refused(wording(Wording::FieldNotTwoHexDigits).arg(text));
   }
-  return Encoded::of(text.toUpper());
+  return EncodedHex::of(text.toUpper());
 }
 
 std::optional<CalibrationTexts> decodeCalibrationBlock(quint16 address, const QString& dataHex) {
@@ -230,9 +230,9 @@ std::optional<CalibrationTexts> decodeCalibrationBlock(quint16 address, const QS
   return texts;
 }
 
-Encoded encodeCalibrationBlock(quint16 address, const CalibrationTexts& texts) {
+EncodedHex encodeCalibrationBlock(quint16 address, const CalibrationTexts& texts) {
   if (!isCalibrationBlock(address)) {
-    return Encoded::refused(wording(Wording::NotCalibrationBlock).arg(blockName(address)));
+    return EncodedHex::refused(wording(Wording::NotCalibrationBlock).arg(blockName(address)));
   }
   QStringList bytes(memorymap::BlockSize);
   for (const FixedByte& fixed : FixedBytes) {
@@ -241,9 +241,9 @@ Encoded encodeCalibrationBlock(quint16 address, const CalibrationTexts& texts) {
   for (const CalibrationField& field : calibrationFields()) {
     if (field.block != address) continue;
     const auto text = texts.constFind(field.number);
-    Encoded encoded;
+    EncodedHex encoded;
     if (text == texts.cend()) {
-      encoded = Encoded::refused(wording(Wording::FieldHasNoValue));
+      encoded = EncodedHex::refused(wording(Wording::FieldHasNoValue));
     } else if (field.encoding == FieldEncoding::FineTune) {
       encoded = fineTuneWord(*text);
     } else if (field.encoding == FieldEncoding::Decimal) {
@@ -252,13 +252,13 @@ Encoded encodeCalibrationBlock(quint16 address, const CalibrationTexts& texts) {
       encoded = levelFieldByte(*text);
     }
     if (!encoded.ok()) {
-      return Encoded::refused(
+      return EncodedHex::refused(
           wording(Wording::FieldRefused).arg(fieldName(field), encoded.problem));
     }
     for (int i = 0; i < byteCount(field.encoding); ++i)
       bytes[field.byteOffset + i] = encoded.hex.mid(2 * i, 2);
   }
-  return Encoded::of(bytes.join(QString()));
+  return EncodedHex::of(bytes.join(QString()));
 }
 
 }  // namespace q5

@@ -53,17 +53,17 @@ QString fieldName(const CalibrationField& field);
 // refuses a text that does not fit them and says why.
 constexpr int MaxFineTune = 6553;  // 65530, the largest multiple of 10 that fits the word
 QString fineTuneText(quint16 word);
-Encoded fineTuneWord(const QString& text);
+EncodedHex fineTuneWord(const QString& text);
 QString decimalFieldText(int byte);
-Encoded decimalFieldByte(const QString& text);
+EncodedHex decimalFieldByte(const QString& text);
 // The level text must be exactly two hex digits; lower case is sent in upper case.
-Encoded levelFieldByte(const QString& text);
+EncodedHex levelFieldByte(const QString& text);
 
 // The texts of the fields of the block at `address` (one of the three calibration blocks), from
 // the block's 16 hex digits. Nothing when the data are not 16 hex digits.
 std::optional<CalibrationTexts> decodeCalibrationBlock(quint16 address, const QString& dataHex);
 // The block's 16 hex digits from the fields' texts, its fixed bytes filled in. Refused, with the
 // field named, when a text is missing or does not fit its bytes.
-Encoded encodeCalibrationBlock(quint16 address, const CalibrationTexts& texts);
+EncodedHex encodeCalibrationBlock(quint16 address, const CalibrationTexts& texts);
 
 }  // namespace q5

@@ -58,17 +58,17 @@ void showBand(Session& session, const QString& data) {
 }
 
 // Adds the problem of an encoder that refuses, after `what` when it is given.
-void checkEncoded(QStringList& problems, const Encoded& encoded, const QString& what) {
+void checkEncoded(QStringList& problems, const EncodedHex& encoded, const QString& what) {
   if (encoded.ok()) return;
   problems << (what.isEmpty() ? encoded.problem
                               : wording(Wording::PlacedProblem).arg(what, encoded.problem));
 }
 
-void setEncoded(RadioImage& image, quint16 address, const Encoded& encoded) {
+void setEncoded(RadioImage& image, quint16 address, const EncodedHex& encoded) {
   if (encoded.ok()) image.setBlock(address, encoded.hex.left(BlockHexLength));
 }
 
-void setRecord(RadioImage& image, quint16 address, const Encoded& encoded) {
+void setRecord(RadioImage& image, quint16 address, const EncodedHex& encoded) {
   if (!encoded.ok()) return;
   image.setBlock(address, encoded.hex.left(BlockHexLength));
   image.setBlock(quint16(address + BlockSize), encoded.hex.mid(BlockHexLength));

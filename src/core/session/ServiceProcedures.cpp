@@ -224,7 +224,7 @@ Result<QList<AdjustFrame>> adjustFrames(const ShellState& shell, const Calibrati
   frames.append({wording(Wording::StepModelBlock),
                  memorymap::writeRequest(memorymap::ModelIdBlock, shell.ModelIdHex()),
                  wording(Wording::ServiceWhatModel)});
-  const Encoded band = bandBlock(shell.bandText());
+  const EncodedHex band = bandBlock(shell.bandText());
   if (!band.ok()) {
     return refuse(shell.bandText().isEmpty() ? wording(Wording::ServiceNoBand)
                                              : wording(Wording::SentenceEnd).arg(band.problem));
@@ -233,7 +233,7 @@ Result<QList<AdjustFrame>> adjustFrames(const ShellState& shell, const Calibrati
                  memorymap::writeRequest(memorymap::BandBlock, band.hex),
                  wording(Wording::ServiceWhatBand)});
   for (int i = 0; i < 3; ++i) {
-    const Encoded block = encodeCalibrationBlock(CalibrationBlocks[i], texts);
+    const EncodedHex block = encodeCalibrationBlock(CalibrationBlocks[i], texts);
     if (!block.ok()) return refuse(block.problem);
     const QString name = wording(Wording::StepCalibrationBlock).arg(CalibrationBlockNames.at(i));
     frames.append({name, memorymap::writeRequest(CalibrationBlocks[i], block.hex), name});

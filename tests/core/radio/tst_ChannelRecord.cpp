@@ -150,7 +150,7 @@ class ChannelRecordTest : public QObject {
   void rowGivesRecord() {
     QFETCH(QString, cells);
     QFETCH(QString, record);
-    const q5::Encoded encoded = encodeChannel(1, row(cells), Words);
+    const q5::EncodedHex encoded = encodeChannel(1, row(cells), Words);
     QVERIFY2(encoded.ok(), qPrintable(encoded.problem));
     QCOMPARE(encoded.hex, record);
   }
@@ -196,7 +196,7 @@ class ChannelRecordTest : public QObject {
     QFETCH(QString, cells);
     QFETCH(int, column);
     QFETCH(QString, text);
-    const q5::Encoded encoded = encodeChannel(7, row(cells), Words);
+    const q5::EncodedHex encoded = encodeChannel(7, row(cells), Words);
     QVERIFY(!encoded.ok());
     QVERIFY(encoded.hex.isEmpty());
     QVERIFY2(encoded.problem.contains("Channel 07"), qPrintable(encoded.problem));
@@ -206,7 +206,7 @@ class ChannelRecordTest : public QObject {
   }
 
   void everyCellWithoutEncodingIsNamed() {
-    const q5::Encoded encoded = encodeChannel(
+    const q5::EncodedHex encoded = encodeChannel(
         12, row("435.1 | 67 | 435.12500 | OFF | Max | Wide | MAYBE | ON | ON | ON | 7"), Words);
     QVERIFY(!encoded.ok());
     const QStringList lines = encoded.problem.split('\n');
@@ -290,7 +290,7 @@ class ChannelRecordTest : public QObject {
     for (int i = 0; i < 500; ++i) {
       const QString record = radioRecord(random);
       const ChannelCells cells = decodeChannel(record, Words, ',');
-      const q5::Encoded encoded = encodeChannel(1, cells, Words);
+      const q5::EncodedHex encoded = encodeChannel(1, cells, Words);
       QVERIFY2(encoded.ok(), qPrintable(record + ": " + encoded.problem));
       QCOMPARE(keptBits(encoded.hex), keptBits(record));
     }
@@ -304,7 +304,7 @@ class ChannelRecordTest : public QObject {
       // Half of them get a decimal receive frequency so that the rest of the row is decoded.
       if (i % 2) record.replace(0, 8, QString::number(10000000 + random.bounded(89999999)));
       const ChannelCells cells = decodeChannel(record, Words, '.');
-      const q5::Encoded encoded = encodeChannel(1, cells, Words);
+      const q5::EncodedHex encoded = encodeChannel(1, cells, Words);
       QVERIFY2(encoded.ok(), qPrintable(record + ": " + encoded.problem));
       QVERIFY(q5::blocktext::isHex(encoded.hex, 32));
       QCOMPARE(rowText(decodeChannel(encoded.hex, Words, '.')), rowText(cells));

@@ -55,13 +55,13 @@ class IdentityBlocksTest : public QObject {
   void nameGivesItsBlock() {
     QFETCH(QString, name);
     QFETCH(QString, block);
-    const Encoded encoded = nameBlock(name);
+    const EncodedHex encoded = nameBlock(name);
     QVERIFY2(encoded.ok(), qPrintable(encoded.problem));
     QCOMPARE(encoded.hex, block);
   }
 
   void nameOutsideLatin1IsRefused() {
-    const Encoded encoded = nameBlock("张三");
+    const EncodedHex encoded = nameBlock("张三");
     QVERIFY(!encoded.ok());
     QVERIFY(encoded.hex.isEmpty());
     QVERIFY2(encoded.problem.contains("张三"), qPrintable(encoded.problem));
@@ -142,7 +142,7 @@ class IdentityBlocksTest : public QObject {
   void passwordGivesItsBlock() {
     QFETCH(QString, password);
     QFETCH(QString, block);
-    const Encoded encoded = passwordBlock(password);
+    const EncodedHex encoded = passwordBlock(password);
     QVERIFY2(encoded.ok(), qPrintable(encoded.problem));
     QCOMPARE(encoded.hex, block);
     QVERIFY(passwordMatches(encoded.hex, password));
@@ -157,7 +157,7 @@ class IdentityBlocksTest : public QObject {
   }
   void passwordWithoutEncodingIsRefusedWithoutShowingIt() {
     QFETCH(QString, password);
-    const Encoded encoded = passwordBlock(password);
+    const EncodedHex encoded = passwordBlock(password);
     QVERIFY(!encoded.ok());
     QVERIFY(encoded.hex.isEmpty());
     QVERIFY2(!encoded.problem.contains("97"), qPrintable(encoded.problem));
@@ -182,7 +182,7 @@ class IdentityBlocksTest : public QObject {
   }
 
   void bandTextGivesItsBlock() {
-    const Encoded encoded = bandBlock("400-470MHz");
+    const EncodedHex encoded = bandBlock("400-470MHz");
     QVERIFY2(encoded.ok(), qPrintable(encoded.problem));
     QCOMPARE(encoded.hex, QString("4700400047004000"));
     QCOMPARE(bandTextFromBlock(encoded.hex), QString("400-470MHz"));
@@ -197,7 +197,7 @@ class IdentityBlocksTest : public QObject {
   }
   void bandTextThatIsNoBandIsRefused() {
     QFETCH(QString, band);
-    const Encoded encoded = bandBlock(band);
+    const EncodedHex encoded = bandBlock(band);
     QVERIFY(!encoded.ok());
     QVERIFY(encoded.hex.isEmpty());
   }

@@ -29,7 +29,7 @@ class RentalBlockTest : public QObject {
     QCOMPARE(v.days, days);
     QCOMPARE(v.hours, hours);
     QCOMPARE(v.minutes, minutes);
-    const Encoded encoded = encodeRentalDtmf(v);
+    const EncodedHex encoded = encodeRentalDtmf(v);
     QVERIFY2(encoded.ok(), qPrintable(encoded.problem));
     QCOMPARE(encoded.hex.left(4), count);
   }
@@ -104,7 +104,7 @@ class RentalBlockTest : public QObject {
     QFETCH(int, timing);
     QFETCH(QString, code);
     QFETCH(QString, block);
-    const Encoded encoded = encodeRentalDtmf({days, hours, minutes, timing, code});
+    const EncodedHex encoded = encodeRentalDtmf({days, hours, minutes, timing, code});
     QVERIFY2(encoded.ok(), qPrintable(encoded.problem));
     QCOMPARE(encoded.hex, block);
   }
@@ -126,7 +126,7 @@ class RentalBlockTest : public QObject {
     QFETCH(int, days);
     QFETCH(QString, code);
     QFETCH(QString, named);
-    const Encoded encoded = encodeRentalDtmf({days, 0, 0, 5, code});
+    const EncodedHex encoded = encodeRentalDtmf({days, 0, 0, 5, code});
     QVERIFY(!encoded.ok());
     QVERIFY(encoded.hex.isEmpty());
     QVERIFY2(encoded.problem.contains(named), qPrintable(encoded.problem));
@@ -176,7 +176,7 @@ class RentalBlockTest : public QObject {
           blocktext::byteText(20 + 4 * random.bounded(11)) + blocktext::byteText(count);
       for (int d = 0; d < 4; ++d) block += blocktext::byteText(d < count ? random.bounded(16) : 0);
       const RentalDtmfValues v = decodeRentalDtmf(block);
-      const Encoded encoded = encodeRentalDtmf(v);
+      const EncodedHex encoded = encodeRentalDtmf(v);
       QVERIFY2(encoded.ok(), qPrintable(encoded.problem));
       QCOMPARE(encoded.hex, block);
     }

@@ -99,7 +99,7 @@ class SettingsRecordTest : public QObject {
   Q_OBJECT
  private slots:
   void startValuesGiveTheirRecord() {
-    const q5::Encoded encoded = encodeSettings(SettingsValues());
+    const q5::EncodedHex encoded = encodeSettings(SettingsValues());
     QVERIFY2(encoded.ok(), qPrintable(encoded.problem));
     QCOMPARE(encoded.hex, StartRecord);
     QCOMPARE(decodeSettings(StartRecord), SettingsValues());
@@ -212,7 +212,7 @@ class SettingsRecordTest : public QObject {
     v.autoPowerOff = v.squelch = v.scanResume = v.txTimeout = v.voicePrompt = v.batterySave =
         v.voxSensitivity = v.voxDelay = v.p1Long = v.p1Short = v.topLong = v.topShort = v.p2Long =
             v.p2Short = -1;
-    const q5::Encoded encoded = encodeSettings(v);
+    const q5::EncodedHex encoded = encodeSettings(v);
     QVERIFY2(encoded.ok(), qPrintable(encoded.problem));
     QCOMPARE(encoded.hex, QString("10003C0F0201A5FF"
                                   "FF00030202007100"));
@@ -248,7 +248,7 @@ class SettingsRecordTest : public QObject {
     SettingsValues v;
     v.topLong = topLong;
     v.batterySave = batterySave;
-    const q5::Encoded encoded = encodeSettings(v);
+    const q5::EncodedHex encoded = encodeSettings(v);
     QVERIFY(!encoded.ok());
     QVERIFY(encoded.hex.isEmpty());
     QVERIFY2(encoded.problem.contains(setting), qPrintable(encoded.problem));
@@ -267,7 +267,7 @@ class SettingsRecordTest : public QObject {
                              byte(5, 25) + byte(0, 9) + byte(0, 2) + byte(0, 255) + "FF" +
                              q5::blocktext::nibbleText(8 + random.bounded(8)) + "F" + byte(0, 15) +
                              byte(0, 12) + byte(0, 7) + byte(0, 3) + sideKeys;
-      const q5::Encoded encoded = encodeSettings(decodeSettings(record));
+      const q5::EncodedHex encoded = encodeSettings(decodeSettings(record));
       QVERIFY2(encoded.ok(), qPrintable(encoded.problem));
       QCOMPARE(encoded.hex, record);
     }
@@ -287,7 +287,7 @@ class SettingsRecordTest : public QObject {
           QVERIFY(indices[k] >= -1 && indices[k] < counts[k]);
         }
         QVERIFY(v.longPressTenths >= 5 && v.longPressTenths <= 25);
-        const q5::Encoded encoded = encodeSettings(v);
+        const q5::EncodedHex encoded = encodeSettings(v);
         QVERIFY2(encoded.ok(), qPrintable(encoded.problem));
         QVERIFY(q5::blocktext::isHex(encoded.hex, 32));
       }

@@ -60,7 +60,7 @@ class ToneCodeTest : public QObject {
   void cellTextGivesItsCodeWord() {
     QFETCH(QString, text);
     QFETCH(QString, word);
-    const q5::Encoded encoded = writecode(text, Off);
+    const q5::EncodedHex encoded = writecode(text, Off);
     QVERIFY2(encoded.ok(), qPrintable(encoded.problem));
     QCOMPARE(encoded.hex, word);
   }
@@ -80,7 +80,7 @@ class ToneCodeTest : public QObject {
   }
   void textThatIsNoToneIsRefused() {
     QFETCH(QString, text);
-    const q5::Encoded encoded = writecode(text, Off);
+    const q5::EncodedHex encoded = writecode(text, Off);
     QVERIFY(!encoded.ok());
     QVERIFY(encoded.hex.isEmpty());
     QVERIFY2(encoded.problem.contains(text.trimmed()), qPrintable(encoded.problem));
@@ -146,7 +146,7 @@ class ToneCodeTest : public QObject {
       tones << "D" + code + "N"
             << "D" + code + "I";
     for (const QString& tone : tones) {
-      const q5::Encoded encoded = writecode(tone, Off);
+      const q5::EncodedHex encoded = writecode(tone, Off);
       QVERIFY2(encoded.ok(), qPrintable(tone));
       QCOMPARE(readcode(encoded.hex, Off, '.'), tone);
     }

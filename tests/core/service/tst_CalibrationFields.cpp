@@ -103,7 +103,7 @@ class CalibrationFieldsTest : public QObject {
     QFETCH(int, block);
     QFETCH(CalibrationTexts, texts);
     QFETCH(QString, expected);
-    const Encoded encoded = encodeCalibrationBlock(quint16(block), texts);
+    const EncodedHex encoded = encodeCalibrationBlock(quint16(block), texts);
     QVERIFY2(encoded.ok(), qPrintable(encoded.problem));
     QCOMPARE(encoded.hex, expected);
   }
@@ -138,7 +138,7 @@ class CalibrationFieldsTest : public QObject {
     QFETCH(int, number);
     QFETCH(QString, text);
     QFETCH(QString, named);
-    const Encoded encoded =
+    const EncodedHex encoded =
         encodeCalibrationBlock(calibrationField(number)->block, with(initialTexts(), number, text));
     QVERIFY(!encoded.ok());
     QVERIFY(encoded.hex.isEmpty());
@@ -148,7 +148,7 @@ class CalibrationFieldsTest : public QObject {
   void refusesAMissingField() {
     CalibrationTexts texts = initialTexts();
     texts.remove(410);
-    const Encoded encoded = encodeCalibrationBlock(CalibrationBlockB, texts);
+    const EncodedHex encoded = encodeCalibrationBlock(CalibrationBlockB, texts);
     QVERIFY(!encoded.ok());
     QVERIFY(encoded.problem.contains("Edit410"));
   }
