@@ -1,8 +1,10 @@
-// A channel record as the radio replies it: decoding gives the grid row, and the row must encode
-// back to the bytes the radio holds.
+// A channel record as the radio replies it: decoding gives the channel, which must encode back to
+// the bytes the radio holds, and come back unchanged through the grid's texts.
 #include <QStringList>
 
 #include "FuzzSupport.h"
+#include "lang/ChannelWords.h"
+#include "lang/Texts.h"
 #include "radio/BlockText.h"
 #include "radio/ChannelRecord.h"
 #include "radio/MemoryMap.h"
@@ -80,30 +82,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray input = q5fuzz::bytesOf(data, size);
   const DisplayWords w = words();
 
-  // Whatever text a reply holds, decoding must not fail.
-  for (QChar separator : {QLatin1Char('.'), QLatin1Char(',')})
-    decodeChannel(QString::fromLatin1(input), w, separator);
+  // Whatever bytes a reply holds, decoding must not fail.
+  decodeChannel(input);
 
-  const QString record = q5fuzz::hexOf(input, kRecordBytes).leftJustified(32, QLatin1Char('F'));
+  const QByteArray record = input.left(kRecordBytes).leftJustified(kRecordBytes, char(0xFF));
+  const QString recordHex = QString::fromLatin1(record.toHex().toUpper());
+  const Channel channel = decodeChannel(record);
+  const Encoded encoded = encodeChannel(1, channel);
+  if (!encoded) {
+    q5fuzz::fail(
+        kTarget,
+        QStringLiteral("a channel read from the radio cannot be written back: %1 "
+                       "(record %2, row %3)")
+            .arg(encoded.problem().what, recordHex, rowText(cellsOfChannel(channel, w, '.'))),
+        input);
+  }
+  const QString encodedHex = QString::fromLatin1(encoded->toHex().toUpper());
+  const Channel again = decodeChannel(*encoded);
+  q5fuzz::expectSame(kTarget, QStringLiteral("the channel changes on its way through the radio"),
+                     rowText(cellsOfChannel(channel, w, '.')),
+                     rowText(cellsOfChannel(again, w, '.')), input);
+  q5fuzz::expectSame(
+      kTarget, QStringLiteral("a written record does not write back the same"), encodedHex,
+      QString::fromLatin1(encodeChannel(1, again).valueOr({}).toHex().toUpper()), input);
   for (QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
-    const ChannelCells cells = decodeChannel(record, w, separator);
-    const EncodedHex encoded = encodeChannel(1, cells, w);
-    if (!encoded.ok()) {
+    const ChannelCells cells = cellsOfChannel(channel, w, separator);
+    if (channelOfCells(cells, separator, w) != channel) {
       q5fuzz::fail(kTarget,
-                   QStringLiteral("a channel read from the radio cannot be written back: %1 "
-                                  "(record %2, row %3)")
-                       .arg(encoded.problem, record, rowText(cells)),
+                   QStringLiteral("the channel does not read back from its row %1 (record %2)")
+                       .arg(rowText(cells), recordHex),
                    input);
     }
-    const ChannelCells again = decodeChannel(encoded.hex, w, separator);
-    q5fuzz::expectSame(kTarget, QStringLiteral("the row changes on its way through the radio"),
-                       rowText(cells), rowText(again), input);
-    q5fuzz::expectSame(kTarget, QStringLiteral("a written record does not write back the same"),
-                       encoded.hex, encodeChannel(1, again, w).hex, input);
-    if (canonical(record)) {
-      q5fuzz::expectSame(kTarget, QStringLiteral("the record does not write back as it was read"),
-                         readPart(record), readPart(encoded.hex), input);
-    }
+  }
+  if (canonical(recordHex)) {
+    q5fuzz::expectSame(kTarget, QStringLiteral("the record does not write back as it was read"),
+                       readPart(recordHex), readPart(encodedHex), input);
   }
   return 0;
 }

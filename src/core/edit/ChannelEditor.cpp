@@ -7,7 +7,7 @@
 #include "cells/TextForms.h"
 #include "cells/ToneList.h"
 #include "edit/ChannelTable.h"
-#include "lang/GridWords.h"
+#include "lang/ChannelWords.h"
 
 namespace q5 {
 

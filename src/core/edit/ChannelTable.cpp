@@ -1,6 +1,8 @@
 #include "edit/ChannelTable.h"
 
-#include "lang/GridWords.h"
+#include "cells/ChannelFields.h"
+#include "lang/ChannelWords.h"
+#include "radio/CellProblem.h"
 
 #include <utility>
 
@@ -12,36 +14,95 @@ bool ChannelTable::inRange(int column, int row) {
   return column >= 0 && column < kColumns && row >= 0 && row < kRows;
 }
 
+bool ChannelTable::isChannelCell(int column, int row) {
+  return column > 0 && column < kColumns && row > 0 && row < kRows;
+}
+
 QString ChannelTable::cell(int column, int row) const {
-  return inRange(column, row) ? cells_[row][column] : QString();
+  if (!inRange(column, row)) return QString();
+  if (row == 0) return header_[size_t(column)];
+  if (column == 0) return numbers_[size_t(row)];
+  return cellOfChannel(column, channels_[size_t(row - 1)], words_, separator_);
 }
 
 void ChannelTable::setCell(int column, int row, const QString& text) {
-  if (!inRange(column, row) || cells_[row][column] == text) return;
-  cells_[row][column] = text;
-  // A note is about the text it was made for.
-  notes_[row][column].clear();
-  if (row > 0 && column > 0) clearDifferenceMarks();
-  if (row == 0 && column > 0 && column < kDisplayedColumns) {
-    emit headerDataChanged(Qt::Horizontal, column - 1, column - 1);
-  } else if (column == 0 && row > 0) {
+  if (!inRange(column, row) || cell(column, row) == text) return;
+  if (row == 0) {
+    header_[size_t(column)] = text;
+    if (column > 0 && column < kDisplayedColumns)
+      emit headerDataChanged(Qt::Horizontal, column - 1, column - 1);
+  } else if (column == 0) {
+    numbers_[size_t(row)] = text;
     emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
-  } else if (row > 0 && column < kDisplayedColumns) {
-    const QModelIndex shown = indexOfCell(column, row);
-    emit dataChanged(shown, shown, {Qt::DisplayRole, Qt::ToolTipRole});
+  } else {
+    Channel changed = channels_[size_t(row - 1)];
+    setCellOfChannel(changed, column, text, separator_, words_);
+    setField(column, row, changed);
+    return;
   }
+  notes_[size_t(row)][size_t(column)].clear();
   emit cellChanged(column, row);
 }
 
+const Channel& ChannelTable::channel(int row) const {
+  static const Channel none;
+  return row >= 1 && row < kRows ? channels_[size_t(row - 1)] : none;
+}
+
+void ChannelTable::setChannel(int row, const Channel& channel) {
+  for (int column = 1; column < kColumns; ++column) setField(column, row, channel);
+}
+
+void ChannelTable::setField(int column, int row, const Channel& source) {
+  if (!isChannelCell(column, row)) return;
+  Channel& target = channels_[size_t(row - 1)];
+  if (sameField(target, source, column)) return;
+  copyField(target, source, column);
+  // A note is about the field it was made for.
+  notes_[size_t(row)][size_t(column)].clear();
+  clearDifferenceMarks();
+  emitShown(column, row, {Qt::DisplayRole, Qt::ToolTipRole});
+  emit cellChanged(column, row);
+}
+
+void ChannelTable::setWords(const DisplayWords& words, QChar separator) {
+  words_ = words;
+  separator_ = separator;
+  emitAllShown({Qt::DisplayRole});
+}
+
+QString ChannelTable::cellProblem(int column, int row, const std::optional<BandEdges>& band) const {
+  const Channel& values = channel(row);
+  return faultText(column, cellFault(column, values, band), cell(column, row),
+                   columnWords(column, words_), band);
+}
+
+QStringList ChannelTable::channelProblems(int row, const std::optional<BandEdges>& band) const {
+  QStringList problems;
+  for (int column = RxFrequencyColumn; column <= PttIdColumn; ++column) {
+    const QString problem = cellProblem(column, row, band);
+    if (!problem.isEmpty()) problems << cellMessage(row, column, problem);
+  }
+  return problems;
+}
+
+void ChannelTable::emitShown(int column, int row, const QList<int>& roles) {
+  const QModelIndex shown = indexOfCell(column, row);
+  if (shown.isValid()) emit dataChanged(shown, shown, roles);
+}
+
+void ChannelTable::emitAllShown(const QList<int>& roles) {
+  emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), roles);
+}
+
 QString ChannelTable::cellNote(int column, int row) const {
-  return inRange(column, row) ? notes_[row][column] : QString();
+  return inRange(column, row) ? notes_[size_t(row)][size_t(column)] : QString();
 }
 
 void ChannelTable::setCellNote(int column, int row, const QString& note) {
-  if (!inRange(column, row) || notes_[row][column] == note) return;
-  notes_[row][column] = note;
-  const QModelIndex shown = indexOfCell(column, row);
-  if (shown.isValid()) emit dataChanged(shown, shown, {Qt::ToolTipRole});
+  if (!inRange(column, row) || notes_[size_t(row)][size_t(column)] == note) return;
+  notes_[size_t(row)][size_t(column)] = note;
+  emitShown(column, row, {Qt::ToolTipRole});
 }
 
 int ChannelTable::noteCount() const {
@@ -58,14 +119,14 @@ void ChannelTable::clearColumns(int row, int first, int last) {
 
 void ChannelTable::swapRows(int rowA, int rowB) {
   if (rowA < 1 || rowB < 1 || rowA >= kRows || rowB >= kRows || rowA == rowB) return;
+  const Channel a = channel(rowA);
+  const auto notesA = notes_[size_t(rowA)];
+  const auto notesB = notes_[size_t(rowB)];
+  setChannel(rowA, channel(rowB));
+  setChannel(rowB, a);
   for (int column = 1; column < kColumns; ++column) {
-    const QString a = cells_[rowA][column];
-    const QString noteA = notes_[rowA][column];
-    const QString noteB = notes_[rowB][column];
-    setCell(column, rowA, cells_[rowB][column]);
-    setCell(column, rowB, a);
-    setCellNote(column, rowA, noteB);
-    setCellNote(column, rowB, noteA);
+    setCellNote(column, rowA, notesB[size_t(column)]);
+    setCellNote(column, rowB, notesA[size_t(column)]);
   }
 }
 
@@ -73,20 +134,19 @@ void ChannelTable::markDifferences(const QList<std::pair<int, int>>& cells) {
   clearDifferenceMarks();
   for (const auto& [column, row] : cells) {
     if (!inRange(column, row) || row == 0 || column == 0) continue;
-    marks_[row][column] = true;
-    const QModelIndex shown = indexOfCell(column, row);
-    if (shown.isValid()) emit dataChanged(shown, shown, {DifferenceRole});
+    marks_[size_t(row)][size_t(column)] = true;
+    emitShown(column, row, {DifferenceRole});
   }
 }
 
 void ChannelTable::clearDifferenceMarks() {
   if (markCount() == 0) return;
   marks_ = {};
-  emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {DifferenceRole});
+  emitAllShown({DifferenceRole});
 }
 
 bool ChannelTable::isMarked(int column, int row) const {
-  return inRange(column, row) && marks_[row][column];
+  return inRange(column, row) && marks_[size_t(row)][size_t(column)];
 }
 
 int ChannelTable::markCount() const {
@@ -98,7 +158,7 @@ int ChannelTable::markCount() const {
 }
 
 bool ChannelTable::channelExists(int row) const {
-  return !cell(RxFrequencyColumn, row).isEmpty();
+  return channel(row).exists();
 }
 
 int ChannelTable::rowCount(const QModelIndex& parent) const {
@@ -132,36 +192,12 @@ QModelIndex ChannelTable::indexOfCell(int column, int row) const {
   return index(row - 1, column - 1);
 }
 
-}  // namespace q5
-
-namespace q5 {
-
 ChannelCells rowCells(const ChannelTable& table, int row) {
   ChannelCells cells;
   for (int column = 0; column < ChannelTable::kColumns; ++column) {
-    cells[column] = table.cell(column, row);
+    cells[size_t(column)] = table.cell(column, row);
   }
   return cells;
-}
-
-void showChannel(ChannelTable& table, int row, const ChannelCells& cells) {
-  for (int column = ChannelTable::RxFrequencyColumn; column < ChannelTable::CompanderColumn;
-       ++column) {
-    table.setCell(column, row, cells[column]);
-  }
-  table.clearCell(ChannelTable::CompanderColumn, row);
-}
-
-int convertGridWords(ChannelTable& table, const DisplayWords& words) {
-  int changed = 0;
-  for (int row = 1; row <= ChannelTable::kChannels; ++row) {
-    ChannelCells cells = rowCells(table, row);
-    changed += convertRowWords(cells, words);
-    for (int column = 0; column < ChannelTable::kColumns; ++column) {
-      table.setCell(column, row, cells[column]);
-    }
-  }
-  return changed;
 }
 
 }  // namespace q5

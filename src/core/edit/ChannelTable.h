@@ -3,14 +3,20 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "cells/ChannelCells.h"
+#include "cells/FrequencySnap.h"
+#include "lang/Texts.h"
+#include "values/Channel.h"
 
 namespace q5 {
 
-// The 16 channels as the texts of the channel grid (see ChannelColumns).
+// The 16 channels as values, shown as the texts of the channel grid (see ChannelColumns) in the
+// table's words and decimal separator; the header row and the channel numbers are texts.
 //
 // As a Qt model it presents what the grid displays: rows 1..16 and columns 1..11, with row 0
 // as the horizontal header and column 0 as the vertical header; a cell's note is its tooltip.
@@ -19,8 +25,32 @@ class ChannelTable : public QAbstractTableModel, public ChannelColumns {
  public:
   explicit ChannelTable(QObject* parent = nullptr);
 
+  // A cell as the grid shows it: a channel's field in the table's words (lang/ChannelWords).
   QString cell(int column, int row) const;
+  // Reads the text into the channel's field; a text that reads as what the cell shows already
+  // changes nothing.
   void setCell(int column, int row, const QString& text);
+
+  // The channel of row 1 to 16, and all of them (index 0 channel 1).
+  const Channel& channel(int row) const;
+  Channels channels() const { return channels_; }
+  // Replaces a row's channel; each field that changes loses its note.
+  void setChannel(int row, const Channel& channel);
+  // Sets the field of a column of a row to that of `source`.
+  void setField(int column, int row, const Channel& source);
+
+  // The words and decimal separator the channels are shown and read in. Changing them changes no
+  // channel: the grid shows the same values in the new words.
+  void setWords(const DisplayWords& words, QChar separator);
+  const DisplayWords& words() const { return words_; }
+  QChar separator() const { return separator_; }
+
+  // Why the radio cannot hold a cell of an existing channel as meant (radio/CellProblem), worded
+  // about the cell as shown; empty when it can, and for columns outside 1 to 11.
+  QString cellProblem(int column, int row, const std::optional<BandEdges>& band) const;
+  // Every cell of row n that cellProblem refuses, one message each naming the channel and the
+  // column.
+  QStringList channelProblems(int row, const std::optional<BandEdges>& band) const;
   void clearCell(int column, int row) { setCell(column, row, QString()); }
   // Clears columns first..last of one row.
   void clearColumns(int row, int first, int last);
@@ -60,19 +90,20 @@ class ChannelTable : public QAbstractTableModel, public ChannelColumns {
 
  private:
   static bool inRange(int column, int row);
-  std::array<std::array<QString, kColumns>, kRows> cells_;
+  static bool isChannelCell(int column, int row);
+  void emitShown(int column, int row, const QList<int>& roles);
+  void emitAllShown(const QList<int>& roles);
+
+  Channels channels_;
+  std::array<QString, kColumns> header_;
+  std::array<QString, kRows> numbers_;
+  DisplayWords words_;
+  QChar separator_ = u'.';
   std::array<std::array<QString, kColumns>, kRows> notes_;
   std::array<std::array<bool, kColumns>, kRows> marks_{};
 };
 
-// The texts of a grid row, and the shown row of a decoded record (columns 1 to 12; column 12,
-// which the radio does not hold, is emptied as a read does).
+// The texts of a grid row, as the grid shows them.
 ChannelCells rowCells(const ChannelTable& table, int row);
-void showChannel(ChannelTable& table, int row, const ChannelCells& cells);
-
-struct DisplayWords;
-// Replaces the display words standing in the channel grid by the words of the current
-// language (see convertRowWords). Returns how many cells changed.
-int convertGridWords(ChannelTable& table, const DisplayWords& words);
 
 }  // namespace q5

@@ -8,7 +8,7 @@
 #include "cells/TextForms.h"
 #include "file/CodePage.h"
 #include "file/CsvText.h"
-#include "lang/GridWords.h"
+#include "lang/ChannelWords.h"
 #include "radio/CellProblem.h"
 #include "radio/IdentityBlocks.h"
 #include "radio/ToneCode.h"
@@ -61,32 +61,32 @@ std::optional<qint64> hertzOf(const QString& text, QChar separator) {
 // --- Export -------------------------------------------------------------------------------------
 
 // One side of a channel's tones.
-struct Tone {
+struct SideTone {
   enum class Kind { None, Ctcss, Dcs } kind = Kind::None;
   QString value;          // "67.0", "023"
   QChar polarity = u'N';  // DCS: N normal, R inverted
 
-  bool operator==(const Tone& other) const {
+  bool operator==(const SideTone& other) const {
     return kind == other.kind && value == other.value && polarity == other.polarity;
   }
 };
 
-Tone toneOfCell(const QString& cell, const CsvCellForms& forms) {
-  const QString word = writecode(cell, forms.words.off).hex;
-  const int kind = word.left(1).toInt(nullptr, 16);
-  const int value = word.mid(1).toInt(nullptr, 16);
-  if (kind == tonecode::KindCtcss) return {Tone::Kind::Ctcss, formatCtcss(value, u'.')};
-  if (kind == tonecode::KindDcsNormal || kind == tonecode::KindDcsInverted) {
-    return {Tone::Kind::Dcs, QStringLiteral("%1").arg(value, 3, 8, QLatin1Char('0')),
-            kind == tonecode::KindDcsInverted ? u'R' : u'N'};
+SideTone toneOfCell(const QString& cell, const CsvCellForms& forms) {
+  if (cell.trimmed() == forms.words.off) return {};
+  const q5::Tone tone = toneOfText(cell).tone.value_or(q5::Tone::none());
+  if (tone.kind == q5::Tone::Kind::Ctcss)
+    return {SideTone::Kind::Ctcss, formatCtcss(tone.code, u'.')};
+  if (tone.kind == q5::Tone::Kind::Dcs) {
+    return {SideTone::Kind::Dcs, QStringLiteral("%1").arg(tone.code, 3, 8, QLatin1Char('0')),
+            tone.inverted ? u'R' : u'N'};
   }
   return {};
 }
 
-// Tone, rToneFreq, cToneFreq, DtcsCode, DtcsPolarity, RxDtcsCode, CrossMode: the first form that
-// fits of no tones, a transmit CTCSS tone alone, one CTCSS tone both ways, one DCS code both
+// SideTone, rToneFreq, cToneFreq, DtcsCode, DtcsPolarity, RxDtcsCode, CrossMode: the first form
+// that fits of no tones, a transmit CTCSS tone alone, one CTCSS tone both ways, one DCS code both
 // ways, and otherwise Cross.
-QStringList toneFields(const Tone& tx, const Tone& rx) {
+QStringList toneFields(const SideTone& tx, const SideTone& rx) {
   QString mode;
   QString rTone = kDefaultCtcss;
   QString cTone = kDefaultCtcss;
@@ -94,7 +94,7 @@ QStringList toneFields(const Tone& tx, const Tone& rx) {
   QString rxDcs = kDefaultDcs;
   QString polarity = kDefaultPolarity;
   QString cross = kDefaultCrossMode;
-  using Kind = Tone::Kind;
+  using Kind = SideTone::Kind;
   if (tx.kind == Kind::None && rx.kind == Kind::None) {
   } else if (tx.kind == Kind::Ctcss && rx.kind == Kind::None) {
     mode = QStringLiteral("Tone");
@@ -108,7 +108,7 @@ QStringList toneFields(const Tone& tx, const Tone& rx) {
     polarity = QString(tx.polarity) + rx.polarity;
   } else {
     mode = QStringLiteral("Cross");
-    auto side = [](const Tone& tone) {
+    auto side = [](const SideTone& tone) {
       return tone.kind == Kind::Ctcss ? QStringLiteral("Tone")
              : tone.kind == Kind::Dcs ? QStringLiteral("DTCS")
                                       : QString();
@@ -144,11 +144,15 @@ QString compScrField(const QString& cell, const DisplayWords& words) {
 }
 
 // Why a channel cannot be written to the file, or an empty text.
-QString exportProblem(int channel, const ChannelCells& cells, const DisplayWords& words) {
+QString exportProblem(int channel, const ChannelCells& cells, const CsvCellForms& forms) {
+  const DisplayWords& words = forms.words;
+  const Channel values = channelOfCells(cells, forms.separator, words);
   QStringList problems;
   for (int column = Column::RxFrequencyColumn; column <= Column::PttIdColumn; ++column) {
-    const QString problem = cellEncodingProblem(column, cells[size_t(column)], words);
-    if (!problem.isEmpty()) problems << cellMessage(channel, column, problem);
+    if (cellFault(column, values, std::nullopt) != CellFault::NoEncoding) continue;
+    problems << cellMessage(channel, column,
+                            faultText(column, CellFault::NoEncoding, cells[size_t(column)],
+                                      columnWords(column, words), std::nullopt));
   }
   // A read of the radio leaves column 12 empty: it holds nothing of the radio's, and reads OFF.
   const QString& compScr = cells[Column::CompanderColumn];
@@ -385,7 +389,7 @@ class RowReader {
       return std::nullopt;
     }
     const QString cell = formatDcs(value, polarity == u'R');
-    if (!octal || code.size() > 3 || value < 0 || !writecode(cell, forms_.words.off).ok()) {
+    if (!octal || code.size() > 3 || value < 0 || !toneOfText(cell).tone) {
       refuse(wording(Wording::CsvNoSuchDcs).arg(shownValue(code)));
       return std::nullopt;
     }
@@ -550,7 +554,7 @@ Result<QString> exportChannelCsv(const ChannelRows& channels, const CsvCellForms
   for (int channel = 1; channel <= kChannelCount; ++channel) {
     const ChannelCells& cells = channels[size_t(channel - 1)];
     if (cells[Column::RxFrequencyColumn].isEmpty()) continue;
-    const QString problem = exportProblem(channel, cells, forms.words);
+    const QString problem = exportProblem(channel, cells, forms);
     if (!problem.isEmpty()) {
       problems << wording(Wording::CsvChannelNotExported).arg(channel).arg(problem);
       continue;

@@ -5,7 +5,7 @@
 
 #include "base/Wording.h"
 #include "file/CodePage.h"
-#include "lang/GridWords.h"
+#include "lang/ChannelWords.h"
 #include "radio/RentalBlock.h"
 
 namespace q5 {

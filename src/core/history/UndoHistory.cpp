@@ -6,6 +6,7 @@
 
 #include "base/ShownText.h"
 #include "base/Wording.h"
+#include "cells/ChannelFields.h"
 #include "controls/ControlState.h"
 #include "edit/ChannelEditor.h"
 #include "edit/ChannelTable.h"
@@ -372,9 +373,9 @@ ControlValue UndoHistory::valueOf(const Control& control) const {
 
 EditableState UndoHistory::capture() const {
   EditableState state;
+  state.channels = channels_.channels();
   for (int row = 1; row <= kChannelCount; ++row) {
     for (int column = 1; column <= ChannelTable::kLastColumn; ++column) {
-      state.cells[size_t(row - 1)][size_t(column)] = channels_.cell(column, row);
       state.notes[size_t(row - 1)][size_t(column)] = channels_.cellNote(column, row);
     }
   }
@@ -423,14 +424,14 @@ void UndoHistory::restore(const EditableState& from, const EditableState& to) {
     const size_t r = size_t(row - 1);
     for (int column = 1; column <= ChannelTable::kLastColumn; ++column) {
       const size_t c = size_t(column);
-      if (from.cells[r][c] == to.cells[r][c] && from.notes[r][c] == to.notes[r][c]) continue;
-      channels_.setCell(column, row, to.cells[r][c]);
+      if (sameField(from.channels[r], to.channels[r], column) && from.notes[r][c] == to.notes[r][c])
+        continue;
+      channels_.setField(column, row, to.channels[r]);
       channels_.setCellNote(column, row, to.notes[r][c]);
     }
   }
   if (from.caption != to.caption) shell_.setCaption(to.caption);
   if (from.origin != to.origin) origin_ = to.origin;
-  if (afterRestore_) afterRestore_();
 }
 
 }  // namespace q5

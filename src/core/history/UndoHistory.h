@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "cells/ChannelCells.h"
+#include "values/Channel.h"
 
 namespace q5 {
 
@@ -93,18 +94,18 @@ struct DataOrigin {
   bool operator!=(const DataOrigin& other) const { return !(*this == other); }
 };
 
-// Everything a step can change, taken at one moment: columns 1 to 12 of the 16 channels with
-// their notes, every control of the function settings, the device information, the model, the
+// Everything a step can change, taken at one moment: the 16 channels as values with the notes of
+// their cells, every control of the function settings, the device information, the model, the
 // band list and its selection, the caption, and where the data came from.
 struct EditableState {
-  std::array<ChannelCells, kChannelCount> cells;  // [row - 1][column]; column 0 unused
-  std::array<ChannelCells, kChannelCount> notes;
+  Channels channels;                              // [row - 1]
+  std::array<ChannelCells, kChannelCount> notes;  // [row - 1][column]; column 0 unused
   QList<ControlValue> controls;  // in the order of UndoHistory::controlKeys()
   QString caption;
   DataOrigin origin;
 
   bool operator==(const EditableState& other) const {
-    return cells == other.cells && notes == other.notes && controls == other.controls &&
+    return channels == other.channels && notes == other.notes && controls == other.controls &&
            caption == other.caption && origin == other.origin;
   }
   bool operator!=(const EditableState& other) const { return !(*this == other); }
@@ -114,8 +115,8 @@ struct EditableState {
 //
 // A step keeps the state before and after it, and its name. Undo puts back, of the state before
 // the step, exactly the parts the step changed; redo puts back those parts of the state after
-// it. What changed apart from any step (a language switch converts the grid's words, a write
-// fills the device information) is therefore kept.
+// it. What changed apart from any step (a write fills the device information) is therefore
+// kept; a language switch changes no channel, only how the grid shows them.
 //
 // The steps come three ways:
 // - the channel editor ends a change of the grid (ChannelEditor::stepEnded): a committed cell,
@@ -183,12 +184,6 @@ class UndoHistory : public QObject {
   // Makes a step of what the user has changed and not yet made one of.
   void settle();
 
-  // Runs after undo and redo have put a state back (the session converts the grid's words to
-  // the current language).
-  void setAfterRestore(std::function<void()> afterRestore) {
-    afterRestore_ = std::move(afterRestore);
-  }
-
  signals:
   // The steps, the clean mark or the file changed.
   void changed();
@@ -247,7 +242,6 @@ class UndoHistory : public QObject {
   DataOrigin origin_;
   std::optional<Pending> pending_;
   bool settlePosted_ = false;
-  std::function<void()> afterRestore_;
 };
 
 }  // namespace q5

@@ -1,8 +1,11 @@
 #include "radio/ChannelRecord.h"
 
+#include <QStringList>
+
 #include "base/Wording.h"
+#include "cells/ChannelCells.h"
 #include "cells/TextForms.h"
-#include "radio/BlockText.h"
+#include "lang/ChannelWords.h"
 #include "radio/CellProblem.h"
 #include "radio/MemoryMap.h"
 #include "radio/ToneCode.h"
@@ -13,149 +16,154 @@ namespace {
 
 using namespace channelflags;
 
-constexpr int FrequencyHexLength = 8;
-constexpr int RxFrequencyPosition = 0;
-constexpr int TxFrequencyPosition = 8;
-constexpr int RxTonePosition = 16;
-constexpr int TxTonePosition = 20;
-constexpr int ToneHexLength = 4;
+// Byte positions in the record.
+constexpr int RxFrequencyByte = 0;
+constexpr int TxFrequencyByte = 4;
+constexpr int RxToneByte = 8;
+constexpr int TxToneByte = 10;
+constexpr int FlagsAByte = 13;   // low nibble; the high nibble is filler
+constexpr int FlagsBCByte = 14;  // flags B high, flags C low
+constexpr int FrequencyBytes = 4;
+constexpr int FrequencyDigits = 8;
+constexpr qint64 HighestFrequency = 99999999;
 
-// The on/off columns between the bandwidth column and the PTT ID column.
-constexpr int OptionColumn7 = 7;
-constexpr int OptionColumn8 = 8;
-constexpr int OptionColumn9 = 9;
-constexpr int OptionColumn10 = 10;
+constexpr char FillerByte = char(0xFF);
+constexpr char FillerHighNibble = char(0xF0);
+constexpr char OrderEqualByte = char(0xFC);
+constexpr char OrderReceiveAfterByte = char(0xFD);
+constexpr char OrderReceiveBeforeByte = char(0xFE);
 
-const QString ErasedFrequency = QStringLiteral("FFFFFFFF");
-const QString Filler = QStringLiteral("FFF");
-
-// A flag nibble; a character that is not a hex digit reads as erased memory.
-int flagNibble(const QString& record, int position) {
-  const int nibble = blocktext::nibbleAt(record, position);
-  return nibble < 0 ? 0xF : nibble;
+QByteArray erased(int bytes) {
+  return QByteArray(bytes, FillerByte);
 }
 
-QString onOff(bool on, const DisplayWords& words) {
-  return on ? words.on : words.off;
+template <typename T>
+ChannelField<T> valued(T value) {
+  return ChannelField<T>::of(value);
 }
 
-QString orderByte(const QString& rx, const QString& tx) {
-  const int order = QString::compare(rx, tx, Qt::CaseSensitive);
-  if (order == 0) return OrderEqual;
-  return order > 0 ? OrderReceiveAfter : OrderReceiveBefore;
+// The frequency as the grid would have written it, for the order byte.
+QString orderText(const ChannelField<qint64>& field) {
+  if (!field.text.isEmpty()) return field.text;
+  return field.value ? formatFrequency(*field.value, QLatin1Char('.')) : QString();
 }
 
-}  // namespace
-
-QString frequencyFromField(const QString& fieldHex, QChar separator) {
-  if (fieldHex.size() != FrequencyHexLength || !blocktext::isDecimal(fieldHex)) return QString();
-  return formatFrequency(fieldHex.toLongLong(), separator);
+char orderByte(const Channel& values) {
+  const int order = QString::compare(orderText(values.rxFrequency), orderText(values.txFrequency),
+                                     Qt::CaseSensitive);
+  if (order == 0) return OrderEqualByte;
+  return order > 0 ? OrderReceiveAfterByte : OrderReceiveBeforeByte;
 }
 
-EncodedHex frequencyField(const QString& cellText) {
-  if (cellText.isEmpty()) return EncodedHex::of(ErasedFrequency);
-  constexpr int Decimals = 5;
-  const int separatorAt = cellText.size() - Decimals - 1;
-  const QString whole = cellText.left(separatorAt);
-  const QString decimals = cellText.right(Decimals);
-  const bool wellFormed = separatorAt >= 1 && separatorAt <= 3 && blocktext::isDecimal(whole) &&
-                          !cellText.at(separatorAt).isLetterOrNumber() &&
-                          blocktext::isDecimal(decimals);
-  if (!wellFormed) {
-    return EncodedHex::refused(wording(Wording::FrequencyRefused).arg(cellText));
-  }
-  return EncodedHex::of(whole.rightJustified(3, QLatin1Char('0')) + decimals);
+// The field's text for a message: its own, else its value written with a point.
+QString fieldText(int column, const Channel& values) {
+  return cellOfChannel(column, values, englishWords(), QLatin1Char('.'));
 }
 
-ChannelCells decodeChannel(const QString& recordHex, const DisplayWords& words, QChar separator) {
-  // A short reply is decoded as far as it goes; what is missing reads as erased memory.
-  const QString record =
-      recordHex.left(memorymap::RecordHexLength).leftJustified(memorymap::RecordHexLength, 'F');
-  ChannelCells cells;
-
-  cells[ChannelColumns::RxFrequencyColumn] =
-      frequencyFromField(record.mid(RxFrequencyPosition, FrequencyHexLength), separator);
-  if (cells[ChannelColumns::RxFrequencyColumn].isEmpty()) return cells;
-
-  cells[ChannelColumns::TxFrequencyColumn] =
-      frequencyFromField(record.mid(TxFrequencyPosition, FrequencyHexLength), separator);
-  cells[ChannelColumns::RxToneColumn] =
-      readcode(record.mid(RxTonePosition, ToneHexLength), words.off, separator);
-  cells[ChannelColumns::TxToneColumn] =
-      readcode(record.mid(TxTonePosition, ToneHexLength), words.off, separator);
-
-  const int flagsA = flagNibble(record, FlagsAPosition);
-  const int flagsB = flagNibble(record, FlagsBPosition);
-  const int flagsC = flagNibble(record, FlagsCPosition);
-
-  cells[OptionColumn7] = onOff(!(flagsA & Column7Off), words);
-  cells[OptionColumn10] = onOff(!(flagsA & Column10Off), words);
-  cells[ChannelColumns::PttIdColumn] = onOff(flagsA & PttIdOn, words);
-  cells[OptionColumn8] = onOff(!(flagsB & Column8Off), words);
-
-  const int power = (flagsB & PowerMask) >> PowerShift;
-  cells[ChannelColumns::PowerColumn] = power >= PowerHigh  ? words.high
-                                       : power == PowerMid ? words.mid
-                                                           : words.low;
-  cells[OptionColumn9] = onOff(flagsC & Column9On, words);
-  cells[ChannelColumns::BandwidthColumn] = (flagsC & Wide) ? words.wide : words.narrow;
-  return cells;
-}
-
-QStringList channelProblems(int channel, const ChannelCells& cells, const DisplayWords& words,
-                            const std::optional<BandEdges>& band) {
+QStringList encodingProblems(int channel, const Channel& values) {
   QStringList problems;
-  if (cells[ChannelColumns::RxFrequencyColumn].isEmpty()) return problems;
   for (int column = ChannelColumns::RxFrequencyColumn; column <= ChannelColumns::PttIdColumn;
        ++column) {
-    const QString problem = cellProblem(column, cells[column], words, band);
-    if (!problem.isEmpty()) problems << cellMessage(channel, column, problem);
+    if (cellFault(column, values, std::nullopt) != CellFault::NoEncoding) continue;
+    const QString problem = faultText(column, CellFault::NoEncoding, fieldText(column, values),
+                                      columnWords(column, englishWords()), std::nullopt);
+    problems << cellMessage(channel, column, problem);
   }
   return problems;
 }
 
-EncodedHex encodeChannel(int channel, const ChannelCells& cells, const DisplayWords& words) {
-  const QString& rxText = cells[ChannelColumns::RxFrequencyColumn];
-  const QString& txText = cells[ChannelColumns::TxFrequencyColumn];
-  if (rxText.isEmpty()) return EncodedHex::of(QString(memorymap::RecordHexLength, QLatin1Char('F')));
-
-  // No cell falls back to a default: a text the record has no encoding for refuses the row.
-  QStringList problems;
-  for (int column = ChannelColumns::RxFrequencyColumn; column <= ChannelColumns::PttIdColumn;
-       ++column) {
-    const QString problem = cellEncodingProblem(column, cells[column], words);
-    if (!problem.isEmpty()) problems << cellMessage(channel, column, problem);
-  }
-  if (!problems.isEmpty()) return EncodedHex::refused(problems.join(QLatin1Char('\n')));
-
-  QString record;
-  for (int column :
-       {int(ChannelColumns::RxFrequencyColumn), int(ChannelColumns::TxFrequencyColumn)})
-    record += frequencyField(cells[column]).hex;
-  for (int column : {int(ChannelColumns::RxToneColumn), int(ChannelColumns::TxToneColumn)})
-    record += writecode(cells[column], words.off).hex;
-
+int flagsOf(const Channel& values) {
   int flagsA = AlwaysSetA;
-  if (cells[OptionColumn7] == words.off) flagsA |= Column7Off;
-  if (cells[OptionColumn10] == words.off) flagsA |= Column10Off;
-  if (cells[ChannelColumns::PttIdColumn] == words.on) flagsA |= PttIdOn;
+  if (!*values.scanAdd.value) flagsA |= Column7Off;
+  if (!*values.vox.value) flagsA |= Column10Off;
+  if (*values.pttId.value) flagsA |= PttIdOn;
 
   int flagsB = AlwaysSetB;
-  const QString& power = cells[ChannelColumns::PowerColumn];
-  if (power == words.high) {
+  if (*values.power.value == Power::High) {
     flagsB |= PowerHigh << PowerShift;
-  } else if (power == words.mid) {
+  } else if (*values.power.value == Power::Mid) {
     flagsB |= PowerMid << PowerShift;
   }
-  if (cells[OptionColumn8] == words.off) flagsB |= Column8Off;
+  if (!*values.busyLock.value) flagsB |= Column8Off;
 
   int flagsC = AlwaysSetC;
-  if (cells[OptionColumn9] != words.off) flagsC |= Column9On;
-  if (cells[ChannelColumns::BandwidthColumn] == words.wide) flagsC |= Wide;
+  if (*values.tailElimination.value) flagsC |= Column9On;
+  if (*values.bandwidth.value == Bandwidth::Wide) flagsC |= Wide;
+  return (flagsA << 8) | (flagsB << 4) | flagsC;
+}
 
-  record += Filler + blocktext::nibbleText(flagsA) + blocktext::nibbleText(flagsB) +
-            blocktext::nibbleText(flagsC) + orderByte(rxText, txText);
-  return EncodedHex::of(record);
+Tone toneOrNone(const ChannelField<Tone>& field) {
+  return field.value.value_or(Tone::none());
+}
+
+}  // namespace
+
+std::optional<qint64> frequencyOfField(const QByteArray& field) {
+  if (field.size() != FrequencyBytes) return std::nullopt;
+  qint64 value = 0;
+  for (const char byte : field) {
+    for (const int digit : {quint8(byte) >> 4, quint8(byte) & 0xF}) {
+      if (digit > 9) return std::nullopt;
+      value = value * 10 + digit;
+    }
+  }
+  return value;
+}
+
+Encoded frequencyField(const std::optional<qint64>& tensOfHertz) {
+  if (!tensOfHertz) return erased(FrequencyBytes);
+  if (*tensOfHertz < 0 || *tensOfHertz > HighestFrequency)
+    return Problem(
+        wording(Wording::FrequencyRefused).arg(formatFrequency(*tensOfHertz, QLatin1Char('.'))));
+  return QByteArray::fromHex(QByteArray::number(*tensOfHertz).rightJustified(FrequencyDigits, '0'));
+}
+
+Channel decodeChannel(const QByteArray& record16) {
+  const QByteArray record =
+      record16.left(kChannelRecordBytes).leftJustified(kChannelRecordBytes, FillerByte);
+  Channel values;
+  const std::optional<qint64> rx = frequencyOfField(record.mid(RxFrequencyByte, FrequencyBytes));
+  if (!rx) return values;
+  values.rxFrequency = valued(*rx);
+  if (const std::optional<qint64> tx =
+          frequencyOfField(record.mid(TxFrequencyByte, FrequencyBytes)))
+    values.txFrequency = valued(*tx);
+  values.rxTone = valued(toneOfCode(record.mid(RxToneByte, tonecode::CodeBytes)));
+  values.txTone = valued(toneOfCode(record.mid(TxToneByte, tonecode::CodeBytes)));
+
+  const int flagsA = quint8(record.at(FlagsAByte)) & 0xF;
+  const int flagsB = quint8(record.at(FlagsBCByte)) >> 4;
+  const int flagsC = quint8(record.at(FlagsBCByte)) & 0xF;
+  values.scanAdd = valued(!(flagsA & Column7Off));
+  values.vox = valued(!(flagsA & Column10Off));
+  values.pttId = valued(bool(flagsA & PttIdOn));
+  values.busyLock = valued(!(flagsB & Column8Off));
+  const int power = (flagsB & PowerMask) >> PowerShift;
+  values.power = valued(power >= PowerHigh  ? Power::High
+                        : power == PowerMid ? Power::Mid
+                                            : Power::Low);
+  values.tailElimination = valued(bool(flagsC & Column9On));
+  values.bandwidth = valued((flagsC & Wide) ? Bandwidth::Wide : Bandwidth::Narrow);
+  return values;
+}
+
+Encoded encodeChannel(int channel, const Channel& values) {
+  if (!values.exists()) return erased(kChannelRecordBytes);
+  // No field falls back to a default: a field the record has no encoding for refuses the channel.
+  const QStringList problems = encodingProblems(channel, values);
+  if (!problems.isEmpty()) return Problem(problems.join(QLatin1Char('\n')));
+
+  QByteArray record;
+  record += frequencyField(values.rxFrequency.value).value();
+  record += frequencyField(values.txFrequency.value).value();
+  record += toneCode(toneOrNone(values.rxTone)).value();
+  record += toneCode(toneOrNone(values.txTone)).value();
+  const int flags = flagsOf(values);
+  record += FillerByte;
+  record += char(FillerHighNibble | (flags >> 8));
+  record += char(flags & 0xFF);
+  record += orderByte(values);
+  return record;
 }
 
 }  // namespace q5

@@ -1,43 +1,35 @@
 #pragma once
 
-#include <QChar>
-#include <QString>
-#include <QStringList>
-#include <array>
+#include <QByteArray>
 #include <optional>
 
-#include "cells/FrequencySnap.h"
-#include "radio/CellProblem.h"
-
-#include "cells/ChannelCells.h"
-#include "lang/Texts.h"
 #include "radio/Encoded.h"
+#include "values/Channel.h"
 
 namespace q5 {
 
-// The radio's channel record fills columns 1 to 11 of a ChannelCells row; columns 0 and 12 hold
-// nothing of the radio's memory.
+// The radio's 16-byte channel record: receive and transmit frequency (4 bytes each), receive and
+// transmit tone code (2 bytes each, see ToneCode), a filler, three flag nibbles and the order
+// byte. It holds every field of a Channel but the compander/scrambler choice.
+inline constexpr int kChannelRecordBytes = 16;
 
-// A frequency field: eight decimal digits, one per nibble, in units of 10 Hz. Eight digits give
-// the "%.5f" megahertz text with the separator; anything else (an erased FFFFFFFF) the empty text.
-QString frequencyFromField(const QString& fieldHex, QChar separator);
-// The field of a frequency cell: empty gives FFFFFFFF; otherwise the text must be up to three
-// digits, one separator character and five decimals ("435.12500", "435,12500").
-EncodedHex frequencyField(const QString& cellText);
+// A frequency field: eight decimal digits, one per nibble, in units of 10 Hz; anything else (an
+// erased FFFFFFFF) is no frequency.
+std::optional<qint64> frequencyOfField(const QByteArray& field);
+// The field of a frequency: none gives FFFFFFFF; a frequency of more than eight digits has none.
+Encoded frequencyField(const std::optional<qint64>& tensOfHertz);
 
-// The grid texts of a 16-byte channel record (32 hex characters). An empty or erased receive
-// frequency leaves the whole row empty. Missing or non-hex characters read as erased memory.
-ChannelCells decodeChannel(const QString& recordHex, const DisplayWords& words, QChar separator);
+// The channel of a record. An erased or non-decimal receive frequency gives the empty channel.
+// A short record is decoded as far as it goes; missing bytes read as erased memory. Every field
+// that the record holds gets a value, and no field a text.
+Channel decodeChannel(const QByteArray& record16);
 
-// The 32 hex characters of channel n's record from its row texts. An empty column 1 gives the
-// erased record whatever the other cells hold. Every frequency or tone text that has no
-// encoding, and every word that is not one of its column's words in the current language,
-// refuses the row; the message has a line for each, naming the channel, the column and the text.
-EncodedHex encodeChannel(int channel, const ChannelCells& cells, const DisplayWords& words);
-
-// Every cell of channel n that cellProblem refuses, one message each naming the channel and the
-// column. An empty channel has none.
-QStringList channelProblems(int channel, const ChannelCells& cells, const DisplayWords& words,
-                            const std::optional<BandEdges>& band);
+// The record of channel n. An empty receive frequency gives the erased record whatever the other
+// fields hold. A field of columns 1 to 11 without an encoding (see cellFault) refuses the
+// channel; the Problem's `what` has a line for each, naming the channel, the column and the
+// field's text. The order byte says how the receive frequency as written compares with the
+// transmit frequency as written, character by character: a field's text when it has one, else
+// its value with five decimals and a point.
+Encoded encodeChannel(int channel, const Channel& values);
 
 }  // namespace q5

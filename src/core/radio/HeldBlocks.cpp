@@ -2,7 +2,8 @@
 
 #include "base/Wording.h"
 #include "cells/ChannelCells.h"
-#include "lang/Texts.h"
+#include "lang/ChannelWords.h"
+#include "radio/CellProblem.h"
 #include "radio/ChannelRecord.h"
 #include "radio/MemoryMap.h"
 #include "radio/RentalBlock.h"
@@ -15,11 +16,6 @@ namespace {
 using namespace memorymap;
 
 constexpr int FrequencyFieldsHexLength = 16;  // the receive and the transmit frequency
-
-// Any words do for a record decoded and encoded again; these are the grid's English ones.
-const DisplayWords kWords{QStringLiteral("OFF"),    QStringLiteral("ON"), QStringLiteral("H"),
-                          QStringLiteral("M"),      QStringLiteral("L"),  QStringLiteral("Wide"),
-                          QStringLiteral("Narrow"), QStringLiteral("C"),  QStringLiteral("S")};
 
 QString addressText(quint16 address) {
   return QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper();
@@ -42,23 +38,41 @@ QString blockPairName(quint16 first) {
   return addressText(first) + QStringLiteral(", ") + addressText(first + BlockSize);
 }
 
+// What the radio would not use as meant of a decoded channel, each cell written as a read with
+// English words and a point separator shows it.
+QStringList decodedChannelProblems(int channel, const Channel& values,
+                                   const std::optional<BandEdges>& band) {
+  QStringList problems;
+  for (int column = ChannelColumns::RxFrequencyColumn; column <= ChannelColumns::PttIdColumn;
+       ++column) {
+    const CellFault fault = cellFault(column, values, band);
+    if (fault == CellFault::None) continue;
+    const QString shown = cellOfChannel(column, values, englishWords(), QLatin1Char('.'));
+    problems << cellMessage(
+        channel, column,
+        faultText(column, fault, shown, columnWords(column, englishWords()), band));
+  }
+  return problems;
+}
+
 QStringList channelRecordProblems(int channel, const QString& record,
                                   const std::optional<BandEdges>& band) {
   const QString name =
       wording(Wording::HeldChannel).arg(channel).arg(blockPairName(channelAddress(channel)));
-  const ChannelCells cells = decodeChannel(record, kWords, QLatin1Char('.'));
-  const EncodedHex encoded = encodeChannel(channel, cells, kWords);
-  if (!encoded.ok()) return {encoded.problem};
-  if (cells[ChannelColumns::RxFrequencyColumn].isEmpty()) {
-    if (encoded.hex == record) return {};
+  const Channel values = decodeChannel(QByteArray::fromHex(record.toLatin1()));
+  const Encoded encoded = encodeChannel(channel, values);
+  if (!encoded) return {encoded.problem().what};
+  const QString encodedHex = QString::fromLatin1(encoded->toHex().toUpper());
+  if (!values.exists()) {
+    if (encodedHex == record) return {};
     return {wording(Wording::HeldChannelNotErased).arg(name, record)};
   }
   const QString fields = record.left(FrequencyFieldsHexLength);
-  if (encoded.hex.left(FrequencyFieldsHexLength) != fields) {
+  if (encodedHex.left(FrequencyFieldsHexLength) != fields) {
     return {wording(Wording::HeldNotAsEncoded)
-                .arg(name, fields, encoded.hex.left(FrequencyFieldsHexLength))};
+                .arg(name, fields, encodedHex.left(FrequencyFieldsHexLength))};
   }
-  return channelProblems(channel, cells, kWords, band);
+  return decodedChannelProblems(channel, values, band);
 }
 
 // A block or record that must come back from its encoder byte for byte.

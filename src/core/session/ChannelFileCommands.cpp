@@ -2,12 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "base/Wording.h"
 #include "io/PathCheck.h"
 #include "io/SafeFile.h"
-#include "lang/GridWords.h"
-#include "radio/CellProblem.h"
+#include "lang/ChannelWords.h"
 #include "radio/SettingTable.h"
 #include "session/Session.h"
 
@@ -287,17 +287,19 @@ Result<OpenedFile> applyChannelFile(Session& session, const ChannelFileContents&
     }
   }
 
+  // The file's words, in whichever language it was saved, are read as their values and shown in
+  // the current language: the radio gets what the file means.
   ChannelTable& table = session.channels;
   for (int row = 1; row <= kChannelCount; ++row) {
-    table.clearColumns(row, 1, kChannelCellCount);
-    const ChannelLineCells& cells = contents.channels[size_t(row - 1)];
+    const ChannelLineCells& line = contents.channels[size_t(row - 1)];
+    ChannelCells cells;
+    std::copy(line.begin(), line.end(), cells.begin() + ChannelColumns::RxFrequencyColumn);
+    table.setChannel(row, channelOfCells(cells, table.separator(), table.words()));
     for (int column = 1; column <= kChannelCellCount; ++column) {
-      table.setCell(column, row, cells[size_t(column - 1)]);
+      const QString& text = cells[size_t(column)];
+      if (isGridWord(column, text) && table.cell(column, row) != text) ++opened.convertedWords;
     }
   }
-  // The file's words, in whichever language it was saved, stand in the current language, as
-  // after a language switch: the radio gets what the file means.
-  if (session.languageLoaded()) opened.convertedWords = convertGridWords(table, session.words());
   opened.markedCells = markCellsTheRadioCannotTake(session);
   return opened;
 }
@@ -309,10 +311,7 @@ int markCellsTheRadioCannotTake(Session& session) {
   for (int row = 1; row <= ChannelTable::kChannels; ++row) {
     for (int column = ChannelTable::RxFrequencyColumn; column <= ChannelTable::PttIdColumn;
          ++column) {
-      const QString problem =
-          table.channelExists(row)
-              ? cellProblem(column, table.cell(column, row), session.words(), band)
-              : QString();
+      const QString problem = table.cellProblem(column, row, band);
       table.setCellNote(column, row, problem);
       if (!problem.isEmpty()) ++marked;
     }

@@ -4,7 +4,7 @@
 
 #include "base/Wording.h"
 #include "controls/SystemLocale.h"
-#include "radio/CellProblem.h"
+#include "lang/ChannelWords.h"
 #include "radio/ChannelRecord.h"
 #include "radio/IdentityBlocks.h"
 #include "radio/MemoryMap.h"
@@ -20,23 +20,22 @@ using namespace memorymap;
 
 namespace {
 
-// The channel columns in the order a read fills them: the receive frequency decides whether
-// anything else is shown.
-constexpr int ChannelDecodeOrder[] = {3, 2, 4, 7, 10, 11, 8, 5, 9, 6};
-
 // The channel whose record starts at this block, 0 for any other block.
 int channelStartingAt(quint16 address) {
   const int channel = channelOf(address);
   return channel > 0 && address == channelAddress(channel) ? channel : 0;
 }
 
-void showChannel(Session& session, int channel, const QString& record) {
-  const ChannelCells cells =
-      decodeChannel(record, session.words(), session.locale().decimalSeparator());
-  ChannelTable& table = session.channels;
-  table.setCell(ChannelTable::RxFrequencyColumn, channel, cells[ChannelTable::RxFrequencyColumn]);
-  if (cells[ChannelTable::RxFrequencyColumn].isEmpty()) return;
-  for (int column : ChannelDecodeOrder) table.setCell(column, channel, cells[column]);
+void showChannel(Session& session, int channel, const QByteArray& record) {
+  // The decoded channel holds no compander/scrambler choice, which the radio does not keep.
+  session.channels.setChannel(channel, decodeChannel(record));
+}
+
+// The record of a channel as the grid shows it: the order byte compares the frequencies as the
+// grid writes them.
+Encoded channelRecordOf(const Session& session, int channel) {
+  return encodeChannel(channel, withFrequenciesAsShown(session.channels.channel(channel),
+                                                       session.channels.separator()));
 }
 
 void showModel(Session& session, const QString& data) {
@@ -74,6 +73,12 @@ void setRecord(RadioImage& image, quint16 address, const EncodedHex& encoded) {
   image.setBlock(quint16(address + BlockSize), encoded.hex.mid(BlockHexLength));
 }
 
+void setRecord(RadioImage& image, quint16 address, const Encoded& encoded) {
+  if (!encoded) return;
+  image.setBytes(address, encoded->left(BlockSize));
+  image.setBytes(quint16(address + BlockSize), encoded->mid(BlockSize));
+}
+
 RadioImage writeImageOf(const Session& session, const QDateTime& now) {
   RadioImage image;
   const DeviceInfo& info = session.deviceInfo;
@@ -85,8 +90,7 @@ RadioImage writeImageOf(const Session& session, const QDateTime& now) {
   if (functions.CheckBox35.isChecked())
     setEncoded(image, PasswordBlock, passwordBlock(functions.Edit20.text()));
   for (int channel = 1; channel <= kChannelCount; ++channel) {
-    setRecord(image, channelAddress(channel),
-              encodeChannel(channel, rowCells(session.channels, channel), session.words()));
+    setRecord(image, channelAddress(channel), channelRecordOf(session, channel));
   }
   setRecord(image, SettingsBlockA, encodeSettings(settingsValuesOf(functions)));
   setEncoded(image, RentalDtmfBlock, encodeRentalDtmf(rentalDtmfValuesOf(functions)));
@@ -124,8 +128,7 @@ QString writeRefusal(const Session& session) {
     checkEncoded(problems, passwordBlock(functions.Edit20.text()), QString());
   const std::optional<BandEdges> band = bandEdgesOf(session.shell.bandText());
   for (int channel = 1; channel <= kChannelCount; ++channel) {
-    problems << channelProblems(channel, rowCells(session.channels, channel), session.words(),
-                                band);
+    problems << session.channels.channelProblems(channel, band);
   }
   for (const QString& unheld : functions.unheldValues()) {
     QString problem = unheld;
@@ -197,8 +200,9 @@ QString showReadBlock(Session& session, const RadioImage& image, quint16 address
   }
   const int channel = channelOf(address);
   if (channel > 0 && channelStartingAt(address) == 0) {
-    const QString record = image.record(channelAddress(channel));
-    if (!record.isEmpty()) showChannel(session, channel, record);
+    const quint16 first = channelAddress(channel);
+    if (image.holds(first) && image.holds(quint16(first + BlockSize)))
+      showChannel(session, channel, image.bytes(first) + image.bytes(quint16(first + BlockSize)));
   }
   return QString();
 }

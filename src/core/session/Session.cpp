@@ -2,7 +2,7 @@
 
 #include "controls/SystemLocale.h"
 #include "lang/CaptionTable.h"
-#include "lang/GridWords.h"
+#include "lang/ChannelWords.h"
 #include "session/ServiceProcedures.h"
 #include "settings/ShellSettings.h"
 
@@ -28,16 +28,13 @@ Session::Session(const SystemLocale& locale, std::unique_ptr<PortFactory> ports,
       languageDirs_(languageSearchDirs()) {
   service_ = std::make_unique<ServiceProcedures>(link, *ports_, shell, deviceInfo, calibration);
   channelEditor.setDecimalSeparator(locale.decimalSeparator());
+  channels.setWords(words_, locale.decimalSeparator());
   channelEditor.setBandTextSource([this] { return shell.bandText(); });
   link.setSinglePortMode(shell.SinglePortMode());
   link.setFrameSink(
       [this](QChar direction, const QString& text) { communicationLog.add(direction, text); });
   connect(&shell, &ShellState::singlePortModeChanged, &link, &SerialLink::setSinglePortMode);
   connect(&shell, &ShellState::languageReloadRequested, this, &Session::LoadLanguage);
-  // A state put back may hold the words of the language it was taken in.
-  history.setAfterRestore([this] {
-    if (languageLoaded_) convertGridWords(channels, words_);
-  });
   numberRows();
   history.reset();
 }
@@ -64,6 +61,7 @@ bool Session::LoadLanguage(int languageNumber) {
 }
 
 void Session::applyLanguage(const LanguageTable& loaded) {
+  const bool firstLanguage = !languageLoaded_;
   texts_ = loaded;
   words_ = displayWordsFrom(texts_);
   messages_ = messageTextsFrom(texts_);
@@ -80,7 +78,18 @@ void Session::applyLanguage(const LanguageTable& loaded) {
                                   voicePromptEntries(texts_, words_),
                                   keyFunctionEntries(texts_, words_)});
   channelEditor.setDisplayWords(words_);
-  convertGridWords(channels, words_);
+  showChannelsInWords(firstLanguage);
+}
+
+void Session::showChannelsInWords(bool firstLanguage) {
+  // Until a language gives the words, the grid keeps the words it is given as they are written;
+  // the first language reads them as the values they are.
+  const QChar separator = locale_.decimalSeparator();
+  if (firstLanguage) {
+    for (int row = 1; row <= ChannelTable::kChannels; ++row)
+      channels.setChannel(row, channelOfCells(rowCells(channels, row), separator, words_));
+  }
+  channels.setWords(words_, separator);
 }
 
 void Session::switchLanguage(int languageNumber) {

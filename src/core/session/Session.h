@@ -94,6 +94,7 @@ class Session : public QObject {
  private:
   void numberRows();
   void applyLanguage(const LanguageTable& loaded);
+  void showChannelsInWords(bool firstLanguage);
 
   const SystemLocale& locale_;
   std::unique_ptr<PortFactory> ports_;

@@ -11,7 +11,7 @@
 #include "history/UndoHistory.h"
 #include "info/DeviceInfo.h"
 #include "lang/CaptionTable.h"
-#include "lang/GridWords.h"
+#include "lang/ChannelWords.h"
 #include "settings/ShellState.h"
 
 using namespace q5;

@@ -2,14 +2,13 @@
 #include <QtTest>
 
 #include "edit/ChannelTable.h"
+#include "lang/ChannelWords.h"
 #include "radio/BlockText.h"
 #include "radio/ChannelRecord.h"
 
 using q5::ChannelCells;
 using q5::ChannelTable;
-using q5::decodeChannel;
 using q5::DisplayWords;
-using q5::encodeChannel;
 
 namespace {
 
@@ -30,6 +29,36 @@ QString rowText(const ChannelCells& cells) {
   for (int column = 1; column <= ChannelTable::PttIdColumn; ++column) texts << cells[column];
   return texts.join(" | ");
 }
+
+QByteArray bytes(const QString& hex) {
+  return QByteArray::fromHex(hex.toLatin1());
+}
+
+QString hexOf(const q5::Encoded& encoded) {
+  return encoded ? QString::fromLatin1(encoded->toHex().toUpper()) : QString();
+}
+
+// The row a record shows in the grid.
+ChannelCells decodeChannel(const QString& record, const DisplayWords& words, QChar separator) {
+  return q5::cellsOfChannel(q5::decodeChannel(bytes(record)), words, separator);
+}
+
+// The record of a row of the grid, as a write encodes it.
+q5::Encoded encodeChannel(int channel, const ChannelCells& cells, const DisplayWords& words,
+                          QChar separator = '.') {
+  return q5::encodeChannel(
+      channel, q5::withFrequenciesAsShown(q5::channelOfCells(cells, separator, words), separator));
+}
+
+// A grid whose row holds the cells, shown in the words.
+struct Grid {
+  ChannelTable table;
+  Grid(int row, const ChannelCells& cells) {
+    table.setWords(Words, '.');
+    for (int column = 1; column < ChannelTable::kColumns; ++column)
+      table.setCell(column, row, cells[column]);
+  }
+};
 
 // A record that a radio could hold: decimal frequencies, known tone kinds, any flags.
 QString radioRecord(QRandomGenerator& random) {
@@ -150,9 +179,9 @@ class ChannelRecordTest : public QObject {
   void rowGivesRecord() {
     QFETCH(QString, cells);
     QFETCH(QString, record);
-    const q5::EncodedHex encoded = encodeChannel(1, row(cells), Words);
-    QVERIFY2(encoded.ok(), qPrintable(encoded.problem));
-    QCOMPARE(encoded.hex, record);
+    const q5::Encoded encoded = encodeChannel(1, row(cells), Words);
+    QVERIFY2(encoded, qPrintable(encoded.problem().what));
+    QCOMPARE(hexOf(encoded), record);
   }
 
   void textWithoutEncodingRefusesTheRow_data() {
@@ -180,15 +209,9 @@ class ChannelRecordTest : public QObject {
         << "D023";
     QTest::newRow("power word of no language")
         << "435.12500 | OFF | 435.12500 | OFF | Max | Wide | ON | ON | ON | ON | OFF" << 5 << "Max";
-    QTest::newRow("bandwidth word of another language")
-        << "435.12500 | OFF | 435.12500 | OFF | High | 宽带 | ON | ON | ON | ON | OFF" << 6
-        << "宽带";
     QTest::newRow("option neither on nor off")
         << "435.12500 | OFF | 435.12500 | OFF | High | Wide | MAYBE | ON | ON | ON | OFF" << 7
         << "MAYBE";
-    QTest::newRow("option word of another language")
-        << "435.12500 | OFF | 435.12500 | OFF | High | Wide | ON | 禁用 | ON | ON | OFF" << 8
-        << "禁用";
     QTest::newRow("empty PTT ID")
         << "435.12500 | OFF | 435.12500 | OFF | High | Wide | ON | ON | ON | ON | " << 11 << "";
   }
@@ -196,26 +219,35 @@ class ChannelRecordTest : public QObject {
     QFETCH(QString, cells);
     QFETCH(int, column);
     QFETCH(QString, text);
-    const q5::EncodedHex encoded = encodeChannel(7, row(cells), Words);
-    QVERIFY(!encoded.ok());
-    QVERIFY(encoded.hex.isEmpty());
-    QVERIFY2(encoded.problem.contains("Channel 07"), qPrintable(encoded.problem));
-    QVERIFY2(encoded.problem.contains(QString("column %1").arg(column)),
-             qPrintable(encoded.problem));
-    QVERIFY2(encoded.problem.contains('"' + text + '"'), qPrintable(encoded.problem));
+    const q5::Encoded encoded = encodeChannel(7, row(cells), Words);
+    QVERIFY(!encoded);
+    const QString problem = encoded.problem().what;
+    QVERIFY2(problem.contains("Channel 07"), qPrintable(problem));
+    QVERIFY2(problem.contains(QString("column %1").arg(column)), qPrintable(problem));
+    QVERIFY2(problem.contains('"' + text + '"'), qPrintable(problem));
+  }
+
+  // A word of any of the three languages is its value, whatever language the grid shows.
+  void wordOfAnotherLanguageIsItsValue() {
+    const q5::Encoded encoded = encodeChannel(
+        1, row("460.12500 | 禁用 | 450.12500 | OFF | 中功率 | 寬帶 | 啟用 | ON | ON | ON | 启用"),
+        Words);
+    QVERIFY2(encoded, qPrintable(encoded.problem().what));
+    QCOMPARE(hexOf(encoded), QString("4601250045012500F000F000FFFC6FFD"));
   }
 
   void everyCellWithoutEncodingIsNamed() {
-    const q5::EncodedHex encoded = encodeChannel(
+    const q5::Encoded encoded = encodeChannel(
         12, row("435.1 | 67 | 435.12500 | OFF | Max | Wide | MAYBE | ON | ON | ON | 7"), Words);
-    QVERIFY(!encoded.ok());
-    const QStringList lines = encoded.problem.split('\n');
+    QVERIFY(!encoded);
+    const QString problem = encoded.problem().what;
+    const QStringList lines = problem.split('\n');
     QCOMPARE(lines.size(), 5);
     int i = 0;
     for (const char* named :
          {"Channel 12, column 1", "Channel 12, column 2", "Channel 12, column 5",
           "Channel 12, column 7", "Channel 12, column 11"})
-      QVERIFY2(lines.at(i++).startsWith(named), qPrintable(encoded.problem));
+      QVERIFY2(lines.at(i++).startsWith(named), qPrintable(problem));
   }
 
   // What a write lets through and what it refuses, beyond the encoding: the band and the CTCSS
@@ -269,20 +301,22 @@ class ChannelRecordTest : public QObject {
     QFETCH(QString, text);
     QFETCH(QString, problem);
     const q5::BandEdges band{400, 470};
-    const QString found = q5::cellProblem(column, text, Words, band);
-    QVERIFY2(problem.isEmpty() ? found.isEmpty() : found.contains(problem), qPrintable(found));
-
     ChannelCells cells =
         row("435.12500 | OFF | 435.12500 | OFF | High | Wide | ON | ON | ON | ON | OFF");
     cells[column] = text;
-    const QStringList problems = q5::channelProblems(5, cells, Words, band);
+    const Grid grid(5, cells);
+    const QString found = grid.table.cellProblem(column, 5, band);
+    QVERIFY2(problem.isEmpty() ? found.isEmpty() : found.contains(problem), qPrintable(found));
+
+    const QStringList problems = grid.table.channelProblems(5, band);
     QCOMPARE(problems.size(), problem.isEmpty() ? 0 : 1);
     if (!problem.isEmpty())
       QVERIFY(problems.first().startsWith(QString("Channel 05, column %1").arg(column)));
   }
 
   void withoutABandEveryEncodableFrequencyPasses() {
-    QVERIFY(q5::cellProblem(1, "999.00000", Words, std::nullopt).isEmpty());
+    const Grid grid(1, row("999.00000 | OFF |  | OFF | High | Wide | ON | ON | ON | ON | OFF"));
+    QVERIFY(grid.table.cellProblem(1, 1, std::nullopt).isEmpty());
   }
 
   void radioRecordSurvivesReadAndWrite() {
@@ -290,9 +324,9 @@ class ChannelRecordTest : public QObject {
     for (int i = 0; i < 500; ++i) {
       const QString record = radioRecord(random);
       const ChannelCells cells = decodeChannel(record, Words, ',');
-      const q5::EncodedHex encoded = encodeChannel(1, cells, Words);
-      QVERIFY2(encoded.ok(), qPrintable(record + ": " + encoded.problem));
-      QCOMPARE(keptBits(encoded.hex), keptBits(record));
+      const q5::Encoded encoded = encodeChannel(1, cells, Words, ',');
+      QVERIFY2(encoded, qPrintable(record + ": " + encoded.problem().what));
+      QCOMPARE(keptBits(hexOf(encoded)), keptBits(record));
     }
   }
 
@@ -304,10 +338,10 @@ class ChannelRecordTest : public QObject {
       // Half of them get a decimal receive frequency so that the rest of the row is decoded.
       if (i % 2) record.replace(0, 8, QString::number(10000000 + random.bounded(89999999)));
       const ChannelCells cells = decodeChannel(record, Words, '.');
-      const q5::EncodedHex encoded = encodeChannel(1, cells, Words);
-      QVERIFY2(encoded.ok(), qPrintable(record + ": " + encoded.problem));
-      QVERIFY(q5::blocktext::isHex(encoded.hex, 32));
-      QCOMPARE(rowText(decodeChannel(encoded.hex, Words, '.')), rowText(cells));
+      const q5::Encoded encoded = encodeChannel(1, cells, Words);
+      QVERIFY2(encoded, qPrintable(record + ": " + encoded.problem().what));
+      QCOMPARE(encoded->size(), 16);
+      QCOMPARE(rowText(decodeChannel(hexOf(encoded), Words, '.')), rowText(cells));
     }
   }
 
@@ -316,11 +350,12 @@ class ChannelRecordTest : public QObject {
     table.setCell(ChannelTable::NumberColumn, 3, "03");
     table.setCell(ChannelTable::CompanderColumn, 3, "Comp");
     table.setCell(ChannelTable::RxFrequencyColumn, 3, "400.00000");
-    q5::showChannel(table, 3, decodeChannel(QString(32, 'F'), Words, '.'));
+    table.setChannel(3, q5::decodeChannel(bytes(QString(32, 'F'))));
     QVERIFY(!table.channelExists(3));
     QCOMPARE(table.cell(ChannelTable::CompanderColumn, 3), QString());
 
-    q5::showChannel(table, 3, decodeChannel("4601250046012500129E21ECFFF736FC", Words, '.'));
+    table.setWords(Words, '.');
+    table.setChannel(3, q5::decodeChannel(bytes("4601250046012500129E21ECFFF736FC")));
     QCOMPARE(rowText(q5::rowCells(table, 3)),
              QString("460.12500 | 67.0 | 460.12500 | D754N | Low | Narrow | OFF | OFF | OFF | "
                      "OFF | OFF"));

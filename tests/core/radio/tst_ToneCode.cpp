@@ -1,13 +1,33 @@
 #include <QtTest>
 
+#include "cells/TextForms.h"
+#include "lang/ChannelWords.h"
+#include "lang/Texts.h"
 #include "radio/ToneCode.h"
-
-using q5::readcode;
-using q5::writecode;
 
 namespace {
 
 const QString Off = QStringLiteral("OFF");
+const q5::DisplayWords Words{Off,    "ON",     "High", "Mid",      "Low",
+                             "Wide", "Narrow", "Comp", "scrambler"};
+
+// The tone a cell's text reads as, as the encoder takes it (an empty cell is no tone), and its
+// code word in hex; empty when the text gives no tone.
+QString codeOfCell(const QString& text) {
+  q5::Channel channel;
+  q5::setCellOfChannel(channel, q5::ChannelColumns::RxToneColumn, text, '.', Words);
+  if (!channel.rxTone.isEmpty() && !channel.rxTone.value) return QString();
+  const q5::Encoded code = q5::toneCode(channel.rxTone.value.value_or(q5::Tone::none()));
+  return code ? QString::fromLatin1(code->toHex().toUpper()) : QString();
+}
+
+// The cell text of a code word given in hex.
+QString cellOfCode(const QString& word, QChar separator) {
+  q5::Channel channel;
+  channel.rxTone =
+      q5::ChannelField<q5::Tone>::of(q5::toneOfCode(QByteArray::fromHex(word.toLatin1())));
+  return q5::cellOfChannel(q5::ChannelColumns::RxToneColumn, channel, Words, separator);
+}
 
 // The tone list that the channel editor offers, without its off entry.
 const QStringList CtcssTones = QStringLiteral(
@@ -56,19 +76,19 @@ class ToneCodeTest : public QObject {
                                 << "F000";
     QTest::newRow("off word") << "OFF"
                               << "F000";
+    QTest::newRow("off word of another language") << "禁用"
+                                                  << "F000";
   }
   void cellTextGivesItsCodeWord() {
     QFETCH(QString, text);
     QFETCH(QString, word);
-    const q5::EncodedHex encoded = writecode(text, Off);
-    QVERIFY2(encoded.ok(), qPrintable(encoded.problem));
-    QCOMPARE(encoded.hex, word);
+    QCOMPARE(codeOfCell(text), word);
   }
 
   void textThatIsNoToneIsRefused_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("letters") << "xyz";
-    QTest::newRow("off word of another language") << "禁用";
+    QTest::newRow("a word") << "禁用";
     QTest::newRow("DCS without polarity") << "D023";
     QTest::newRow("DCS with a non-octal digit") << "D089N";
     QTest::newRow("DCS in lower case") << "d023n";
@@ -80,10 +100,9 @@ class ToneCodeTest : public QObject {
   }
   void textThatIsNoToneIsRefused() {
     QFETCH(QString, text);
-    const q5::EncodedHex encoded = writecode(text, Off);
-    QVERIFY(!encoded.ok());
-    QVERIFY(encoded.hex.isEmpty());
-    QVERIFY2(encoded.problem.contains(text.trimmed()), qPrintable(encoded.problem));
+    const q5::ToneReading reading = q5::toneOfText(text);
+    QVERIFY(!reading.tone);
+    QVERIFY2(reading.problem.contains(text.trimmed()), qPrintable(reading.problem));
   }
 
   void codeWordGivesItsCellText_data() {
@@ -137,7 +156,20 @@ class ToneCodeTest : public QObject {
     QFETCH(QString, word);
     QFETCH(QString, separator);
     QFETCH(QString, text);
-    QCOMPARE(readcode(word, Off, separator.at(0)), text);
+    QCOMPARE(cellOfCode(word, separator.at(0)), text);
+  }
+
+  void toneBeyondItsCodeWordHasNone_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("code");
+    QTest::newRow("CTCSS above 409.5 Hz") << int(q5::Tone::Kind::Ctcss) << 4096;
+    QTest::newRow("DCS beyond three octal digits") << int(q5::Tone::Kind::Dcs) << 01000;
+  }
+  void toneBeyondItsCodeWordHasNone() {
+    QFETCH(int, kind);
+    QFETCH(int, code);
+    const q5::Tone tone{q5::Tone::Kind(kind), code, false};
+    QVERIFY(!q5::toneCode(tone));
   }
 
   void everyListedToneSurvivesTheRadio() {
@@ -146,9 +178,9 @@ class ToneCodeTest : public QObject {
       tones << "D" + code + "N"
             << "D" + code + "I";
     for (const QString& tone : tones) {
-      const q5::EncodedHex encoded = writecode(tone, Off);
-      QVERIFY2(encoded.ok(), qPrintable(tone));
-      QCOMPARE(readcode(encoded.hex, Off, '.'), tone);
+      const QString word = codeOfCell(tone);
+      QVERIFY2(!word.isEmpty(), qPrintable(tone));
+      QCOMPARE(cellOfCode(word, '.'), tone);
     }
   }
 };

@@ -45,6 +45,27 @@ void togglePower(Session& s, int row) {
   s.channelEditor.StringGrid1Click(ChannelTable::PowerColumn, row);
 }
 
+// What the data model holds: the channels as values, the cells' notes, and every setting, the
+// device information, the model, the band and the caption as the undo history restores them.
+struct DataModel {
+  Channels channels;
+  QStringList notes;
+  QStringList rest;
+
+  bool operator==(const DataModel& other) const {
+    return channels == other.channels && notes == other.notes && rest == other.rest;
+  }
+};
+
+DataModel dataModelOf(const Session& s) {
+  DataModel model{s.channels.channels(), {}, stateOf(s)};
+  // The grid's cells and notes come first in the texts; the cells are shown in the language.
+  constexpr int kGridTexts = 2 * ChannelTable::kChannels * ChannelTable::kLastColumn;
+  for (int i = 0; i < kGridTexts; i += 2) model.notes << model.rest.at(i + 1);
+  model.rest = model.rest.mid(kGridTexts);
+  return model;
+}
+
 }  // namespace
 
 // Open, New, Save, a read and a write of a session, and what the undo history makes of them.
@@ -236,6 +257,52 @@ class SessionHistoryTest : public QObject {
     QVERIFY(!s.history.isModified());
     const QHash<QString, QString> english{{"High", "高功率"}, {"Mid", "中功率"}, {"Low", "低功率"}};
     QCOMPARE(s.channels.cell(ChannelTable::PowerColumn, 1), english.value(power));
+  }
+
+  // A language switch only shows the same data in other words: three switches leave every
+  // channel, setting and the device information as they were, texts the grid keeps as written
+  // among them, and add no step.
+  void threeLanguageSwitchesChangeNoData_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QList<int>>("switches");
+    QTest::newRow("Chinese, English, Traditional, Chinese") << 1 << QList<int>{2, 3, 1};
+    QTest::newRow("Chinese, Traditional, English, Traditional") << 1 << QList<int>{3, 2, 3};
+    QTest::newRow("English, Chinese, Traditional, Chinese") << 2 << QList<int>{1, 3, 1};
+  }
+  void threeLanguageSwitchesChangeNoData() {
+    QFETCH(int, start);
+    QFETCH(QList<int>, switches);
+    ExchangeBench bench;
+    Session& s = bench.session;
+    s.switchLanguage(start);
+    QVERIFY(bench.run(ExchangeKind::Read).ok);
+    s.history.apart([&] {
+      s.channels.setCell(ChannelTable::RxFrequencyColumn, 16, "435,12500");
+      s.channels.setCell(ChannelTable::PowerColumn, 16, "Max");
+    });
+    QVERIFY(!s.channels.channel(16).rxFrequency.text.isEmpty());
+    const DataModel before = dataModelOf(s);
+    const StepName step = s.history.undoName();
+    const bool modified = s.history.isModified();
+    const QStringList grid =
+        test::editableTexts(s.channels, s.functions, s.deviceInfo, s.shell, s.history);
+
+    for (const int language : switches) {
+      s.switchLanguage(language);
+      QCOMPARE(s.shell.languageNumber(), language);
+    }
+
+    QVERIFY(dataModelOf(s) == before);
+    QCOMPARE(s.channels.cell(ChannelTable::RxFrequencyColumn, 16), QString("435,12500"));
+    QCOMPARE(s.channels.cell(ChannelTable::PowerColumn, 16), QString("Max"));
+    if (switches.last() == start) {
+      QCOMPARE(test::editableTexts(s.channels, s.functions, s.deviceInfo, s.shell, s.history),
+               grid);
+    }
+    QCOMPARE(s.history.isModified(), modified);
+    QVERIFY(s.history.undoName() == step);
+    s.history.undo();
+    QVERIFY(!s.history.canUndo());
   }
 };
 
