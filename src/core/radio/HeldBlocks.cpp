@@ -3,6 +3,7 @@
 #include "base/Wording.h"
 #include "cells/ChannelCells.h"
 #include "lang/Texts.h"
+#include "link/HexText.h"
 #include "radio/ChannelRecord.h"
 #include "radio/MemoryMap.h"
 #include "radio/RentalBlock.h"
@@ -26,11 +27,11 @@ QString addressText(quint16 address) {
 }
 
 // A block as the decoders read it: erased memory where the image holds nothing.
-QString blockOrErased(const RadioImage& image, quint16 address) {
-  return image.holds(address) ? image.block(address) : QString(BlockHexLength, QLatin1Char('F'));
+QByteArray blockOrErased(const RadioImage& image, quint16 address) {
+  return image.holds(address) ? image.bytes(address) : QByteArray(BlockSize, char(0xFF));
 }
 
-QString recordOf(const RadioImage& image, quint16 first) {
+QByteArray recordOf(const RadioImage& image, quint16 first) {
   return blockOrErased(image, first) + blockOrErased(image, first + BlockSize);
 }
 
@@ -62,10 +63,12 @@ QStringList channelRecordProblems(int channel, const QString& record,
 }
 
 // A block or record that must come back from its encoder byte for byte.
-QStringList encodedAgainProblems(const QString& name, const QString& hex, const EncodedHex& encoded) {
-  if (!encoded.ok()) return {encoded.problem};
-  if (encoded.hex == hex) return {};
-  return {wording(Wording::HeldNotAsEncoded).arg(name, hex, encoded.hex)};
+QStringList encodedAgainProblems(const QString& name, const QByteArray& bytes,
+                                 const Encoded& encoded) {
+  if (!encoded) return {encoded.problem().what};
+  if (encoded.value() == bytes) return {};
+  return {
+      wording(Wording::HeldNotAsEncoded).arg(name, BytesToHex(bytes), BytesToHex(encoded.value()))};
 }
 
 }  // namespace
@@ -74,16 +77,17 @@ QStringList unheldBlocks(const RadioImage& image, const std::optional<BandEdges>
   QStringList problems;
   for (int channel = 1; channel <= kChannelCount; ++channel) {
     if (holdsEither(image, channelAddress(channel)))
-      problems << channelRecordProblems(channel, recordOf(image, channelAddress(channel)), band);
+      problems << channelRecordProblems(channel,
+                                        BytesToHex(recordOf(image, channelAddress(channel))), band);
   }
   if (holdsEither(image, SettingsBlockA)) {
-    const QString record = recordOf(image, SettingsBlockA);
+    const QByteArray record = recordOf(image, SettingsBlockA);
     problems << encodedAgainProblems(
         wording(Wording::HeldSettings).arg(blockPairName(SettingsBlockA)), record,
         encodeSettings(decodeSettings(record)));
   }
   if (image.holds(RentalDtmfBlock)) {
-    const QString block = image.block(RentalDtmfBlock);
+    const QByteArray block = image.bytes(RentalDtmfBlock);
     problems << encodedAgainProblems(wording(Wording::HeldRental).arg(addressText(RentalDtmfBlock)),
                                      block, encodeRentalDtmf(decodeRentalDtmf(block)));
   }

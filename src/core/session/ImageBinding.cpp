@@ -4,6 +4,7 @@
 
 #include "base/Wording.h"
 #include "controls/SystemLocale.h"
+#include "link/HexText.h"
 #include "radio/CellProblem.h"
 #include "radio/ChannelRecord.h"
 #include "radio/IdentityBlocks.h"
@@ -30,16 +31,16 @@ int channelStartingAt(quint16 address) {
   return channel > 0 && address == channelAddress(channel) ? channel : 0;
 }
 
-void showChannel(Session& session, int channel, const QString& record) {
+void showChannel(Session& session, int channel, const QByteArray& record) {
   const ChannelCells cells =
-      decodeChannel(record, session.words(), session.locale().decimalSeparator());
+      decodeChannel(BytesToHex(record), session.words(), session.locale().decimalSeparator());
   ChannelTable& table = session.channels;
   table.setCell(ChannelTable::RxFrequencyColumn, channel, cells[ChannelTable::RxFrequencyColumn]);
   if (cells[ChannelTable::RxFrequencyColumn].isEmpty()) return;
   for (int column : ChannelDecodeOrder) table.setCell(column, channel, cells[column]);
 }
 
-void showModel(Session& session, const QString& data) {
+void showModel(Session& session, const QByteArray& data) {
   ShellState& shell = session.shell;
   const int model = modelIndexFromBlock(data);
   // A model the list has no entry for is refused by the exchange; the selection stays.
@@ -48,7 +49,7 @@ void showModel(Session& session, const QString& data) {
   shell.ComboBox11Change();
 }
 
-void showBand(Session& session, const QString& data) {
+void showBand(Session& session, const QByteArray& data) {
   const QString band = bandTextFromBlock(data);
   if (band == UnprogrammedBand) return;
   const int entry = int(session.shell.ComboBand.entries().indexOf(band));
@@ -58,20 +59,32 @@ void showBand(Session& session, const QString& data) {
 }
 
 // Adds the problem of an encoder that refuses, after `what` when it is given.
-void checkEncoded(QStringList& problems, const EncodedHex& encoded, const QString& what) {
-  if (encoded.ok()) return;
-  problems << (what.isEmpty() ? encoded.problem
-                              : wording(Wording::PlacedProblem).arg(what, encoded.problem));
+void checkEncoded(QStringList& problems, const QString& refusal, const QString& what) {
+  if (refusal.isEmpty()) return;
+  problems << (what.isEmpty() ? refusal : wording(Wording::PlacedProblem).arg(what, refusal));
 }
 
-void setEncoded(RadioImage& image, quint16 address, const EncodedHex& encoded) {
-  if (encoded.ok()) image.setBlock(address, encoded.hex.left(BlockHexLength));
+void checkEncoded(QStringList& problems, const Encoded& encoded, const QString& what) {
+  if (!encoded) checkEncoded(problems, encoded.problem().what, what);
 }
 
+void setEncoded(RadioImage& image, quint16 address, const Encoded& encoded) {
+  if (encoded) image.setBytes(address, encoded.value());
+}
+
+void setRecord(RadioImage& image, quint16 address, const Encoded& encoded) {
+  if (encoded) image.setRecordBytes(address, encoded.value());
+}
+
+// The channel record's codec gives hex text; the image keeps its bytes.
 void setRecord(RadioImage& image, quint16 address, const EncodedHex& encoded) {
-  if (!encoded.ok()) return;
-  image.setBlock(address, encoded.hex.left(BlockHexLength));
-  image.setBlock(quint16(address + BlockSize), encoded.hex.mid(BlockHexLength));
+  if (encoded.ok()) image.setRecordBytes(address, HexToBytes(encoded.hex));
+}
+
+// A date block is stored only when the time has one.
+void setDate(RadioImage& image, quint16 address, const QDateTime& now) {
+  const QByteArray block = dateBlockFrom(now);
+  if (block.size() == BlockSize) image.setBytes(address, block);
 }
 
 RadioImage writeImageOf(const Session& session, const QDateTime& now) {
@@ -79,9 +92,9 @@ RadioImage writeImageOf(const Session& session, const QDateTime& now) {
   const DeviceInfo& info = session.deviceInfo;
   const FunctionSettings& functions = session.functions;
   if (info.CheckBox2.isChecked()) setEncoded(image, UserNameBlock, nameBlock(info.Edit8.text()));
-  image.setBlock(SalesDateBlock, dateBlockFrom(now));
+  setDate(image, SalesDateBlock, now);
   setEncoded(image, AdministratorBlock, nameBlock(session.shell.AdministratorName()));
-  if (session.writeFactoryDate.isChecked()) image.setBlock(FactoryDateBlock, dateBlockFrom(now));
+  if (session.writeFactoryDate.isChecked()) setDate(image, FactoryDateBlock, now);
   if (functions.CheckBox35.isChecked())
     setEncoded(image, PasswordBlock, passwordBlock(functions.Edit20.text()));
   for (int channel = 1; channel <= kChannelCount; ++channel) {
@@ -145,7 +158,8 @@ ExchangePlan exchangePlanOf(const Session& session, ExchangeKind kind, const QDa
   plan.bandEntries = session.shell.ComboBand.entries();
   plan.selectedBand = session.shell.ComboBand.text();
   plan.administratorName = session.shell.AdministratorName();
-  plan.administratorProblem = nameBlock(plan.administratorName).problem;
+  const Encoded administrator = nameBlock(plan.administratorName);
+  if (!administrator) plan.administratorProblem = administrator.problem().what;
   plan.modelNames = session.shell.ComboBox11.entries();
   if (kind == ExchangeKind::Write) {
     plan.image = writeImageOf(session, now);
@@ -162,7 +176,7 @@ void prepareForBlock(Session& session, quint16 address) {
 }
 
 QString showReadBlock(Session& session, const RadioImage& image, quint16 address) {
-  const QString data = image.block(address);
+  const QByteArray data = image.bytes(address);
   DeviceInfo& info = session.deviceInfo;
   FunctionSettings& functions = session.functions;
   switch (address) {
@@ -190,14 +204,14 @@ QString showReadBlock(Session& session, const RadioImage& image, quint16 address
     case SettingsBlockB:
       if (image.holds(SettingsBlockA)) {
         functions.clearNotCarried(SettingsBlockA);
-        showSettings(functions,
-                     decodeSettings(image.record(SettingsBlockA), settingsListSizesOf(functions)));
+        showSettings(functions, decodeSettings(image.recordBytes(SettingsBlockA),
+                                               settingsListSizesOf(functions)));
       }
       return QString();
   }
   const int channel = channelOf(address);
   if (channel > 0 && channelStartingAt(address) == 0) {
-    const QString record = image.record(channelAddress(channel));
+    const QByteArray record = image.recordBytes(channelAddress(channel));
     if (!record.isEmpty()) showChannel(session, channel, record);
   }
   return QString();
@@ -208,7 +222,7 @@ QStringList showReadImage(Session& session, const RadioImage& image, const QList
   RadioImage arrived;
   for (const quint16 address : order) {
     prepareForBlock(session, address);
-    arrived.setBlock(address, image.block(address));
+    if (image.holds(address)) arrived.setBytes(address, image.bytes(address));
     const QString note = showReadBlock(session, arrived, address);
     if (!note.isEmpty()) notes << note;
   }
