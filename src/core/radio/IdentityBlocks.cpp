@@ -2,6 +2,7 @@
 
 #include "base/ShownText.h"
 #include "base/Wording.h"
+#include "link/HexText.h"
 #include "radio/BlockText.h"
 #include "radio/MemoryMap.h"
 
@@ -60,6 +61,23 @@ QByteArray dateBlockFrom(const QDateTime& when) {
   const QString digits = when.toString(DateDigitsForm);
   if (digits.size() != DateDigitsForm.size() || !blocktext::isDecimal(digits)) return QByteArray();
   return bytesOfNibbles(decimalNibbles(digits) << ErasedNibble << ErasedNibble);
+}
+
+Encoded dateBlockOf(const QString& shownDate) {
+  const QString form = dateFromBlock(QByteArray(memorymap::BlockSize, '\0'));
+  QList<int> nibbles;
+  bool shaped = shownDate.size() == form.size();
+  for (int i = 0; shaped && i < form.size(); ++i) {
+    const int digit = hexDigitValue(shownDate.at(i));
+    if (form.at(i) != QLatin1Char('0')) {
+      shaped = shownDate.at(i) == form.at(i);
+    } else {
+      shaped = digit >= 0 && !shownDate.at(i).isLower();
+      nibbles << digit;
+    }
+  }
+  if (!shaped) return Problem(wording(Wording::DateRefused).arg(withControlsEscaped(shownDate)));
+  return bytesOfNibbles(nibbles << ErasedNibble << ErasedNibble);
 }
 
 bool passwordMatches(const QByteArray& block, const QString& entry) {

@@ -28,6 +28,9 @@ Encoded nameBlock(const QString& name);
 QString dateFromBlock(const QByteArray& block);
 // The block of a time; empty for a time that has no such digits (an invalid one).
 QByteArray dateBlockFrom(const QDateTime& when);
+// The block of a date as dateFromBlock shows it, its digits (and F) as they stand. Any other
+// text has no block.
+Encoded dateBlockOf(const QString& shownDate);
 
 // Password block (4050): the password's digits one per nibble, F up to the fifteenth nibble, and
 // the digit count in the last nibble; a count of F means no password is set.

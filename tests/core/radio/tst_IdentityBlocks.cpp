@@ -101,6 +101,33 @@ class IdentityBlocksTest : public QObject {
     QCOMPARE(hexOf(dateBlockFrom(when)), block);
   }
 
+  void shownDateGivesItsBlock_data() {
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("block");
+    QTest::newRow("date") << "2016-05-10  12:30:45"
+                          << "20160510123045FF";
+    QTest::newRow("erased") << "FFFF-FF-FF  FF:FF:FF"
+                            << "FFFFFFFFFFFFFFFF";
+    QTest::newRow("not decimal as it stands") << "2016-A5-10  12:30:45"
+                                              << "2016A510123045FF";
+    QTest::newRow("no time") << "2016-05-10"
+                             << "";
+    QTest::newRow("one blank") << "2016-05-10 12:30:45"
+                               << "";
+    QTest::newRow("not hex") << "2016-05-1G  12:30:45"
+                             << "";
+    QTest::newRow("lower case") << "2016-a5-10  12:30:45"
+                                << "";
+  }
+  void shownDateGivesItsBlock() {
+    QFETCH(QString, date);
+    QFETCH(QString, block);
+    const Encoded encoded = dateBlockOf(date);
+    QCOMPARE(hexOf(encoded), block);
+    if (block.isEmpty())
+      QVERIFY2(refusalOf(encoded).contains(date), qPrintable(refusalOf(encoded)));
+  }
+
   void passwordBlockLetsTheRightEntryThrough_data() {
     QTest::addColumn<QString>("block");
     QTest::addColumn<QString>("entry");
