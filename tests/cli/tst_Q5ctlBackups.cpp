@@ -22,7 +22,7 @@ Backup backupOf(const QString& user, const QDateTime& taken) {
   backup.header.model = "SKIF";
   backup.header.user = user;
   backup.header.factoryDate = "2016-05-09  08:00:00";
-  backup.image.setBlock(0x4100, "2046400020464000");
+  backup.image.setBytes(0x4100, QByteArray::fromHex("2046400020464000"));
   return backup;
 }
 
@@ -182,7 +182,7 @@ class Q5ctlBackupsTest : public QObject {
     QCOMPARE(after.mid(channelAddress(1), BlockSize) == backup.image.bytes(channelAddress(1)),
              written);
     QCOMPARE(after.mid(SettingsBlockA, BlockSize) == settings, written);
-    QCOMPARE(nameFromBlock(sim::hexText(after.mid(UserNameBlock, BlockSize))), userAfter);
+    QCOMPARE(nameFromBlock(after.mid(UserNameBlock, BlockSize)), userAfter);
     const bool identityWritten = options.contains("--with-identity");
     QCOMPARE(after.mid(FactoryDateBlock, BlockSize) == before.mid(FactoryDateBlock, BlockSize),
              !identityWritten);
@@ -280,8 +280,7 @@ class Q5ctlBackupsTest : public QObject {
 
     const quint16 channel1 = memorymap::channelAddress(1);
     if (written) {
-      QCOMPARE(sim::hexText(after.mid(channel1, memorymap::BlockSize)),
-               parseBackup(file)->image.block(channel1));
+      QCOMPARE(after.mid(channel1, memorymap::BlockSize), parseBackup(file)->image.bytes(channel1));
     } else {
       sim::RadioOptions sample;
       sample.sample = true;

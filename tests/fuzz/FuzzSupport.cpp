@@ -14,6 +14,10 @@ QString hexOf(const QByteArray& bytes, int maxBytes) {
   return QString::fromLatin1(bytes.left(maxBytes).toHex().toUpper());
 }
 
+QByteArray blockOf(const QByteArray& bytes, int size) {
+  return bytes.left(size).leftJustified(size, char(0xFF));
+}
+
 void silenceQtMessages() {
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
 }

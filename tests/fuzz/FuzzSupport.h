@@ -17,6 +17,10 @@ QByteArray bytesOf(const uint8_t* data, size_t size);
 // the radio's replies reach the decoders.
 QString hexOf(const QByteArray& bytes, int maxBytes);
 
+// The first `size` bytes of the input, erased memory (FF) after its end: a block or record as
+// the radio holds it.
+QByteArray blockOf(const QByteArray& bytes, int size);
+
 // Log output of the readers would flood the run; only fail() speaks.
 void silenceQtMessages();
 

@@ -23,8 +23,8 @@ QString describe(const RentalDtmfValues& v) {
 // A block as the program writes it: a timing byte that is a list entry's, a digit count of at
 // most four, digit bytes 00 to 0F and zero bytes after the digits. The decoder reads only the
 // low nibble of a digit byte and rounds the timing byte down to an entry.
-bool canonical(const QString& block) {
-  const auto byte = [&block](int index) { return blocktext::byteAt(block, index); };
+bool canonical(const QByteArray& block) {
+  const auto byte = [&block](int index) { return blockbytes::byteOr(block, index); };
   const int timing = byte(2) - 20;
   if (timing < 0 || timing % 4 != 0 || timing / 4 >= DtmfTimingEntries) return false;
   const int count = byte(3);
@@ -45,29 +45,29 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray input = q5fuzz::bytesOf(data, size);
 
-  const QString text = QString::fromLatin1(input);
-  decodeRentalDtmf(text);
-  DTMFToHex(text);
-  HexToDTMF(text, int(text.size() / 2));
+  decodeRentalDtmf(input);
+  dtmfCodeBytes(QString::fromLatin1(input));
+  dtmfDigitsOf(input);
 
-  const QString block = q5fuzz::hexOf(input, kBlockBytes).leftJustified(16, QLatin1Char('F'));
+  const QByteArray block = q5fuzz::blockOf(input, kBlockBytes);
   const RentalDtmfValues values = decodeRentalDtmf(block);
-  const EncodedHex encoded = encodeRentalDtmf(values);
-  if (!encoded.ok()) {
+  const Encoded encoded = encodeRentalDtmf(values);
+  if (!encoded) {
     q5fuzz::fail(kTarget,
                  QStringLiteral("a rental block read from the radio cannot be written back: %1 "
                                 "(block %2)")
-                     .arg(encoded.problem, block),
+                     .arg(encoded.problem().what, QString::fromLatin1(block.toHex(' '))),
                  input);
   }
-  const RentalDtmfValues again = decodeRentalDtmf(encoded.hex);
-  q5fuzz::expectSame(kTarget, QStringLiteral("a written block does not write back the same"),
-                     encoded.hex, encodeRentalDtmf(again).hex, input);
+  const RentalDtmfValues again = decodeRentalDtmf(encoded.value());
+  const Encoded twice = encodeRentalDtmf(again);
+  q5fuzz::expectSameBytes(kTarget, QStringLiteral("a written block does not write back the same"),
+                          encoded.value(), twice.valueOr(QByteArray()), input);
   if (canonical(block)) {
     q5fuzz::expectSame(kTarget, QStringLiteral("the values change on their way through"),
                        describe(values), describe(again), input);
-    q5fuzz::expectSame(kTarget, QStringLiteral("the block does not write back as it was read"),
-                       block, encoded.hex, input);
+    q5fuzz::expectSameBytes(kTarget, QStringLiteral("the block does not write back as it was read"),
+                            block, encoded.value(), input);
   }
   return 0;
 }

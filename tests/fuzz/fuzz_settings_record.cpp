@@ -25,8 +25,8 @@ QString describe(const SettingsValues& v) {
 // A record as the program writes it, with every value inside its list: the values the radio
 // holds that the decoder guards (an entry beyond its list, a long press outside 0.5 to 2.5 s,
 // a battery-save step that is not one) and the fixed bytes are not kept.
-bool canonical(const QString& record, const SettingsListSizes& sizes) {
-  const auto byte = [&record](int index) { return blocktext::byteAt(record, index); };
+bool canonical(const QByteArray& record, const SettingsListSizes& sizes) {
+  const auto byte = [&record](int index) { return blockbytes::byteOr(record, index); };
   if (byte(0) != 0x10 || byte(1) != 0 || byte(7) != 0xFF || (byte(8) & 0x8F) != 0x8F) return false;
   for (const SettingDescriptor& setting : kSettingTable) {
     if (setting.field.block != memorymap::SettingsBlockA) continue;
@@ -60,26 +60,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray input = q5fuzz::bytesOf(data, size);
   const SettingsListSizes sizes;
 
-  decodeSettings(QString::fromLatin1(input), sizes);
+  decodeSettings(input, sizes);
 
-  const QString record = q5fuzz::hexOf(input, kRecordBytes).leftJustified(32, QLatin1Char('F'));
+  const QByteArray record = q5fuzz::blockOf(input, kRecordBytes);
   const SettingsValues values = decodeSettings(record, sizes);
-  const EncodedHex encoded = encodeSettings(values);
-  if (!encoded.ok()) {
+  const Encoded encoded = encodeSettings(values);
+  if (!encoded) {
     q5fuzz::fail(kTarget,
                  QStringLiteral("settings read from the radio cannot be written back: %1 (record "
                                 "%2)")
-                     .arg(encoded.problem, record),
+                     .arg(encoded.problem().what, QString::fromLatin1(record.toHex(' '))),
                  input);
   }
-  const SettingsValues again = decodeSettings(encoded.hex, sizes);
-  q5fuzz::expectSame(kTarget, QStringLiteral("a written record does not write back the same"),
-                     encoded.hex, encodeSettings(again).hex, input);
+  const SettingsValues again = decodeSettings(encoded.value(), sizes);
+  const Encoded twice = encodeSettings(again);
+  q5fuzz::expectSameBytes(kTarget, QStringLiteral("a written record does not write back the same"),
+                          encoded.value(), twice.valueOr(QByteArray()), input);
   if (canonical(record, sizes)) {
     q5fuzz::expectSame(kTarget, QStringLiteral("the settings change on their way through"),
                        describe(values), describe(again), input);
-    q5fuzz::expectSame(kTarget, QStringLiteral("the record does not write back as it was read"),
-                       record, encoded.hex, input);
+    q5fuzz::expectSameBytes(kTarget,
+                            QStringLiteral("the record does not write back as it was read"), record,
+                            encoded.value(), input);
   }
   return 0;
 }

@@ -19,20 +19,20 @@ Backup backupOfMemory(const QByteArray& memory) {
   header.programVersion = QStringLiteral("1.0");
   header.taken = QDateTime(QDate(2026, 12, 16), QTime(8, 15));
   header.model = QStringLiteral("SKIF");
-  header.band = bandTextFromBlock(image.block(BandBlock));
-  header.user = nameFromBlock(image.block(UserNameBlock));
-  header.administrator = nameFromBlock(image.block(AdministratorBlock));
-  header.salesDate = dateFromBlock(image.block(SalesDateBlock));
-  header.factoryDate = dateFromBlock(image.block(FactoryDateBlock));
+  header.band = bandTextFromBlock(image.bytes(BandBlock));
+  header.user = nameFromBlock(image.bytes(UserNameBlock));
+  header.administrator = nameFromBlock(image.bytes(AdministratorBlock));
+  header.salesDate = dateFromBlock(image.bytes(SalesDateBlock));
+  header.factoryDate = dateFromBlock(image.bytes(FactoryDateBlock));
   return backup;
 }
 
 Backup asOtherRadios(Backup backup) {
   const QDateTime factoryDate(QDate(2015, 1, 1), QTime(0, 0));
-  backup.image.setBlock(UserNameBlock, nameBlock(QStringLiteral("OTHER")).hex);
-  backup.image.setBlock(FactoryDateBlock, dateBlockFrom(factoryDate));
-  backup.header.user = nameFromBlock(backup.image.block(UserNameBlock));
-  backup.header.factoryDate = dateFromBlock(backup.image.block(FactoryDateBlock));
+  backup.image.setBytes(UserNameBlock, nameBlock(QStringLiteral("OTHER")).value());
+  backup.image.setBytes(FactoryDateBlock, dateBlockFrom(factoryDate));
+  backup.header.user = nameFromBlock(backup.image.bytes(UserNameBlock));
+  backup.header.factoryDate = dateFromBlock(backup.image.bytes(FactoryDateBlock));
   return backup;
 }
 

@@ -145,7 +145,8 @@ QString addressText(quint16 address) {
 QByteArray blockLines(const RadioImage& image, const QList<quint16>& addresses) {
   QByteArray lines;
   for (const quint16 address : addresses) {
-    lines += (addressText(address) + QLatin1Char(' ') + image.block(address)).toLatin1();
+    lines +=
+        (addressText(address) + QLatin1Char(' ') + BytesToHex(image.bytes(address))).toLatin1();
     lines += '\n';
   }
   return lines;
@@ -319,8 +320,10 @@ class BackupReader {
     const bool shaped = line.size() == AddressHexLength + 1 + memorymap::BlockHexLength &&
                         line.at(AddressHexLength) == u' ' &&
                         firstBadHexPair(line.left(AddressHexLength)) < 0;
-    RadioImage one;
-    if (!shaped || !one.setBlock(0, line.mid(AddressHexLength + 1)))
+    bool isHex = false;
+    const QByteArray bytes =
+        shaped ? HexToBytes(line.mid(AddressHexLength + 1), &isHex) : QByteArray();
+    if (!isHex)
       return atLine(number, wording(Wording::BackupNotBlockLine)
                                 .arg(quoted(line), wording(Wording::BackupBlockLineForm)));
     const quint16 address = quint16(line.left(AddressHexLength).toUInt(nullptr, 16));
@@ -336,7 +339,7 @@ class BackupReader {
                                 .arg(name, QString::number(blockLines_.value(address))));
     }
     blockLines_.insert(address, number);
-    backup_.image.setBytes(address, one.bytes(0));
+    backup_.image.setBytes(address, bytes);
     return {};
   }
 

@@ -171,7 +171,7 @@ Result<SettingValue> readSettingLine(const QString& text, bool present, int sett
                            .arg(name, QString::number(*length), QString::number(text.size() - 1)));
       }
       const QString code = text.mid(1, *length);
-      if (!DTMFToHex(code)) {
+      if (!dtmfCodeBytes(code)) {
         return Problem(wording(Wording::ChannelFileSettingNotDtmf).arg(name, quoted(code)));
       }
       return SettingValue{*length, code};
@@ -391,7 +391,7 @@ Done keepsEveryValue(const ChannelFileContents& contents) {
         }
         break;
       case SettingForm::Length:
-        if (value.text.size() > DtmfCodeMaxLength || !DTMFToHex(value.text)) {
+        if (value.text.size() > DtmfCodeMaxLength || !dtmfCodeBytes(value.text)) {
           return Problem(
               wording(Wording::ChannelFileSettingCodeUnfit).arg(theSetting(i), quoted(value.text)));
         }

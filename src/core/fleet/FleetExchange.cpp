@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "base/Wording.h"
+#include "link/HexText.h"
 #include "link/PortFactory.h"
 #include "link/PortProbe.h"
 #include "link/SerialLink.h"
@@ -63,7 +64,7 @@ class FleetExchange::Events : public ExchangeEvents {
   void blockStarting(quint16) override {}
   void blockRead(quint16 address, const QString& data) override {
     if (port_.plan.kind != ExchangeKind::Read) return;
-    port_.readImage.setBlock(address, data);
+    port_.readImage.setBytes(address, HexToBytes(data));
     port_.readOrder << address;
   }
   void phaseChanged(ExchangePhase phase) override { emit fleet_.radioPhase(index_, phase); }
@@ -171,8 +172,8 @@ void FleetExchange::begin(const QList<FleetTarget>& targets, bool watching) {
 ExchangePlan FleetExchange::planFor(const FleetTarget& target) const {
   ExchangePlan plan = plan_;
   if (plan.kind == ExchangeKind::Write && target.userName) {
-    const EncodedHex name = nameBlock(*target.userName);
-    if (name.ok()) plan.image.setBlock(UserNameBlock, name.hex);
+    const Encoded name = nameBlock(*target.userName);
+    if (name) plan.image.setBytes(UserNameBlock, name.value());
   }
   const bool backup = plan.kind == ExchangeKind::Write || plan.kind == ExchangeKind::Restore;
   if (backup && plan.safety.backup && !backupDir_.isEmpty())
@@ -217,7 +218,7 @@ RadioRecord FleetExchange::recordOf(const Port& port, const ExchangeResult& resu
   RadioImage identity = result.identity;
   for (const quint16 address : WrittenIdentityBlocks) {
     if (result.written.contains(address))
-      identity.setBlock(address, port.plan.image.block(address));
+      identity.setBytes(address, port.plan.image.bytes(address));
   }
   record.identity = identityOf(identity, port.plan.modelNames);
   const bool absent = port.target.onlyTried && result.step == ExchangeStep::Handshake;

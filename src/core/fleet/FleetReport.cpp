@@ -138,16 +138,16 @@ int exitCodeOf(const ExchangeResult& result) {
 RadioIdentity identityOf(const RadioImage& blocks, const QStringList& models) {
   RadioIdentity identity;
   if (blocks.holds(ModelIdBlock))
-    identity.model = models.value(modelIndexFromBlock(blocks.block(ModelIdBlock)));
+    identity.model = models.value(modelIndexFromBlock(blocks.bytes(ModelIdBlock)));
   if (blocks.holds(BandBlock)) {
-    const QString band = bandTextFromBlock(blocks.block(BandBlock));
+    const QString band = bandTextFromBlock(blocks.bytes(BandBlock));
     if (band != UnprogrammedBand) identity.band = band;
   }
-  if (blocks.holds(UserNameBlock)) identity.user = nameFromBlock(blocks.block(UserNameBlock));
+  if (blocks.holds(UserNameBlock)) identity.user = nameFromBlock(blocks.bytes(UserNameBlock));
   if (blocks.holds(FactoryDateBlock))
-    identity.factoryDate = dateFromBlock(blocks.block(FactoryDateBlock));
+    identity.factoryDate = dateFromBlock(blocks.bytes(FactoryDateBlock));
   if (blocks.holds(SalesDateBlock))
-    identity.salesDate = dateFromBlock(blocks.block(SalesDateBlock));
+    identity.salesDate = dateFromBlock(blocks.bytes(SalesDateBlock));
   return identity;
 }
 

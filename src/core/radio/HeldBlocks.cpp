@@ -3,6 +3,7 @@
 #include "base/Wording.h"
 #include "cells/ChannelCells.h"
 #include "lang/ChannelWords.h"
+#include "link/HexText.h"
 #include "radio/CellProblem.h"
 #include "radio/ChannelRecord.h"
 #include "radio/MemoryMap.h"
@@ -15,18 +16,18 @@ namespace {
 
 using namespace memorymap;
 
-constexpr int FrequencyFieldsHexLength = 16;  // the receive and the transmit frequency
+constexpr int FrequencyFieldsSize = 8;  // the receive and the transmit frequency
 
 QString addressText(quint16 address) {
   return QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper();
 }
 
 // A block as the decoders read it: erased memory where the image holds nothing.
-QString blockOrErased(const RadioImage& image, quint16 address) {
-  return image.holds(address) ? image.block(address) : QString(BlockHexLength, QLatin1Char('F'));
+QByteArray blockOrErased(const RadioImage& image, quint16 address) {
+  return image.holds(address) ? image.bytes(address) : QByteArray(BlockSize, char(0xFF));
 }
 
-QString recordOf(const RadioImage& image, quint16 first) {
+QByteArray recordOf(const RadioImage& image, quint16 first) {
   return blockOrErased(image, first) + blockOrErased(image, first + BlockSize);
 }
 
@@ -55,31 +56,32 @@ QStringList decodedChannelProblems(int channel, const Channel& values,
   return problems;
 }
 
-QStringList channelRecordProblems(int channel, const QString& record,
+QStringList channelRecordProblems(int channel, const QByteArray& record,
                                   const std::optional<BandEdges>& band) {
   const QString name =
       wording(Wording::HeldChannel).arg(channel).arg(blockPairName(channelAddress(channel)));
-  const Channel values = decodeChannel(QByteArray::fromHex(record.toLatin1()));
+  const Channel values = decodeChannel(record);
   const Encoded encoded = encodeChannel(channel, values);
   if (!encoded) return {encoded.problem().what};
-  const QString encodedHex = QString::fromLatin1(encoded->toHex().toUpper());
   if (!values.exists()) {
-    if (encodedHex == record) return {};
-    return {wording(Wording::HeldChannelNotErased).arg(name, record)};
+    if (encoded.value() == record) return {};
+    return {wording(Wording::HeldChannelNotErased).arg(name, BytesToHex(record))};
   }
-  const QString fields = record.left(FrequencyFieldsHexLength);
-  if (encodedHex.left(FrequencyFieldsHexLength) != fields) {
+  const QByteArray fields = record.left(FrequencyFieldsSize);
+  if (encoded->left(FrequencyFieldsSize) != fields) {
     return {wording(Wording::HeldNotAsEncoded)
-                .arg(name, fields, encodedHex.left(FrequencyFieldsHexLength))};
+                .arg(name, BytesToHex(fields), BytesToHex(encoded->left(FrequencyFieldsSize)))};
   }
   return decodedChannelProblems(channel, values, band);
 }
 
 // A block or record that must come back from its encoder byte for byte.
-QStringList encodedAgainProblems(const QString& name, const QString& hex, const EncodedHex& encoded) {
-  if (!encoded.ok()) return {encoded.problem};
-  if (encoded.hex == hex) return {};
-  return {wording(Wording::HeldNotAsEncoded).arg(name, hex, encoded.hex)};
+QStringList encodedAgainProblems(const QString& name, const QByteArray& bytes,
+                                 const Encoded& encoded) {
+  if (!encoded) return {encoded.problem().what};
+  if (encoded.value() == bytes) return {};
+  return {
+      wording(Wording::HeldNotAsEncoded).arg(name, BytesToHex(bytes), BytesToHex(encoded.value()))};
 }
 
 }  // namespace
@@ -91,13 +93,13 @@ QStringList unheldBlocks(const RadioImage& image, const std::optional<BandEdges>
       problems << channelRecordProblems(channel, recordOf(image, channelAddress(channel)), band);
   }
   if (holdsEither(image, SettingsBlockA)) {
-    const QString record = recordOf(image, SettingsBlockA);
+    const QByteArray record = recordOf(image, SettingsBlockA);
     problems << encodedAgainProblems(
         wording(Wording::HeldSettings).arg(blockPairName(SettingsBlockA)), record,
         encodeSettings(decodeSettings(record)));
   }
   if (image.holds(RentalDtmfBlock)) {
-    const QString block = image.block(RentalDtmfBlock);
+    const QByteArray block = image.bytes(RentalDtmfBlock);
     problems << encodedAgainProblems(wording(Wording::HeldRental).arg(addressText(RentalDtmfBlock)),
                                      block, encodeRentalDtmf(decodeRentalDtmf(block)));
   }

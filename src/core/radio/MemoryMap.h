@@ -13,6 +13,7 @@ namespace q5 {
 namespace memorymap {
 
 constexpr int BlockSize = 8;         // bytes per read or write request; the only size used
+constexpr int RecordSize = 16;       // bytes of a two-block record (channel, settings)
 constexpr int BlockHexLength = 16;   // hex characters of one block
 constexpr int RecordHexLength = 32;  // hex characters of a two-block record (channel, settings)
 

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QString>
 #include <map>
 
 namespace q5 {
@@ -11,18 +10,19 @@ namespace q5 {
 // which blocks are known. A read fills an image block by block; a write is encoded into one.
 class RadioImage {
  public:
-  // Stores a block given as 16 hex digits; anything else is not stored and returns false.
-  bool setBlock(quint16 address, const QString& hex16);
+  // Stores a block: its first 8 bytes (a shorter block is kept as it is, for a file check to
+  // name).
   void setBytes(quint16 address, const QByteArray& bytes8);
+  // Stores a two-block record (a channel, the function settings): 16 bytes at `firstAddress`
+  // and the block after it.
+  void setRecordBytes(quint16 firstAddress, const QByteArray& bytes16);
   void forget(quint16 address) { blocks_.erase(address); }
 
   bool holds(quint16 address) const { return blocks_.count(address) != 0; }
-  // The block's 16 hex digits in upper case; empty when the block is not known.
-  QString block(quint16 address) const;
-  // Two consecutive blocks as one 32-digit record (a channel, the function settings); empty
-  // unless both are known.
-  QString record(quint16 firstAddress) const;
+  // The block's bytes; empty when the block is not known.
   QByteArray bytes(quint16 address) const;
+  // Two consecutive blocks as one 16-byte record; empty unless both are known.
+  QByteArray recordBytes(quint16 firstAddress) const;
   // The known blocks' addresses, in ascending order.
   QList<quint16> addresses() const;
   bool isEmpty() const { return blocks_.empty(); }

@@ -2,6 +2,7 @@
 
 #include "base/Wording.h"
 #include "radio/BlockText.h"
+#include "radio/MemoryMap.h"
 #include "radio/SettingTable.h"
 
 namespace q5 {
@@ -34,30 +35,24 @@ bool RentalDtmfValues::operator==(const RentalDtmfValues& o) const {
          dtmfCode == o.dtmfCode;
 }
 
-std::optional<QString> DTMFToHex(const QString& digits) {
-  QString hex;
+std::optional<QByteArray> dtmfCodeBytes(const QString& digits) {
+  QByteArray bytes;
   for (QChar digit : digits) {
     const int code = DtmfDigits.indexOf(digit.toUpper());
     if (code < 0) return std::nullopt;
-    hex += blocktext::byteText(code);
+    bytes += char(code);
   }
-  return hex;
+  return bytes;
 }
 
-QString HexToDTMF(const QString& hex, int count) {
+QString dtmfDigitsOf(const QByteArray& bytes) {
   QString digits;
-  for (int i = 0; i < count; ++i) {
-    const int code = blocktext::nibbleAt(hex, 2 * i + 1);
-    if (code >= 0) digits += DtmfDigits.at(code);
-  }
+  for (const char byte : bytes) digits += DtmfDigits.at(byte & 0xF);
   return digits;
 }
 
-RentalDtmfValues decodeRentalDtmf(const QString& blockHex, int timingEntries) {
-  const auto byte = [&blockHex](int index) {
-    const int value = blocktext::byteAt(blockHex, index);
-    return value < 0 ? 0xFF : value;
-  };
+RentalDtmfValues decodeRentalDtmf(const QByteArray& block, int timingEntries) {
+  const auto byte = [&block](int index) { return blockbytes::byteOr(block, index); };
   RentalDtmfValues v;
 
   const int rental = byte(RentalPosition) * 256 + byte(RentalPosition + 1);
@@ -70,32 +65,28 @@ RentalDtmfValues decodeRentalDtmf(const QString& blockHex, int timingEntries) {
   v.dtmfTiming = timing >= 0 && timing < timingEntries ? timing : -1;
 
   const int count = byte(CountByte) & 0xF;
-  v.dtmfCode = count <= DtmfCodeMaxLength
-                   ? HexToDTMF(blockHex.mid(2 * FirstDigitByte, 2 * count), count)
-                   : QString();
+  v.dtmfCode =
+      count <= DtmfCodeMaxLength ? dtmfDigitsOf(block.mid(FirstDigitByte, count)) : QString();
   return v;
 }
 
-EncodedHex encodeRentalDtmf(const RentalDtmfValues& v) {
+Encoded encodeRentalDtmf(const RentalDtmfValues& v) {
   const int rental = v.days * UnitsPerDay + v.hours * UnitsPerHour + v.minutes / MinutesPerUnit;
-  if (rental < 0 || rental > MaxRentalCount) {
-    return EncodedHex::refused(
-        wording(Wording::RentalTooLong).arg(v.days).arg(v.hours).arg(v.minutes));
-  }
+  if (rental < 0 || rental > MaxRentalCount)
+    return Problem(wording(Wording::RentalTooLong).arg(v.days).arg(v.hours).arg(v.minutes));
   const int timing = v.dtmfTiming < 0 ? TimingSetting.onNew : v.dtmfTiming;
   const int timingByte = timing * TimingStep + TimingBase;
-  if (timingByte > 0xFF) {
-    return EncodedHex::refused(wording(Wording::DtmfTimingRefused).arg(timing));
-  }
-  const std::optional<QString> digits = DTMFToHex(v.dtmfCode);
-  if (!digits || v.dtmfCode.size() > DtmfCodeMaxLength) {
-    return EncodedHex::refused(wording(Wording::DtmfCodeRefused).arg(v.dtmfCode));
-  }
-  const int count = int(v.dtmfCode.size());
-  QString block = QStringLiteral("%1").arg(rental, 4, 16, QLatin1Char('0')).toUpper() +
-                  blocktext::byteText(timingByte) + blocktext::byteText(count) + *digits;
-  for (int i = count; i < DtmfCodeMaxLength; ++i) block += QStringLiteral("00");
-  return EncodedHex::of(block);
+  if (timingByte > 0xFF) return Problem(wording(Wording::DtmfTimingRefused).arg(timing));
+  const std::optional<QByteArray> digits = dtmfCodeBytes(v.dtmfCode);
+  if (!digits || v.dtmfCode.size() > DtmfCodeMaxLength)
+    return Problem(wording(Wording::DtmfCodeRefused).arg(v.dtmfCode));
+  QByteArray block;
+  block += char(rental >> 8);
+  block += char(rental & 0xFF);
+  block += char(timingByte);
+  block += char(v.dtmfCode.size());
+  block += *digits;
+  return block.leftJustified(memorymap::BlockSize, '\0');
 }
 
 }  // namespace q5

@@ -1,7 +1,6 @@
 #include "radio/SettingTable.h"
 
 #include "base/Wording.h"
-#include "radio/BlockText.h"
 
 namespace q5 {
 
@@ -25,15 +24,13 @@ QString fieldName(const RadioField& field) {
   return QString();
 }
 
-QString withFieldOf(const QString& block, const QString& source, const RadioField& field) {
-  QString kept = block;
+QByteArray withFieldOf(const QByteArray& block, const QByteArray& source, const RadioField& field) {
+  QByteArray kept = block;
   const bool twoBytes = field.mask == fieldbits::TwoBytes;
   for (int byte = field.byte; byte <= field.byte + (twoBytes ? 1 : 0); ++byte) {
+    if (byte >= block.size() || byte >= source.size()) continue;
     const int mask = twoBytes ? 0xFF : field.mask;
-    const int ours = blocktext::byteAt(block, byte);
-    const int theirs = blocktext::byteAt(source, byte);
-    if (ours < 0 || theirs < 0) continue;
-    kept.replace(2 * byte, 2, blocktext::byteText((ours & ~mask) | (theirs & mask)));
+    kept[byte] = char((quint8(block.at(byte)) & ~mask) | (quint8(source.at(byte)) & mask));
   }
   return kept;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -57,10 +58,10 @@ struct RadioField {
   constexpr bool operator!=(const RadioField& other) const { return !(*this == other); }
 };
 
-// Hex text (a block) with the bits of `field`'s byte as `source` holds them, the field's byte
-// counted from the text's start: a block to write that keeps a value the radio holds. A TwoBytes
-// field takes its byte and the next; a byte missing from either text is left as it is.
-QString withFieldOf(const QString& block, const QString& source, const RadioField& field);
+// A block with the bits of `field`'s byte as `source` holds them, the field's byte counted from
+// the block's start: a block to write that keeps a value the radio holds. A TwoBytes field takes
+// its byte and the next; a byte missing from either block is left as it is.
+QByteArray withFieldOf(const QByteArray& block, const QByteArray& source, const RadioField& field);
 
 // How the settings record holds a value in its field.
 enum class Coding {

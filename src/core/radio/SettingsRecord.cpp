@@ -12,8 +12,6 @@ namespace q5 {
 
 namespace {
 
-constexpr int RecordBytes = 16;
-
 // The bytes that hold no setting: the channel count, a zero, an erased byte and, in byte 8, the
 // bits the radio does not read.
 constexpr int ChannelCountByte = 0;
@@ -29,11 +27,6 @@ constexpr int BatterySaveMaximum = 60;
 
 constexpr int LongPressMinimum = 5;
 constexpr int LongPressMaximum = 25;
-
-int byteOf(const QString& record, int byteIndex) {
-  const int byte = blocktext::byteAt(record, byteIndex);
-  return byte < 0 ? 0xFF : byte;
-}
 
 int lowNibble(int byte) {
   return byte & 0xF;
@@ -96,11 +89,11 @@ bool SettingsValues::operator==(const SettingsValues& o) const {
   return true;
 }
 
-SettingsValues decodeSettings(const QString& recordHex, const SettingsListSizes& sizes) {
+SettingsValues decodeSettings(const QByteArray& record, const SettingsListSizes& sizes) {
   SettingsValues v;
   for (const SettingDescriptor& setting : kSettingTable) {
     if (!inRecord(setting)) continue;
-    const int byte = byteOf(recordHex, setting.field.byte);
+    const int byte = blockbytes::byteOr(record, setting.field.byte);
     switch (setting.coding) {
       case Coding::Flag:
         v.*setting.recordFlag = setting.field.valueIn(byte) != 0;
@@ -120,15 +113,15 @@ SettingsValues decodeSettings(const QString& recordHex, const SettingsListSizes&
   return v;
 }
 
-EncodedHex encodeSettings(const SettingsValues& v) {
-  std::array<int, RecordBytes> bytes{};
+Encoded encodeSettings(const SettingsValues& v) {
+  std::array<int, memorymap::RecordSize> bytes{};
   bytes[ChannelCountByte] = kChannelCount;
   bytes[ZeroByte] = 0x00;
   bytes[ErasedByte] = 0xFF;
   bytes[FlagsByte] = AlwaysSetInFlagsByte;
 
   // Byte by byte, so that the first setting refused is the first in the record.
-  for (int byteIndex = 0; byteIndex < RecordBytes; ++byteIndex) {
+  for (int byteIndex = 0; byteIndex < memorymap::RecordSize; ++byteIndex) {
     for (const SettingDescriptor& setting : kSettingTable) {
       const RadioField& field = setting.field;
       if (!inRecord(setting) || field.byte != byteIndex) continue;
@@ -150,7 +143,7 @@ EncodedHex encodeSettings(const SettingsValues& v) {
           // Battery save is written as (entry + 1) * 15, which must still fit its byte.
           const int maximum = fifteens ? field.largest() / BatterySaveStep - 1 : field.largest();
           if (entry > maximum) {
-            return EncodedHex::refused(
+            return Problem(
                 wording(Wording::SettingEntryRefused)
                     .arg(settingName(setting), QString::number(entry), QString::number(maximum)));
           }
@@ -161,9 +154,9 @@ EncodedHex encodeSettings(const SettingsValues& v) {
     }
   }
 
-  QString record;
-  for (int byte : bytes) record += blocktext::byteText(byte);
-  return EncodedHex::of(record);
+  QByteArray record;
+  for (int byte : bytes) record += char(byte);
+  return record;
 }
 
 }  // namespace q5

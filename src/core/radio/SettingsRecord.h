@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QByteArray>
 
 #include "radio/Encoded.h"
 
@@ -65,13 +65,13 @@ struct SettingsListSizes {
   int p2Short = 8;
 };
 
-// The settings of a 16-byte record (32 hex characters), with the radio's guards: every list
-// index comes out inside its list or -1. Missing or non-hex characters read as erased memory.
-SettingsValues decodeSettings(const QString& recordHex, const SettingsListSizes& sizes = {});
+// The settings of the 16-byte record, with the radio's guards: every list index comes out inside
+// its list or -1. Missing bytes read as erased memory.
+SettingsValues decodeSettings(const QByteArray& record, const SettingsListSizes& sizes = {});
 
-// The 32 hex characters of the settings record. A list without a selection is written with the
+// The 16 bytes of the settings record. A list without a selection is written with the
 // selection New gives it. An entry number that its field cannot hold (a side key beyond 15, as
 // the designed lists allow) refuses the record with a message naming the setting.
-EncodedHex encodeSettings(const SettingsValues& values);
+Encoded encodeSettings(const SettingsValues& values);
 
 }  // namespace q5

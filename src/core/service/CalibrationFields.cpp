@@ -22,13 +22,13 @@ constexpr int FineTuneScale = 10;
 struct FixedByte {
   quint16 block;
   int offset;
-  const char* hex;
+  quint8 value;
 };
 constexpr FixedByte FixedBytes[] = {
-    {CalibrationBlockB, 0, "00"},
-    {CalibrationBlockB, 3, "FF"},
-    {CalibrationBlockB, 7, "FF"},
-    {CalibrationBlockC, 3, "FF"},
+    {CalibrationBlockB, 0, 0x00},
+    {CalibrationBlockB, 3, 0xFF},
+    {CalibrationBlockB, 7, 0xFF},
+    {CalibrationBlockC, 3, 0xFF},
 };
 
 CalibrationField powerField(int number, const char* caption, int offset, int upDownMaximum) {
@@ -129,12 +129,23 @@ bool isCalibrationBlock(quint16 address) {
          address == CalibrationBlockC;
 }
 
-int byteCount(FieldEncoding encoding) {
-  return encoding == FieldEncoding::FineTune ? 2 : 1;
-}
-
 QString blockName(quint16 address) {
   return QString::number(address, 16).toUpper();
+}
+
+// The bytes of one field from its text in `texts`.
+Encoded encodedField(const CalibrationField& field, const CalibrationTexts& texts) {
+  const auto text = texts.constFind(field.number);
+  if (text == texts.cend()) return Problem(wording(Wording::FieldHasNoValue));
+  switch (field.encoding) {
+    case FieldEncoding::FineTune:
+      return fineTuneWord(*text);
+    case FieldEncoding::Decimal:
+      return decimalFieldByte(*text);
+    case FieldEncoding::Level:
+      return levelFieldByte(*text);
+  }
+  return Problem(wording(Wording::FieldHasNoValue));
 }
 
 }  // namespace
@@ -167,98 +178,84 @@ QString fineTuneText(quint16 word) {
   return QString::number(word / FineTuneScale);
 }
 
-EncodedHex fineTuneWord(const QString& text) {
-  if (text.isEmpty()) return EncodedHex::refused(wording(Wording::FieldIsEmpty));
+Encoded fineTuneWord(const QString& text) {
+  if (text.isEmpty()) return Problem(wording(Wording::FieldIsEmpty));
   bool ok = false;
   const qlonglong value = text.toLongLong(&ok);
   if (!blocktext::isDecimal(text) || !ok) {
-    return EncodedHex::refused(
-        wording(Wording::FieldNotWholeNumber).arg(text, QString::number(MaxFineTune)));
+    return Problem(wording(Wording::FieldNotWholeNumber).arg(text, QString::number(MaxFineTune)));
   }
   if (value > MaxFineTune) {
-    return EncodedHex::refused(
-        wording(Wording::FieldAboveMaximum).arg(text, QString::number(MaxFineTune)));
+    return Problem(wording(Wording::FieldAboveMaximum).arg(text, QString::number(MaxFineTune)));
   }
-  return EncodedHex::of(
-      QStringLiteral("%1").arg(value * FineTuneScale, 4, 16, QLatin1Char('0')).toUpper());
+  const int word = int(value * FineTuneScale);
+  QByteArray bytes;
+  bytes += char(word >> 8);
+  bytes += char(word & MaxByte);
+  return bytes;
 }
 
 QString decimalFieldText(int byte) {
   return QString::number(byte);
 }
 
-EncodedHex decimalFieldByte(const QString& text) {
-  if (text.isEmpty()) return EncodedHex::refused(wording(Wording::FieldIsEmpty));
+Encoded decimalFieldByte(const QString& text) {
+  if (text.isEmpty()) return Problem(wording(Wording::FieldIsEmpty));
   bool ok = false;
   const qlonglong value = text.toLongLong(&ok);
   if (!blocktext::isDecimal(text) || !ok || value > MaxByte) {
-    return EncodedHex::refused(
-        wording(Wording::FieldNotWholeNumber).arg(text, QString::number(MaxByte)));
+    return Problem(wording(Wording::FieldNotWholeNumber).arg(text, QString::number(MaxByte)));
   }
-  return EncodedHex::of(blocktext::byteText(int(value)));
+  return QByteArray(1, char(value));
 }
 
-EncodedHex levelFieldByte(const QString& text) {
-  if (text.isEmpty()) return EncodedHex::refused(wording(Wording::FieldIsEmpty));
-  if (!blocktext::isHex(text, 2)) {
-    return EncodedHex::refused(wording(Wording::FieldNotTwoHexDigits).arg(text));
-  }
-  return EncodedHex::of(text.toUpper());
+QString levelFieldText(int byte) {
+  return blocktext::byteText(byte);
 }
 
-std::optional<CalibrationTexts> decodeCalibrationBlock(quint16 address, const QString& dataHex) {
-  if (!isCalibrationBlock(address) || !blocktext::isHex(dataHex, memorymap::BlockHexLength))
-    return std::nullopt;
+Encoded levelFieldByte(const QString& text) {
+  if (text.isEmpty()) return Problem(wording(Wording::FieldIsEmpty));
+  if (!blocktext::isHex(text, 2)) return Problem(wording(Wording::FieldNotTwoHexDigits).arg(text));
+  return QByteArray(1, char(text.toInt(nullptr, 16)));
+}
+
+std::optional<CalibrationTexts> decodeCalibrationBlock(quint16 address, const QByteArray& block) {
+  if (!isCalibrationBlock(address) || block.size() != memorymap::BlockSize) return std::nullopt;
+  const auto byte = [&block](int index) { return int(quint8(block.at(index))); };
   CalibrationTexts texts;
   for (const CalibrationField& field : calibrationFields()) {
     if (field.block != address) continue;
     const int at = field.byteOffset;
     switch (field.encoding) {
-      case FieldEncoding::FineTune: {
-        const int word = (blocktext::byteAt(dataHex, at) << 8) | blocktext::byteAt(dataHex, at + 1);
-        texts.insert(field.number, fineTuneText(quint16(word)));
+      case FieldEncoding::FineTune:
+        texts.insert(field.number, fineTuneText(quint16((byte(at) << 8) | byte(at + 1))));
         break;
-      }
       case FieldEncoding::Decimal:
-        texts.insert(field.number, decimalFieldText(blocktext::byteAt(dataHex, at)));
+        texts.insert(field.number, decimalFieldText(byte(at)));
         break;
       case FieldEncoding::Level:
-        texts.insert(field.number, dataHex.mid(2 * at, 2).toUpper());
+        texts.insert(field.number, levelFieldText(byte(at)));
         break;
     }
   }
   return texts;
 }
 
-EncodedHex encodeCalibrationBlock(quint16 address, const CalibrationTexts& texts) {
-  if (!isCalibrationBlock(address)) {
-    return EncodedHex::refused(wording(Wording::NotCalibrationBlock).arg(blockName(address)));
-  }
-  QStringList bytes(memorymap::BlockSize);
+Encoded encodeCalibrationBlock(quint16 address, const CalibrationTexts& texts) {
+  if (!isCalibrationBlock(address))
+    return Problem(wording(Wording::NotCalibrationBlock).arg(blockName(address)));
+  QByteArray block(memorymap::BlockSize, '\0');
   for (const FixedByte& fixed : FixedBytes) {
-    if (fixed.block == address) bytes[fixed.offset] = QString::fromLatin1(fixed.hex);
+    if (fixed.block == address) block[fixed.offset] = char(fixed.value);
   }
   for (const CalibrationField& field : calibrationFields()) {
     if (field.block != address) continue;
-    const auto text = texts.constFind(field.number);
-    EncodedHex encoded;
-    if (text == texts.cend()) {
-      encoded = EncodedHex::refused(wording(Wording::FieldHasNoValue));
-    } else if (field.encoding == FieldEncoding::FineTune) {
-      encoded = fineTuneWord(*text);
-    } else if (field.encoding == FieldEncoding::Decimal) {
-      encoded = decimalFieldByte(*text);
-    } else {
-      encoded = levelFieldByte(*text);
-    }
-    if (!encoded.ok()) {
-      return EncodedHex::refused(
-          wording(Wording::FieldRefused).arg(fieldName(field), encoded.problem));
-    }
-    for (int i = 0; i < byteCount(field.encoding); ++i)
-      bytes[field.byteOffset + i] = encoded.hex.mid(2 * i, 2);
+    const Encoded encoded = encodedField(field, texts);
+    if (!encoded)
+      return Problem(wording(Wording::FieldRefused).arg(fieldName(field), encoded.problem().what));
+    block.replace(field.byteOffset, int(encoded->size()), *encoded);
   }
-  return EncodedHex::of(bytes.join(QString()));
+  return block;
 }
 
 }  // namespace q5

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -20,7 +21,7 @@ using CalibrationTexts = QMap<int, QString>;
 enum class FieldEncoding {
   Decimal,   // one byte, written in decimal digits
   FineTune,  // a 16-bit word, high byte first, shown divided by 10 with the fraction dropped
-  Level,     // one byte, kept as the two hex digits it arrived in and sent back as they stand
+  Level,     // one byte, shown and typed as its two hex digits
 };
 
 // What the window and the radio know about one field.
@@ -49,21 +50,23 @@ QList<int> serviceFileFieldOrder();
 // "Edit401 (高功率 / 低段)", for messages.
 QString fieldName(const CalibrationField& field);
 
-// Field encodings. Each encoder takes the field's text and gives its bytes as hex text, or
-// refuses a text that does not fit them and says why.
+// Field encodings. Each encoder takes the field's text and gives its bytes, or refuses a text
+// that does not fit them and says why.
 constexpr int MaxFineTune = 6553;  // 65530, the largest multiple of 10 that fits the word
 QString fineTuneText(quint16 word);
-EncodedHex fineTuneWord(const QString& text);
+Encoded fineTuneWord(const QString& text);
 QString decimalFieldText(int byte);
-EncodedHex decimalFieldByte(const QString& text);
-// The level text must be exactly two hex digits; lower case is sent in upper case.
-EncodedHex levelFieldByte(const QString& text);
+Encoded decimalFieldByte(const QString& text);
+// A level is shown as its byte's two hex digits, and its text must be exactly two hex digits
+// (either case).
+QString levelFieldText(int byte);
+Encoded levelFieldByte(const QString& text);
 
 // The texts of the fields of the block at `address` (one of the three calibration blocks), from
-// the block's 16 hex digits. Nothing when the data are not 16 hex digits.
-std::optional<CalibrationTexts> decodeCalibrationBlock(quint16 address, const QString& dataHex);
-// The block's 16 hex digits from the fields' texts, its fixed bytes filled in. Refused, with the
+// the block's 8 bytes. Nothing when the block is not 8 bytes.
+std::optional<CalibrationTexts> decodeCalibrationBlock(quint16 address, const QByteArray& block);
+// The block's 8 bytes from the fields' texts, its fixed bytes filled in. Refused, with the
 // field named, when a text is missing or does not fit its bytes.
-EncodedHex encodeCalibrationBlock(quint16 address, const CalibrationTexts& texts);
+Encoded encodeCalibrationBlock(quint16 address, const CalibrationTexts& texts);
 
 }  // namespace q5

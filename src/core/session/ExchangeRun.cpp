@@ -6,6 +6,7 @@
 
 #include "base/ShownText.h"
 #include "base/Wording.h"
+#include "link/HexText.h"
 #include "protocol/BlockProtocol.h"
 #include "radio/FailureText.h"
 #include "radio/IdentityBlocks.h"
@@ -181,7 +182,7 @@ class ExchangeRunner {
   void keepIdentity() {
     for (const quint16 address : {SalesDateBlock, AdministratorBlock, FactoryDateBlock,
                                   UserNameBlock, ModelIdBlock, BandBlock}) {
-      if (radio_.holds(address)) result_.identity.setBlock(address, radio_.block(address));
+      if (radio_.holds(address)) result_.identity.setBytes(address, radio_.bytes(address));
     }
   }
 
@@ -236,7 +237,7 @@ class ExchangeRunner {
     const Result<QString> read = protocol_.readBlock(subject(step), address, limitMs, secrecy);
     if (!read) return failOnLine(step, address, read.problem());
     data = read.value();
-    radio_.setBlock(address, data);
+    radio_.setBytes(address, HexToBytes(data));
     // The password stays in the worker: nothing outside needs the radio's secret.
     if (address != PasswordBlock) events_.blockRead(address, data);
     return true;
@@ -244,7 +245,7 @@ class ExchangeRunner {
 
   bool writeBlock(ExchangeStep step, quint16 address, int limitMs,
                   Secrecy secrecy = Secrecy::Plain) {
-    const QString data = image_.block(address);
+    const QString data = BytesToHex(image_.bytes(address));
     // From the first write frame on, the radio may hold new data, acknowledged or not.
     result_.mayHaveStored = true;
     if (!fromProblem(step, address,
@@ -269,13 +270,13 @@ class ExchangeRunner {
       return false;
     if (!readBlock(ExchangeStep::Administrator, AdministratorBlock, DateAndAdministratorMs, data))
       return false;
-    radioAdministrator_ = nameFromBlock(data);
+    radioAdministrator_ = nameFromBlock(HexToBytes(data));
     if (!readBlock(ExchangeStep::FactoryDate, FactoryDateBlock, IdentityMs, data)) return false;
     if (!readBlock(ExchangeStep::UserName, UserNameBlock, IdentityMs, data)) return false;
 
     if (!readBlock(ExchangeStep::Password, PasswordBlock, IdentityMs, data, Secrecy::MaskData))
       return false;
-    if (!passwordMatches(data, plan_.passwordEntry)) {
+    if (!passwordMatches(HexToBytes(data), plan_.passwordEntry)) {
       return fail(
           ExchangeStep::Password, PasswordBlock,
           Problem(wording(Wording::PasswordMismatch), QString(), wording(Wording::PasswordAdvice)));
@@ -284,7 +285,7 @@ class ExchangeRunner {
     if (!readBlock(ExchangeStep::Model, ModelIdBlock, IdentityMs, data)) return false;
     // An identifier the codec knows names no model this program serves unless the model list
     // has an entry for it: a file saved from such a radio could not be opened again.
-    if (plan_.modelNames.value(modelIndexFromBlock(data)).isEmpty()) {
+    if (plan_.modelNames.value(modelIndexFromBlock(HexToBytes(data))).isEmpty()) {
       return fail(ExchangeStep::Model, ModelIdBlock,
                   Problem(wording(Wording::ModelUnknown).arg(data)));
     }
@@ -297,8 +298,8 @@ class ExchangeRunner {
     const Result<QString> band =
         protocol_.readBlock(subject(ExchangeStep::Band), BandBlock, BlockMs);
     if (!band) return failOnLine(ExchangeStep::Band, BandBlock, band.problem());
-    radio_.setBlock(BandBlock, band.value());
-    const QString text = bandTextFromBlock(band.value());
+    radio_.setBytes(BandBlock, HexToBytes(band.value()));
+    const QString text = bandTextFromBlock(radio_.bytes(BandBlock));
     if (text != UnprogrammedBand && !plan_.bandEntries.contains(text)) {
       return fail(ExchangeStep::Band, BandBlock,
                   Problem(wording(Wording::BandNotListed)
@@ -388,7 +389,7 @@ class ExchangeRunner {
       for (const auto& identity : RestoredIdentity) restored << identity.second;
     }
     for (const quint16 address : restored) {
-      if (plan_.image.holds(address)) now.setBlock(address, plan_.image.block(address));
+      if (plan_.image.holds(address)) now.setBytes(address, plan_.image.bytes(address));
     }
     result_.restoredFrom = plan_.backupFile;
     result_.restoredRadio = now;
@@ -399,8 +400,8 @@ class ExchangeRunner {
     const Result<QString> read =
         protocol_.readBlock(subject(ExchangeStep::Band), BandBlock, BlockMs);
     if (!read) return failOnLine(ExchangeStep::Band, BandBlock, read.problem());
-    radio_.setBlock(BandBlock, read.value());
-    const QString band = bandTextFromBlock(read.value());
+    radio_.setBytes(BandBlock, HexToBytes(read.value()));
+    const QString band = bandTextFromBlock(radio_.bytes(BandBlock));
     if (band == UnprogrammedBand) {
       return fail(ExchangeStep::Band, BandBlock, Problem(wording(Wording::BandNotSet)));
     }
@@ -417,9 +418,9 @@ class ExchangeRunner {
     const Result<QString> read =
         protocol_.readBlock(subject(ExchangeStep::Band), BandBlock, BlockMs);
     if (!read) return failOnLine(ExchangeStep::Band, BandBlock, read.problem());
-    radio_.setBlock(BandBlock, read.value());
-    const int model = modelIndexFromBlock(radio_.block(ModelIdBlock));
-    const QString band = bandTextFromBlock(read.value());
+    radio_.setBytes(BandBlock, HexToBytes(read.value()));
+    const int model = modelIndexFromBlock(radio_.bytes(ModelIdBlock));
+    const QString band = bandTextFromBlock(radio_.bytes(BandBlock));
     if (model == plan_.backupModel && band == plan_.backupBand) return true;
     return fail(ExchangeStep::Restore, 0,
                 Problem(wording(Wording::RestoreMismatch)
@@ -442,14 +443,14 @@ class ExchangeRunner {
       const Result<QString> read =
           protocol_.readBlock(subject(step), address, channel > 0 ? ChannelReadMs : BlockMs);
       if (!read) return failOnLine(step, address, read.problem());
-      radio_.setBlock(address, read.value());
+      radio_.setBytes(address, HexToBytes(read.value()));
       if (channel > 0 && address % ChannelStride != 0) advanceProgress();
     }
     result_.channel = 0;
     advanceProgress();
     RadioImage kept = radio_;
     kept.forget(PasswordBlock);
-    const bool passwordSet = !passwordMatches(radio_.block(PasswordBlock), QString());
+    const bool passwordSet = !passwordMatches(radio_.bytes(PasswordBlock), QString());
     const Result<QString> saved = plan_.keepBackup
                                       ? plan_.keepBackup(kept, passwordSet)
                                       : Result<QString>(Problem(wording(Wording::NoBackupFolder)));
@@ -469,7 +470,7 @@ class ExchangeRunner {
       if (!image_.holds(address) || !radio_.holds(address)) continue;
       RadioField inBlock = field;
       inBlock.byte = field.byte % BlockSize;
-      image_.setBlock(address, withFieldOf(image_.block(address), radio_.block(address), inBlock));
+      image_.setBytes(address, withFieldOf(image_.bytes(address), radio_.bytes(address), inBlock));
       result_.keptValues << fieldName(field);
     }
   }
@@ -502,7 +503,7 @@ class ExchangeRunner {
     ++result_.candidateBlocks;
     const WriteSafety& safety = plan_.safety;
     if (safety.backup && !safety.full && radio_.holds(address) &&
-        radio_.block(address) == image_.block(address))
+        radio_.bytes(address) == image_.bytes(address))
       return true;
     return writeBlock(step, address, limitMs, secrecy);
   }
@@ -523,7 +524,7 @@ class ExchangeRunner {
           protocol_.readBlock(subject(step), address, channel > 0 ? ChannelReadMs : IdentityMs,
                               address == PasswordBlock ? Secrecy::MaskData : Secrecy::Plain);
       if (!read) return failOnLine(step, address, read.problem());
-      if (read.value() == image_.block(address)) {
+      if (HexToBytes(read.value()) == image_.bytes(address)) {
         matched_ << address;
       } else {
         result_.differing << address;
@@ -745,9 +746,9 @@ QString stepName(ExchangeStep step) {
 RadioId radioIdOf(const RadioImage& identification) {
   RadioId id;
   if (identification.holds(UserNameBlock))
-    id.user = nameFromBlock(identification.block(UserNameBlock));
+    id.user = nameFromBlock(identification.bytes(UserNameBlock));
   if (identification.holds(FactoryDateBlock))
-    id.factoryDate = dateFromBlock(identification.block(FactoryDateBlock));
+    id.factoryDate = dateFromBlock(identification.bytes(FactoryDateBlock));
   return id;
 }
 

@@ -38,7 +38,7 @@ Encoded channelRecordOf(const Session& session, int channel) {
                                                        session.channels.separator()));
 }
 
-void showModel(Session& session, const QString& data) {
+void showModel(Session& session, const QByteArray& data) {
   ShellState& shell = session.shell;
   const int model = modelIndexFromBlock(data);
   // A model the list has no entry for is refused by the exchange; the selection stays.
@@ -47,7 +47,7 @@ void showModel(Session& session, const QString& data) {
   shell.ComboBox11Change();
 }
 
-void showBand(Session& session, const QString& data) {
+void showBand(Session& session, const QByteArray& data) {
   const QString band = bandTextFromBlock(data);
   if (band == UnprogrammedBand) return;
   const int entry = int(session.shell.ComboBand.entries().indexOf(band));
@@ -57,26 +57,27 @@ void showBand(Session& session, const QString& data) {
 }
 
 // Adds the problem of an encoder that refuses, after `what` when it is given.
-void checkEncoded(QStringList& problems, const EncodedHex& encoded, const QString& what) {
-  if (encoded.ok()) return;
-  problems << (what.isEmpty() ? encoded.problem
-                              : wording(Wording::PlacedProblem).arg(what, encoded.problem));
+void checkEncoded(QStringList& problems, const QString& refusal, const QString& what) {
+  if (refusal.isEmpty()) return;
+  problems << (what.isEmpty() ? refusal : wording(Wording::PlacedProblem).arg(what, refusal));
 }
 
-void setEncoded(RadioImage& image, quint16 address, const EncodedHex& encoded) {
-  if (encoded.ok()) image.setBlock(address, encoded.hex.left(BlockHexLength));
+void checkEncoded(QStringList& problems, const Encoded& encoded, const QString& what) {
+  if (!encoded) checkEncoded(problems, encoded.problem().what, what);
 }
 
-void setRecord(RadioImage& image, quint16 address, const EncodedHex& encoded) {
-  if (!encoded.ok()) return;
-  image.setBlock(address, encoded.hex.left(BlockHexLength));
-  image.setBlock(quint16(address + BlockSize), encoded.hex.mid(BlockHexLength));
+void setEncoded(RadioImage& image, quint16 address, const Encoded& encoded) {
+  if (encoded) image.setBytes(address, encoded.value());
 }
 
 void setRecord(RadioImage& image, quint16 address, const Encoded& encoded) {
-  if (!encoded) return;
-  image.setBytes(address, encoded->left(BlockSize));
-  image.setBytes(quint16(address + BlockSize), encoded->mid(BlockSize));
+  if (encoded) image.setRecordBytes(address, encoded.value());
+}
+
+// A date block is stored only when the time has one.
+void setDate(RadioImage& image, quint16 address, const QDateTime& now) {
+  const QByteArray block = dateBlockFrom(now);
+  if (block.size() == BlockSize) image.setBytes(address, block);
 }
 
 RadioImage writeImageOf(const Session& session, const QDateTime& now) {
@@ -84,9 +85,9 @@ RadioImage writeImageOf(const Session& session, const QDateTime& now) {
   const DeviceInfo& info = session.deviceInfo;
   const FunctionSettings& functions = session.functions;
   if (info.CheckBox2.isChecked()) setEncoded(image, UserNameBlock, nameBlock(info.Edit8.text()));
-  image.setBlock(SalesDateBlock, dateBlockFrom(now));
+  setDate(image, SalesDateBlock, now);
   setEncoded(image, AdministratorBlock, nameBlock(session.shell.AdministratorName()));
-  if (session.writeFactoryDate.isChecked()) image.setBlock(FactoryDateBlock, dateBlockFrom(now));
+  if (session.writeFactoryDate.isChecked()) setDate(image, FactoryDateBlock, now);
   if (functions.CheckBox35.isChecked())
     setEncoded(image, PasswordBlock, passwordBlock(functions.Edit20.text()));
   for (int channel = 1; channel <= kChannelCount; ++channel) {
@@ -148,7 +149,8 @@ ExchangePlan exchangePlanOf(const Session& session, ExchangeKind kind, const QDa
   plan.bandEntries = session.shell.ComboBand.entries();
   plan.selectedBand = session.shell.ComboBand.text();
   plan.administratorName = session.shell.AdministratorName();
-  plan.administratorProblem = nameBlock(plan.administratorName).problem;
+  const Encoded administrator = nameBlock(plan.administratorName);
+  if (!administrator) plan.administratorProblem = administrator.problem().what;
   plan.modelNames = session.shell.ComboBox11.entries();
   if (kind == ExchangeKind::Write) {
     plan.image = writeImageOf(session, now);
@@ -165,7 +167,7 @@ void prepareForBlock(Session& session, quint16 address) {
 }
 
 QString showReadBlock(Session& session, const RadioImage& image, quint16 address) {
-  const QString data = image.block(address);
+  const QByteArray data = image.bytes(address);
   DeviceInfo& info = session.deviceInfo;
   FunctionSettings& functions = session.functions;
   switch (address) {
@@ -193,16 +195,15 @@ QString showReadBlock(Session& session, const RadioImage& image, quint16 address
     case SettingsBlockB:
       if (image.holds(SettingsBlockA)) {
         functions.clearNotCarried(SettingsBlockA);
-        showSettings(functions,
-                     decodeSettings(image.record(SettingsBlockA), settingsListSizesOf(functions)));
+        showSettings(functions, decodeSettings(image.recordBytes(SettingsBlockA),
+                                               settingsListSizesOf(functions)));
       }
       return QString();
   }
   const int channel = channelOf(address);
   if (channel > 0 && channelStartingAt(address) == 0) {
-    const quint16 first = channelAddress(channel);
-    if (image.holds(first) && image.holds(quint16(first + BlockSize)))
-      showChannel(session, channel, image.bytes(first) + image.bytes(quint16(first + BlockSize)));
+    const QByteArray record = image.recordBytes(channelAddress(channel));
+    if (!record.isEmpty()) showChannel(session, channel, record);
   }
   return QString();
 }
@@ -212,7 +213,7 @@ QStringList showReadImage(Session& session, const RadioImage& image, const QList
   RadioImage arrived;
   for (const quint16 address : order) {
     prepareForBlock(session, address);
-    arrived.setBlock(address, image.block(address));
+    if (image.holds(address)) arrived.setBytes(address, image.bytes(address));
     const QString note = showReadBlock(session, arrived, address);
     if (!note.isEmpty()) notes << note;
   }

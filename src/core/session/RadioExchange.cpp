@@ -4,6 +4,7 @@
 
 #include "base/Wording.h"
 #include "lang/Texts.h"
+#include "link/HexText.h"
 #include "protocol/BlockProtocol.h"
 #include "radio/MemoryMap.h"
 #include "session/ImageBinding.h"
@@ -162,7 +163,7 @@ void RadioExchange::showProgress(int value, int maximum) {
 }
 
 void RadioExchange::takeBlock(quint16 address, const QString& data) {
-  image_.setBlock(address, data);
+  image_.setBytes(address, HexToBytes(data));
   arrived_ << address;
   if (kind_ == ExchangeKind::Read) return;
   const QString note = showReadBlock(session_, image_, address);

@@ -5,6 +5,7 @@
 
 #include "base/Wording.h"
 #include "info/DeviceInfo.h"
+#include "link/HexText.h"
 #include "link/PortProbe.h"
 #include "link/SerialLink.h"
 #include "protocol/BlockProtocol.h"
@@ -105,7 +106,7 @@ Done readBand(BlockProtocol& protocol, const QStringList& bands, ServiceProcedur
   const Result<QString> data = readFactoryBlock(protocol, wording(Wording::StepBandBlock),
                                                 memorymap::BandBlock, BandReplyMs);
   if (!data) return data.problem();
-  const QString band = bandTextFromBlock(data.value());
+  const QString band = bandTextFromBlock(HexToBytes(data.value()));
   if (band == UnprogrammedBand) return Done();
   if (!bands.contains(band)) {
     return Problem(
@@ -121,7 +122,7 @@ Done readCalibrationBlock(BlockProtocol& protocol, int index, ServiceProcedures&
   const QString step = wording(Wording::StepCalibrationBlock).arg(CalibrationBlockNames.at(index));
   const Result<QString> data = readFactoryBlock(protocol, step, address, CalibrationReplyMs);
   if (!data) return data.problem();
-  if (!decodeCalibrationBlock(address, data.value())) {
+  if (!decodeCalibrationBlock(address, HexToBytes(data.value()))) {
     return unusableReply(
         protocol,
         wording(Wording::ServiceReadNotBlock).arg(step, replyText(protocol.link().RxHex())));
@@ -224,19 +225,21 @@ Result<QList<AdjustFrame>> adjustFrames(const ShellState& shell, const Calibrati
   frames.append({wording(Wording::StepModelBlock),
                  memorymap::writeRequest(memorymap::ModelIdBlock, shell.ModelIdHex()),
                  wording(Wording::ServiceWhatModel)});
-  const EncodedHex band = bandBlock(shell.bandText());
-  if (!band.ok()) {
-    return refuse(shell.bandText().isEmpty() ? wording(Wording::ServiceNoBand)
-                                             : wording(Wording::SentenceEnd).arg(band.problem));
+  const Encoded band = bandBlock(shell.bandText());
+  if (!band) {
+    return refuse(shell.bandText().isEmpty()
+                      ? wording(Wording::ServiceNoBand)
+                      : wording(Wording::SentenceEnd).arg(band.problem().what));
   }
   frames.append({wording(Wording::StepBandBlock),
-                 memorymap::writeRequest(memorymap::BandBlock, band.hex),
+                 memorymap::writeRequest(memorymap::BandBlock, BytesToHex(band.value())),
                  wording(Wording::ServiceWhatBand)});
   for (int i = 0; i < 3; ++i) {
-    const EncodedHex block = encodeCalibrationBlock(CalibrationBlocks[i], texts);
-    if (!block.ok()) return refuse(block.problem);
+    const Encoded block = encodeCalibrationBlock(CalibrationBlocks[i], texts);
+    if (!block) return refuse(block.problem().what);
     const QString name = wording(Wording::StepCalibrationBlock).arg(CalibrationBlockNames.at(i));
-    frames.append({name, memorymap::writeRequest(CalibrationBlocks[i], block.hex), name});
+    frames.append(
+        {name, memorymap::writeRequest(CalibrationBlocks[i], BytesToHex(block.value())), name});
   }
   return frames;
 }
@@ -487,11 +490,12 @@ void ServiceProcedures::run(const QString& holder, Work work) {
 
 void ServiceProcedures::showBlock(quint16 address, const QString& data) {
   if (address == memorymap::BandBlock) {
-    shell_.ComboBand.selectText(bandTextFromBlock(data));
+    shell_.ComboBand.selectText(bandTextFromBlock(HexToBytes(data)));
     showRadioBand(shell_, info_);
     return;
   }
-  if (const auto texts = decodeCalibrationBlock(address, data)) values_.setTexts(*texts);
+  if (const auto texts = decodeCalibrationBlock(address, HexToBytes(data)))
+    values_.setTexts(*texts);
 }
 
 void ServiceProcedures::finish() {

@@ -30,9 +30,9 @@ BackupHeader plainHeader() {
 
 RadioImage plainImage() {
   RadioImage image;
-  image.setBlock(0x4100, "2046400020464000");
-  image.setBlock(0x4040, "20160509080000FF");
-  image.setBlock(0x4108, "129EF000FFF546FC");
+  image.setBytes(0x4100, QByteArray::fromHex("2046400020464000"));
+  image.setBytes(0x4040, QByteArray::fromHex("20160509080000FF"));
+  image.setBytes(0x4108, QByteArray::fromHex("129EF000FFF546FC"));
   return image;
 }
 
@@ -182,7 +182,7 @@ class BackupFileTest : public QObject {
 
   void passwordBlockIsNeverWritten() {
     Backup backup = plainBackup();
-    backup.image.setBlock(0x4050, "4321FFFFFFFFFFF4");
+    backup.image.setBytes(0x4050, QByteArray::fromHex("4321FFFFFFFFFFF4"));
     backup.header.passwordSet = true;
     const Result<QByteArray> bytes = composeBackup(backup);
     QVERIFY(bytes);

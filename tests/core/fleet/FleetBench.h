@@ -34,8 +34,7 @@ inline QList<quint16> channelsAndSettings() {
 inline QStringList differingBlocks(const sim::SimulatedRadio& radio, const ExchangePlan& plan) {
   QStringList differing;
   for (const quint16 address : channelsAndSettings()) {
-    if (sim::hexText(radio.block(address)) != plan.image.block(address))
-      differing << blockText(address);
+    if (radio.block(address) != plan.image.bytes(address)) differing << blockText(address);
   }
   return differing;
 }

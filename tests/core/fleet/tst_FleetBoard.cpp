@@ -65,7 +65,7 @@ class FleetBoardTest : public QObject {
     const QStringList users{"ALPHA", "DEMO", "CHARLIE"};
     for (int row = 0; row < 3; ++row) {
       QCOMPARE(differingBlocks(bench.radio(row), plan), QStringList());
-      QCOMPARE(nameFromBlock(sim::hexText(bench.radio(row).block(UserNameBlock))), users.at(row));
+      QCOMPARE(nameFromBlock(bench.radio(row).block(UserNameBlock)), users.at(row));
       QCOMPARE(bench.board.foundText(row), "SKIF  " + users.at(row));
       QVERIFY2(bench.board.resultText(row).endsWith("blocks changed, verified"),
                qPrintable(bench.board.resultText(row)));
@@ -167,7 +167,7 @@ class FleetBoardTest : public QObject {
     QCOMPARE(bench.board.summary(), QString("2 written, 0 failed, 0 without a radio"));
 
     bench.radios.at(0)->plugIn(FleetBench::sampleRadio());
-    bench.radios.at(0)->radio->setBlock(UserNameBlock, sim::hexBytes(nameBlock("OTHER").hex));
+    bench.radios.at(0)->radio->setBlock(UserNameBlock, nameBlock("OTHER").value());
     bench.radios.at(1)->unplug();
     QVERIFY(bench.run([&] { return bench.board.findRadios(); }));
     QCOMPARE(bench.board.foundText(0), QString("SKIF  OTHER"));

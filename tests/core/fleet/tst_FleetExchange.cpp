@@ -41,7 +41,7 @@ class FleetExchangeTest : public QObject {
     for (int index = 0; index < 4; ++index) {
       const sim::SimulatedRadio& radio = *bench.radios.at(size_t(index))->radio;
       QCOMPARE(differingBlocks(radio, plan), QStringList());
-      QCOMPARE(nameFromBlock(sim::hexText(radio.block(UserNameBlock))), expectedUsers.at(index));
+      QCOMPARE(nameFromBlock(radio.block(UserNameBlock)), expectedUsers.at(index));
     }
     for (const RadioRecord& record : bench.fleet.records()) {
       const int index = int(
@@ -126,8 +126,8 @@ class FleetExchangeTest : public QObject {
     for (int index = 0; index < 2; ++index) {
       QCOMPARE(bench.fleet.readOrder(index).first(), SalesDateBlock);
       QCOMPARE(bench.fleet.readOrder(index).last(), SettingsBlockB);
-      QCOMPARE(bench.fleet.readImage(index).block(channelAddress(1)),
-               sim::hexText(bench.radios.at(size_t(index))->radio->block(channelAddress(1))));
+      QCOMPARE(bench.fleet.readImage(index).bytes(channelAddress(1)),
+               bench.radios.at(size_t(index))->radio->block(channelAddress(1)));
       QVERIFY(!bench.fleet.readImage(index).holds(PasswordBlock));
     }
   }

@@ -1,9 +1,13 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "HexFixtures.h"
 #include "radio/IdentityBlocks.h"
 
 using namespace q5;
+using q5::test::bytesOf;
+using q5::test::hexOf;
+using q5::test::refusalOf;
 
 class IdentityBlocksTest : public QObject {
   Q_OBJECT
@@ -33,7 +37,7 @@ class IdentityBlocksTest : public QObject {
   void nameBlockShowsItsCountOfCharacters() {
     QFETCH(QString, block);
     QFETCH(QString, name);
-    QCOMPARE(nameFromBlock(block), name);
+    QCOMPARE(nameFromBlock(bytesOf(block)), name);
   }
 
   void nameGivesItsBlock_data() {
@@ -55,16 +59,16 @@ class IdentityBlocksTest : public QObject {
   void nameGivesItsBlock() {
     QFETCH(QString, name);
     QFETCH(QString, block);
-    const EncodedHex encoded = nameBlock(name);
-    QVERIFY2(encoded.ok(), qPrintable(encoded.problem));
-    QCOMPARE(encoded.hex, block);
+    const Encoded encoded = nameBlock(name);
+    QVERIFY2(encoded.ok(), qPrintable(refusalOf(encoded)));
+    QCOMPARE(hexOf(encoded), block);
   }
 
   void nameOutsideLatin1IsRefused() {
-    const EncodedHex encoded = nameBlock("张三");
+    const Encoded encoded = nameBlock("张三");
     QVERIFY(!encoded.ok());
-    QVERIFY(encoded.hex.isEmpty());
-    QVERIFY2(encoded.problem.contains("张三"), qPrintable(encoded.problem));
+    QVERIFY(hexOf(encoded).isEmpty());
+    QVERIFY2(refusalOf(encoded).contains("张三"), qPrintable(refusalOf(encoded)));
   }
 
   void dateBlockReadsAsItsCharacters_data() {
@@ -80,7 +84,7 @@ class IdentityBlocksTest : public QObject {
   void dateBlockReadsAsItsCharacters() {
     QFETCH(QString, block);
     QFETCH(QString, text);
-    QCOMPARE(dateFromBlock(block), text);
+    QCOMPARE(dateFromBlock(bytesOf(block)), text);
   }
 
   void dateBlockOfTheCurrentTime_data() {
@@ -94,7 +98,34 @@ class IdentityBlocksTest : public QObject {
   void dateBlockOfTheCurrentTime() {
     QFETCH(QDateTime, when);
     QFETCH(QString, block);
-    QCOMPARE(dateBlockFrom(when), block);
+    QCOMPARE(hexOf(dateBlockFrom(when)), block);
+  }
+
+  void shownDateGivesItsBlock_data() {
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("block");
+    QTest::newRow("date") << "2016-05-10  12:30:45"
+                          << "20160510123045FF";
+    QTest::newRow("erased") << "FFFF-FF-FF  FF:FF:FF"
+                            << "FFFFFFFFFFFFFFFF";
+    QTest::newRow("not decimal as it stands") << "2016-A5-10  12:30:45"
+                                              << "2016A510123045FF";
+    QTest::newRow("no time") << "2016-05-10"
+                             << "";
+    QTest::newRow("one blank") << "2016-05-10 12:30:45"
+                               << "";
+    QTest::newRow("not hex") << "2016-05-1G  12:30:45"
+                             << "";
+    QTest::newRow("lower case") << "2016-a5-10  12:30:45"
+                                << "";
+  }
+  void shownDateGivesItsBlock() {
+    QFETCH(QString, date);
+    QFETCH(QString, block);
+    const Encoded encoded = dateBlockOf(date);
+    QCOMPARE(hexOf(encoded), block);
+    if (block.isEmpty())
+      QVERIFY2(refusalOf(encoded).contains(date), qPrintable(refusalOf(encoded)));
   }
 
   void passwordBlockLetsTheRightEntryThrough_data() {
@@ -119,14 +150,14 @@ class IdentityBlocksTest : public QObject {
                                   << "12345" << false;
     QTest::newRow("twelve digits") << "123456789012FFFC"
                                    << "123456789012" << true;
-    QTest::newRow("count nibble not hex") << "1234FFFFFFFFFFFZ"
-                                          << "1234" << false;
+    QTest::newRow("short block without its count") << "1234FF"
+                                                   << "1234" << false;
   }
   void passwordBlockLetsTheRightEntryThrough() {
     QFETCH(QString, block);
     QFETCH(QString, entry);
     QFETCH(bool, matches);
-    QCOMPARE(passwordMatches(block, entry), matches);
+    QCOMPARE(passwordMatches(bytesOf(block), entry), matches);
   }
 
   void passwordGivesItsBlock_data() {
@@ -142,10 +173,10 @@ class IdentityBlocksTest : public QObject {
   void passwordGivesItsBlock() {
     QFETCH(QString, password);
     QFETCH(QString, block);
-    const EncodedHex encoded = passwordBlock(password);
-    QVERIFY2(encoded.ok(), qPrintable(encoded.problem));
-    QCOMPARE(encoded.hex, block);
-    QVERIFY(passwordMatches(encoded.hex, password));
+    const Encoded encoded = passwordBlock(password);
+    QVERIFY2(encoded.ok(), qPrintable(refusalOf(encoded)));
+    QCOMPARE(hexOf(encoded), block);
+    QVERIFY(passwordMatches(encoded.value(), password));
   }
 
   void passwordWithoutEncodingIsRefusedWithoutShowingIt_data() {
@@ -157,10 +188,10 @@ class IdentityBlocksTest : public QObject {
   }
   void passwordWithoutEncodingIsRefusedWithoutShowingIt() {
     QFETCH(QString, password);
-    const EncodedHex encoded = passwordBlock(password);
+    const Encoded encoded = passwordBlock(password);
     QVERIFY(!encoded.ok());
-    QVERIFY(encoded.hex.isEmpty());
-    QVERIFY2(!encoded.problem.contains("97"), qPrintable(encoded.problem));
+    QVERIFY(hexOf(encoded).isEmpty());
+    QVERIFY2(!refusalOf(encoded).contains("97"), qPrintable(refusalOf(encoded)));
   }
 
   void bandBlockGivesTheBandText_data() {
@@ -178,14 +209,14 @@ class IdentityBlocksTest : public QObject {
   void bandBlockGivesTheBandText() {
     QFETCH(QString, block);
     QFETCH(QString, band);
-    QCOMPARE(bandTextFromBlock(block), band);
+    QCOMPARE(bandTextFromBlock(bytesOf(block)), band);
   }
 
   void bandTextGivesItsBlock() {
-    const EncodedHex encoded = bandBlock("400-470MHz");
-    QVERIFY2(encoded.ok(), qPrintable(encoded.problem));
-    QCOMPARE(encoded.hex, QString("4700400047004000"));
-    QCOMPARE(bandTextFromBlock(encoded.hex), QString("400-470MHz"));
+    const Encoded encoded = bandBlock("400-470MHz");
+    QVERIFY2(encoded.ok(), qPrintable(refusalOf(encoded)));
+    QCOMPARE(hexOf(encoded), QString("4700400047004000"));
+    QCOMPARE(bandTextFromBlock(encoded.value()), QString("400-470MHz"));
   }
 
   void bandTextThatIsNoBandIsRefused_data() {
@@ -197,9 +228,9 @@ class IdentityBlocksTest : public QObject {
   }
   void bandTextThatIsNoBandIsRefused() {
     QFETCH(QString, band);
-    const EncodedHex encoded = bandBlock(band);
+    const Encoded encoded = bandBlock(band);
     QVERIFY(!encoded.ok());
-    QVERIFY(encoded.hex.isEmpty());
+    QVERIFY(hexOf(encoded).isEmpty());
   }
 
   void modelIdentifier_data() {
@@ -211,9 +242,8 @@ class IdentityBlocksTest : public QObject {
   void modelIdentifier() {
     QFETCH(int, index);
     QFETCH(QString, block);
-    QCOMPARE(modelIdHex(index), block);
-    QCOMPARE(modelIndexFromBlock(block), index);
-    QCOMPARE(modelIndexFromBlock(block.toLower()), index);
+    QCOMPARE(hexOf(modelIdBlock(index)), block);
+    QCOMPARE(modelIndexFromBlock(bytesOf(block)), index);
   }
 
   void unknownModel_data() {
@@ -226,16 +256,15 @@ class IdentityBlocksTest : public QObject {
   }
   void unknownModel() {
     QFETCH(QString, block);
-    QCOMPARE(modelIndexFromBlock(block), -1);
+    QCOMPARE(modelIndexFromBlock(bytesOf(block)), -1);
   }
 
   void anyReplyIsReadWithoutFault() {
     QRandomGenerator random(77);
-    const QString characters = QStringLiteral("0123456789ABCDEFabcdefZ -ÿ");
     for (int i = 0; i < 2000; ++i) {
-      QString block;
-      const int length = random.bounded(20);
-      for (int c = 0; c < length; ++c) block += characters.at(random.bounded(characters.size()));
+      QByteArray block;
+      const int length = random.bounded(10);
+      for (int c = 0; c < length; ++c) block += char(random.bounded(256));
       QVERIFY(nameFromBlock(block).size() <= NameMaxLength);
       QVERIFY(nameBlock(nameFromBlock(block)).ok());
       QVERIFY(dateFromBlock(block).size() <= 20);
@@ -247,8 +276,8 @@ class IdentityBlocksTest : public QObject {
   }
 
   void noModelHasNoIdentifier() {
-    QCOMPARE(modelIdHex(-1), QString());
-    QCOMPARE(modelIdHex(2), QString());
+    QCOMPARE(modelIdBlock(-1), QByteArray());
+    QCOMPARE(modelIdBlock(2), QByteArray());
   }
 };
 

@@ -1,10 +1,14 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "HexFixtures.h"
 #include "radio/BlockText.h"
 #include "radio/RentalBlock.h"
 
 using namespace q5;
+using q5::test::bytesOf;
+using q5::test::hexOf;
+using q5::test::refusalOf;
 
 class RentalBlockTest : public QObject {
   Q_OBJECT
@@ -25,13 +29,13 @@ class RentalBlockTest : public QObject {
     QFETCH(int, days);
     QFETCH(int, hours);
     QFETCH(int, minutes);
-    const RentalDtmfValues v = decodeRentalDtmf(count + "2803010203000000");
+    const RentalDtmfValues v = decodeRentalDtmf(bytesOf(count + "2803010203000000"));
     QCOMPARE(v.days, days);
     QCOMPARE(v.hours, hours);
     QCOMPARE(v.minutes, minutes);
-    const EncodedHex encoded = encodeRentalDtmf(v);
-    QVERIFY2(encoded.ok(), qPrintable(encoded.problem));
-    QCOMPARE(encoded.hex.left(4), count);
+    const Encoded encoded = encodeRentalDtmf(v);
+    QVERIFY2(encoded.ok(), qPrintable(refusalOf(encoded)));
+    QCOMPARE(hexOf(encoded).left(4), count);
   }
 
   void timingByteGivesItsEntry_data() {
@@ -50,7 +54,9 @@ class RentalBlockTest : public QObject {
   void timingByteGivesItsEntry() {
     QFETCH(int, byte);
     QFETCH(int, entry);
-    QCOMPARE(decodeRentalDtmf("0006" + blocktext::byteText(byte) + "0301020300").dtmfTiming, entry);
+    QCOMPARE(
+        decodeRentalDtmf(bytesOf("0006" + blocktext::byteText(byte) + "0301020300")).dtmfTiming,
+        entry);
   }
 
   void digitBytesGiveTheCode_data() {
@@ -76,7 +82,7 @@ class RentalBlockTest : public QObject {
   void digitBytesGiveTheCode() {
     QFETCH(QString, block);
     QFETCH(QString, code);
-    QCOMPARE(decodeRentalDtmf(block).dtmfCode, code);
+    QCOMPARE(decodeRentalDtmf(bytesOf(block)).dtmfCode, code);
   }
 
   void valuesGiveTheirBlock_data() {
@@ -104,9 +110,9 @@ class RentalBlockTest : public QObject {
     QFETCH(int, timing);
     QFETCH(QString, code);
     QFETCH(QString, block);
-    const EncodedHex encoded = encodeRentalDtmf({days, hours, minutes, timing, code});
-    QVERIFY2(encoded.ok(), qPrintable(encoded.problem));
-    QCOMPARE(encoded.hex, block);
+    const Encoded encoded = encodeRentalDtmf({days, hours, minutes, timing, code});
+    QVERIFY2(encoded.ok(), qPrintable(refusalOf(encoded)));
+    QCOMPARE(hexOf(encoded), block);
   }
 
   void valuesWithoutEncodingAreRefused_data() {
@@ -126,10 +132,10 @@ class RentalBlockTest : public QObject {
     QFETCH(int, days);
     QFETCH(QString, code);
     QFETCH(QString, named);
-    const EncodedHex encoded = encodeRentalDtmf({days, 0, 0, 5, code});
+    const Encoded encoded = encodeRentalDtmf({days, 0, 0, 5, code});
     QVERIFY(!encoded.ok());
-    QVERIFY(encoded.hex.isEmpty());
-    QVERIFY2(encoded.problem.contains(named), qPrintable(encoded.problem));
+    QVERIFY(hexOf(encoded).isEmpty());
+    QVERIFY2(refusalOf(encoded).contains(named), qPrintable(refusalOf(encoded)));
   }
 
   void dtmfDigitsAndTheirHex_data() {
@@ -147,17 +153,16 @@ class RentalBlockTest : public QObject {
   void dtmfDigitsAndTheirHex() {
     QFETCH(QString, digits);
     QFETCH(QString, hex);
-    QCOMPARE(DTMFToHex(digits), std::optional<QString>(hex));
-    QCOMPARE(HexToDTMF(hex, int(digits.size())), digits);
+    QCOMPARE(dtmfCodeBytes(digits), std::optional<QByteArray>(bytesOf(hex)));
+    QCOMPARE(dtmfDigitsOf(bytesOf(hex)), digits);
   }
 
   void anyReplyGivesValuesInsideTheControls() {
     QRandomGenerator random(5);
-    const QString characters = QStringLiteral("0123456789ABCDEFZ");
     for (int i = 0; i < 2000; ++i) {
-      QString block;
-      const int length = random.bounded(20);
-      for (int c = 0; c < length; ++c) block += characters.at(random.bounded(characters.size()));
+      QByteArray block;
+      const int length = random.bounded(10);
+      for (int c = 0; c < length; ++c) block += char(random.bounded(256));
       const RentalDtmfValues v = decodeRentalDtmf(block);
       QVERIFY(v.dtmfTiming >= -1 && v.dtmfTiming < DtmfTimingEntries);
       QVERIFY(v.dtmfCode.size() <= DtmfCodeMaxLength);
@@ -175,10 +180,10 @@ class RentalBlockTest : public QObject {
           QStringLiteral("%1").arg(random.bounded(0x10000), 4, 16, QChar('0')).toUpper() +
           blocktext::byteText(20 + 4 * random.bounded(11)) + blocktext::byteText(count);
       for (int d = 0; d < 4; ++d) block += blocktext::byteText(d < count ? random.bounded(16) : 0);
-      const RentalDtmfValues v = decodeRentalDtmf(block);
-      const EncodedHex encoded = encodeRentalDtmf(v);
-      QVERIFY2(encoded.ok(), qPrintable(encoded.problem));
-      QCOMPARE(encoded.hex, block);
+      const RentalDtmfValues v = decodeRentalDtmf(bytesOf(block));
+      const Encoded encoded = encodeRentalDtmf(v);
+      QVERIFY2(encoded.ok(), qPrintable(refusalOf(encoded)));
+      QCOMPARE(hexOf(encoded), block);
     }
   }
 };

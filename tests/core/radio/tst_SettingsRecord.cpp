@@ -1,12 +1,13 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "HexFixtures.h"
+
 #include "base/Wording.h"
 #include "radio/BlockText.h"
 #include "radio/SettingTable.h"
 #include "radio/SettingsRecord.h"
 
-using q5::decodeSettings;
 using q5::encodeSettings;
 using q5::SettingsListSizes;
 using q5::SettingsValues;
@@ -17,6 +18,14 @@ namespace {
 const QString StartRecord = QStringLiteral(
     "10003C0F0201A5FF"
     "FF00030202010500");
+
+using q5::test::hexOf;
+using q5::test::refusalOf;
+
+// The settings of a record given as hex text.
+SettingsValues decodeHex(const QString& record, const SettingsListSizes& sizes = {}) {
+  return q5::decodeSettings(q5::test::bytesOf(record), sizes);
+}
 
 // The start record with one byte replaced.
 QString withByte(int byteIndex, int value) {
@@ -99,10 +108,10 @@ class SettingsRecordTest : public QObject {
   Q_OBJECT
  private slots:
   void startValuesGiveTheirRecord() {
-    const q5::EncodedHex encoded = encodeSettings(SettingsValues());
-    QVERIFY2(encoded.ok(), qPrintable(encoded.problem));
-    QCOMPARE(encoded.hex, StartRecord);
-    QCOMPARE(decodeSettings(StartRecord), SettingsValues());
+    const q5::Encoded encoded = encodeSettings(SettingsValues());
+    QVERIFY2(encoded.ok(), qPrintable(refusalOf(encoded)));
+    QCOMPARE(hexOf(encoded), StartRecord);
+    QCOMPARE(decodeHex(StartRecord), SettingsValues());
   }
 
   void readGuardsKeepValuesInTheirLists_data() {
@@ -140,19 +149,19 @@ class SettingsRecordTest : public QObject {
     QFETCH(int, byte);
     QFETCH(Setting, setting);
     QFETCH(int, expected);
-    QCOMPARE(valueOf(decodeSettings(withByte(byteIndex, byte)), setting), expected);
+    QCOMPARE(valueOf(decodeHex(withByte(byteIndex, byte)), setting), expected);
   }
 
   void designedListsHaveTheirOwnSizes() {
-    const SettingsValues v = decodeSettings(withByte(10, 12), designedSizes());
+    const SettingsValues v = decodeHex(withByte(10, 12), designedSizes());
     QCOMPARE(v.txTimeout, 4);
-    QCOMPARE(decodeSettings(withByte(13, 0xFF), designedSizes()).p1Long, 15);
-    QCOMPARE(decodeSettings(withByte(13, 0xFF), designedSizes()).p1Short, 15);
+    QCOMPARE(decodeHex(withByte(13, 0xFF), designedSizes()).p1Long, 15);
+    QCOMPARE(decodeHex(withByte(13, 0xFF), designedSizes()).p1Short, 15);
   }
 
   void listsNotYetFilledSelectNothing() {
     const SettingsListSizes empty{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    for (int index : listIndices(decodeSettings(StartRecord, empty))) QCOMPARE(index, -1);
+    for (int index : listIndices(decodeHex(StartRecord, empty))) QCOMPARE(index, -1);
   }
 
   void checkBits_data() {
@@ -181,7 +190,7 @@ class SettingsRecordTest : public QObject {
     QString record = withByte(byteIndex, byte);
     if (byteIndex == 6) record.replace(16, 2, "CF");  // byte 8: VOX inhibit off, transmit allowed
     if (byteIndex == 8) record.replace(12, 2, "00");  // byte 6 clear
-    const SettingsValues v = decodeSettings(record);
+    const SettingsValues v = decodeHex(record);
     QStringList found;
     if (v.powerOnTone) found << "powerOn";
     if (v.endTone) found << "end";
@@ -200,11 +209,11 @@ class SettingsRecordTest : public QObject {
   }
 
   void scanResumeIsBitOneOfByteEight() {
-    QCOMPARE(decodeSettings(withByte(8, 0x8F)).scanResume, 0);
-    QCOMPARE(decodeSettings(withByte(8, 0xAF)).scanResume, 1);
+    QCOMPARE(decodeHex(withByte(8, 0x8F)).scanResume, 0);
+    QCOMPARE(decodeHex(withByte(8, 0xAF)).scanResume, 1);
     SettingsValues v;
     v.scanResume = 0;
-    QCOMPARE(encodeSettings(v).hex.mid(16, 2), QString("DF"));
+    QCOMPARE(hexOf(encodeSettings(v)).mid(16, 2), QString("DF"));
   }
 
   void listsWithoutSelectionAreWrittenAsNewSetsThem() {
@@ -212,10 +221,10 @@ class SettingsRecordTest : public QObject {
     v.autoPowerOff = v.squelch = v.scanResume = v.txTimeout = v.voicePrompt = v.batterySave =
         v.voxSensitivity = v.voxDelay = v.p1Long = v.p1Short = v.topLong = v.topShort = v.p2Long =
             v.p2Short = -1;
-    const q5::EncodedHex encoded = encodeSettings(v);
-    QVERIFY2(encoded.ok(), qPrintable(encoded.problem));
-    QCOMPARE(encoded.hex, QString("10003C0F0201A5FF"
-                                  "FF00030202007100"));
+    const q5::Encoded encoded = encodeSettings(v);
+    QVERIFY2(encoded.ok(), qPrintable(refusalOf(encoded)));
+    QCOMPARE(hexOf(encoded), QString("10003C0F0201A5FF"
+                                     "FF00030202007100"));
   }
 
   void longPressIsHeldToItsRange_data() {
@@ -231,7 +240,7 @@ class SettingsRecordTest : public QObject {
     QFETCH(QString, byte);
     SettingsValues v;
     v.longPressTenths = tenths;
-    QCOMPARE(encodeSettings(v).hex.mid(6, 2), byte);
+    QCOMPARE(hexOf(encodeSettings(v)).mid(6, 2), byte);
   }
 
   void entryThatItsFieldCannotHoldIsRefused_data() {
@@ -248,10 +257,10 @@ class SettingsRecordTest : public QObject {
     SettingsValues v;
     v.topLong = topLong;
     v.batterySave = batterySave;
-    const q5::EncodedHex encoded = encodeSettings(v);
+    const q5::Encoded encoded = encodeSettings(v);
     QVERIFY(!encoded.ok());
-    QVERIFY(encoded.hex.isEmpty());
-    QVERIFY2(encoded.problem.contains(setting), qPrintable(encoded.problem));
+    QVERIFY(hexOf(encoded).isEmpty());
+    QVERIFY2(refusalOf(encoded).contains(setting), qPrintable(refusalOf(encoded)));
   }
 
   void radioRecordSurvivesReadAndWrite() {
@@ -267,9 +276,9 @@ class SettingsRecordTest : public QObject {
                              byte(5, 25) + byte(0, 9) + byte(0, 2) + byte(0, 255) + "FF" +
                              q5::blocktext::nibbleText(8 + random.bounded(8)) + "F" + byte(0, 15) +
                              byte(0, 12) + byte(0, 7) + byte(0, 3) + sideKeys;
-      const q5::EncodedHex encoded = encodeSettings(decodeSettings(record));
-      QVERIFY2(encoded.ok(), qPrintable(encoded.problem));
-      QCOMPARE(encoded.hex, record);
+      const q5::Encoded encoded = encodeSettings(decodeHex(record));
+      QVERIFY2(encoded.ok(), qPrintable(refusalOf(encoded)));
+      QCOMPARE(hexOf(encoded), record);
     }
   }
 
@@ -280,26 +289,24 @@ class SettingsRecordTest : public QObject {
       QString record;
       for (int b = 0; b < 16; ++b) record += q5::blocktext::byteText(random.bounded(256));
       for (const SettingsListSizes& size : sizes) {
-        const SettingsValues v = decodeSettings(record, size);
+        const SettingsValues v = decodeHex(record, size);
         const QList<int> indices = listIndices(v);
         const QList<int> counts = listSizes(size);
         for (int k = 0; k < indices.size(); ++k) {
           QVERIFY(indices[k] >= -1 && indices[k] < counts[k]);
         }
         QVERIFY(v.longPressTenths >= 5 && v.longPressTenths <= 25);
-        const q5::EncodedHex encoded = encodeSettings(v);
-        QVERIFY2(encoded.ok(), qPrintable(encoded.problem));
-        QVERIFY(q5::blocktext::isHex(encoded.hex, 32));
+        const q5::Encoded encoded = encodeSettings(v);
+        QVERIFY2(encoded.ok(), qPrintable(refusalOf(encoded)));
+        QVERIFY(q5::blocktext::isHex(hexOf(encoded), 32));
       }
     }
   }
 
-  void shortOrBrokenRecordReadsAsErased() {
-    const SettingsValues erased = decodeSettings(QString(32, 'F'));
-    QCOMPARE(decodeSettings(""), erased);
-    QCOMPARE(decodeSettings("10003C0F0201A5FF"),
-             decodeSettings("10003C0F0201A5FF" + QString(16, 'F')));
-    QCOMPARE(decodeSettings(QString(32, 'Z')), erased);
+  void shortRecordReadsAsErased() {
+    const SettingsValues erased = decodeHex(QString(32, 'F'));
+    QCOMPARE(decodeHex(QString()), erased);
+    QCOMPARE(decodeHex("10003C0F0201A5FF"), decodeHex("10003C0F0201A5FF" + QString(16, 'F')));
   }
 
   // Each row's name in messages is its own: in English its meaning, in a language the text the

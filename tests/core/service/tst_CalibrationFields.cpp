@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "HexFixtures.h"
 #include "radio/MemoryMap.h"
 #include "service/CalibrationFields.h"
 
@@ -7,6 +8,9 @@ using namespace q5;
 using memorymap::CalibrationBlockA;
 using memorymap::CalibrationBlockB;
 using memorymap::CalibrationBlockC;
+using q5::test::bytesOf;
+using q5::test::hexOf;
+using q5::test::refusalOf;
 
 namespace {
 
@@ -57,7 +61,7 @@ class CalibrationFieldsTest : public QObject {
     QFETCH(int, block);
     QFETCH(QString, data);
     QFETCH(CalibrationTexts, expected);
-    const auto texts = decodeCalibrationBlock(quint16(block), data);
+    const auto texts = decodeCalibrationBlock(quint16(block), bytesOf(data));
     QVERIFY(texts);
     QCOMPARE(*texts, expected);
   }
@@ -66,13 +70,13 @@ class CalibrationFieldsTest : public QObject {
     QTest::addColumn<int>("block");
     QTest::addColumn<QString>("data");
     QTest::newRow("short") << int(CalibrationBlockA) << "9FF63A28";
-    QTest::newRow("not hex") << int(CalibrationBlockC) << "2D3E33FF000D87XX";
+    QTest::newRow("long") << int(CalibrationBlockC) << "2D3E33FF000D876000";
     QTest::newRow("another block") << int(memorymap::BandBlock) << "4700400047004000";
   }
   void refusesDataThatAreNoBlock() {
     QFETCH(int, block);
     QFETCH(QString, data);
-    QVERIFY(!decodeCalibrationBlock(quint16(block), data));
+    QVERIFY(!decodeCalibrationBlock(quint16(block), bytesOf(data)));
   }
 
   void encodesFieldTextsIntoBlocks_data() {
@@ -103,9 +107,9 @@ class CalibrationFieldsTest : public QObject {
     QFETCH(int, block);
     QFETCH(CalibrationTexts, texts);
     QFETCH(QString, expected);
-    const EncodedHex encoded = encodeCalibrationBlock(quint16(block), texts);
-    QVERIFY2(encoded.ok(), qPrintable(encoded.problem));
-    QCOMPARE(encoded.hex, expected);
+    const Encoded encoded = encodeCalibrationBlock(quint16(block), texts);
+    QVERIFY2(encoded.ok(), qPrintable(refusalOf(encoded)));
+    QCOMPARE(hexOf(encoded), expected);
   }
 
   // A text that does not fit its bytes never becomes a frame; the message names the field.
@@ -138,19 +142,19 @@ class CalibrationFieldsTest : public QObject {
     QFETCH(int, number);
     QFETCH(QString, text);
     QFETCH(QString, named);
-    const EncodedHex encoded =
+    const Encoded encoded =
         encodeCalibrationBlock(calibrationField(number)->block, with(initialTexts(), number, text));
     QVERIFY(!encoded.ok());
-    QVERIFY(encoded.hex.isEmpty());
-    QVERIFY2(encoded.problem.contains(named), qPrintable(encoded.problem));
+    QVERIFY(hexOf(encoded).isEmpty());
+    QVERIFY2(refusalOf(encoded).contains(named), qPrintable(refusalOf(encoded)));
   }
 
   void refusesAMissingField() {
     CalibrationTexts texts = initialTexts();
     texts.remove(410);
-    const EncodedHex encoded = encodeCalibrationBlock(CalibrationBlockB, texts);
+    const Encoded encoded = encodeCalibrationBlock(CalibrationBlockB, texts);
     QVERIFY(!encoded.ok());
-    QVERIFY(encoded.problem.contains("Edit410"));
+    QVERIFY(refusalOf(encoded).contains("Edit410"));
   }
 
   void serviceFileOrderIsLevelsThenNumericOrder() {

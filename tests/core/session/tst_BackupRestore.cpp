@@ -108,7 +108,7 @@ class BackupRestoreTest : public QObject {
     if (!restored) QCOMPARE(result.step, ExchangeStep::OtherRadio);
     QCOMPARE(bench.radio.block(channelAddress(1)) == backup.image.bytes(channelAddress(1)),
              restored);
-    QCOMPARE(nameFromBlock(sim::hexText(bench.radio.block(UserNameBlock))), userAfter);
+    QCOMPARE(nameFromBlock(bench.radio.block(UserNameBlock)), userAfter);
     QCOMPARE(bench.radio.block(FactoryDateBlock) == factoryDate, !(restored && withIdentity));
   }
 

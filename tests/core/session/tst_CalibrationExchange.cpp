@@ -159,7 +159,7 @@ class CalibrationExchangeTest : public QObject {
     const ServiceResult result = bench.adjust();
     QVERIFY2(result.ok(), qPrintable(result.detail));
     QCOMPARE(bench.relay.sent,
-             (QStringList{Handshake, "57407008" + modelIdHex(0),
+             (QStringList{Handshake, "57407008" + hexText(q5::modelIdBlock(0)),
                           "57407808" + QString("4300400043004000"), "5740A008" + QString(16, '0'),
                           "5740A808" + QString("000000FF000000FF"),
                           "5740B008" + QString("2D3E33FF000D8760"), Closing}));

@@ -3,7 +3,7 @@
 
 #include "controls/SystemLocale.h"
 #include "edit/FunctionSettings.h"
-#include "radio/BlockText.h"
+#include "radio/MemoryMap.h"
 #include "session/SettingsBinding.h"
 
 using namespace q5;
@@ -13,9 +13,9 @@ namespace {
 using ControlValue = std::function<int(const FunctionSettings&)>;
 
 // A settings record of zeros with one byte set.
-QString recordWith(int byte, int value) {
-  QString record(32, '0');
-  record.replace(2 * byte, 2, blocktext::byteText(value));
+QByteArray recordWith(int byte, int value) {
+  QByteArray record(memorymap::RecordSize, '\0');
+  record[byte] = char(value);
   return record;
 }
 
@@ -72,13 +72,13 @@ class ExchangeSettingsTest : public QObject {
     QFETCH(int, expected);
     FixedLocale locale(u'.', false);
     FunctionSettings functions(locale);
-    const QString record = recordWith(byte, value);
+    const QByteArray record = recordWith(byte, value);
     showSettings(functions, decodeSettings(record, settingsListSizesOf(functions)));
     QCOMPARE(control(functions), expected);
     // What the controls show is written back as it was read; byte 8 always carries the bits
     // the radio does not read.
     const int written = byte == 8 ? value | 0x8F : value;
-    QCOMPARE(blocktext::byteAt(encodeSettings(settingsValuesOf(functions)).hex, byte), written);
+    QCOMPARE(quint8(encodeSettings(settingsValuesOf(functions)).value().at(byte)), written);
   }
 
   void rentalAndDtmfLandInTheirControls() {

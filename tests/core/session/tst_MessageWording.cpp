@@ -76,7 +76,7 @@ class MessageWordingTest : public QObject {
     QTest::newRow("offset below zero") << csvRefusal(csvRow("435.125", "-", "500"))
                                        << "the offset \"500\" puts the TX frequency below 0 MHz";
     QTest::newRow("password character")
-        << passwordBlock("12a4").problem << "The new password holds \"a\"";
+        << passwordBlock("12a4").problem().what << "The new password holds \"a\"";
     OpenedFile opened;
     opened.markedCells = 2;
     QTest::newRow("open note, window") << openedMessage(opened) << "tooltips";

@@ -391,10 +391,8 @@ class SafeWriteTest : public QObject {
     QVERIFY(bench.run(ExchangeKind::Read).ok);
     // The radio's rental and DTMF block as the controls encode it, so that only the channels
     // differ.
-    bench.radio.setBlock(
-        memorymap::RentalDtmfBlock,
-        QByteArray::fromHex(
-            encodeRentalDtmf(rentalDtmfValuesOf(bench.session.functions)).hex.toLatin1()));
+    bench.radio.setBlock(memorymap::RentalDtmfBlock,
+                         encodeRentalDtmf(rentalDtmfValuesOf(bench.session.functions)).value());
     // Channel 2 changes, and the empty channel 10 gets channel 1's values.
     ChannelTable& channels = bench.session.channels;
     channels.setCell(1, 2, QStringLiteral("430.02500"));
@@ -423,7 +421,7 @@ class SafeWriteTest : public QObject {
     // Without a backup, the first request naming channel 1 is its write.
     bench.exchange.setWriteSafety({false, false, false});
     Backup backup = bench.radioBackup();
-    backup.image.setBlock(sim::channelAddress(1), "2046400020464000");
+    backup.image.setBytes(sim::channelAddress(1), QByteArray::fromHex("2046400020464000"));
     const ExchangeResult result = bench.restore("/backups/radio.q5backup", backup);
     QCOMPARE(result.step, ExchangeStep::Channel);
     QVERIFY2(result.message.endsWith("then restore again."), qPrintable(result.message));
