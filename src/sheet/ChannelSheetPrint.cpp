@@ -4,7 +4,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFont>
-#include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -85,12 +84,12 @@ QString sheetHtml(const ChannelSheetData& sheet) {
   return html;
 }
 
-QPageSize::PageSizeId localPaper() {
-  return QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
-                                                                    : QPageSize::A4;
-}
-
 }  // namespace
+
+QPageSize::PageSizeId channelSheetPaper(const QLocale& locale) {
+  return locale.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                 : QPageSize::A4;
+}
 
 std::unique_ptr<QTextDocument> channelSheetDocument(const ChannelSheetData& sheet) {
   auto document = std::make_unique<QTextDocument>();
@@ -127,7 +126,7 @@ Done writeChannelSheetPdf(const ChannelSheetData& sheet, const QString& path) {
     QPdfWriter writer(&buffer);
     writer.setTitle(sheet.title);
     writer.setCreator(QStringLiteral("Q5"));
-    writer.setPageSize(QPageSize(localPaper()));
+    writer.setPageSize(QPageSize(channelSheetPaper()));
     writer.setPageMargins(
         QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
         QPageLayout::Millimeter);

@@ -523,6 +523,7 @@ void TMainForm::compareWith(const QString& path) {
 void TMainForm::printSheet() {
   commitFrequencyEditor(session_);
   QPrinter printer(QPrinter::HighResolution);
+  printer.setPageSize(QPageSize(channelSheetPaper()));
   QPrintDialog dialog(&printer, this);
   dialog.setWindowTitle(printItem->text());
   if (dialog.exec() != QDialog::Accepted) return;

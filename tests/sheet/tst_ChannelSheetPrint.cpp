@@ -22,6 +22,22 @@ QString popplerOutput(const QString& tool, const QStringList& arguments) {
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+bool popplerInstalled() {
+  return !QStandardPaths::findExecutable("pdftotext").isEmpty() &&
+         !QStandardPaths::findExecutable("pdfinfo").isEmpty() &&
+         !QStandardPaths::findExecutable("pdffonts").isEmpty();
+}
+
+constexpr char kNoPoppler[] =
+    "poppler-utils (pdftotext, pdfinfo, pdffonts) is not installed: scripts/setup.sh";
+
+// Makes `name` the program's locale until the end of the scope.
+class DefaultLocale {
+ public:
+  explicit DefaultLocale(const QString& name) { QLocale::setDefault(QLocale(name)); }
+  ~DefaultLocale() { QLocale::setDefault(QLocale::system()); }
+};
+
 // The receive frequency of channel `row` on the sheet: each one different.
 QString frequencyOf(int row) {
   return QStringLiteral("%1").arg(430.0 + row * 1.0125, 0, 'f', 5);
@@ -32,12 +48,49 @@ QString frequencyOf(int row) {
 class ChannelSheetPrintTest : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() {
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty() ||
-        QStandardPaths::findExecutable("pdfinfo").isEmpty() ||
-        QStandardPaths::findExecutable("pdffonts").isEmpty()) {
-      QSKIP("poppler-utils (pdftotext, pdfinfo, pdffonts) is not installed: scripts/setup.sh");
-    }
+  // Letter where the locale measures in US units, A4 everywhere else.
+  void paperFollowsTheMeasurementSystem_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("paper");
+    QTest::newRow("United States") << "en_US" << int(QPageSize::Letter);
+    QTest::newRow("United States, in Spanish") << "es_US" << int(QPageSize::Letter);
+    QTest::newRow("United Kingdom") << "en_GB" << int(QPageSize::A4);
+    QTest::newRow("Germany") << "de_DE" << int(QPageSize::A4);
+    QTest::newRow("China") << "zh_CN" << int(QPageSize::A4);
+    QTest::newRow("Taiwan") << "zh_TW" << int(QPageSize::A4);
+    QTest::newRow("C") << "C" << int(QPageSize::A4);
+  }
+  void paperFollowsTheMeasurementSystem() {
+    QFETCH(QString, locale);
+    QFETCH(int, paper);
+    QCOMPARE(int(channelSheetPaper(QLocale(locale))), paper);
+  }
+
+  // The PDF is written on the paper of the program's locale, in landscape.
+  void pdfIsOnThePaperOfTheLocale_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("pageSize");
+    QTest::newRow("United States") << "en_US"
+                                   << "792 x 612 pts (letter)";
+    QTest::newRow("Germany") << "de_DE"
+                             << "842 x 595 pts (A4)";
+  }
+  void pdfIsOnThePaperOfTheLocale() {
+    QFETCH(QString, locale);
+    QFETCH(QString, pageSize);
+    if (!popplerInstalled()) QSKIP(kNoPoppler);
+    const DefaultLocale inLocale(locale);
+    ChannelSheetData sheet;
+    sheet.language = 2;
+    sheet.title = QStringLiteral("Channel sheet");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("sheet.pdf");
+    const Done written = writeChannelSheetPdf(sheet, pdf);
+    QVERIFY2(written.ok(), qPrintable(written.problem().text()));
+    const QString info = popplerOutput("pdfinfo", {pdf});
+    QVERIFY2(
+        info.contains(QRegularExpression("Page size:\\s+" + QRegularExpression::escape(pageSize))),
+        qPrintable(info));
   }
 
   // One page in each language, holding the 16 frequencies, the title and a setting as text in
@@ -57,6 +110,7 @@ class ChannelSheetPrintTest : public QObject {
     QFETCH(int, language);
     QFETCH(QString, title);
     QFETCH(QString, setting);
+    if (!popplerInstalled()) QSKIP(kNoPoppler);
     FixedLocale locale('.', language != 2);
     Session session(locale, std::make_unique<MemoryPortFactory>());
     session.setLanguageDirs({test::sourceDir() + "/lang"});
