@@ -8,8 +8,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QTextDocument>
 
+#include "PdfTextMap.h"
 #include "base/Wording.h"
 #include "io/PathCheck.h"
 #include "io/SafeFile.h"
@@ -29,14 +31,39 @@ QString cell(const QString& text, const char* tag = "td") {
 
 // Latin letters and digits from DejaVu Sans, Chinese from Noto Sans CJK: digits shaped in a
 // Latin run of the CJK font do not come back as digits when the PDF's text is searched.
-QFont sheetFont(int language) {
+QStringList sheetFontFamilies(int language) {
   QStringList families{QStringLiteral("DejaVu Sans")};
   if (language == 1) families << QStringLiteral("Noto Sans CJK SC");
   if (language == 3) families << QStringLiteral("Noto Sans CJK TC");
+  return families;
+}
+
+QFont sheetFont(int language) {
   QFont font;
-  font.setFamilies(families);
+  font.setFamilies(sheetFontFamilies(language));
   font.setPointSizeF(kFontPoints);
   return font;
+}
+
+// Every face the sheet is drawn in: each family, regular and bold (the headings).
+QList<QRawFont> sheetFaces(int language) {
+  QList<QRawFont> faces;
+  for (const QString& family : sheetFontFamilies(language)) {
+    for (const bool bold : {false, true}) {
+      QFont font(family);
+      font.setBold(bold);
+      faces << QRawFont::fromFont(font);
+    }
+  }
+  return faces;
+}
+
+// The PDF with the characters of the sheet in its text maps, where the writer named a glyph by
+// another code point the font draws with it (a Kangxi radical for an ideograph).
+QByteArray withSheetCharacters(const QByteArray& pdf, const ChannelSheetData& sheet) {
+  const DrawnCharacters drawn(channelSheetDocument(sheet)->toPlainText(),
+                              sheetFaces(sheet.language));
+  return withTextMapsMended(pdf, [&drawn](char16_t code) { return drawn.characterFor(code); });
 }
 
 QString sheetHtml(const ChannelSheetData& sheet) {
@@ -132,7 +159,7 @@ Done writeChannelSheetPdf(const ChannelSheetData& sheet, const QString& path) {
         QPageLayout::Millimeter);
     if (!paintChannelSheet(sheet, writer)) return Problem(head);
   }
-  const Done saved = saveFileSafely(path, buffer.data());
+  const Done saved = saveFileSafely(path, withSheetCharacters(buffer.data(), sheet));
   if (!saved) return saved.problem().within(head);
   return {};
 }

@@ -93,23 +93,26 @@ class ChannelSheetPrintTest : public QObject {
         qPrintable(info));
   }
 
-  // One page in each language, holding the 16 frequencies, the title and a setting as text in
-  // fonts the PDF carries.
+  // One page in each language, holding the 16 frequencies, the title, settings and the file's
+  // name as text in fonts the PDF carries. Copied or searched, Chinese comes back as the
+  // characters drawn, never as the Kangxi radicals a CJK font draws alike.
   void onePageWithEveryChannel_data() {
     QTest::addColumn<int>("language");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("setting");
-    QTest::newRow("Simplified Chinese") << 1 << "信道表"
-                                        << "静噪等级";
-    QTest::newRow("English") << 2 << "Channel sheet"
-                             << "Squelch level";
-    QTest::newRow("Traditional Chinese") << 3 << "信道表"
-                                         << "靜噪等級";
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("Simplified Chinese")
+        << 1 << "长风club.tr19"
+        << QStringList{"信道表", "静噪等级", "用户名", "接收亚音", "长风club.tr19"};
+    QTest::newRow("English") << 2 << "club.tr19"
+                             << QStringList{"Channel sheet", "Squelch level", "User name"};
+    QTest::newRow("Traditional Chinese")
+        << 3 << "長風club.tr19"
+        << QStringList{"信道表", "靜噪等級", "用戶名", "接收亞音", "長風club.tr19"};
   }
   void onePageWithEveryChannel() {
     QFETCH(int, language);
-    QFETCH(QString, title);
-    QFETCH(QString, setting);
+    QFETCH(QString, fileName);
+    QFETCH(QStringList, words);
     if (!popplerInstalled()) QSKIP(kNoPoppler);
     FixedLocale locale('.', language != 2);
     Session session(locale, std::make_unique<MemoryPortFactory>());
@@ -119,7 +122,7 @@ class ChannelSheetPrintTest : public QObject {
     settings.bands = {"400-470MHz"};
     session.startUp(settings);
     QTemporaryDir dir;
-    const QString file = dir.filePath("club.tr19");
+    const QString file = dir.filePath(fileName);
     QVERIFY(test::writeFile(file, test::fixture("core/file/chinese-utf8.tr19")));
     QVERIFY(openChannelFile(session, file).ok());
     for (int row = 1; row <= kChannelCount; ++row) {
@@ -138,8 +141,9 @@ class ChannelSheetPrintTest : public QObject {
     const QString text = popplerOutput("pdftotext", {"-enc", "UTF-8", pdf, "-"});
     for (int row = 1; row <= kChannelCount; ++row)
       QVERIFY2(text.contains(frequencyOf(row)), qPrintable(frequencyOf(row) + "\n" + text));
-    QVERIFY2(text.contains(title), qPrintable(text));
-    QVERIFY2(text.contains(setting), qPrintable(text));
+    for (const QString& word : words) QVERIFY2(text.contains(word), qPrintable(word + "\n" + text));
+    const QRegularExpression radical("[\\x{2E80}-\\x{2FDF}]");
+    QVERIFY2(!text.contains(radical), qPrintable(radical.match(text).captured() + "\n" + text));
     // Digits beside letters come back as digits too, in every language.
     for (const char* value : {"club.tr19", "400-430MHz", "D023N", "2026-12-16 09:30"})
       QVERIFY2(text.contains(value), qPrintable(value + ("\n" + text)));
