@@ -8,6 +8,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QRawFont>
 #include <QTextDocument>
 
@@ -142,7 +143,9 @@ bool paintChannelSheet(const ChannelSheetData& sheet, QPagedPaintDevice& device)
   return painter.end();
 }
 
-Done writeChannelSheetPdf(const ChannelSheetData& sheet, const QString& path) {
+namespace {
+
+Done writePdfOnPaper(const ChannelSheetData& sheet, const QString& path, const QPageSize& paper) {
   const QString head = wording(Wording::SheetNotWritten).arg(QDir::toNativeSeparators(path));
   const Done writable = checkOutputFile(path);
   if (!writable) return writable.problem().within(head);
@@ -153,7 +156,7 @@ Done writeChannelSheetPdf(const ChannelSheetData& sheet, const QString& path) {
     QPdfWriter writer(&buffer);
     writer.setTitle(sheet.title);
     writer.setCreator(QStringLiteral("Q5"));
-    writer.setPageSize(QPageSize(channelSheetPaper()));
+    writer.setPageSize(paper);
     writer.setPageMargins(
         QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
         QPageLayout::Millimeter);
@@ -161,6 +164,20 @@ Done writeChannelSheetPdf(const ChannelSheetData& sheet, const QString& path) {
   }
   const Done saved = saveFileSafely(path, withSheetCharacters(buffer.data(), sheet));
   if (!saved) return saved.problem().within(head);
+  return {};
+}
+
+}  // namespace
+
+Done writeChannelSheetPdf(const ChannelSheetData& sheet, const QString& path) {
+  return writePdfOnPaper(sheet, path, QPageSize(channelSheetPaper()));
+}
+
+Done printChannelSheet(const ChannelSheetData& sheet, QPrinter& printer) {
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+    return writePdfOnPaper(sheet, printer.outputFileName(), printer.pageLayout().pageSize());
+  if (!paintChannelSheet(sheet, printer))
+    return Problem(wording(Wording::SheetNotWritten).arg(printer.printerName()));
   return {};
 }
 

@@ -9,6 +9,7 @@
 #include "session/ChannelSheet.h"
 
 class QPagedPaintDevice;
+class QPrinter;
 class QTextDocument;
 
 namespace q5 {
@@ -30,5 +31,9 @@ bool paintChannelSheet(const ChannelSheetData& sheet, QPagedPaintDevice& device)
 // saveFileSafely: a failure leaves an existing file as it was, and says why, naming the file. Needs
 // a QGuiApplication (q5ctl runs one on the offscreen platform).
 Done writeChannelSheetPdf(const ChannelSheetData& sheet, const QString& path);
+
+// Prints the sheet as the print dialog set the printer up. Where the dialog chose to print to a
+// PDF file, the file is written as writeChannelSheetPdf writes it, on the paper chosen.
+Done printChannelSheet(const ChannelSheetData& sheet, QPrinter& printer);
 
 }  // namespace q5

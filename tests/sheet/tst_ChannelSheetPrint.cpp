@@ -1,3 +1,4 @@
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
@@ -154,6 +155,29 @@ class ChannelSheetPrintTest : public QObject {
       const QStringList columns = font.split(' ', Qt::SkipEmptyParts);
       QVERIFY2(columns.size() > 4 && columns.at(columns.size() - 5) == "yes", qPrintable(font));
     }
+  }
+
+  // Printed to a PDF file from the print dialog, the sheet is the PDF Export PDF writes, on the
+  // paper chosen there.
+  void printsToAPdfFileAsItExports() {
+    if (!popplerInstalled()) QSKIP(kNoPoppler);
+    ChannelSheetData sheet;
+    sheet.language = 1;
+    sheet.title = QStringLiteral("信道表");
+    sheet.head = {{QStringLiteral("用户名"), QStringLiteral("长风")}};
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("printed.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A5));
+    const Done printed = printChannelSheet(sheet, printer);
+    QVERIFY2(printed.ok(), qPrintable(printed.problem().text()));
+    const QString info = popplerOutput("pdfinfo", {pdf});
+    QVERIFY2(info.contains(QRegularExpression("Page size:\\s+595 x 420 pts \\(A5\\)")),
+             qPrintable(info));
+    const QString text = popplerOutput("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+    QVERIFY2(text.contains("用户名") && text.contains("长风"), qPrintable(text));
   }
 
   // A path that cannot take the sheet is refused with the file named; nothing is written.
