@@ -4,13 +4,15 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFont>
-#include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
+#include <QRawFont>
 #include <QTextDocument>
 
+#include "PdfTextMap.h"
 #include "base/Wording.h"
 #include "io/PathCheck.h"
 #include "io/SafeFile.h"
@@ -30,14 +32,39 @@ QString cell(const QString& text, const char* tag = "td") {
 
 // Latin letters and digits from DejaVu Sans, Chinese from Noto Sans CJK: digits shaped in a
 // Latin run of the CJK font do not come back as digits when the PDF's text is searched.
-QFont sheetFont(int language) {
+QStringList sheetFontFamilies(int language) {
   QStringList families{QStringLiteral("DejaVu Sans")};
   if (language == 1) families << QStringLiteral("Noto Sans CJK SC");
   if (language == 3) families << QStringLiteral("Noto Sans CJK TC");
+  return families;
+}
+
+QFont sheetFont(int language) {
   QFont font;
-  font.setFamilies(families);
+  font.setFamilies(sheetFontFamilies(language));
   font.setPointSizeF(kFontPoints);
   return font;
+}
+
+// Every face the sheet is drawn in: each family, regular and bold (the headings).
+QList<QRawFont> sheetFaces(int language) {
+  QList<QRawFont> faces;
+  for (const QString& family : sheetFontFamilies(language)) {
+    for (const bool bold : {false, true}) {
+      QFont font(family);
+      font.setBold(bold);
+      faces << QRawFont::fromFont(font);
+    }
+  }
+  return faces;
+}
+
+// The PDF with the characters of the sheet in its text maps, where the writer named a glyph by
+// another code point the font draws with it (a Kangxi radical for an ideograph).
+QByteArray withSheetCharacters(const QByteArray& pdf, const ChannelSheetData& sheet) {
+  const DrawnCharacters drawn(channelSheetDocument(sheet)->toPlainText(),
+                              sheetFaces(sheet.language));
+  return withTextMapsMended(pdf, [&drawn](char16_t code) { return drawn.characterFor(code); });
 }
 
 QString sheetHtml(const ChannelSheetData& sheet) {
@@ -85,12 +112,12 @@ QString sheetHtml(const ChannelSheetData& sheet) {
   return html;
 }
 
-QPageSize::PageSizeId localPaper() {
-  return QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
-                                                                    : QPageSize::A4;
-}
-
 }  // namespace
+
+QPageSize::PageSizeId channelSheetPaper(const QLocale& locale) {
+  return locale.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                 : QPageSize::A4;
+}
 
 std::unique_ptr<QTextDocument> channelSheetDocument(const ChannelSheetData& sheet) {
   auto document = std::make_unique<QTextDocument>();
@@ -116,7 +143,9 @@ bool paintChannelSheet(const ChannelSheetData& sheet, QPagedPaintDevice& device)
   return painter.end();
 }
 
-Done writeChannelSheetPdf(const ChannelSheetData& sheet, const QString& path) {
+namespace {
+
+Done writePdfOnPaper(const ChannelSheetData& sheet, const QString& path, const QPageSize& paper) {
   const QString head = wording(Wording::SheetNotWritten).arg(QDir::toNativeSeparators(path));
   const Done writable = checkOutputFile(path);
   if (!writable) return writable.problem().within(head);
@@ -127,14 +156,28 @@ Done writeChannelSheetPdf(const ChannelSheetData& sheet, const QString& path) {
     QPdfWriter writer(&buffer);
     writer.setTitle(sheet.title);
     writer.setCreator(QStringLiteral("Q5"));
-    writer.setPageSize(QPageSize(localPaper()));
+    writer.setPageSize(paper);
     writer.setPageMargins(
         QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
         QPageLayout::Millimeter);
     if (!paintChannelSheet(sheet, writer)) return Problem(head);
   }
-  const Done saved = saveFileSafely(path, buffer.data());
+  const Done saved = saveFileSafely(path, withSheetCharacters(buffer.data(), sheet));
   if (!saved) return saved.problem().within(head);
+  return {};
+}
+
+}  // namespace
+
+Done writeChannelSheetPdf(const ChannelSheetData& sheet, const QString& path) {
+  return writePdfOnPaper(sheet, path, QPageSize(channelSheetPaper()));
+}
+
+Done printChannelSheet(const ChannelSheetData& sheet, QPrinter& printer) {
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+    return writePdfOnPaper(sheet, printer.outputFileName(), printer.pageLayout().pageSize());
+  if (!paintChannelSheet(sheet, printer))
+    return Problem(wording(Wording::SheetNotWritten).arg(printer.printerName()));
   return {};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QLocale>
+#include <QPageSize>
 #include <QString>
 #include <memory>
 
@@ -7,6 +9,7 @@
 #include "session/ChannelSheet.h"
 
 class QPagedPaintDevice;
+class QPrinter;
 class QTextDocument;
 
 namespace q5 {
@@ -16,13 +19,21 @@ namespace q5 {
 // one that holds the sheet's language (Noto Sans CJK for Chinese). Needs a QGuiApplication.
 std::unique_ptr<QTextDocument> channelSheetDocument(const ChannelSheetData& sheet);
 
+// The paper the sheet is printed and written on: Letter where the locale measures in US units,
+// A4 everywhere else. Print, Export PDF and q5ctl export all take it from here.
+QPageSize::PageSizeId channelSheetPaper(const QLocale& locale = QLocale());
+
 // Paints the sheet on the device's current page, in landscape, scaled down when it would not
 // fit: the sheet is always one page. False when the device cannot be painted on.
 bool paintChannelSheet(const ChannelSheetData& sheet, QPagedPaintDevice& device);
 
-// The sheet as a one-page PDF at path, A4 or, where the system measures in inches, Letter, the
-// fonts embedded. Saved through saveFileSafely: a failure leaves an existing file as it was, and
-// says why, naming the file. Needs a QGuiApplication (q5ctl runs one on the offscreen platform).
+// The sheet as a one-page PDF at path, on channelSheetPaper(), the fonts embedded. Saved through
+// saveFileSafely: a failure leaves an existing file as it was, and says why, naming the file. Needs
+// a QGuiApplication (q5ctl runs one on the offscreen platform).
 Done writeChannelSheetPdf(const ChannelSheetData& sheet, const QString& path);
+
+// Prints the sheet as the print dialog set the printer up. Where the dialog chose to print to a
+// PDF file, the file is written as writeChannelSheetPdf writes it, on the paper chosen.
+Done printChannelSheet(const ChannelSheetData& sheet, QPrinter& printer);
 
 }  // namespace q5

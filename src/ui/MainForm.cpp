@@ -523,12 +523,14 @@ void TMainForm::compareWith(const QString& path) {
 void TMainForm::printSheet() {
   commitFrequencyEditor(session_);
   QPrinter printer(QPrinter::HighResolution);
+  printer.setPageSize(QPageSize(channelSheetPaper()));
+  printer.setPageOrientation(QPageLayout::Landscape);
   QPrintDialog dialog(&printer, this);
   dialog.setWindowTitle(printItem->text());
   if (dialog.exec() != QDialog::Accepted) return;
-  if (!paintChannelSheet(channelSheetOf(session_, QDateTime::currentDateTime()), printer)) {
-    return showFileProblem(Problem(wording(Wording::SheetNotWritten).arg(printer.printerName())));
-  }
+  const Done printed =
+      printChannelSheet(channelSheetOf(session_, QDateTime::currentDateTime()), printer);
+  if (!printed) return showFileProblem(printed.problem());
   StatusText->setText(wording(Wording::SheetPrinted));
 }
 

@@ -266,18 +266,26 @@ class Q5ctlCsvTest : public QObject {
   }
 
   // The sheet q5ctl writes is one page that holds the channels' frequencies as text, in the
-  // language of --lang.
+  // language of --lang, on the paper of the locale q5ctl runs in.
   void exportsTheChannelSheet_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("paper");
     QTest::newRow("english") << "2"
-                             << "Squelch level";
+                             << "Squelch level"
+                             << "en_US.UTF-8"
+                             << "(letter)";
     QTest::newRow("simplified chinese") << "1"
-                                        << "静噪等级";
+                                        << "静噪等级"
+                                        << "en_GB.UTF-8"
+                                        << "(A4)";
   }
   void exportsTheChannelSheet() {
     QFETCH(QString, language);
     QFETCH(QString, heading);
+    QFETCH(QString, locale);
+    QFETCH(QString, paper);
     if (QStandardPaths::findExecutable("pdftotext").isEmpty() ||
         QStandardPaths::findExecutable("pdfinfo").isEmpty())
       QSKIP("poppler-utils (pdftotext, pdfinfo) is not installed: scripts/setup.sh");
@@ -288,14 +296,17 @@ class Q5ctlCsvTest : public QObject {
                 .exitCode == 0);
     const QString pdf = bench.filePath("sheet.pdf");
     const test::Q5ctlOutcome outcome =
-        bench.run({"export", "-i", bench.filePath("a.tr19"), "-o", pdf, "--lang", language});
+        bench.run({"export", "-i", bench.filePath("a.tr19"), "-o", pdf, "--lang", language},
+                  QByteArray(), {"LC_ALL=" + locale});
     QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.err));
 
     QProcess info;
     info.start("pdfinfo", {pdf});
     QVERIFY(info.waitForFinished());
-    QVERIFY(QString::fromUtf8(info.readAllStandardOutput())
-                .contains(QRegularExpression("Pages:\\s+1\\n")));
+    const QString pages = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(pages.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(pages));
+    QVERIFY2(pages.contains(QRegularExpression("Page size:.*" + QRegularExpression::escape(paper))),
+             qPrintable(pages));
     QProcess text;
     text.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
     QVERIFY(text.waitForFinished());
