@@ -37,16 +37,17 @@ QString blockText(quint16 address) {
 Done BlockProtocol::reopenPort(ReplyWait settle) {
   link_.closePort();
   link_.WaitReply(settle.count, settle.ms);
-  QString error;
-  if (!link_.openPort(&error)) return Problem(wording(Wording::PortNotReopened).arg(error));
+  if (Done opened = link_.openPort(); !opened)
+    return Problem(wording(Wording::PortNotReopened).arg(opened.problem().what));
   link_.WaitReply(settle.count, settle.ms);
   return Done();
 }
 
 Done BlockProtocol::request(const QString& what, const QString& frame, ReplyWait wait,
                             Secrecy secrecy) {
-  if (link_.SendRequest(frame, wait.count, wait.ms, secrecy)) return Done();
-  return Problem(wording(Wording::RequestNotSent).arg(what, link_.lastError()));
+  const Done sent = link_.SendRequest(frame, wait.count, wait.ms, secrecy);
+  if (sent) return Done();
+  return Problem(wording(Wording::RequestNotSent).arg(what, sent.problem().what));
 }
 
 Done BlockProtocol::handshake(const HandshakeRule& rule) {
@@ -62,9 +63,9 @@ Done BlockProtocol::handshake(const HandshakeRule& rule) {
 
 Result<QString> BlockProtocol::readBlock(const QString& subject, quint16 address, int limitMs,
                                          Secrecy secrecy) {
-  if (!link_.SendRequest(readRequest(address), ReadReplyHexLength, limitMs, secrecy)) {
-    return Problem(wording(Wording::BlockRequestNotSent).arg(subject, link_.lastError()));
-  }
+  if (Done sent = link_.SendRequest(readRequest(address), ReadReplyHexLength, limitMs, secrecy);
+      !sent)
+    return Problem(wording(Wording::BlockRequestNotSent).arg(subject, sent.problem().what));
   // Bytes that an earlier reply had after it may come before this reply: the reply is then the
   // one that names this block, and the wait goes on until all of it is there.
   const qsizetype start = replyStart(link_.RxHex(), address);
@@ -81,9 +82,10 @@ Result<QString> BlockProtocol::readBlock(const QString& subject, quint16 address
 
 Done BlockProtocol::writeBlock(const QString& subject, quint16 address, const QString& data,
                                int limitMs, Secrecy secrecy) {
-  if (!link_.SendRequest(writeRequest(address, data), int(Acknowledge.size()), limitMs, secrecy)) {
-    return Problem(wording(Wording::BlockRequestNotSent).arg(subject, link_.lastError()));
-  }
+  if (Done sent = link_.SendRequest(writeRequest(address, data), int(Acknowledge.size()), limitMs,
+                                    secrecy);
+      !sent)
+    return Problem(wording(Wording::BlockRequestNotSent).arg(subject, sent.problem().what));
   if (link_.RxHex() == Acknowledge) return Done();
   return Problem(wording(Wording::WriteUnacknowledged)
                      .arg(subject, blockText(address), QString::number(limitMs),
@@ -92,7 +94,8 @@ Done BlockProtocol::writeBlock(const QString& subject, quint16 address, const QS
 }
 
 void BlockProtocol::end(const QString& frame, ReplyWait wait) {
-  link_.SendFrame(frame);
+  // The end frame is sent once, whatever happened before: a frame not sent is in the trace.
+  (void)link_.SendFrame(frame);
   link_.WaitReply(wait.count, wait.ms);
 }
 

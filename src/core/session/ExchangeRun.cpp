@@ -189,8 +189,7 @@ class ExchangeRunner {
     result_.ok = false;
     result_.step = step;
     result_.address = address;
-    result_.reason = problem.what;
-    result_.advice = problem.advice;
+    result_.problem = problem;
     return false;
   }
   // The radio gave no usable answer, or the port failed: a failure of the line, not of the data.
@@ -250,8 +249,8 @@ class ExchangeRunner {
     if (!fromProblem(step, address,
                      protocol_.writeBlock(subject(step), address, data, limitMs, secrecy))) {
       // A restore is done again with its backup, not with the window's data.
-      if (plan_.kind == ExchangeKind::Restore && !result_.advice.isEmpty())
-        result_.advice = protocol_.advice(wording(Wording::AgainRestore));
+      if (plan_.kind == ExchangeKind::Restore && !result_.problem.advice.isEmpty())
+        result_.problem.advice = protocol_.advice(wording(Wording::AgainRestore));
       return false;
     }
     written_ << address;
@@ -568,7 +567,8 @@ class ExchangeRunner {
       result_.stored = allWritten_ ? describeWholeWrite(written_, matched_, result_.differing)
                                    : describeWritten(written_);
     }
-    result_.message = joinSentences({result_.reason, result_.stored, result_.advice});
+    result_.message =
+        joinSentences({result_.problem.placedWhat(), result_.stored, result_.problem.advice});
   }
 
   BlockProtocol& protocol_;
@@ -594,8 +594,8 @@ class ExchangeRunner {
 ExchangeResult ExchangeResult::failed(ExchangeStep step, const Problem& problem) {
   ExchangeResult result;
   result.step = step;
-  result.reason = problem.text();
-  result.message = result.reason;
+  result.problem = Problem(problem.text());
+  result.message = result.problem.what;
   return result;
 }
 

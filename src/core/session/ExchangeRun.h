@@ -82,10 +82,10 @@ struct ExchangeResult {
   // reason, then, for a write, what it had already stored in the radio, then what to do. It
   // never holds a password. Empty on success.
   QString message;
-  // The three parts of the message, each empty where it has nothing to say.
-  QString reason;
+  // The parts of the message: the step's Problem (what failed, where, and what to do) and what
+  // a write had stored, each empty where it has nothing to say.
+  Problem problem;
   QString stored;
-  QString advice;
   // The failure is the line's: the port, or a radio that gave no usable answer. Otherwise the
   // radio answered, and what it said (a password, a model, a band) stopped the exchange.
   bool lineFailure = false;
@@ -114,6 +114,8 @@ struct ExchangeResult {
   QString restoredFrom;
   RadioImage restoredRadio;
 
+  // A failure before any step ran (another exchange holds the link, a refused write, a port
+  // that would not open): its Problem is the whole message, worded as one reason.
   static ExchangeResult failed(ExchangeStep step, const Problem& problem);
 };
 
