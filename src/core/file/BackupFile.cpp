@@ -8,10 +8,10 @@
 #include <QStringDecoder>
 #include <algorithm>
 
+#include "base/HexText.h"
 #include "base/Wording.h"
 #include "io/NamePart.h"
 #include "io/SafeFile.h"
-#include "link/HexText.h"
 #include "radio/MemoryMap.h"
 
 namespace q5 {

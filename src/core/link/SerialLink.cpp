@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/HexText.h"
 #include "base/Wording.h"
-#include "link/HexText.h"
 
 namespace q5 {
 

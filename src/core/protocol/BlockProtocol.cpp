@@ -1,7 +1,7 @@
 #include "protocol/BlockProtocol.h"
 
 #include "base/Wording.h"
-#include "radio/FailureText.h"
+#include "protocol/FailureText.h"
 #include "radio/MemoryMap.h"
 
 namespace q5 {

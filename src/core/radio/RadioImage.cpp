@@ -1,6 +1,6 @@
 #include "radio/RadioImage.h"
 
-#include "link/HexText.h"
+#include "base/HexText.h"
 #include "radio/MemoryMap.h"
 
 namespace q5 {

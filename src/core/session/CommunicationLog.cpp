@@ -2,12 +2,12 @@
 
 #include <QMutexLocker>
 
+#include "base/HexText.h"
 #include "base/Wording.h"
 #include "io/SafeFile.h"
-#include "link/HexText.h"
+#include "protocol/ExchangeRun.h"
 #include "radio/MemoryMap.h"
 #include "service/ServiceFrames.h"
-#include "session/ExchangeRun.h"
 
 namespace q5 {
 

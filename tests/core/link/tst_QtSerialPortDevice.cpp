@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "PseudoTerminal.h"
-#include "link/HexText.h"
+#include "base/HexText.h"
 #include "link/QtSerialPortDevice.h"
 #include "link/SerialLink.h"
 

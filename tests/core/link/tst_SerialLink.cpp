@@ -3,7 +3,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "link/HexText.h"
+#include "base/HexText.h"
 #include "link/MemoryPort.h"
 #include "link/PortFactory.h"
 #include "link/SerialLink.h"

@@ -1,4 +1,4 @@
-#include "session/ExchangeRun.h"
+#include "protocol/ExchangeRun.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -7,7 +7,7 @@
 #include "base/ShownText.h"
 #include "base/Wording.h"
 #include "protocol/BlockProtocol.h"
-#include "radio/FailureText.h"
+#include "protocol/FailureText.h"
 #include "radio/IdentityBlocks.h"
 #include "radio/MemoryMap.h"
 
