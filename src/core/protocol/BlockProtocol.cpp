@@ -30,10 +30,6 @@ qsizetype replyStart(const QString& rxHex, quint16 address) {
 
 }  // namespace
 
-QString blockText(quint16 address) {
-  return QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper();
-}
-
 Done BlockProtocol::reopenPort(ReplyWait settle) {
   link_.closePort();
   link_.WaitReply(settle.count, settle.ms);

@@ -5,6 +5,7 @@
 
 #include "base/Result.h"
 #include "link/SerialLink.h"
+#include "protocol/BlockTable.h"
 
 namespace q5 {
 
@@ -67,8 +68,5 @@ class BlockProtocol {
  private:
   SerialLink& link_;
 };
-
-// The block's address as a message shows it: "4078".
-QString blockText(quint16 address);
 
 }  // namespace q5

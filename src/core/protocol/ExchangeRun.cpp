@@ -50,66 +50,14 @@ constexpr std::pair<ExchangeStep, quint16> RestoredIdentity[] = {
 // What each block a write can store is, in the user's words. A channel's first block holds its
 // frequencies, the second its tones and flags; the function settings take two blocks.
 QString writtenBlockName(quint16 address) {
-  switch (address) {
-    case UserNameBlock:
-      return wording(Wording::BlockUserName);
-    case SalesDateBlock:
-      return wording(Wording::BlockSalesDate);
-    case AdministratorBlock:
-      return wording(Wording::BlockAdministrator);
-    case FactoryDateBlock:
-      return wording(Wording::BlockFactoryDate);
-    case PasswordBlock:
-      return wording(Wording::BlockNewPassword);
-    case SettingsBlockA:
-      return wording(Wording::BlockSettingsFirstHalf);
-    case SettingsBlockB:
-      return wording(Wording::BlockSettings);
-    case RentalDtmfBlock:
-      return wording(Wording::BlockRentalDtmf);
-  }
+  if (const BlockRow* row = blockRow(address)) return wording(row->written);
   return wording(Wording::BlockAt).arg(blockText(address));
 }
 
-// The step that reads or writes a block.
-ExchangeStep stepOf(quint16 address) {
-  if (channelOf(address) > 0) return ExchangeStep::Channel;
-  switch (address) {
-    case UserNameBlock:
-      return ExchangeStep::UserName;
-    case SalesDateBlock:
-      return ExchangeStep::SalesDate;
-    case AdministratorBlock:
-      return ExchangeStep::Administrator;
-    case FactoryDateBlock:
-      return ExchangeStep::FactoryDate;
-    case PasswordBlock:
-      return ExchangeStep::Password;
-    case RentalDtmfBlock:
-      return ExchangeStep::RentalDtmf;
-    default:
-      return ExchangeStep::Settings;
-  }
-}
-
 // What a block that is not a channel's belongs to, in a list of blocks: "user name", "settings".
-QString stepWords(ExchangeStep step) {
-  switch (step) {
-    case ExchangeStep::UserName:
-      return wording(Wording::StepUserName);
-    case ExchangeStep::SalesDate:
-      return wording(Wording::StepSalesDate);
-    case ExchangeStep::Administrator:
-      return wording(Wording::StepAdministrator);
-    case ExchangeStep::FactoryDate:
-      return wording(Wording::StepFactoryDate);
-    case ExchangeStep::Password:
-      return wording(Wording::StepPassword);
-    case ExchangeStep::RentalDtmf:
-      return wording(Wording::StepRentalDtmf);
-    default:
-      return wording(Wording::StepSettings);
-  }
+QString listedBlockName(quint16 address) {
+  const BlockRow* row = blockRow(address);
+  return wording(row ? row->listed : Wording::StepSettings);
 }
 
 Wording stoppedWording(ExchangeKind kind) {
@@ -203,30 +151,9 @@ class ExchangeRunner {
 
   // The words for what a step reads or writes: "the sales date", "channel 5".
   QString subject(ExchangeStep step) const {
-    switch (step) {
-      case ExchangeStep::Channel:
-        return wording(Wording::BlockChannel).arg(result_.channel);
-      case ExchangeStep::Administrator:
-        return wording(Wording::BlockAdministrator);
-      case ExchangeStep::RentalDtmf:
-        return wording(Wording::BlockRentalDtmf);
-      case ExchangeStep::SalesDate:
-        return wording(Wording::BlockSalesDate);
-      case ExchangeStep::FactoryDate:
-        return wording(Wording::BlockFactoryDate);
-      case ExchangeStep::UserName:
-        return wording(Wording::BlockUserName);
-      case ExchangeStep::Password:
-        return wording(Wording::BlockPassword);
-      case ExchangeStep::Model:
-        return wording(Wording::BlockModel);
-      case ExchangeStep::Band:
-        return wording(Wording::BlockBand);
-      case ExchangeStep::Settings:
-        return wording(Wording::BlockSettings);
-      default:
-        return stepName(step);
-    }
+    if (step == ExchangeStep::Channel) return wording(Wording::BlockChannel).arg(result_.channel);
+    if (const BlockRow* row = stepRow(step)) return wording(row->subject);
+    return stepName(step);
   }
 
   bool readBlock(ExchangeStep step, quint16 address, int limitMs, QString& data,
@@ -435,9 +362,7 @@ class ExchangeRunner {
     for (const quint16 address : backupBlocks()) {
       const int channel = channelOf(address);
       result_.channel = channel;
-      const ExchangeStep step = channel > 0                  ? ExchangeStep::Channel
-                                : address == RentalDtmfBlock ? ExchangeStep::RentalDtmf
-                                                             : ExchangeStep::Settings;
+      const ExchangeStep step = stepOf(address);
       const Result<QString> read =
           protocol_.readBlock(subject(step), address, channel > 0 ? ChannelReadMs : BlockMs);
       if (!read) return failOnLine(step, address, read.problem());
@@ -697,6 +622,7 @@ QString describeWholeWrite(const QList<quint16>& written, const QList<quint16>& 
 }
 
 QString stepName(ExchangeStep step) {
+  if (const BlockRow* row = stepRow(step)) return QString::fromLatin1(row->holds);
   switch (step) {
     case ExchangeStep::None:
       return QString();
@@ -708,26 +634,8 @@ QString stepName(ExchangeStep step) {
       return QStringLiteral("port");
     case ExchangeStep::Handshake:
       return QStringLiteral("hand-shake");
-    case ExchangeStep::SalesDate:
-      return QStringLiteral("sales date");
-    case ExchangeStep::Administrator:
-      return QStringLiteral("administrator");
-    case ExchangeStep::FactoryDate:
-      return QStringLiteral("factory date");
-    case ExchangeStep::UserName:
-      return QStringLiteral("user name");
-    case ExchangeStep::Password:
-      return QStringLiteral("password");
-    case ExchangeStep::Model:
-      return QStringLiteral("model");
-    case ExchangeStep::Band:
-      return QStringLiteral("band");
     case ExchangeStep::Channel:
       return QStringLiteral("channel");
-    case ExchangeStep::Settings:
-      return QStringLiteral("function settings");
-    case ExchangeStep::RentalDtmf:
-      return QStringLiteral("rental and DTMF");
     case ExchangeStep::Backup:
       return QStringLiteral("backup");
     case ExchangeStep::Verify:
@@ -738,8 +646,10 @@ QString stepName(ExchangeStep step) {
       return QStringLiteral("restore check");
     case ExchangeStep::OtherRadio:
       return QStringLiteral("other radio");
+    default:
+      // The steps of a block have their word in the block table.
+      return QString();
   }
-  return QString();
 }
 
 RadioId radioIdOf(const RadioImage& identification) {
@@ -754,12 +664,6 @@ RadioId radioIdOf(const RadioImage& identification) {
 QString radioIdText(const RadioId& id) {
   if (id.user.isEmpty()) return wording(Wording::RadioWithoutUser).arg(id.factoryDate);
   return wording(Wording::RadioOfUser).arg(withControlsEscaped(id.user), id.factoryDate);
-}
-
-int channelOf(quint16 address) {
-  const int offset = address - ChannelBlockBase;
-  if (offset < 0 || offset >= kChannelCount * ChannelStride) return 0;
-  return offset / ChannelStride + 1;
 }
 
 QList<quint16> backupBlocks() {
@@ -781,7 +685,7 @@ QString blocksInWords(const QList<quint16>& blocks) {
       if (!channels.contains(QString::number(channel))) channels << QString::number(channel);
       continue;
     }
-    const QString name = stepWords(stepOf(address));
+    const QString name = listedBlockName(address);
     if (!others.contains(name)) others << name;
   }
   QStringList groups;
