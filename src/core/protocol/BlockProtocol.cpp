@@ -1,5 +1,6 @@
 #include "protocol/BlockProtocol.h"
 
+#include "base/HexText.h"
 #include "base/Wording.h"
 #include "protocol/FailureText.h"
 #include "radio/MemoryMap.h"
@@ -57,8 +58,8 @@ Done BlockProtocol::handshake(const HandshakeRule& rule) {
   return Problem(text.reason, QString(), text.advice);
 }
 
-Result<QString> BlockProtocol::readBlock(const QString& subject, quint16 address, int limitMs,
-                                         Secrecy secrecy) {
+Result<QByteArray> BlockProtocol::readBlock(const QString& subject, quint16 address, int limitMs,
+                                            Secrecy secrecy) {
   if (Done sent = link_.SendRequest(readRequest(address), ReadReplyHexLength, limitMs, secrecy);
       !sent)
     return Problem(wording(Wording::BlockRequestNotSent).arg(subject, sent.problem().what));
@@ -73,12 +74,12 @@ Result<QString> BlockProtocol::readBlock(const QString& subject, quint16 address
         wording(Wording::ReadUnanswered).arg(subject, blockText(address), readReplyProblem(rx)),
         QString(), advice(wording(Wording::AgainTry)));
   }
-  return rx.mid(ReadReplyDataPosition, BlockHexLength);
+  return HexToBytes(rx.mid(ReadReplyDataPosition, BlockHexLength));
 }
 
-Done BlockProtocol::writeBlock(const QString& subject, quint16 address, const QString& data,
+Done BlockProtocol::writeBlock(const QString& subject, quint16 address, const QByteArray& data,
                                int limitMs, Secrecy secrecy) {
-  if (Done sent = link_.SendRequest(writeRequest(address, data), int(Acknowledge.size()), limitMs,
+  if (Done sent = link_.SendRequest(writeRequest(address, BytesToHex(data)), int(Acknowledge.size()), limitMs,
                                     secrecy);
       !sent)
     return Problem(wording(Wording::BlockRequestNotSent).arg(subject, sent.problem().what));

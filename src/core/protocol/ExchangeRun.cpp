@@ -129,7 +129,7 @@ class ExchangeRunner {
   void keepIdentity() {
     for (const quint16 address : {SalesDateBlock, AdministratorBlock, FactoryDateBlock,
                                   UserNameBlock, ModelIdBlock, BandBlock}) {
-      if (radio_.holds(address)) result_.identity.setBlock(address, radio_.block(address));
+      if (radio_.holds(address)) result_.identity.setBytes(address, radio_.bytes(address));
     }
   }
 
@@ -159,10 +159,10 @@ class ExchangeRunner {
   bool readBlock(ExchangeStep step, quint16 address, int limitMs, QString& data,
                  Secrecy secrecy = Secrecy::Plain) {
     events_.blockStarting(address);
-    const Result<QString> read = protocol_.readBlock(subject(step), address, limitMs, secrecy);
+    const Result<QByteArray> read = protocol_.readBlock(subject(step), address, limitMs, secrecy);
     if (!read) return failOnLine(step, address, read.problem());
-    data = read.value();
-    radio_.setBlock(address, data);
+    radio_.setBytes(address, read.value());
+    data = radio_.block(address);
     // The password stays in the worker: nothing outside needs the radio's secret.
     if (address != PasswordBlock) events_.blockRead(address, data);
     return true;
@@ -170,7 +170,7 @@ class ExchangeRunner {
 
   bool writeBlock(ExchangeStep step, quint16 address, int limitMs,
                   Secrecy secrecy = Secrecy::Plain) {
-    const QString data = image_.block(address);
+    const QByteArray data = image_.bytes(address);
     // From the first write frame on, the radio may hold new data, acknowledged or not.
     result_.mayHaveStored = true;
     if (!fromProblem(step, address,
@@ -220,17 +220,17 @@ class ExchangeRunner {
   bool readOwnPart() {
     QString data;
     events_.blockStarting(BandBlock);
-    const Result<QString> band =
+    const Result<QByteArray> band =
         protocol_.readBlock(subject(ExchangeStep::Band), BandBlock, BlockMs);
     if (!band) return failOnLine(ExchangeStep::Band, BandBlock, band.problem());
-    radio_.setBlock(BandBlock, band.value());
-    const QString text = bandTextFromBlock(band.value());
+    radio_.setBytes(BandBlock, band.value());
+    const QString text = bandTextFromBlock(radio_.block(BandBlock));
     if (text != UnprogrammedBand && !plan_.bandEntries.contains(text)) {
       return fail(ExchangeStep::Band, BandBlock,
                   Problem(wording(Wording::BandNotListed)
                               .arg(text, plan_.bandEntries.join(QStringLiteral(", ")))));
     }
-    events_.blockRead(BandBlock, band.value());
+    events_.blockRead(BandBlock, radio_.block(BandBlock));
 
     for (int channel = 1; channel <= kChannelCount; ++channel) {
       if (stopped() || !readChannel(channel)) return false;
@@ -314,7 +314,7 @@ class ExchangeRunner {
       for (const auto& identity : RestoredIdentity) restored << identity.second;
     }
     for (const quint16 address : restored) {
-      if (plan_.image.holds(address)) now.setBlock(address, plan_.image.block(address));
+      if (plan_.image.holds(address)) now.setBytes(address, plan_.image.bytes(address));
     }
     result_.restoredFrom = plan_.backupFile;
     result_.restoredRadio = now;
@@ -322,11 +322,11 @@ class ExchangeRunner {
 
   // A radio of another band is never written: the band is checked before the first write.
   bool checkWriteBand() {
-    const Result<QString> read =
+    const Result<QByteArray> read =
         protocol_.readBlock(subject(ExchangeStep::Band), BandBlock, BlockMs);
     if (!read) return failOnLine(ExchangeStep::Band, BandBlock, read.problem());
-    radio_.setBlock(BandBlock, read.value());
-    const QString band = bandTextFromBlock(read.value());
+    radio_.setBytes(BandBlock, read.value());
+    const QString band = bandTextFromBlock(radio_.block(BandBlock));
     if (band == UnprogrammedBand) {
       return fail(ExchangeStep::Band, BandBlock, Problem(wording(Wording::BandNotSet)));
     }
@@ -340,12 +340,12 @@ class ExchangeRunner {
 
   // A backup goes back only to a radio of its own model and band.
   bool checkRestoreTarget() {
-    const Result<QString> read =
+    const Result<QByteArray> read =
         protocol_.readBlock(subject(ExchangeStep::Band), BandBlock, BlockMs);
     if (!read) return failOnLine(ExchangeStep::Band, BandBlock, read.problem());
-    radio_.setBlock(BandBlock, read.value());
+    radio_.setBytes(BandBlock, read.value());
     const int model = modelIndexFromBlock(radio_.block(ModelIdBlock));
-    const QString band = bandTextFromBlock(read.value());
+    const QString band = bandTextFromBlock(radio_.block(BandBlock));
     if (model == plan_.backupModel && band == plan_.backupBand) return true;
     return fail(ExchangeStep::Restore, 0,
                 Problem(wording(Wording::RestoreMismatch)
@@ -363,10 +363,10 @@ class ExchangeRunner {
       const int channel = channelOf(address);
       result_.channel = channel;
       const ExchangeStep step = stepOf(address);
-      const Result<QString> read =
+      const Result<QByteArray> read =
           protocol_.readBlock(subject(step), address, channel > 0 ? ChannelReadMs : BlockMs);
       if (!read) return failOnLine(step, address, read.problem());
-      radio_.setBlock(address, read.value());
+      radio_.setBytes(address, read.value());
       if (channel > 0 && address % ChannelStride != 0) advanceProgress();
     }
     result_.channel = 0;
@@ -426,7 +426,7 @@ class ExchangeRunner {
     ++result_.candidateBlocks;
     const WriteSafety& safety = plan_.safety;
     if (safety.backup && !safety.full && radio_.holds(address) &&
-        radio_.block(address) == image_.block(address))
+        radio_.bytes(address) == image_.bytes(address))
       return true;
     return writeBlock(step, address, limitMs, secrecy);
   }
@@ -443,11 +443,11 @@ class ExchangeRunner {
       const int channel = channelOf(address);
       result_.channel = channel;
       const ExchangeStep step = stepOf(address);
-      const Result<QString> read =
+      const Result<QByteArray> read =
           protocol_.readBlock(subject(step), address, channel > 0 ? ChannelReadMs : IdentityMs,
                               address == PasswordBlock ? Secrecy::MaskData : Secrecy::Plain);
       if (!read) return failOnLine(step, address, read.problem());
-      if (read.value() == image_.block(address)) {
+      if (read.value() == image_.bytes(address)) {
         matched_ << address;
       } else {
         result_.differing << address;
