@@ -39,7 +39,7 @@ std::optional<ServiceResult> finishedProcedure(VerbRun& run, const QString& acti
   std::invoke(start, procedures);
   if (!done) loop.exec();
   if (stopSignals.received() == 0) return result;
-  const QString ended = result.ok() ? QStringLiteral("the procedure had ended") : result.detail;
+  const QString ended = result.ok() ? QStringLiteral("the procedure had ended") : result.detail();
   run.stop(stopSignals.exitCode(), QStringLiteral("service %1 stopped by %2: %3")
                                        .arg(action, stopSignals.receivedName(), ended));
   return std::nullopt;
@@ -65,18 +65,18 @@ int report(VerbRun& run, const QString& action, const std::optional<ServiceResul
   const ServiceResult& result = *finished;
   switch (result.outcome) {
     case ServiceResult::Outcome::Done:
-      if (!result.detail.isEmpty()) printWarning(result.detail);
+      if (!result.detail().isEmpty()) printWarning(result.detail());
       return ExitSuccess;
     case ServiceResult::Outcome::PortFailed:
-      run.stop(ExitPortFailed, QStringLiteral("cannot open the port: ") + result.detail);
+      run.stop(ExitPortFailed, QStringLiteral("cannot open the port: ") + result.detail());
       break;
     case ServiceResult::Outcome::LinkFailed:
     case ServiceResult::Outcome::Busy:
       run.stop(ExitExchangeFailed,
-               QStringLiteral("service %1 failed: %2").arg(action, result.detail));
+               QStringLiteral("service %1 failed: %2").arg(action, result.detail()));
       break;
     case ServiceResult::Outcome::Refused:
-      run.stop(ExitBadUsage, QStringLiteral("service %1 refused: %2").arg(action, result.detail));
+      run.stop(ExitBadUsage, QStringLiteral("service %1 refused: %2").arg(action, result.detail()));
       break;
   }
   return run.exitCode();
@@ -184,7 +184,7 @@ int runServiceSupply(const QString& action, const QStringList& arguments) {
   // Nothing went wrong on the line, but the radio is not calibrated: a production line must not
   // pass it on.
   if (shown == SupplyFail) {
-    run.stop(ExitExchangeFailed, QStringLiteral("service %1: %2").arg(action, result->detail));
+    run.stop(ExitExchangeFailed, QStringLiteral("service %1: %2").arg(action, result->detail()));
     return run.exitCode();
   }
   return ExitSuccess;

@@ -136,8 +136,7 @@ void TRWForm::runRestoreOf(const QString& path, const QString& title) {
 // The dialog holds the port open while it is shown; the exchange closes and reopens it.
 void TRWForm::openPort() {
   session_.link.adoptPort(session_.ports().create(session_.shell.portDevice()));
-  QString error;
-  if (!session_.link.openPort(&error)) StatusText->setText(error);
+  if (Done opened = session_.link.openPort(); !opened) StatusText->setText(opened.problem().what);
 }
 
 void TRWForm::startExchange() {

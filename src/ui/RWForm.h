@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "file/BackupFile.h"
-#include "session/ExchangeRun.h"
+#include "protocol/ExchangeRun.h"
 
 class QComboBox;
 class QLabel;

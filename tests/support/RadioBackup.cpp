@@ -1,8 +1,8 @@
 #include "RadioBackup.h"
 
+#include "protocol/ExchangeRun.h"
 #include "radio/IdentityBlocks.h"
 #include "radio/MemoryMap.h"
-#include "session/ExchangeRun.h"
 
 namespace q5::test {
 

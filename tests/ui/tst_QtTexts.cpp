@@ -6,7 +6,7 @@
 #include "MainWindowBench.h"
 #include "QtTexts.h"
 #include "lang/QtTranslation.h"
-#include "session/ExchangeRun.h"
+#include "protocol/ExchangeRun.h"
 
 using namespace q5;
 

@@ -51,6 +51,11 @@ QString Problem::text() const {
   return text;
 }
 
+QString Problem::placedWhat() const {
+  if (where.isEmpty()) return what;
+  return asPlace(where) + QStringLiteral(": ") + what;
+}
+
 Problem Problem::within(const QString& outer) const {
   Problem wider = *this;
   wider.where = where.isEmpty() ? outer : asPlace(outer) + QStringLiteral(", ") + where;

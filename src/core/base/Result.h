@@ -24,6 +24,8 @@ struct Problem {
 
   // "<where>: <what>. <advice>", leaving out what is empty; a final full stop is not doubled.
   QString text() const;
+  // "<where>: <what>", or just what: the what as it stands, under its place, without the advice.
+  QString placedWhat() const;
   // The same Problem, placed inside a wider one: "<outer>, <where>" or just outer.
   Problem within(const QString& outer) const;
 };

@@ -2,18 +2,16 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <algorithm>
 
+#include "base/HexText.h"
 #include "base/Wording.h"
 #include "io/NamePart.h"
-#include "io/PathCheck.h"
 #include "io/SafeFile.h"
-#include "link/HexText.h"
 #include "radio/MemoryMap.h"
 
 namespace q5 {
@@ -468,18 +466,11 @@ Result<QString> saveNewBackup(const QString& dir, const Backup& backup) {
 
 Result<Backup> loadBackup(const QString& path) {
   const QString where = QDir::toNativeSeparators(path);
-  if (Done readable = checkInputFile(path); !readable) return readable.problem().within(where);
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    return Problem(wording(Wording::FileCannotBeRead).arg(file.errorString()), where);
-  // Read one byte past the limit, so that a file that grows meanwhile is refused too.
-  const QByteArray bytes = file.read(kMaxBackupFileBytes + 1);
-  if (file.error() != QFileDevice::NoError)
-    return Problem(wording(Wording::FileCannotBeRead).arg(file.errorString()), where);
-  if (bytes.size() > kMaxBackupFileBytes) {
-    return Problem(wording(Wording::BackupTooLarge).arg(kMaxBackupFileBytes), where);
-  }
-  const Result<Backup> backup = parseBackup(bytes);
+  const Result<QByteArray> bytes = readFileSafely(path, kMaxBackupFileBytes, [](qint64) {
+    return wording(Wording::BackupTooLarge).arg(kMaxBackupFileBytes);
+  });
+  if (!bytes) return bytes.problem().within(where);
+  const Result<Backup> backup = parseBackup(*bytes);
   if (!backup) return backup.problem().within(where);
   return backup;
 }

@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "base/Wording.h"
-#include "link/HexText.h"
+#include "base/HexText.h"
 #include "link/PortFactory.h"
 #include "link/PortProbe.h"
 #include "link/SerialLink.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fleet/FleetReport.h"
+#include "protocol/ExchangeRun.h"
 #include "radio/RadioImage.h"
-#include "session/ExchangeRun.h"
 
 namespace q5 {
 

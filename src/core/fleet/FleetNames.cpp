@@ -1,20 +1,19 @@
 #include "fleet/FleetNames.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include "base/Wording.h"
 #include "info/DeviceInfo.h"
 #include "io/NamePart.h"
-#include "io/PathCheck.h"
+#include "io/SafeFile.h"
 
 namespace q5 {
 
 namespace {
 
 // A list of a few thousand names; anything larger is not one.
-constexpr qint64 MaxNameFileBytes = 1024 * 1024;
+constexpr qint64 kMaxNameFileBytes = 1024 * 1024;
 
 const QRegularExpression TemplateKey(QStringLiteral("\\{([^{}]*)\\}"));
 
@@ -44,13 +43,12 @@ Result<QStringList> userNamesFromList(const QString& list) {
 }
 
 Result<QStringList> userNamesFromFile(const QString& path) {
-  if (Done readable = checkInputFile(path); !readable) return readable.problem();
-  if (QFileInfo(path).size() > MaxNameFileBytes)
-    return Problem(QStringLiteral("it is larger than a list of names can be (%1 KB)")
-                       .arg(MaxNameFileBytes / 1024));
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return Problem(file.errorString());
-  QString text = QString::fromUtf8(file.readAll());
+  const Result<QByteArray> bytes = readFileSafely(path, kMaxNameFileBytes, [](qint64) {
+    return QStringLiteral("it is larger than a list of names can be (%1 KB)")
+        .arg(kMaxNameFileBytes / 1024);
+  });
+  if (!bytes) return bytes.problem();
+  QString text = QString::fromUtf8(*bytes);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
   if (text.isEmpty()) return Problem(QStringLiteral("it holds no names"));

@@ -19,7 +19,7 @@ using namespace memorymap;
 namespace {
 
 // A report of some hundred thousand radios; anything larger is not one.
-constexpr qint64 MaxReportBytes = 64 * 1024 * 1024;
+constexpr qint64 kMaxReportBytes = 64 * 1024 * 1024;
 
 // ISO 8601 local time with seconds.
 const QString TimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
@@ -28,11 +28,14 @@ const QString Utf8Bom = QStringLiteral("\uFEFF");
 // Far more than the header line takes.
 constexpr qint64 MaxHeaderBytes = 4096;
 
+QString reportTooLarge() {
+  return wording(Wording::ReportTooLarge).arg(kMaxReportBytes / (1024 * 1024));
+}
+
 // Why the existing report that `info` names cannot be read as one; nothing when it can.
 Done checkReportReadable(const QFileInfo& info) {
   if (Done readable = checkInputFile(info.filePath()); !readable) return readable;
-  if (info.size() > MaxReportBytes)
-    return Problem(wording(Wording::ReportTooLarge).arg(MaxReportBytes / (1024 * 1024)));
+  if (info.size() > kMaxReportBytes) return Problem(reportTooLarge());
   return Done();
 }
 
@@ -45,10 +48,10 @@ Problem notAReport() {
 Result<QList<QStringList>> reportRows(const QString& path) {
   const QFileInfo info(path);
   if (!info.exists() && !info.isSymLink()) return QList<QStringList>();
-  if (Done readable = checkReportReadable(info); !readable) return readable.problem();
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return Problem(file.errorString());
-  QString text = QString::fromUtf8(file.readAll());
+  const Result<QByteArray> bytes =
+      readFileSafely(path, kMaxReportBytes, [](qint64) { return reportTooLarge(); });
+  if (!bytes) return bytes.problem();
+  QString text = QString::fromUtf8(*bytes);
   if (text.startsWith(Utf8Bom)) text.remove(0, 1);
   Result<QList<QStringList>> rows = parseCsv(text);
   if (!rows) return rows.problem();

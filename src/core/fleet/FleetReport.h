@@ -8,7 +8,7 @@
 #include <QStringList>
 
 #include "base/Result.h"
-#include "session/ExchangeRun.h"
+#include "protocol/ExchangeRun.h"
 
 namespace q5 {
 

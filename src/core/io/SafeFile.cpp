@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 
 #ifdef Q_OS_UNIX
@@ -100,6 +101,20 @@ Result<Creation> createFileSafely(const QString& path, const QByteArray& bytes) 
     return written.problem();
   }
   return Creation::Created;
+}
+
+Result<QByteArray> readFileSafely(const QString& path, qint64 maxBytes,
+                                  const TooLargeText& tooLarge) {
+  if (Done readable = checkInputFile(path); !readable) return readable.problem();
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return Problem(file.errorString());
+  const QByteArray bytes = file.read(maxBytes + 1);
+  if (file.error() != QFileDevice::NoError) return Problem(file.errorString());
+  if (bytes.size() > maxBytes) {
+    const qint64 size = std::max<qint64>(bytes.size(), file.size());
+    return Problem(tooLarge ? tooLarge(size) : wording(Wording::FileTooLarge).arg(maxBytes));
+  }
+  return bytes;
 }
 
 }  // namespace q5

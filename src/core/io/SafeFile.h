@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 #include "base/Result.h"
 
@@ -25,5 +26,19 @@ enum class Creation { Created, PathTaken };
 // followed. Each write is checked and the content synced to the disk; after any failure the file
 // made is removed again. The Problem names no place.
 Result<Creation> createFileSafely(const QString& path, const QByteArray& bytes);
+
+// The words for a file larger than its kind of file may be: a clause that names no place, given
+// the file's size in bytes.
+using TooLargeText = std::function<QString(qint64 size)>;
+
+// The one way the program reads a file: the whole content of the regular file at `path`, of at
+// most `maxBytes` bytes, each reader giving the limit of its kind of file. A path that
+// checkInputFile refuses (a missing file, a folder, a pipe, which is never opened) gives its
+// Problem; a file that cannot be opened or read gives the system's reason; a larger file gives
+// `tooLarge`, or FileTooLarge with the limit when the reader has no words of its own. Reading
+// stops one byte past the limit, so that a file that grows meanwhile is refused too. Like
+// checkInputFile's, the Problem names no place.
+Result<QByteArray> readFileSafely(const QString& path, qint64 maxBytes,
+                                  const TooLargeText& tooLarge = {});
 
 }  // namespace q5

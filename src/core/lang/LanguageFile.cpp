@@ -2,13 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStringDecoder>
 
 #include "base/Result.h"
 #include "base/Wording.h"
+#include "io/SafeFile.h"
 #include "lang/StringNumbers.h"
 
 Q_LOGGING_CATEGORY(lcLanguage, "q5.lang")
@@ -162,13 +162,13 @@ std::optional<LanguageTable> loadLanguageFile(const QString& baseName,
   for (const QString& dir : searchDirs) {
     const QString path = findWithoutCase(dir, fileName);
     if (path.isEmpty()) continue;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const Result<QByteArray> bytes = readFileSafely(path, kMaxLanguageFileBytes);
+    if (!bytes) {
       qCWarning(lcLanguage, "Cannot read the language file %s: %s", qPrintable(path),
-                qPrintable(file.errorString()));
+                qPrintable(bytes.problem().text()));
       continue;
     }
-    const LanguageTable parsed = parseLanguageText(file.readAll());
+    const LanguageTable parsed = parseLanguageText(*bytes);
     LanguageTable table;
     for (int number : parsed.numbers()) table.setText(number, parsed.text(number));
     const QString shownName = QFileInfo(path).fileName();

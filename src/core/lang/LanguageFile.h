@@ -62,6 +62,10 @@ QString languageBaseName(int languageNumber);
 // The language of q5ctl's words, which scripts read.
 inline constexpr int kEnglishLanguage = 2;
 
+// The most bytes a language file is read with: a generous bound, some ten times a file holding
+// every text at its longest.
+inline constexpr qint64 kMaxLanguageFileBytes = 4 * 1024 * 1024;
+
 DisplayWords displayWordsFrom(const LanguageTable& table);
 MessageTexts messageTextsFrom(const LanguageTable& table);
 // The table's texts of the messages of every layer (base/Wording.h), to install.

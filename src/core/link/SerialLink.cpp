@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/HexText.h"
 #include "base/Wording.h"
-#include "link/HexText.h"
 
 namespace q5 {
 
@@ -49,18 +49,16 @@ void SerialLink::adoptPort(std::unique_ptr<SerialPortDevice> port) {
   ownedPort_ = std::move(port);
 }
 
-bool SerialLink::openPort(QString* error) {
-  if (!port_) {
-    lastError_ = wording(Wording::LinkNoPort);
-  } else if (port_->isOpen() || port_->open()) {
-    trace(u'-', QStringLiteral("open %1").arg(port_->deviceName()));
-    return true;
-  } else {
-    lastError_ = port_->errorString();
-  }
-  trace(u'!', lastError_);
-  if (error) *error = lastError_;
-  return false;
+Done SerialLink::openPort() {
+  if (!port_) return failed(wording(Wording::LinkNoPort));
+  if (!port_->isOpen() && !port_->open()) return failed(port_->errorString());
+  trace(u'-', QStringLiteral("open %1").arg(port_->deviceName()));
+  return Done();
+}
+
+Done SerialLink::failed(const QString& reason) {
+  trace(u'!', reason);
+  return Problem(reason);
 }
 
 void SerialLink::closePort() {
@@ -73,7 +71,7 @@ bool SerialLink::isPortOpen() const {
   return port_ && port_->isOpen();
 }
 
-bool SerialLink::SendFrame(const QString& hex, Secrecy secrecy) {
+Done SerialLink::SendFrame(const QString& hex, Secrecy secrecy) {
   // Whatever arrived before this frame belongs to the frames before it.
   reportArrivals();
   EchoHexLength_ = 0;
@@ -86,19 +84,16 @@ bool SerialLink::SendFrame(const QString& hex, Secrecy secrecy) {
     // Frames are composed by the program itself: one that is not hex text is a fault in the
     // code that built it, and sending it would put garbage on the radio's line.
     const qsizetype at = firstBadHexPair(hex);
-    lastError_ =
+    const QString reason =
         wording(Wording::FrameNotHex)
             .arg(maskedFrame(hex, secrecy), QString::number(at + 1), QString::number(at + 2));
-    qCritical("%s", qUtf8Printable(lastError_));
-    trace(u'!', lastError_);
-    return false;
+    qCritical("%s", qUtf8Printable(reason));
+    return failed(reason);
   }
   if (!isPortOpen()) {
-    lastError_ = wording(Wording::FrameNotSentClosed)
-                     .arg(maskedFrame(hex, secrecy),
-                          port_ ? port_->deviceName() : wording(Wording::NoPortDevice));
-    trace(u'!', lastError_);
-    return false;
+    return failed(wording(Wording::FrameNotSentClosed)
+                      .arg(maskedFrame(hex, secrecy),
+                           port_ ? port_->deviceName() : wording(Wording::NoPortDevice)));
   }
 
   // The echo is of the bytes sent: a trailing odd digit never goes on the line.
@@ -108,12 +103,10 @@ bool SerialLink::SendFrame(const QString& hex, Secrecy secrecy) {
   if (recentFrames_.size() > RecentFrameCount) recentFrames_.removeFirst();
   if (!port_->write(bytes)) {
     EchoHexLength_ = 0;
-    lastError_ =
-        wording(Wording::FrameNotSent).arg(maskedFrame(hex, secrecy), port_->errorString());
-    trace(u'!', lastError_);
-    return false;
+    return failed(
+        wording(Wording::FrameNotSent).arg(maskedFrame(hex, secrecy), port_->errorString()));
   }
-  return true;
+  return Done();
 }
 
 void SerialLink::WaitReply(int count, int limitMs) {
@@ -155,13 +148,13 @@ bool SerialLink::replyComplete(int count) const {
   return EchoHexLength_ == 0 && RxHex_.size() >= count;
 }
 
-bool SerialLink::SendRequest(const QString& hex, int count, int limitMs, Secrecy secrecy) {
+Done SerialLink::SendRequest(const QString& hex, int count, int limitMs, Secrecy secrecy) {
   RxHex_.clear();
-  if (!SendFrame(hex, secrecy)) return false;
+  if (Done sent = SendFrame(hex, secrecy); !sent) return sent;
   WaitReply(count, limitMs);
   if (limitMs > 0 && !replyComplete(count) && (RxHex_.isEmpty() || EchoHexLength_ != 0))
     trace(u'!', wording(Wording::LinkNoReply).arg(limitMs));
-  return true;
+  return Done();
 }
 
 bool SerialLink::replyHoldsEcho() const {

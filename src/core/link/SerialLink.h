@@ -46,8 +46,9 @@ class SerialLink : public QObject {
   void adoptPort(std::unique_ptr<SerialPortDevice> port);
   SerialPortDevice* port() const { return port_; }
 
-  // Opens the attached port (an open port stays as it is). On failure *error holds why.
-  bool openPort(QString* error = nullptr);
+  // Opens the attached port (an open port stays as it is). The Problem's what is the system's
+  // reason, or that no port is attached.
+  Done openPort();
   void closePort();
   bool isPortOpen() const;
 
@@ -62,17 +63,17 @@ class SerialLink : public QObject {
 
   // Sends one request frame in one write. Nothing is read or waited for. A frame that holds a
   // pair that is not two hex digits is not sent at all; neither is a frame for a closed port:
-  // both return false and leave the reason in lastError().
-  bool SendFrame(const QString& hex, Secrecy secrecy = Secrecy::Plain);
+  // both fail, the Problem's what saying why.
+  Done SendFrame(const QString& hex, Secrecy secrecy = Secrecy::Plain);
   // Returns when RxHex holds at least count characters and no echo is pending, or when limitMs
   // milliseconds have passed, blocking the calling thread meanwhile. What is already waiting at
   // the port is taken first. A limit of 0 returns at once without taking anything. What the wait
   // took is traced as one arrival, however many pieces it came in.
   void WaitReply(int count, int limitMs);
-  // One step of an exchange: clears RxHex, sends the frame and waits for the reply. Returns
-  // false, without waiting, when the frame could not be sent. A wait that runs out before any of
-  // the reply came is traced as a failure: "no reply within 150 ms".
-  bool SendRequest(const QString& hex, int count, int limitMs, Secrecy secrecy = Secrecy::Plain);
+  // One step of an exchange: clears RxHex, sends the frame and waits for the reply. Fails as
+  // SendFrame does, without waiting, when the frame could not be sent. A wait that runs out
+  // before any of the reply came is traced as a failure: "no reply within 150 ms".
+  Done SendRequest(const QString& hex, int count, int limitMs, Secrecy secrecy = Secrecy::Plain);
 
   // The one lease on the link: whoever runs an exchange holds it, and a second user is refused,
   // with a Problem naming who holds it. `holder` names the user in a sentence ("a read of the
@@ -80,9 +81,6 @@ class SerialLink : public QObject {
   Done takeLease(const QString& holder);
   void releaseLease();
   bool isLeased() const;
-
-  // Why the last frame was not sent or the port not opened.
-  QString lastError() const { return lastError_; }
 
   // Whether RxHex holds the echo of a recent request while single-port mode is off: the cable
   // sends back what it is sent, and the echo stands where the reply should be. Echoes and
@@ -118,6 +116,8 @@ class SerialLink : public QObject {
   // RxHex holds count characters and no echo is pending.
   bool replyComplete(int count) const;
   void trace(QChar direction, const QString& text);
+  // Traces a failure and gives it as the Problem of the step that failed.
+  Done failed(const QString& reason);
   QString maskedArrival(const QString& hex);
 
   QPointer<SerialPortDevice> port_;
@@ -125,7 +125,6 @@ class SerialLink : public QObject {
   QString RxHex_;
   int EchoHexLength_ = 0;
   bool SinglePortMode_ = false;
-  QString lastError_;
   // The hex text of the last few frames put on the line, newest last.
   QStringList recentFrames_;
 

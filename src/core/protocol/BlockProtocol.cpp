@@ -1,7 +1,8 @@
 #include "protocol/BlockProtocol.h"
 
+#include "base/HexText.h"
 #include "base/Wording.h"
-#include "radio/FailureText.h"
+#include "protocol/FailureText.h"
 #include "radio/MemoryMap.h"
 
 namespace q5 {
@@ -30,23 +31,20 @@ qsizetype replyStart(const QString& rxHex, quint16 address) {
 
 }  // namespace
 
-QString blockText(quint16 address) {
-  return QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper();
-}
-
 Done BlockProtocol::reopenPort(ReplyWait settle) {
   link_.closePort();
   link_.WaitReply(settle.count, settle.ms);
-  QString error;
-  if (!link_.openPort(&error)) return Problem(wording(Wording::PortNotReopened).arg(error));
+  if (Done opened = link_.openPort(); !opened)
+    return Problem(wording(Wording::PortNotReopened).arg(opened.problem().what));
   link_.WaitReply(settle.count, settle.ms);
   return Done();
 }
 
 Done BlockProtocol::request(const QString& what, const QString& frame, ReplyWait wait,
                             Secrecy secrecy) {
-  if (link_.SendRequest(frame, wait.count, wait.ms, secrecy)) return Done();
-  return Problem(wording(Wording::RequestNotSent).arg(what, link_.lastError()));
+  const Done sent = link_.SendRequest(frame, wait.count, wait.ms, secrecy);
+  if (sent) return Done();
+  return Problem(wording(Wording::RequestNotSent).arg(what, sent.problem().what));
 }
 
 Done BlockProtocol::handshake(const HandshakeRule& rule) {
@@ -60,11 +58,11 @@ Done BlockProtocol::handshake(const HandshakeRule& rule) {
   return Problem(text.reason, QString(), text.advice);
 }
 
-Result<QString> BlockProtocol::readBlock(const QString& subject, quint16 address, int limitMs,
-                                         Secrecy secrecy) {
-  if (!link_.SendRequest(readRequest(address), ReadReplyHexLength, limitMs, secrecy)) {
-    return Problem(wording(Wording::BlockRequestNotSent).arg(subject, link_.lastError()));
-  }
+Result<QByteArray> BlockProtocol::readBlock(const QString& subject, quint16 address, int limitMs,
+                                            Secrecy secrecy) {
+  if (Done sent = link_.SendRequest(readRequest(address), ReadReplyHexLength, limitMs, secrecy);
+      !sent)
+    return Problem(wording(Wording::BlockRequestNotSent).arg(subject, sent.problem().what));
   // Bytes that an earlier reply had after it may come before this reply: the reply is then the
   // one that names this block, and the wait goes on until all of it is there.
   const qsizetype start = replyStart(link_.RxHex(), address);
@@ -76,14 +74,15 @@ Result<QString> BlockProtocol::readBlock(const QString& subject, quint16 address
         wording(Wording::ReadUnanswered).arg(subject, blockText(address), readReplyProblem(rx)),
         QString(), advice(wording(Wording::AgainTry)));
   }
-  return rx.mid(ReadReplyDataPosition, BlockHexLength);
+  return HexToBytes(rx.mid(ReadReplyDataPosition, BlockHexLength));
 }
 
-Done BlockProtocol::writeBlock(const QString& subject, quint16 address, const QString& data,
+Done BlockProtocol::writeBlock(const QString& subject, quint16 address, const QByteArray& data,
                                int limitMs, Secrecy secrecy) {
-  if (!link_.SendRequest(writeRequest(address, data), int(Acknowledge.size()), limitMs, secrecy)) {
-    return Problem(wording(Wording::BlockRequestNotSent).arg(subject, link_.lastError()));
-  }
+  if (Done sent = link_.SendRequest(writeRequest(address, BytesToHex(data)), int(Acknowledge.size()), limitMs,
+                                    secrecy);
+      !sent)
+    return Problem(wording(Wording::BlockRequestNotSent).arg(subject, sent.problem().what));
   if (link_.RxHex() == Acknowledge) return Done();
   return Problem(wording(Wording::WriteUnacknowledged)
                      .arg(subject, blockText(address), QString::number(limitMs),
@@ -92,7 +91,8 @@ Done BlockProtocol::writeBlock(const QString& subject, quint16 address, const QS
 }
 
 void BlockProtocol::end(const QString& frame, ReplyWait wait) {
-  link_.SendFrame(frame);
+  // The end frame is sent once, whatever happened before: a frame not sent is in the trace.
+  (void)link_.SendFrame(frame);
   link_.WaitReply(wait.count, wait.ms);
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/Result.h"
 #include "link/SerialLink.h"
+#include "protocol/BlockTable.h"
 
 namespace q5 {
 
@@ -48,15 +49,15 @@ class BlockProtocol {
                Secrecy secrecy = Secrecy::Plain);
   // Tries the hand-shake until the radio gives the expected reply.
   Done handshake(const HandshakeRule& rule);
-  // Reads the block at `address` and gives its 16 hex characters of data. `subject` names what
+  // Reads the block at `address` and gives its 8 bytes of data. `subject` names what
   // the block holds in a failure ("the band", "channel 5"). A reply that does not begin with the
   // read reply's command, or is short when the wait ends, fails. Bytes before the reply that
   // names the block (left over from the reply before) are passed over.
-  Result<QString> readBlock(const QString& subject, quint16 address, int limitMs,
-                            Secrecy secrecy = Secrecy::Plain);
+  Result<QByteArray> readBlock(const QString& subject, quint16 address, int limitMs,
+                               Secrecy secrecy = Secrecy::Plain);
   // Writes the block and waits for the acknowledgement, which must be exactly 06. A failure's
   // advice ends with "write again".
-  Done writeBlock(const QString& subject, quint16 address, const QString& data, int limitMs,
+  Done writeBlock(const QString& subject, quint16 address, const QByteArray& data, int limitMs,
                   Secrecy secrecy = Secrecy::Plain);
   // Sends the end frame without emptying RxHex and pauses `wait`; whatever arrives is ignored.
   void end(const QString& frame, ReplyWait wait);
@@ -67,8 +68,5 @@ class BlockProtocol {
  private:
   SerialLink& link_;
 };
-
-// The block's address as a message shows it: "4078".
-QString blockText(quint16 address);
 
 }  // namespace q5

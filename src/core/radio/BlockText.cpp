@@ -1,6 +1,6 @@
 #include "radio/BlockText.h"
 
-#include "link/HexText.h"
+#include "base/HexText.h"
 
 namespace q5 {
 

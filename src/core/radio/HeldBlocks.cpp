@@ -3,7 +3,7 @@
 #include "base/Wording.h"
 #include "cells/ChannelCells.h"
 #include "lang/ChannelWords.h"
-#include "link/HexText.h"
+#include "base/HexText.h"
 #include "radio/CellProblem.h"
 #include "radio/ChannelRecord.h"
 #include "radio/MemoryMap.h"

@@ -2,7 +2,7 @@
 
 #include "base/ShownText.h"
 #include "base/Wording.h"
-#include "link/HexText.h"
+#include "base/HexText.h"
 #include "radio/BlockText.h"
 #include "radio/MemoryMap.h"
 

@@ -6,7 +6,6 @@
 #include "io/SafeFile.h"
 
 #include <QByteArrayList>
-#include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -15,13 +14,13 @@ namespace q5 {
 namespace {
 
 using servicefile::FirstFieldLine;
+using servicefile::kMaxServiceFileBytes;
 using servicefile::LineCount;
 using servicefile::MaxLineLength;
 
 const QByteArray LineEnd = QByteArrayLiteral("\r\n");
 // A service file is about 100 bytes; anything far beyond the longest file that could be read is
 // not one, and is not read into memory.
-constexpr qint64 MaxFileSize = qint64(LineCount) * (MaxLineLength + 2) * 4;
 
 // The codec of a code page that service files can be kept in: lines are found by their line-end
 // bytes, so the code page must write ASCII as the same bytes (UTF-16 does not).
@@ -182,17 +181,11 @@ Done saveServiceFile(const QString& path, const CalibrationTexts& texts, int cod
 
 Result<CalibrationTexts> loadServiceFile(const QString& path, int codePage) {
   const QString unreadable = wording(Wording::PathCannotBeRead).arg(path);
-  // A named pipe is never opened: opening it would wait for a writer.
-  const Done readable = checkInputFile(path);
-  if (!readable.ok()) return readable.problem().within(unreadable);
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return Problem(file.errorString(), unreadable);
-  if (file.size() > MaxFileSize) {
-    return Problem(wording(Wording::ServiceFileTooLong).arg(path, QString::number(file.size())));
-  }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return Problem(file.errorString(), unreadable);
-  const Result<CalibrationTexts> texts = parseServiceFile(bytes, codePage);
+  const Result<QByteArray> bytes = readFileSafely(path, kMaxServiceFileBytes, [&path](qint64 size) {
+    return wording(Wording::ServiceFileTooLong).arg(path, QString::number(size));
+  });
+  if (!bytes) return bytes.problem().within(unreadable);
+  const Result<CalibrationTexts> texts = parseServiceFile(*bytes, codePage);
   if (!texts.ok()) return texts.problem().within(path);
   return texts;
 }

@@ -24,6 +24,8 @@ constexpr int LineCount = 22;
 constexpr int FirstFieldLine = 3;
 // Longer lines mean the file is not a service file at all.
 constexpr int MaxLineLength = 1000;
+// The most bytes a service file is read with: four times its lines at their longest.
+constexpr qint64 kMaxServiceFileBytes = qint64(LineCount) * (MaxLineLength + 2) * 4;
 
 }  // namespace servicefile
 

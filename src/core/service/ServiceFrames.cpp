@@ -2,8 +2,8 @@
 
 #include <numeric>
 
+#include "base/HexText.h"
 #include "base/Wording.h"
-#include "link/HexText.h"
 #include "radio/BlockText.h"
 
 namespace q5::serviceframes {

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "file/BackupFile.h"
-#include "session/ExchangeRun.h"
+#include "protocol/ExchangeRun.h"
 
 namespace q5 {
 

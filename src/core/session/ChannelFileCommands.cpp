@@ -1,6 +1,5 @@
 #include "session/ChannelFileCommands.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -160,16 +159,12 @@ Done saveChannelFile(Session& session, const QString& path) {
 Result<OpenedChannelFile> openChannelFile(Session& session, const QString& path) {
   commitFrequencyEditor(session);
 
-  // A named pipe is never opened: opening it would wait for a writer.
-  const Done readable = checkInputFile(path);
-  if (!readable.ok()) return readable.problem().within(notOpenedHead(path));
-  QFile in(path);
-  if (!in.open(QIODevice::ReadOnly)) return notOpened(path, 0, Problem(in.errorString()));
-  // Reading stops just past the largest channel file, which readChannelFile then refuses.
-  const QByteArray bytes = in.read(kMaxChannelFileBytes + 1);
-  if (in.error() != QFileDevice::NoError) return notOpened(path, 0, Problem(in.errorString()));
+  const Result<QByteArray> bytes = readFileSafely(path, kMaxChannelFileBytes, [](qint64) {
+    return wording(Wording::ChannelFileTooLarge).arg(kMaxChannelFileBytes / 1024);
+  });
+  if (!bytes) return bytes.problem().within(notOpenedHead(path));
 
-  const ChannelFileRead read = readChannelFile(bytes, session.shell.codePage());
+  const ChannelFileRead read = readChannelFile(*bytes, session.shell.codePage());
   switch (read.status) {
     case ChannelFileRead::Status::NotChannelFile:
       return OpenedChannelFile{read.problem, {}, OpenedChannelFile::Left::NotChannelFile, {}, {}};

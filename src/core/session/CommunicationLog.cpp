@@ -2,12 +2,12 @@
 
 #include <QMutexLocker>
 
+#include "base/HexText.h"
 #include "base/Wording.h"
 #include "io/SafeFile.h"
-#include "link/HexText.h"
+#include "protocol/BlockTable.h"
 #include "radio/MemoryMap.h"
 #include "service/ServiceFrames.h"
-#include "session/ExchangeRun.h"
 
 namespace q5 {
 
@@ -26,37 +26,6 @@ bool isBlockRequest(const QString& hex, const QString& command) {
 }
 
 }  // namespace
-
-QString blockName(quint16 address) {
-  if (const int channel = channelOf(address)) {
-    const int part = (address - channelAddress(channel)) < ChannelSecondBlockOffset ? 1 : 2;
-    return wording(Wording::BlockChannelPart).arg(channel).arg(part);
-  }
-  switch (address) {
-    case FactoryDateBlock:
-      return wording(Wording::BlockFactoryDate);
-    case UserNameBlock:
-      return wording(Wording::BlockUserName);
-    case PasswordBlock:
-      return wording(Wording::BlockPassword);
-    case SalesDateBlock:
-      return wording(Wording::BlockSalesDate);
-    case AdministratorBlock:
-      return wording(Wording::BlockAdministrator);
-    case ModelIdBlock:
-      return wording(Wording::BlockModel);
-    case BandBlock:
-      return wording(Wording::BlockBand);
-    case SettingsBlockA:
-      return wording(Wording::BlockSettingsPart).arg(1);
-    case SettingsBlockB:
-      return wording(Wording::BlockSettingsPart).arg(2);
-    case RentalDtmfBlock:
-      return wording(Wording::BlockRentalDtmf);
-  }
-  return wording(Wording::BlockAt)
-      .arg(QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper());
-}
 
 QString FrameDescriber::describe(QChar direction, const QString& hex) {
   if (direction == u'>') {
@@ -87,12 +56,12 @@ QString FrameDescriber::describeSent(const QString& hex) {
   if (isBlockRequest(hex, ReadCommand) && hex.size() == 8) {
     last_ = Request::Read;
     lastAddress_ = addressIn(hex);
-    return wording(Wording::FrameRead).arg(blockName(lastAddress_));
+    return wording(Wording::FrameRead).arg(loggedBlockName(lastAddress_));
   }
   if (isBlockRequest(hex, WriteCommand)) {
     last_ = Request::Write;
     lastAddress_ = addressIn(hex);
-    return wording(Wording::FrameWrite).arg(blockName(lastAddress_));
+    return wording(Wording::FrameWrite).arg(loggedBlockName(lastAddress_));
   }
   if (hex == serviceframes::StatusRequest) return wording(Wording::FrameServiceStatus);
   if (hex == serviceframes::ClosingFrame) return wording(Wording::FrameServiceEnd);
@@ -107,7 +76,7 @@ QString FrameDescriber::describeReceived(const QString& hex) const {
       return hex == handshakeReply_ ? wording(Wording::FrameHandshakeReply)
                                     : wording(Wording::FrameHandshakeUnexpected);
     case Request::Read:
-      return blockName(lastAddress_);
+      return loggedBlockName(lastAddress_);
     case Request::Write:
       return hex.startsWith(Acknowledge) ? wording(Wording::FrameAcknowledge)
                                          : wording(Wording::FrameWriteRefused);

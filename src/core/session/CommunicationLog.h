@@ -37,9 +37,6 @@ class FrameDescriber {
   bool replyStarted_ = false;
 };
 
-// The block at an address in the user's words: "channel 5, part 1", "the user name".
-QString blockName(quint16 address);
-
 // One line of the communication log.
 struct LoggedFrame {
   QDateTime time;

@@ -1,6 +1,5 @@
 #include "session/CsvCommands.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include "base/Wording.h"
@@ -49,16 +48,10 @@ Result<int> exportCsvFile(Session& session, const QString& path) {
 Result<CsvImportPlan> planCsvFile(Session& session, const QString& path) {
   commitFrequencyEditor(session);
   const QString head = wording(Wording::CsvNotRead).arg(path);
-  // A named pipe is never opened: opening it would wait for a writer.
-  const Done readable = checkInputFile(path);
-  if (!readable.ok()) return readable.problem().within(head);
-  QFile in(path);
-  if (!in.open(QIODevice::ReadOnly)) return Problem(in.errorString(), head);
-  const QByteArray bytes = in.read(kMaxCsvBytes + 1);
-  if (in.error() != QFileDevice::NoError) return Problem(in.errorString(), head);
-  if (bytes.size() > kMaxCsvBytes)
-    return Problem(wording(Wording::CsvTooLarge).arg(kMaxCsvBytes), head);
-  const Result<QString> text = channelCsvText(bytes);
+  const Result<QByteArray> bytes = readFileSafely(
+      path, kMaxCsvBytes, [](qint64) { return wording(Wording::CsvTooLarge).arg(kMaxCsvBytes); });
+  if (!bytes) return bytes.problem().within(head);
+  const Result<QString> text = channelCsvText(*bytes);
   if (!text) return text.problem().within(head);
   CsvCellForms forms = csvCellForms(session);
   const Result<std::optional<BandEdges>> band = csvImportBand(session.shell.bandText());

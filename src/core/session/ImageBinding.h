@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "session/ExchangeRun.h"
+#include "protocol/ExchangeRun.h"
 
 namespace q5 {
 

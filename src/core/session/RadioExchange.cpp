@@ -4,7 +4,7 @@
 
 #include "base/Wording.h"
 #include "lang/Texts.h"
-#include "link/HexText.h"
+#include "base/HexText.h"
 #include "protocol/BlockProtocol.h"
 #include "radio/MemoryMap.h"
 #include "session/ImageBinding.h"
@@ -36,27 +36,29 @@ std::optional<ExchangeMessage> exchangeMessage(const ExchangeResult& result,
   if (result.ok) return std::nullopt;
   const QString screen =
       result.kind == ExchangeKind::Read ? wording(Wording::ScreenUnchanged) : QString();
+  const QString why = result.problem.placedWhat();
+  const QString& advice = result.problem.advice;
   if (result.lineFailure) {
-    const QString detail = joinSentences({result.reason, result.stored, screen, result.advice});
+    const QString detail = joinSentences({why, result.stored, screen, advice});
     return ExchangeMessage{textOr(texts.linkFailed, "Communication failed!"), detail, detail};
   }
-  QString headline = result.reason;
+  QString headline = why;
   QString reason;
   if (result.step == ExchangeStep::Refused) {
     headline = wording(Wording::HeadlineRefused);
-    reason = result.reason;
+    reason = why;
   } else if (result.step == ExchangeStep::Verify) {
     headline = wording(Wording::HeadlineNotKept);
-    reason = result.reason;
+    reason = why;
   }
-  const QString detail = joinSentences({reason, result.stored, screen, result.advice});
+  const QString detail = joinSentences({reason, result.stored, screen, advice});
   return ExchangeMessage{headline, detail, joinSentences({headline, detail})};
 }
 
 std::optional<ExchangeMessage> modifyMessage(const ServiceResult& result,
                                              const MessageTexts& texts) {
   if (result.ok()) return std::nullopt;
-  return ExchangeMessage{texts.linkFailed, result.detail, result.detail};
+  return ExchangeMessage{texts.linkFailed, result.detail(), result.detail()};
 }
 
 // Passes what the worker does on as signals; they reach the exchange in its own thread.

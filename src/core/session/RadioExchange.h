@@ -6,10 +6,10 @@
 #include <functional>
 #include <optional>
 
+#include "protocol/ExchangeRun.h"
 #include "protocol/LinkWorker.h"
 #include "radio/RadioImage.h"
 #include "session/BackupRestore.h"
-#include "session/ExchangeRun.h"
 
 namespace q5 {
 

@@ -5,12 +5,12 @@
 
 #include "base/Wording.h"
 #include "info/DeviceInfo.h"
-#include "link/HexText.h"
+#include "base/HexText.h"
 #include "link/PortProbe.h"
 #include "link/SerialLink.h"
 #include "protocol/BlockProtocol.h"
+#include "protocol/FailureText.h"
 #include "radio/Encoded.h"
-#include "radio/FailureText.h"
 #include "radio/IdentityBlocks.h"
 #include "radio/MemoryMap.h"
 #include "service/CalibrationValues.h"
@@ -191,7 +191,7 @@ Done unlessStopped(const std::atomic<bool>& stopRequested, const QString& proced
 ServiceResult resultOf(const QString& procedure, const Done& done) {
   if (done) return ServiceResult::done();
   qCDebug(lcService).noquote() << procedure << "failed:" << done.problem().text();
-  return ServiceResult::linkFailed(done.problem().text());
+  return ServiceResult::linkFailed(done.problem());
 }
 
 ServiceProcedures::Outcome outcomeOf(ServiceResult result) {
@@ -312,8 +312,7 @@ ServiceResult runModify(BlockProtocol& protocol, const QString& word, int classI
   SerialLink& link = protocol.link();
   link.closePort();
   link.WaitReply(ModifyPortWait.count, ModifyPortWait.ms);
-  QString error;
-  if (!link.openPort(&error)) return ServiceResult::portFailed(error);
+  if (Done opened = link.openPort(); !opened) return ServiceResult::portFailed(opened.problem());
   link.WaitReply(ModifyPortWait.count, ModifyPortWait.ms);
 
   Done done = enterServiceMode(
@@ -337,7 +336,7 @@ ServiceResult runModify(BlockProtocol& protocol, const QString& word, int classI
         break;
       case DutyBlockChange::Action::Refuse:
         qCDebug(lcService).noquote() << "Modify refused:" << change.reason;
-        result = ServiceResult::refused(change.reason);
+        result = ServiceResult::refused(Problem(change.reason));
         break;
       case DutyBlockChange::Action::Write:
         done =
@@ -385,7 +384,7 @@ void ServiceProcedures::readCalibration() {
 void ServiceProcedures::adjust() {
   if (running_ || link_.isLeased()) return run(wording(Wording::ProcedureAdjust), nullptr);
   const Result<QList<AdjustFrame>> frames = adjustFrames(shell_, values_.texts());
-  if (!frames) return finishWith(ServiceResult::refused(frames.problem().what));
+  if (!frames) return finishWith(ServiceResult::refused(frames.problem()));
   const QString word = shell_.HandshakeWord();
   runOnSelectedPort(wording(Wording::ProcedureAdjust),
                     [this, word, frames = frames.value()](BlockProtocol& p) {
@@ -456,27 +455,26 @@ void ServiceProcedures::runOnSelectedPort(const QString& holder, Work work) {
   // The port is probed and opened here, before the worker takes the link.
   const QString device = shell_.portDevice();
   const Done probe = ProbePort(device, ports_);
-  if (!probe) return finishWith(ServiceResult::portFailed(probe.problem().what));
+  if (!probe) return finishWith(ServiceResult::portFailed(probe.problem()));
   link_.setSinglePortMode(shell_.SinglePortMode());
   auto port = ports_.create(device);
   SerialPortDevice* opened = port.get();
   link_.adoptPort(std::move(port));
-  QString error;
-  if (!link_.openPort(&error))
-    return finishWith(
-        ServiceResult::portFailed(portFailureReason(opened->failure(), device, error)));
+  if (Done open = link_.openPort(); !open)
+    return finishWith(ServiceResult::portFailed(
+        Problem(portFailureReason(opened->failure(), device, open.problem().what))));
   run(holder, std::move(work));
 }
 
 // A null work only reports why it cannot start.
 void ServiceProcedures::run(const QString& holder, Work work) {
   if (running_) {
-    return finishWith(ServiceResult::busy(wording(Wording::ServiceAnotherRunning)));
+    return finishWith(ServiceResult::busy(Problem(wording(Wording::ServiceAnotherRunning))));
   }
   if (!work) {
     const Done leased = link_.takeLease(holder);
     if (leased) link_.releaseLease();
-    return finishWith(ServiceResult::busy(leased ? QString() : leased.problem().text()));
+    return finishWith(ServiceResult::busy(leased ? Problem() : leased.problem()));
   }
   setRunning(true);
   stopRequested_ = false;
@@ -484,7 +482,7 @@ void ServiceProcedures::run(const QString& holder, Work work) {
       link_, holder, [this, work](BlockProtocol& protocol) { outcome_ = work(protocol); });
   if (!started) {
     setRunning(false);
-    finishWith(ServiceResult::busy(started.problem().text()));
+    finishWith(ServiceResult::busy(started.problem()));
   }
 }
 
@@ -521,17 +519,30 @@ void ServiceProcedures::setRunning(bool running) {
   emit runningChanged(running);
 }
 
+QString ServiceResult::detail() const {
+  switch (outcome) {
+    case Outcome::LinkFailed:
+    case Outcome::Busy:
+      return problem.text();
+    case Outcome::Done:
+    case Outcome::PortFailed:
+    case Outcome::Refused:
+      break;
+  }
+  return problem.what;
+}
+
 std::optional<AdjustmentMessage> adjustmentMessage(const ServiceResult& result) {
   switch (result.outcome) {
     case ServiceResult::Outcome::Done:
       return std::nullopt;
     case ServiceResult::Outcome::PortFailed:
-      return AdjustmentMessage{AdjustmentPortFailed, result.detail};
+      return AdjustmentMessage{AdjustmentPortFailed, result.detail()};
     case ServiceResult::Outcome::LinkFailed:
-      return AdjustmentMessage{AdjustmentLinkFailed, result.detail};
+      return AdjustmentMessage{AdjustmentLinkFailed, result.detail()};
     case ServiceResult::Outcome::Refused:
     case ServiceResult::Outcome::Busy:
-      return AdjustmentMessage{result.detail, QString()};
+      return AdjustmentMessage{result.detail(), QString()};
   }
   return std::nullopt;
 }

@@ -30,17 +30,20 @@ struct ServiceResult {
   };
 
   Outcome outcome = Outcome::Done;
-  // PortFailed: why the port cannot be opened. LinkFailed: the step that failed and what came
-  // back. Refused and Busy: what was wrong. Done: a remark, such as a block left alone.
-  QString detail;
+  // PortFailed: why the port cannot be opened. LinkFailed: the step that failed, what came back
+  // and what to do. Refused and Busy: what was wrong. Done: a remark, such as a block left alone.
+  Problem problem;
 
   bool ok() const { return outcome == Outcome::Done; }
+  // The problem as the windows and q5ctl show it: a failed exchange and a refusal to start it in
+  // whole sentences; why the port failed, what a value refused and a remark by their what alone.
+  QString detail() const;
 
-  static ServiceResult done(QString remark = {}) { return {Outcome::Done, std::move(remark)}; }
-  static ServiceResult portFailed(QString why) { return {Outcome::PortFailed, std::move(why)}; }
-  static ServiceResult linkFailed(QString step) { return {Outcome::LinkFailed, std::move(step)}; }
-  static ServiceResult refused(QString what) { return {Outcome::Refused, std::move(what)}; }
-  static ServiceResult busy(QString what) { return {Outcome::Busy, std::move(what)}; }
+  static ServiceResult done(QString remark = {}) { return {Outcome::Done, Problem(std::move(remark))}; }
+  static ServiceResult portFailed(Problem why) { return {Outcome::PortFailed, std::move(why)}; }
+  static ServiceResult linkFailed(Problem step) { return {Outcome::LinkFailed, std::move(step)}; }
+  static ServiceResult refused(Problem what) { return {Outcome::Refused, std::move(what)}; }
+  static ServiceResult busy(Problem what) { return {Outcome::Busy, std::move(what)}; }
 };
 
 // Texts the power-supply result label shows.

@@ -16,9 +16,9 @@
 #include "lang/Texts.h"
 #include "link/PortFactory.h"
 #include "link/SerialLink.h"
+#include "protocol/ExchangeRun.h"
 #include "service/CalibrationValues.h"
 #include "session/CommunicationLog.h"
-#include "session/ExchangeRun.h"
 #include "settings/ShellState.h"
 
 namespace q5 {

@@ -1,12 +1,10 @@
 #include "settings/IniFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <string>
 
 #include "base/Wording.h"
-#include "io/PathCheck.h"
 #include "io/SafeFile.h"
 
 // The settings file is UTF-8 and needs no conversion; this file is the one place that builds
@@ -92,14 +90,9 @@ Done IniFile::load(const QString& path) {
   setContents({});
   if (!QFileInfo::exists(path)) return Done();
   const QString where = wording(Wording::PathCannotBeRead).arg(path);
-  // A named pipe is never opened: opening it would wait for a writer.
-  const Done readable = checkInputFile(path);
-  if (!readable.ok()) return Problem(readable.problem().what, where);
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return Problem(file.errorString(), where);
-  const QByteArray data = file.readAll();
-  if (file.error() != QFileDevice::NoError) return Problem(file.errorString(), where);
-  setContents(data);
+  const Result<QByteArray> data = readFileSafely(path, kMaxSettingsFileBytes);
+  if (!data) return Problem(data.problem().what, where);
+  setContents(*data);
   return Done();
 }
 

@@ -9,6 +9,10 @@
 
 namespace q5 {
 
+// The most bytes a settings file is read with: a generous bound, far beyond any settings file
+// of this program, that keeps a wrong path from filling the memory.
+inline constexpr qint64 kMaxSettingsFileBytes = 4 * 1024 * 1024;
+
 // An INI file as the settings file uses it: sections in square brackets and key=value lines,
 // section and key names matched without regard to case, UTF-8 text.
 //

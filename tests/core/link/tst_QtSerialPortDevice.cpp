@@ -5,10 +5,11 @@
 #include <memory>
 
 #include "PseudoTerminal.h"
-#include "link/HexText.h"
+#include "base/HexText.h"
 #include "link/QtSerialPortDevice.h"
 #include "link/SerialLink.h"
 
+using q5::Done;
 using q5::PortFailure;
 using q5::QtSerialPortDevice;
 using q5::SerialLink;
@@ -34,8 +35,8 @@ class QtSerialPortDeviceTest : public QObject {
     if (!cable->isValid()) QSKIP("no pseudo-terminals on this system");
     link = std::make_unique<SerialLink>();
     link->adoptPort(std::make_unique<QtSerialPortDevice>(cable->slave()));
-    QString error;
-    QVERIFY2(link->openPort(&error), qPrintable(error));
+    const Done opened = link->openPort();
+    QVERIFY2(opened, qPrintable(opened.problem().what));
   }
   void cleanup() {
     link.reset();

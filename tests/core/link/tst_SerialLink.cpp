@@ -3,12 +3,13 @@
 #include <QtTest>
 #include <memory>
 
-#include "link/HexText.h"
+#include "base/HexText.h"
 #include "link/MemoryPort.h"
 #include "link/PortFactory.h"
 #include "link/SerialLink.h"
 
 using q5::MemoryPort;
+using q5::Done;
 using q5::Secrecy;
 using q5::SerialLink;
 
@@ -248,8 +249,9 @@ class SerialLinkTest : public QObject {
     QFETCH(QString, frame);
     link->setSinglePortMode(true);
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("not sent"));
-    QVERIFY(!link->SendRequest(frame, 2, LongLimit));
-    QVERIFY(link->lastError().contains(frame));
+    const Done sent = link->SendRequest(frame, 2, LongLimit);
+    QVERIFY(!sent);
+    QVERIFY(sent.problem().what.contains(frame));
     QCOMPARE(link->EchoHexLength(), 0);
     QCoreApplication::processEvents();
     QCOMPARE(radio->heard, QByteArray());
@@ -270,8 +272,9 @@ class SerialLinkTest : public QObject {
   void closedPortSendsNothing() {
     link->closePort();
     QVERIFY(!link->isPortOpen());
-    QVERIFY(!link->SendFrame("646F"));
-    QVERIFY(link->lastError().contains("not open"));
+    const Done sent = link->SendFrame("646F");
+    QVERIFY(!sent);
+    QVERIFY(sent.problem().what.contains("not open"));
     QCoreApplication::processEvents();
     QCOMPARE(radio->heard, QByteArray());
   }
@@ -279,9 +282,9 @@ class SerialLinkTest : public QObject {
   void portThatCannotOpenSaysWhy() {
     link->closePort();
     cable->setOpenFailure("cable: No such file or directory", q5::PortFailure::Missing);
-    QString error;
-    QVERIFY(!link->openPort(&error));
-    QCOMPARE(error, QString("cable: No such file or directory"));
+    const Done opened = link->openPort();
+    QVERIFY(!opened);
+    QCOMPARE(opened.problem().what, QString("cable: No such file or directory"));
   }
 
   void traceMasksSecretRequestsAndTheirReplies_data() {
@@ -325,8 +328,9 @@ class SerialLinkTest : public QObject {
 
   void refusedSecretFrameKeepsItsDataOutOfTheMessage() {
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("not sent"));
-    QVERIFY(!link->SendFrame("574050081234FFFFFFFFFFG4", Secrecy::MaskData));
-    QVERIFY(!link->lastError().contains("1234"));
+    const Done sent = link->SendFrame("574050081234FFFFFFFFFFG4", Secrecy::MaskData);
+    QVERIFY(!sent);
+    QVERIFY(!sent.problem().what.contains("1234"));
     QVERIFY(!trace.join('\n').contains("1234"));
   }
 

@@ -89,7 +89,7 @@ struct ServiceBench {
 
   template <typename Start>
   ServiceResult finished(Start start) {
-    ServiceResult result = ServiceResult::busy(QStringLiteral("the procedure never ended"));
+    ServiceResult result = ServiceResult::busy(Problem(QStringLiteral("the procedure never ended")));
     bool done = false;
     const QMetaObject::Connection heard = QObject::connect(
         &procedures, &ServiceProcedures::finished, [&](const ServiceResult& ended) {

@@ -36,7 +36,7 @@ class CalibrationExchangeTest : public QObject {
     ServiceBench bench(sampleRadio());
     bench.shell.ComboBand.setIndex(1);
     const ServiceResult result = bench.readCalibration();
-    QVERIFY2(result.ok(), qPrintable(result.detail));
+    QVERIFY2(result.ok(), qPrintable(result.detail()));
     QCOMPARE(bench.relay.sent, ReadFrames);
     QCOMPARE(bench.values.texts(), SampleTexts);
     QCOMPARE(bench.values.UpDown413.value(), 2048);
@@ -68,7 +68,7 @@ class CalibrationExchangeTest : public QObject {
     const QString band = bench.info.Edit2.text();
     const ServiceResult result = bench.readCalibration();
     QCOMPARE(result.outcome, ServiceResult::Outcome::LinkFailed);
-    QVERIFY2(result.detail.contains("430-470MHz"), qPrintable(result.detail));
+    QVERIFY2(result.detail().contains("430-470MHz"), qPrintable(result.detail()));
     QCOMPARE(bench.relay.sent, (QStringList{Handshake, "52407808", Closing}));
     QCOMPARE(bench.values.texts(), before);
     QCOMPARE(bench.shell.ComboBand.index(), 0);
@@ -103,8 +103,8 @@ class CalibrationExchangeTest : public QObject {
     const ServiceResult result = bench.readCalibration();
     QCOMPARE(result.outcome, ServiceResult::Outcome::LinkFailed);
     QVERIFY2(
-        result.detail.startsWith("The radio's answer to the read of the calibration block 40A8"),
-        qPrintable(result.detail));
+        result.detail().startsWith("The radio's answer to the read of the calibration block 40A8"),
+        qPrintable(result.detail()));
     QCOMPARE(bench.relay.sent,
              (QStringList{Handshake, "52407808", "5240A008", "5240A808", Closing}));
     // The block read before the failure keeps its values.
@@ -118,8 +118,8 @@ class CalibrationExchangeTest : public QObject {
     ServiceBench bench(options);
     const ServiceResult result = bench.readCalibration();
     QCOMPARE(result.outcome, ServiceResult::Outcome::LinkFailed);
-    QVERIFY2(result.detail.startsWith("The radio did not answer the hand-shake after 3 attempts"),
-             qPrintable(result.detail));
+    QVERIFY2(result.detail().startsWith("The radio did not answer the hand-shake after 3 attempts"),
+             qPrintable(result.detail()));
     QCOMPARE(bench.relay.sent, (QStringList{Handshake, Handshake, Handshake, Closing}));
     const auto message = adjustmentMessage(result);
     QVERIFY(message);
@@ -144,10 +144,10 @@ class CalibrationExchangeTest : public QObject {
                      &ServiceProcedures::adjustSquelch}) {
       const ServiceResult result = bench.finished([&] { (bench.procedures.*run)(); });
       QCOMPARE(result.outcome, ServiceResult::Outcome::PortFailed);
-      QVERIFY2(result.detail.contains(reason), qPrintable(result.detail));
+      QVERIFY2(result.detail().contains(reason), qPrintable(result.detail()));
       const auto message = adjustmentMessage(result);
       QCOMPARE(message->text, QString("通信连接失败!请选择别的通信端口!"));
-      QCOMPARE(message->detail, result.detail);
+      QCOMPARE(message->detail, result.detail());
     }
     QVERIFY(bench.relay.sent.isEmpty());
     QVERIFY(!bench.procedures.isRunning());
@@ -157,7 +157,7 @@ class CalibrationExchangeTest : public QObject {
     ServiceBench bench;
     bench.shell.ComboBand.setIndex(1);  // 400-430MHz
     const ServiceResult result = bench.adjust();
-    QVERIFY2(result.ok(), qPrintable(result.detail));
+    QVERIFY2(result.ok(), qPrintable(result.detail()));
     QCOMPARE(bench.relay.sent,
              (QStringList{Handshake, "57407008" + hexText(q5::modelIdBlock(0)),
                           "57407808" + QString("4300400043004000"), "5740A008" + QString(16, '0'),
@@ -180,14 +180,14 @@ class CalibrationExchangeTest : public QObject {
     bench.relay.answer("5740A808000000FF000000FF", {"0606"});
     const ServiceResult result = bench.adjust();
     QCOMPARE(result.outcome, ServiceResult::Outcome::LinkFailed);
-    QVERIFY2(result.detail.startsWith("The radio did not acknowledge the write of the "
+    QVERIFY2(result.detail().startsWith("The radio did not acknowledge the write of the "
                                       "calibration block 40A8 (reply 0606)."),
-             qPrintable(result.detail));
+             qPrintable(result.detail()));
     // What the radio now holds, and what to do.
-    QVERIFY2(result.detail.contains("The model, the band and calibration block 40A0 were written; "
+    QVERIFY2(result.detail().contains("The model, the band and calibration block 40A0 were written; "
                                     "the radio now holds part of the new adjustment."),
-             qPrintable(result.detail));
-    QVERIFY2(result.detail.endsWith("adjust again."), qPrintable(result.detail));
+             qPrintable(result.detail()));
+    QVERIFY2(result.detail().endsWith("adjust again."), qPrintable(result.detail()));
     QCOMPARE(bench.relay.sent.last(), Closing);
     QCOMPARE(bench.relay.sent.size(), 6);
     QCOMPARE(bench.radio.writeRequests(),
@@ -219,8 +219,8 @@ class CalibrationExchangeTest : public QObject {
     bench.values.edit(number)->setText(text);
     const ServiceResult result = bench.adjust();
     QCOMPARE(result.outcome, ServiceResult::Outcome::Refused);
-    QVERIFY2(result.detail.contains(named), qPrintable(result.detail));
-    QCOMPARE(adjustmentMessage(result)->text, result.detail);
+    QVERIFY2(result.detail().contains(named), qPrintable(result.detail()));
+    QCOMPARE(adjustmentMessage(result)->text, result.detail());
     QVERIFY(bench.relay.sent.isEmpty());
     QVERIFY(bench.radio.receivedFrames().isEmpty());
   }
@@ -230,7 +230,7 @@ class CalibrationExchangeTest : public QObject {
     bench.shell.ComboBand.setIndex(-1);
     const ServiceResult result = bench.adjust();
     QCOMPARE(result.outcome, ServiceResult::Outcome::Refused);
-    QVERIFY2(result.detail.contains("No band"), qPrintable(result.detail));
+    QVERIFY2(result.detail().contains("No band"), qPrintable(result.detail()));
     QVERIFY(bench.relay.sent.isEmpty());
   }
 

@@ -40,8 +40,8 @@ class ConcurrentExchangesTest : public QObject {
     bench.exchange.start(ExchangeKind::Read);
     bench.session.service().modify(1);
     QCOMPARE(modify.outcome, ServiceResult::Outcome::Busy);
-    QVERIFY2(modify.detail.startsWith("A read of the radio is talking to the radio"),
-             qPrintable(modify.detail));
+    QVERIFY2(modify.detail().startsWith("A read of the radio is talking to the radio"),
+             qPrintable(modify.detail()));
 
     // The read goes on undisturbed, and the link is free again afterwards.
     QVERIFY(QTest::qWaitFor([&] { return !bench.exchange.running(); }, 60000));

@@ -1,8 +1,8 @@
 #include <QtTest>
 
 #include "ExchangeBench.h"
+#include "base/HexText.h"
 #include "lang/Texts.h"
-#include "link/HexText.h"
 #include "session/SettingsBinding.h"
 
 using namespace q5;

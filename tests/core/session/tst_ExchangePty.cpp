@@ -52,8 +52,8 @@ class ExchangePtyTest : public QObject {
     settings.bands = {"400-470MHz"};
     session.startUp(settings);
     session.link.adoptPort(session.ports().create(radiosim.device));
-    QString error;
-    QVERIFY2(session.link.openPort(&error), qPrintable(error));
+    const Done opened = session.link.openPort();
+    QVERIFY2(opened, qPrintable(opened.problem().what));
     RadioExchange exchange(session);
     exchange.setWriteSafety({false, false, false});  // the classic write, frame for frame
 
@@ -84,6 +84,7 @@ class ExchangePtyTest : public QObject {
     QCOMPARE(heads(received), heads(test::readFrames()) + writeFrameHeads());
 
     QByteArray memory;
+    QString error;
     QVERIFY2(sim::loadImage(image, memory, error), qPrintable(error));
     QCOMPARE(sim::hexText(memory.mid(sim::channelAddress(9), 4)), QString("43002500"));
     QCOMPARE(memory.mid(sim::channelAddress(7), 16),

@@ -41,7 +41,7 @@ class ModifyTest : public QObject {
     bench.radio.setServiceBlock(DutyBlockAddress, hexBytes(before));
     bench.attachWindowPort();
     const ServiceResult result = bench.modify(classIndex);
-    QVERIFY2(result.ok(), qPrintable(result.detail));
+    QVERIFY2(result.ok(), qPrintable(result.detail()));
     QCOMPARE(bench.relay.sent,
              (QStringList{ServiceHandshake, Status, DutyRead, "571201B0" + after, Closing}));
     QCOMPARE(dutyBlock(bench), after);
@@ -56,7 +56,7 @@ class ModifyTest : public QObject {
     bench.attachWindowPort();
     const ServiceResult result = bench.modify(2);
     QVERIFY(result.ok());
-    QVERIFY2(result.detail.contains("d14 is FF"), qPrintable(result.detail));
+    QVERIFY2(result.detail().contains("d14 is FF"), qPrintable(result.detail()));
     QCOMPARE(bench.relay.sent, (QStringList{ServiceHandshake, Status, DutyRead, Closing}));
     QCOMPARE(dutyBlock(bench), before);
   }
@@ -88,7 +88,7 @@ class ModifyTest : public QObject {
     bench.attachWindowPort();
     const ServiceResult result = bench.modify(classIndex);
     QCOMPARE(result.outcome, ServiceResult::Outcome::Refused);
-    QVERIFY2(result.detail.contains(reason), qPrintable(result.detail));
+    QVERIFY2(result.detail().contains(reason), qPrintable(result.detail()));
     QCOMPARE(bench.relay.sent, (QStringList{ServiceHandshake, Status, DutyRead, Closing}));
     QCOMPARE(dutyBlock(bench), before);
   }
@@ -115,8 +115,8 @@ class ModifyTest : public QObject {
     bench.attachWindowPort();
     const ServiceResult result = bench.modify(2);
     QCOMPARE(result.outcome, ServiceResult::Outcome::LinkFailed);
-    QVERIFY2(result.detail.contains(step), qPrintable(result.detail));
-    QVERIFY2(result.detail.at(0).isUpper(), qPrintable(result.detail));
+    QVERIFY2(result.detail().contains(step), qPrintable(result.detail()));
+    QVERIFY2(result.detail().at(0).isUpper(), qPrintable(result.detail()));
     QCOMPARE(bench.relay.sent.size(), frames);
     QCOMPARE(bench.relay.sent.last(), Closing);
   }

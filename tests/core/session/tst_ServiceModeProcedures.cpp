@@ -27,7 +27,7 @@ class ServiceModeProceduresTest : public QObject {
   void agingSendsTheAgingFrameInServiceMode() {
     ServiceBench bench;
     const ServiceResult result = bench.aging();
-    QVERIFY2(result.ok(), qPrintable(result.detail));
+    QVERIFY2(result.ok(), qPrintable(result.detail()));
     QCOMPARE(bench.relay.sent, (QStringList{ServiceHandshake, Status, Aging, Closing}));
     // The closing frame is still on its way when the procedure returns.
     QTRY_VERIFY(!bench.radio.inServiceMode());
@@ -55,7 +55,7 @@ class ServiceModeProceduresTest : public QObject {
     QCOMPARE(result.ok(), ready);
     QCOMPARE(bench.relay.sent.count(Status), 51);
     QCOMPARE(bench.relay.sent.last(), Closing);
-    if (!ready) QVERIFY2(result.detail.contains("still busy"), qPrintable(result.detail));
+    if (!ready) QVERIFY2(result.detail().contains("still busy"), qPrintable(result.detail()));
   }
 
   void squelchEntersAndLeavesServiceMode() {
@@ -72,8 +72,8 @@ class ServiceModeProceduresTest : public QObject {
     ServiceBench bench(options);
     const ServiceResult result = bench.aging();
     QCOMPARE(result.outcome, ServiceResult::Outcome::LinkFailed);
-    QVERIFY2(result.detail.startsWith("The radio did not answer the service hand-shake"),
-             qPrintable(result.detail));
+    QVERIFY2(result.detail().startsWith("The radio did not answer the service hand-shake"),
+             qPrintable(result.detail()));
     QCOMPARE(bench.relay.sent,
              (QStringList{ServiceHandshake, ServiceHandshake, ServiceHandshake, Closing}));
   }
@@ -83,9 +83,9 @@ class ServiceModeProceduresTest : public QObject {
     bench.relay.answer(Status, {"150015"});
     const ServiceResult result = bench.aging();
     QCOMPARE(result.outcome, ServiceResult::Outcome::LinkFailed);
-    QVERIFY2(result.detail.startsWith("The radio did not answer the status request with 060006 "
+    QVERIFY2(result.detail().startsWith("The radio did not answer the status request with 060006 "
                                       "(reply 150015)."),
-             qPrintable(result.detail));
+             qPrintable(result.detail()));
     QCOMPARE(bench.relay.sent, (QStringList{ServiceHandshake, Status, Closing}));
   }
 
@@ -109,7 +109,7 @@ class ServiceModeProceduresTest : public QObject {
     options.supply = {quint8(reading), quint8(others), quint8(others), quint8(others)};
     ServiceBench bench(options);
     const ServiceResult result = bench.adjustSupply();
-    QVERIFY2(result.ok(), qPrintable(result.detail));
+    QVERIFY2(result.ok(), qPrintable(result.detail()));
     QVERIFY(!adjustmentMessage(result));
     QCOMPARE(bench.values.Label25.text(), label);
     QCOMPARE(hexText(bench.radio.serviceBlock(serviceframes::SupplyCalibrationAddress, 1)), stored);
@@ -155,8 +155,8 @@ class ServiceModeProceduresTest : public QObject {
     bench.relay.answer(frame, {reply});
     const ServiceResult result = bench.adjustSupply();
     QCOMPARE(result.outcome, ServiceResult::Outcome::LinkFailed);
-    QVERIFY2(result.detail.contains(step), qPrintable(result.detail));
-    QVERIFY2(result.detail.at(0).isUpper(), qPrintable(result.detail));
+    QVERIFY2(result.detail().contains(step), qPrintable(result.detail()));
+    QVERIFY2(result.detail().at(0).isUpper(), qPrintable(result.detail()));
     QVERIFY(bench.values.Label25.text().isEmpty());
     QCOMPARE(bench.relay.sent.last(), Closing);
   }
@@ -175,7 +175,7 @@ class ServiceModeProceduresTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return results.size() == 2; }, 60000));
     // The second start is refused at once; the first runs to its end.
     QCOMPARE(results.at(0).outcome, ServiceResult::Outcome::Busy);
-    QVERIFY2(results.at(1).ok(), qPrintable(results.at(1).detail));
+    QVERIFY2(results.at(1).ok(), qPrintable(results.at(1).detail()));
     QCOMPARE(running, (QList<bool>{true, false}));
     QCOMPARE(bench.relay.sent, (QStringList{ServiceHandshake, Status, Aging, Closing}));
   }

@@ -10,6 +10,7 @@
 
 #include "base/Result.h"
 #include "cells/ChannelCells.h"
+#include "protocol/BlockTable.h"
 #include "radio/RadioImage.h"
 #include "radio/SettingTable.h"
 
@@ -41,30 +42,6 @@ enum class ExchangePhase { Backup, Write, Verify };
 constexpr int ExchangeProgressPerStep = 5;
 constexpr int ExchangeProgressMaximum = kChannelCount * ExchangeProgressPerStep + 20;
 
-// The step of an exchange, named in a failure.
-enum class ExchangeStep {
-  None,           // nothing failed
-  Busy,           // another exchange held the link
-  Refused,        // the write was refused before any frame: a value has no encoding in the radio
-  Port,           // the port could not be reopened, or a frame could not be sent
-  Handshake,      // the radio did not answer the hand-shake
-  SalesDate,      // 4060
-  Administrator,  // 4068
-  FactoryDate,    // 4040
-  UserName,       // 4048
-  Password,       // 4050: no reply, or the password entry does not match the radio's
-  Model,          // 4070: no reply, or a model the program does not serve
-  Band,           // 4078: no reply, a band not in the band list, or not the selected band
-  Channel,        // a block of a channel
-  Settings,       // 4080, 4088
-  RentalDtmf,     // 4090
-  Backup,         // the backup could not be saved: nothing was written
-  Verify,         // blocks read back after the write differ from what was sent
-  Stopped,        // the user stopped the exchange
-  Restore,        // the backup is of another model or band than the radio
-  OtherRadio,     // the backup is of another radio (user name, factory date) than the radio
-};
-
 // A step's fixed English word ("hand-shake", "channel", "band"), as the fleet report's result
 // column writes it; messages word their steps from the language instead.
 QString stepName(ExchangeStep step);
@@ -82,10 +59,10 @@ struct ExchangeResult {
   // reason, then, for a write, what it had already stored in the radio, then what to do. It
   // never holds a password. Empty on success.
   QString message;
-  // The three parts of the message, each empty where it has nothing to say.
-  QString reason;
+  // The parts of the message: the step's Problem (what failed, where, and what to do) and what
+  // a write had stored, each empty where it has nothing to say.
+  Problem problem;
   QString stored;
-  QString advice;
   // The failure is the line's: the port, or a radio that gave no usable answer. Otherwise the
   // radio answered, and what it said (a password, a model, a band) stopped the exchange.
   bool lineFailure = false;
@@ -114,6 +91,8 @@ struct ExchangeResult {
   QString restoredFrom;
   RadioImage restoredRadio;
 
+  // A failure before any step ran (another exchange holds the link, a refused write, a port
+  // that would not open): its Problem is the whole message, worded as one reason.
   static ExchangeResult failed(ExchangeStep step, const Problem& problem);
 };
 
@@ -187,9 +166,6 @@ struct ExchangePlan {
   // refused once its identifier is read.
   QStringList modelNames;
 };
-
-// The channel (1 to 16) a block belongs to, 0 for any other block.
-int channelOf(quint16 address);
 
 // The blocks a backup holds beyond the identification: the channels, the function settings and
 // the rental and DTMF block, in the order they are read.

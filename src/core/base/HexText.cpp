@@ -1,4 +1,4 @@
-#include "link/HexText.h"
+#include "base/HexText.h"
 
 #include "base/Wording.h"
 

@@ -1,4 +1,4 @@
-#include "session/ExchangeRun.h"
+#include "protocol/ExchangeRun.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -6,9 +6,9 @@
 
 #include "base/ShownText.h"
 #include "base/Wording.h"
-#include "link/HexText.h"
+#include "base/HexText.h"
 #include "protocol/BlockProtocol.h"
-#include "radio/FailureText.h"
+#include "protocol/FailureText.h"
 #include "radio/IdentityBlocks.h"
 #include "radio/MemoryMap.h"
 
@@ -51,66 +51,14 @@ constexpr std::pair<ExchangeStep, quint16> RestoredIdentity[] = {
 // What each block a write can store is, in the user's words. A channel's first block holds its
 // frequencies, the second its tones and flags; the function settings take two blocks.
 QString writtenBlockName(quint16 address) {
-  switch (address) {
-    case UserNameBlock:
-      return wording(Wording::BlockUserName);
-    case SalesDateBlock:
-      return wording(Wording::BlockSalesDate);
-    case AdministratorBlock:
-      return wording(Wording::BlockAdministrator);
-    case FactoryDateBlock:
-      return wording(Wording::BlockFactoryDate);
-    case PasswordBlock:
-      return wording(Wording::BlockNewPassword);
-    case SettingsBlockA:
-      return wording(Wording::BlockSettingsFirstHalf);
-    case SettingsBlockB:
-      return wording(Wording::BlockSettings);
-    case RentalDtmfBlock:
-      return wording(Wording::BlockRentalDtmf);
-  }
+  if (const BlockRow* row = blockRow(address)) return wording(row->written);
   return wording(Wording::BlockAt).arg(blockText(address));
 }
 
-// The step that reads or writes a block.
-ExchangeStep stepOf(quint16 address) {
-  if (channelOf(address) > 0) return ExchangeStep::Channel;
-  switch (address) {
-    case UserNameBlock:
-      return ExchangeStep::UserName;
-    case SalesDateBlock:
-      return ExchangeStep::SalesDate;
-    case AdministratorBlock:
-      return ExchangeStep::Administrator;
-    case FactoryDateBlock:
-      return ExchangeStep::FactoryDate;
-    case PasswordBlock:
-      return ExchangeStep::Password;
-    case RentalDtmfBlock:
-      return ExchangeStep::RentalDtmf;
-    default:
-      return ExchangeStep::Settings;
-  }
-}
-
 // What a block that is not a channel's belongs to, in a list of blocks: "user name", "settings".
-QString stepWords(ExchangeStep step) {
-  switch (step) {
-    case ExchangeStep::UserName:
-      return wording(Wording::StepUserName);
-    case ExchangeStep::SalesDate:
-      return wording(Wording::StepSalesDate);
-    case ExchangeStep::Administrator:
-      return wording(Wording::StepAdministrator);
-    case ExchangeStep::FactoryDate:
-      return wording(Wording::StepFactoryDate);
-    case ExchangeStep::Password:
-      return wording(Wording::StepPassword);
-    case ExchangeStep::RentalDtmf:
-      return wording(Wording::StepRentalDtmf);
-    default:
-      return wording(Wording::StepSettings);
-  }
+QString listedBlockName(quint16 address) {
+  const BlockRow* row = blockRow(address);
+  return wording(row ? row->listed : Wording::StepSettings);
 }
 
 Wording stoppedWording(ExchangeKind kind) {
@@ -190,8 +138,7 @@ class ExchangeRunner {
     result_.ok = false;
     result_.step = step;
     result_.address = address;
-    result_.reason = problem.what;
-    result_.advice = problem.advice;
+    result_.problem = problem;
     return false;
   }
   // The radio gave no usable answer, or the port failed: a failure of the line, not of the data.
@@ -205,39 +152,18 @@ class ExchangeRunner {
 
   // The words for what a step reads or writes: "the sales date", "channel 5".
   QString subject(ExchangeStep step) const {
-    switch (step) {
-      case ExchangeStep::Channel:
-        return wording(Wording::BlockChannel).arg(result_.channel);
-      case ExchangeStep::Administrator:
-        return wording(Wording::BlockAdministrator);
-      case ExchangeStep::RentalDtmf:
-        return wording(Wording::BlockRentalDtmf);
-      case ExchangeStep::SalesDate:
-        return wording(Wording::BlockSalesDate);
-      case ExchangeStep::FactoryDate:
-        return wording(Wording::BlockFactoryDate);
-      case ExchangeStep::UserName:
-        return wording(Wording::BlockUserName);
-      case ExchangeStep::Password:
-        return wording(Wording::BlockPassword);
-      case ExchangeStep::Model:
-        return wording(Wording::BlockModel);
-      case ExchangeStep::Band:
-        return wording(Wording::BlockBand);
-      case ExchangeStep::Settings:
-        return wording(Wording::BlockSettings);
-      default:
-        return stepName(step);
-    }
+    if (step == ExchangeStep::Channel) return wording(Wording::BlockChannel).arg(result_.channel);
+    if (const BlockRow* row = stepRow(step)) return wording(row->subject);
+    return stepName(step);
   }
 
   bool readBlock(ExchangeStep step, quint16 address, int limitMs, QString& data,
                  Secrecy secrecy = Secrecy::Plain) {
     events_.blockStarting(address);
-    const Result<QString> read = protocol_.readBlock(subject(step), address, limitMs, secrecy);
+    const Result<QByteArray> read = protocol_.readBlock(subject(step), address, limitMs, secrecy);
     if (!read) return failOnLine(step, address, read.problem());
-    data = read.value();
-    radio_.setBytes(address, HexToBytes(data));
+    radio_.setBytes(address, read.value());
+    data = BytesToHex(radio_.bytes(address));
     // The password stays in the worker: nothing outside needs the radio's secret.
     if (address != PasswordBlock) events_.blockRead(address, data);
     return true;
@@ -245,14 +171,14 @@ class ExchangeRunner {
 
   bool writeBlock(ExchangeStep step, quint16 address, int limitMs,
                   Secrecy secrecy = Secrecy::Plain) {
-    const QString data = BytesToHex(image_.bytes(address));
+    const QByteArray data = image_.bytes(address);
     // From the first write frame on, the radio may hold new data, acknowledged or not.
     result_.mayHaveStored = true;
     if (!fromProblem(step, address,
                      protocol_.writeBlock(subject(step), address, data, limitMs, secrecy))) {
       // A restore is done again with its backup, not with the window's data.
-      if (plan_.kind == ExchangeKind::Restore && !result_.advice.isEmpty())
-        result_.advice = protocol_.advice(wording(Wording::AgainRestore));
+      if (plan_.kind == ExchangeKind::Restore && !result_.problem.advice.isEmpty())
+        result_.problem.advice = protocol_.advice(wording(Wording::AgainRestore));
       return false;
     }
     written_ << address;
@@ -295,17 +221,17 @@ class ExchangeRunner {
   bool readOwnPart() {
     QString data;
     events_.blockStarting(BandBlock);
-    const Result<QString> band =
+    const Result<QByteArray> band =
         protocol_.readBlock(subject(ExchangeStep::Band), BandBlock, BlockMs);
     if (!band) return failOnLine(ExchangeStep::Band, BandBlock, band.problem());
-    radio_.setBytes(BandBlock, HexToBytes(band.value()));
+    radio_.setBytes(BandBlock, band.value());
     const QString text = bandTextFromBlock(radio_.bytes(BandBlock));
     if (text != UnprogrammedBand && !plan_.bandEntries.contains(text)) {
       return fail(ExchangeStep::Band, BandBlock,
                   Problem(wording(Wording::BandNotListed)
                               .arg(text, plan_.bandEntries.join(QStringLiteral(", ")))));
     }
-    events_.blockRead(BandBlock, band.value());
+    events_.blockRead(BandBlock, BytesToHex(radio_.bytes(BandBlock)));
 
     for (int channel = 1; channel <= kChannelCount; ++channel) {
       if (stopped() || !readChannel(channel)) return false;
@@ -397,10 +323,10 @@ class ExchangeRunner {
 
   // A radio of another band is never written: the band is checked before the first write.
   bool checkWriteBand() {
-    const Result<QString> read =
+    const Result<QByteArray> read =
         protocol_.readBlock(subject(ExchangeStep::Band), BandBlock, BlockMs);
     if (!read) return failOnLine(ExchangeStep::Band, BandBlock, read.problem());
-    radio_.setBytes(BandBlock, HexToBytes(read.value()));
+    radio_.setBytes(BandBlock, read.value());
     const QString band = bandTextFromBlock(radio_.bytes(BandBlock));
     if (band == UnprogrammedBand) {
       return fail(ExchangeStep::Band, BandBlock, Problem(wording(Wording::BandNotSet)));
@@ -415,10 +341,10 @@ class ExchangeRunner {
 
   // A backup goes back only to a radio of its own model and band.
   bool checkRestoreTarget() {
-    const Result<QString> read =
+    const Result<QByteArray> read =
         protocol_.readBlock(subject(ExchangeStep::Band), BandBlock, BlockMs);
     if (!read) return failOnLine(ExchangeStep::Band, BandBlock, read.problem());
-    radio_.setBytes(BandBlock, HexToBytes(read.value()));
+    radio_.setBytes(BandBlock, read.value());
     const int model = modelIndexFromBlock(radio_.bytes(ModelIdBlock));
     const QString band = bandTextFromBlock(radio_.bytes(BandBlock));
     if (model == plan_.backupModel && band == plan_.backupBand) return true;
@@ -437,13 +363,11 @@ class ExchangeRunner {
     for (const quint16 address : backupBlocks()) {
       const int channel = channelOf(address);
       result_.channel = channel;
-      const ExchangeStep step = channel > 0                  ? ExchangeStep::Channel
-                                : address == RentalDtmfBlock ? ExchangeStep::RentalDtmf
-                                                             : ExchangeStep::Settings;
-      const Result<QString> read =
+      const ExchangeStep step = stepOf(address);
+      const Result<QByteArray> read =
           protocol_.readBlock(subject(step), address, channel > 0 ? ChannelReadMs : BlockMs);
       if (!read) return failOnLine(step, address, read.problem());
-      radio_.setBytes(address, HexToBytes(read.value()));
+      radio_.setBytes(address, read.value());
       if (channel > 0 && address % ChannelStride != 0) advanceProgress();
     }
     result_.channel = 0;
@@ -520,11 +444,11 @@ class ExchangeRunner {
       const int channel = channelOf(address);
       result_.channel = channel;
       const ExchangeStep step = stepOf(address);
-      const Result<QString> read =
+      const Result<QByteArray> read =
           protocol_.readBlock(subject(step), address, channel > 0 ? ChannelReadMs : IdentityMs,
                               address == PasswordBlock ? Secrecy::MaskData : Secrecy::Plain);
       if (!read) return failOnLine(step, address, read.problem());
-      if (HexToBytes(read.value()) == image_.bytes(address)) {
+      if (read.value() == image_.bytes(address)) {
         matched_ << address;
       } else {
         result_.differing << address;
@@ -569,7 +493,8 @@ class ExchangeRunner {
       result_.stored = allWritten_ ? describeWholeWrite(written_, matched_, result_.differing)
                                    : describeWritten(written_);
     }
-    result_.message = joinSentences({result_.reason, result_.stored, result_.advice});
+    result_.message =
+        joinSentences({result_.problem.placedWhat(), result_.stored, result_.problem.advice});
   }
 
   BlockProtocol& protocol_;
@@ -595,8 +520,8 @@ class ExchangeRunner {
 ExchangeResult ExchangeResult::failed(ExchangeStep step, const Problem& problem) {
   ExchangeResult result;
   result.step = step;
-  result.reason = problem.text();
-  result.message = result.reason;
+  result.problem = Problem(problem.text());
+  result.message = result.problem.what;
   return result;
 }
 
@@ -698,6 +623,7 @@ QString describeWholeWrite(const QList<quint16>& written, const QList<quint16>& 
 }
 
 QString stepName(ExchangeStep step) {
+  if (const BlockRow* row = stepRow(step)) return QString::fromLatin1(row->holds);
   switch (step) {
     case ExchangeStep::None:
       return QString();
@@ -709,26 +635,8 @@ QString stepName(ExchangeStep step) {
       return QStringLiteral("port");
     case ExchangeStep::Handshake:
       return QStringLiteral("hand-shake");
-    case ExchangeStep::SalesDate:
-      return QStringLiteral("sales date");
-    case ExchangeStep::Administrator:
-      return QStringLiteral("administrator");
-    case ExchangeStep::FactoryDate:
-      return QStringLiteral("factory date");
-    case ExchangeStep::UserName:
-      return QStringLiteral("user name");
-    case ExchangeStep::Password:
-      return QStringLiteral("password");
-    case ExchangeStep::Model:
-      return QStringLiteral("model");
-    case ExchangeStep::Band:
-      return QStringLiteral("band");
     case ExchangeStep::Channel:
       return QStringLiteral("channel");
-    case ExchangeStep::Settings:
-      return QStringLiteral("function settings");
-    case ExchangeStep::RentalDtmf:
-      return QStringLiteral("rental and DTMF");
     case ExchangeStep::Backup:
       return QStringLiteral("backup");
     case ExchangeStep::Verify:
@@ -739,8 +647,10 @@ QString stepName(ExchangeStep step) {
       return QStringLiteral("restore check");
     case ExchangeStep::OtherRadio:
       return QStringLiteral("other radio");
+    default:
+      // The steps of a block have their word in the block table.
+      return QString();
   }
-  return QString();
 }
 
 RadioId radioIdOf(const RadioImage& identification) {
@@ -755,12 +665,6 @@ RadioId radioIdOf(const RadioImage& identification) {
 QString radioIdText(const RadioId& id) {
   if (id.user.isEmpty()) return wording(Wording::RadioWithoutUser).arg(id.factoryDate);
   return wording(Wording::RadioOfUser).arg(withControlsEscaped(id.user), id.factoryDate);
-}
-
-int channelOf(quint16 address) {
-  const int offset = address - ChannelBlockBase;
-  if (offset < 0 || offset >= kChannelCount * ChannelStride) return 0;
-  return offset / ChannelStride + 1;
 }
 
 QList<quint16> backupBlocks() {
@@ -782,7 +686,7 @@ QString blocksInWords(const QList<quint16>& blocks) {
       if (!channels.contains(QString::number(channel))) channels << QString::number(channel);
       continue;
     }
-    const QString name = stepWords(stepOf(address));
+    const QString name = listedBlockName(address);
     if (!others.contains(name)) others << name;
   }
   QStringList groups;

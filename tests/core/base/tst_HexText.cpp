@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "link/HexText.h"
+#include "base/HexText.h"
 
 using q5::BytesToHex;
 using q5::HexToBytes;

@@ -1,7 +1,7 @@
-#include "radio/FailureText.h"
+#include "protocol/FailureText.h"
 
+#include "base/HexText.h"
 #include "base/Wording.h"
-#include "link/HexText.h"
 
 namespace q5 {
 
