@@ -170,7 +170,8 @@ void VerbRun::addPositionalArguments(const QStringList& names, const QString& de
 VerbRun::~VerbRun() {
   // The passwords' last holders are the run's own copy and the session's entries.
   if (session_) {
-    for (TextSetting* entry : {&session_->functions.Edit221, &session_->functions.Edit20}) {
+    for (TextSetting* entry :
+         {&session_->functions.currentPassword, &session_->functions.newPassword}) {
       QString text = entry->text();
       entry->setText(QString());
       wipe(text);
@@ -297,7 +298,7 @@ bool VerbRun::openChannelFileInput(const QString& path) {
 std::unique_ptr<Session> VerbRun::newSession() const {
   auto session = std::make_unique<Session>(locale_, std::make_unique<QtSerialPortFactory>());
   session->startUp(settings_);
-  session->functions.Edit221.setText(password_);
+  session->functions.currentPassword.setText(password_);
   return session;
 }
 

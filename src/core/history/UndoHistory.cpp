@@ -88,14 +88,14 @@ UndoHistory::~UndoHistory() = default;
 void UndoHistory::trackControls() {
   // The model first: selecting it loads the language again and sets the caption, which the
   // other parts may then correct.
-  controls_.append({QStringLiteral("TMainForm/ComboBox11"), &shell_.ComboBox11, true});
-  Control band{QStringLiteral("TMainForm/ComboBand"), &shell_.ComboBand};
+  controls_.append({QStringLiteral("shell/model"), &shell_.ComboBox11, true});
+  Control band{QStringLiteral("shell/band"), &shell_.ComboBand};
   band.withEntries = true;
   band.userEdits = true;
   controls_.append(band);
 
   for (const FunctionSettings::NamedMember& named : FunctionSettings::dataControls()) {
-    Control control{QStringLiteral("Tfunc/") + named.name, static_cast<ListSetting*>(nullptr)};
+    Control control{QStringLiteral("settings/") + named.name, static_cast<ListSetting*>(nullptr)};
     control.userEdits = true;
     std::visit(
         [&](auto member) {
@@ -112,15 +112,16 @@ void UndoHistory::trackControls() {
   }
 
   const std::pair<const char*, TextSetting*> shown[] = {
-      {"Edit1", &deviceInfo_.Edit1}, {"Edit2", &deviceInfo_.Edit2}, {"Edit3", &deviceInfo_.Edit3},
-      {"Edit4", &deviceInfo_.Edit4}, {"Edit5", &deviceInfo_.Edit5}, {"Edit9", &deviceInfo_.Edit9}};
+      {"model", &deviceInfo_.Edit1},          {"band", &deviceInfo_.Edit2},
+      {"administrator", &deviceInfo_.Edit3},  {"saleDate", &deviceInfo_.Edit4},
+      {"productionDate", &deviceInfo_.Edit5}, {"storedUserName", &deviceInfo_.Edit9}};
   for (const auto& [name, state] : shown)
-    controls_.append({QStringLiteral("Taddmessage/") + QLatin1String(name), state});
-  Control userName{QStringLiteral("Taddmessage/Edit8"), &deviceInfo_.Edit8};
+    controls_.append({QStringLiteral("deviceInfo/") + QLatin1String(name), state});
+  Control userName{QStringLiteral("deviceInfo/userNameToWrite"), &deviceInfo_.Edit8};
   userName.userEdits = true;
   userName.typed = true;
   controls_.append(userName);
-  Control writeUser{QStringLiteral("Taddmessage/CheckBox2"), &deviceInfo_.CheckBox2};
+  Control writeUser{QStringLiteral("deviceInfo/writeUserName"), &deviceInfo_.CheckBox2};
   writeUser.userEdits = true;
   controls_.append(writeUser);
 }

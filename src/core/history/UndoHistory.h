@@ -35,7 +35,7 @@ struct StepName {
     DeleteAll,
     MoveUp,    // row before the move
     MoveDown,  // row before the move
-    Setting,   // control: "Tfunc/ComboBox1", "Taddmessage/Edit8", "TMainForm/ComboBand"
+    Setting,   // control, by its key: "settings/squelchLevel", "deviceInfo/userNameToWrite"
     Open,      // file: the path opened
     New,
     Read,
@@ -138,7 +138,7 @@ class UndoHistory : public QObject {
               DeviceInfo& deviceInfo, ShellState& shell, QObject* parent = nullptr);
   ~UndoHistory() override;
 
-  // The key of each control a state holds, in its order: "Tfunc/ComboBox1".
+  // The key of each control a state holds, in its order: "shell/model", "settings/autoPowerOff".
   QStringList controlKeys() const;
 
   // Neither during a batch.

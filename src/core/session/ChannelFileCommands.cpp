@@ -6,6 +6,7 @@
 #include "base/Wording.h"
 #include "io/PathCheck.h"
 #include "io/SafeFile.h"
+#include "lang/CaptionTable.h"
 #include "lang/GridWords.h"
 #include "radio/CellProblem.h"
 #include "radio/SettingTable.h"
@@ -67,6 +68,13 @@ void markSettingsWithoutLine(FunctionSettings& functions) {
   }
 }
 
+// The key of the caption a check box setting shows (lang/CaptionTable.h).
+QString checkCaptionKey(const SettingDescriptor& setting) {
+  const ControlNaming* naming =
+      controlNamingOf(QStringLiteral("settings/") + QLatin1String(setting.key));
+  return naming ? naming->captions.value(0) : QString();
+}
+
 OpenedChannelFile otherModel(const Session& session, const ChannelFileContents& contents) {
   return OpenedChannelFile{unknownModel(session, contents),
                            {},
@@ -108,8 +116,7 @@ ChannelFileContents collectChannelFile(const Session& session) {
       case ControlKind::Check: {
         // A check box's line carries its caption; the design caption stands in while no
         // language file gives one.
-        QString caption =
-            session.caption(QStringLiteral("Tfunc"), QString::fromLatin1(setting.control));
+        QString caption = session.caption(checkCaptionKey(setting));
         if (caption.isEmpty()) caption = QString::fromUtf8(setting.caption);
         value = {functions.number(setting), caption};
         break;

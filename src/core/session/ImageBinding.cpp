@@ -82,8 +82,8 @@ RadioImage writeImageOf(const Session& session, const QDateTime& now) {
   image.setBlock(SalesDateBlock, dateBlockFrom(now));
   setEncoded(image, AdministratorBlock, nameBlock(session.shell.AdministratorName()));
   if (session.writeFactoryDate.isChecked()) image.setBlock(FactoryDateBlock, dateBlockFrom(now));
-  if (functions.CheckBox35.isChecked())
-    setEncoded(image, PasswordBlock, passwordBlock(functions.Edit20.text()));
+  if (functions.writeNewPassword.isChecked())
+    setEncoded(image, PasswordBlock, passwordBlock(functions.newPassword.text()));
   for (int channel = 1; channel <= kChannelCount; ++channel) {
     setRecord(image, channelAddress(channel),
               encodeChannel(channel, rowCells(session.channels, channel), session.words()));
@@ -120,8 +120,8 @@ QString writeRefusal(const Session& session) {
     checkEncoded(problems, nameBlock(info.Edit8.text()), wording(Wording::UserNameToWrite));
   }
   const FunctionSettings& functions = session.functions;
-  if (functions.CheckBox35.isChecked())
-    checkEncoded(problems, passwordBlock(functions.Edit20.text()), QString());
+  if (functions.writeNewPassword.isChecked())
+    checkEncoded(problems, passwordBlock(functions.newPassword.text()), QString());
   const std::optional<BandEdges> band = bandEdgesOf(session.shell.bandText());
   for (int channel = 1; channel <= kChannelCount; ++channel) {
     problems << channelProblems(channel, rowCells(session.channels, channel), session.words(),
@@ -141,7 +141,7 @@ ExchangePlan exchangePlanOf(const Session& session, ExchangeKind kind, const QDa
   ExchangePlan plan;
   plan.kind = kind;
   plan.handshakeWord = session.shell.HandshakeWord();
-  plan.passwordEntry = session.functions.Edit221.text();
+  plan.passwordEntry = session.functions.currentPassword.text();
   plan.bandEntries = session.shell.ComboBand.entries();
   plan.selectedBand = session.shell.ComboBand.text();
   plan.administratorName = session.shell.AdministratorName();
@@ -186,7 +186,7 @@ QString showReadBlock(Session& session, const RadioImage& image, quint16 address
       return QString();
     case RentalDtmfBlock:
       functions.clearNotCarried(RentalDtmfBlock);
-      return showRentalDtmf(functions, decodeRentalDtmf(data, functions.ComboBox16.count()));
+      return showRentalDtmf(functions, decodeRentalDtmf(data, functions.dtmfTiming.count()));
     case SettingsBlockB:
       if (image.holds(SettingsBlockA)) {
         functions.clearNotCarried(SettingsBlockA);

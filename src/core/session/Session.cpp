@@ -44,8 +44,12 @@ Session::Session(const SystemLocale& locale, std::unique_ptr<PortFactory> ports,
 
 Session::~Session() = default;
 
+QString Session::caption(const QString& key) const {
+  return captions_.value(key);
+}
+
 QString Session::caption(const QString& window, const QString& control) const {
-  return captions_.value(window + QLatin1Char('/') + control);
+  return caption(window + QLatin1Char('/') + control);
 }
 
 void Session::numberRows() {
@@ -71,9 +75,8 @@ void Session::applyLanguage(const LanguageTable& loaded) {
   captions_ = composeAllCaptions(texts_);
 
   for (int column = 0; column < ChannelTable::kColumns; ++column)
-    channels.setCell(column, 0,
-                     caption(QStringLiteral("Tchannel"), QStringLiteral("header:%1").arg(column)));
-  shell.setStatusText(caption(QStringLiteral("TMainForm"), QLatin1String(kStatusBarName)));
+    channels.setCell(column, 0, caption(gridHeaderCaptionKey(column)));
+  shell.setStatusText(caption(mainStatusCaptionKey()));
   deviceInfo.setStatusLine(texts_.text(kAdministratorLabelText), shell.AdministratorName());
 
   functions.rebuildLanguageLists({autoPowerOffEntries(words_), transmitTimeoutEntries(words_),

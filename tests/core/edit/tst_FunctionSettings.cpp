@@ -15,23 +15,25 @@ const FixedLocale kCommaLocale(',', false);
 
 ListSetting& list(FunctionSettings& f, const QString& name) {
   const QMap<QString, ListSetting*> lists{
-      {"ComboBox1", &f.ComboBox1},     {"ComboBox2", &f.ComboBox2},
-      {"ComboBox4", &f.ComboBox4},     {"ComboBox5", &f.ComboBox5},
-      {"ComboBox24", &f.ComboBox24},   {"ComboBox15", &f.ComboBox15},
-      {"ComboBox16", &f.ComboBox16},   {"ComboBox6", &f.ComboBox6},
-      {"ComboBox7", &f.ComboBox7},     {"ComboBox13", &f.ComboBox13},
-      {"ComboBox119", &f.ComboBox119}, {"ComboBox27", &f.ComboBox27},
-      {"ComboBox11", &f.ComboBox11},   {"ComboBox26", &f.ComboBox26},
-      {"ComboBox14", &f.ComboBox14}};
+      {"ComboBox1", &f.autoPowerOff},    {"ComboBox2", &f.squelchLevel},
+      {"ComboBox4", &f.scanResume},      {"ComboBox5", &f.txTimeout},
+      {"ComboBox24", &f.voicePrompt},    {"ComboBox15", &f.batterySaveRatio},
+      {"ComboBox16", &f.dtmfTiming},     {"ComboBox6", &f.voxSensitivity},
+      {"ComboBox7", &f.voxDelay},        {"ComboBox13", &f.topLongPress},
+      {"ComboBox119", &f.topShortPress}, {"ComboBox27", &f.p1LongPress},
+      {"ComboBox11", &f.p1ShortPress},   {"ComboBox26", &f.p2LongPress},
+      {"ComboBox14", &f.p2ShortPress}};
   return *lists.value(name);
 }
 
 q5::CheckSetting& check(FunctionSettings& f, const QString& name) {
   const QMap<QString, q5::CheckSetting*> checks{
-      {"CheckBox1", &f.CheckBox1},   {"CheckBox2", &f.CheckBox2},   {"CheckBox5", &f.CheckBox5},
-      {"CheckBox21", &f.CheckBox21}, {"CheckBox23", &f.CheckBox23}, {"CheckBox33", &f.CheckBox33},
-      {"CheckBox3", &f.CheckBox3},   {"CheckBox6", &f.CheckBox6},   {"CheckBox4", &f.CheckBox4},
-      {"CheckBox35", &f.CheckBox35}, {"CheckBox15", &f.CheckBox15}};
+      {"CheckBox1", &f.powerOnTone},    {"CheckBox2", &f.endTone},
+      {"CheckBox5", &f.batterySave},    {"CheckBox21", &f.keyTone},
+      {"CheckBox23", &f.txInhibit},     {"CheckBox33", &f.lowVoltageTone},
+      {"CheckBox3", &f.fanOffOnTx},     {"CheckBox6", &f.fanSwitch},
+      {"CheckBox4", &f.voxInhibitOnRx}, {"CheckBox35", &f.writeNewPassword},
+      {"CheckBox15", &f.rentalFunction}};
   return *checks.value(name);
 }
 
@@ -88,11 +90,11 @@ class FunctionSettingsTest : public QObject {
 
   void theShortKeyListsLackThreeFunctionsOfTheLongOnes() {
     FunctionSettings settings(kPointLocale);
-    QStringList shortened = settings.ComboBox13.entries();
+    QStringList shortened = settings.topLongPress.entries();
     shortened.remove(1, 3);
     shortened.first() += '\t';
-    QCOMPARE(settings.ComboBox27.entries(), shortened);
-    QCOMPARE(settings.ComboBox13.entries().last(), QString("静音\t"));
+    QCOMPARE(settings.p1LongPress.entries(), shortened);
+    QCOMPARE(settings.topLongPress.entries().last(), QString("静音\t"));
   }
 
   void checkBoxesAtStart_data() {
@@ -119,46 +121,46 @@ class FunctionSettingsTest : public QObject {
 
   void textsAndNumbersAtStart() {
     FunctionSettings settings(kPointLocale);
-    QCOMPARE(settings.Edit8.text(), QString("123"));
-    QCOMPARE(settings.Edit8.maxLength(), 4);
-    QVERIFY(settings.Edit221.text().isEmpty());
-    QCOMPARE(settings.Edit221.maxLength(), 12);
-    QVERIFY(settings.Edit20.text().isEmpty());
-    QCOMPARE(settings.Edit20.maxLength(), 12);
-    QCOMPARE(settings.UpDown8.value(), 0);
-    QCOMPARE(settings.UpDown8.maximum(), 255);
-    QCOMPARE(settings.UpDown9.value(), 1);
-    QCOMPARE(settings.UpDown9.maximum(), 23);
-    QCOMPARE(settings.UpDown10.value(), 0);
-    QCOMPARE(settings.UpDown10.step(), 10);
-    QCOMPARE(settings.UpDown10.maximum(), 50);
-    QCOMPARE(settings.UpDown1.value(), 15);
-    QCOMPARE(settings.Edit1.text(), QString("1.5"));
-    QCOMPARE(FunctionSettings(kCommaLocale).Edit1.text(), QString("1,5"));
+    QCOMPARE(settings.dtmfCode.text(), QString("123"));
+    QCOMPARE(settings.dtmfCode.maxLength(), 4);
+    QVERIFY(settings.currentPassword.text().isEmpty());
+    QCOMPARE(settings.currentPassword.maxLength(), 12);
+    QVERIFY(settings.newPassword.text().isEmpty());
+    QCOMPARE(settings.newPassword.maxLength(), 12);
+    QCOMPARE(settings.rentalDays.value(), 0);
+    QCOMPARE(settings.rentalDays.maximum(), 255);
+    QCOMPARE(settings.rentalHours.value(), 1);
+    QCOMPARE(settings.rentalHours.maximum(), 23);
+    QCOMPARE(settings.rentalMinutes.value(), 0);
+    QCOMPARE(settings.rentalMinutes.step(), 10);
+    QCOMPARE(settings.rentalMinutes.maximum(), 50);
+    QCOMPARE(settings.longPressTimeTenths.value(), 15);
+    QCOMPARE(settings.longPressTimeText.text(), QString("1.5"));
+    QCOMPARE(FunctionSettings(kCommaLocale).longPressTimeText.text(), QString("1,5"));
   }
 
   void rebuildingTheListsKeepsEachSelection() {
     FunctionSettings settings(kPointLocale);
     for (ListSetting* setting : settings.sideKeyLists()) setting->setIndex(5);
-    settings.ComboBox1.setIndex(5);
-    settings.ComboBox5.setIndex(5);
-    settings.ComboBox24.setIndex(2);
+    settings.autoPowerOff.setIndex(5);
+    settings.txTimeout.setIndex(5);
+    settings.voicePrompt.setIndex(2);
     settings.rebuildLanguageLists(englishLists());
     for (ListSetting* setting : settings.sideKeyLists()) {
       QCOMPARE(setting->index(), 5);
       QCOMPARE(setting->text(), QString("Power"));
     }
-    QCOMPARE(settings.ComboBox1.text(), QString("50M"));
-    QCOMPARE(settings.ComboBox5.text(), QString("50"));
-    QCOMPARE(settings.ComboBox24.text(), QString("English"));
+    QCOMPARE(settings.autoPowerOff.text(), QString("50M"));
+    QCOMPARE(settings.txTimeout.text(), QString("50"));
+    QCOMPARE(settings.voicePrompt.text(), QString("English"));
   }
 
   void aSelectionTheNewListLacksSelectsNothing() {
     FunctionSettings settings(kPointLocale);
-    settings.ComboBox26.setIndex(20);
+    settings.p2LongPress.setIndex(20);
     settings.rebuildLanguageLists(englishLists());
-    QCOMPARE(settings.ComboBox26.index(), -1);
-    QCOMPARE(settings.ComboBox13.index(), 0);
+    QCOMPARE(settings.p2LongPress.index(), -1);
+    QCOMPARE(settings.topLongPress.index(), 0);
   }
 
   void newResetsItsSettingsAndLeavesTheOthers() {
@@ -177,11 +179,11 @@ class FunctionSettingsTest : public QObject {
          {"CheckBox2", "CheckBox23", "CheckBox3", "CheckBox6", "CheckBox35", "CheckBox15"}) {
       check(settings, name).setChecked(true);
     }
-    settings.UpDown8.setValue(200);
-    settings.UpDown9.setValue(20);
-    settings.UpDown10.setValue(50);
-    settings.Edit8.setText("*#A");
-    settings.Edit221.setText("1234");
+    settings.rentalDays.setValue(200);
+    settings.rentalHours.setValue(20);
+    settings.rentalMinutes.setValue(50);
+    settings.dtmfCode.setText("*#A");
+    settings.currentPassword.setText("1234");
 
     settings.applyNewDefaults();
 
@@ -199,15 +201,15 @@ class FunctionSettingsTest : public QObject {
     for (const char* name : {"CheckBox2", "CheckBox23", "CheckBox3"}) {
       QVERIFY2(!check(settings, name).isChecked(), name);
     }
-    QCOMPARE(settings.UpDown8.value(), 0);
-    QCOMPARE(settings.UpDown9.value(), 1);
-    QCOMPARE(settings.UpDown10.value(), 0);
-    QCOMPARE(settings.Edit8.text(), QString("123"));
+    QCOMPARE(settings.rentalDays.value(), 0);
+    QCOMPARE(settings.rentalHours.value(), 1);
+    QCOMPARE(settings.rentalMinutes.value(), 0);
+    QCOMPARE(settings.dtmfCode.text(), QString("123"));
     // Not New's to reset.
     for (const char* name : {"CheckBox6", "CheckBox35", "CheckBox15"}) {
       QVERIFY2(check(settings, name).isChecked(), name);
     }
-    QCOMPARE(settings.Edit221.text(), QString("1234"));
+    QCOMPARE(settings.currentPassword.text(), QString("1234"));
   }
 
   void keyFilters_data() {
@@ -270,21 +272,21 @@ class FunctionSettingsTest : public QObject {
 
   void theLongPressTextAndPositionFollowEachOther() {
     FunctionSettings settings(kPointLocale);
-    settings.Edit1.setText("2.3");
-    QCOMPARE(settings.UpDown1.value(), 23);
-    settings.Edit1.setText("abc");
-    QCOMPARE(settings.UpDown1.value(), 23);
-    settings.Edit1.setText("9");
-    QCOMPARE(settings.UpDown1.value(), 25);
+    settings.longPressTimeText.setText("2.3");
+    QCOMPARE(settings.longPressTimeTenths.value(), 23);
+    settings.longPressTimeText.setText("abc");
+    QCOMPARE(settings.longPressTimeTenths.value(), 23);
+    settings.longPressTimeText.setText("9");
+    QCOMPARE(settings.longPressTimeTenths.value(), 25);
 
-    settings.UpDown1.setValue(20);
-    settings.UpDown1Click();
-    QCOMPARE(settings.Edit1.text(), QString("2"));
+    settings.longPressTimeTenths.setValue(20);
+    settings.longPressStepped();
+    QCOMPARE(settings.longPressTimeText.text(), QString("2"));
 
-    settings.Edit1.setText("0.1");
-    settings.FormDeactivate();
-    QCOMPARE(settings.Edit1.text(), QString("0.5"));
-    QCOMPARE(settings.UpDown1.value(), 5);
+    settings.longPressTimeText.setText("0.1");
+    settings.normaliseLongPressTime();
+    QCOMPARE(settings.longPressTimeText.text(), QString("0.5"));
+    QCOMPARE(settings.longPressTimeTenths.value(), 5);
   }
 };
 

@@ -124,15 +124,15 @@ void perform(Models& m, Action action) {
       m.editor.setCurrentCell(1, 3);
       return m.editor.moveChannelDown();
     case Action::ListSetting:
-      return m.functions.ComboBox2.setIndex(7);
+      return m.functions.squelchLevel.setIndex(7);
     case Action::CheckSetting:
-      return m.functions.CheckBox1.setChecked(!m.functions.CheckBox1.isChecked());
+      return m.functions.powerOnTone.setChecked(!m.functions.powerOnTone.isChecked());
     case Action::TextSetting:
-      return m.functions.Edit8.setText("9A");
+      return m.functions.dtmfCode.setText("9A");
     case Action::NumberSetting:
-      return m.functions.UpDown9.setValue(5);
+      return m.functions.rentalHours.setValue(5);
     case Action::Password:
-      return m.functions.Edit20.setText("1234");
+      return m.functions.newPassword.setText("1234");
     case Action::UserName:
       return m.info.Edit8.setText("BOB");
     case Action::WriteUserName:
@@ -212,9 +212,9 @@ class UndoHistoryTest : public QObject {
   void oneEventIsOneStep() {
     Models m;
     const QStringList before = m.state();
-    m.functions.UpDown1.setValue(22);
-    m.functions.UpDown1Click();
-    QCOMPARE(m.functions.Edit1.text(), QString("2.2"));
+    m.functions.longPressTimeTenths.setValue(22);
+    m.functions.longPressStepped();
+    QCOMPARE(m.functions.longPressTimeText.text(), QString("2.2"));
     settleEvents();
     QCOMPARE(m.undoText(), QString("Undo: change \"Long press (s)\""));
     m.history.undo();
@@ -225,23 +225,23 @@ class UndoHistoryTest : public QObject {
   // Typing on in one box is one step; typing it back to what it was leaves no step.
   void typingOnInOneBoxAddsToTheStep() {
     Models m;
-    const QString start = m.functions.Edit8.text();
+    const QString start = m.functions.dtmfCode.text();
     for (const QString text : {"1", "12", "12A"}) {
-      m.functions.Edit8.setText(text);
+      m.functions.dtmfCode.setText(text);
       settleEvents();
     }
-    m.functions.Edit221.setText("5");
+    m.functions.currentPassword.setText("5");
     settleEvents();
     m.history.undo();
     QCOMPARE(m.undoText(), QString("Undo: change \"TX end code\""));
     m.history.undo();
-    QCOMPARE(m.functions.Edit8.text(), start);
+    QCOMPARE(m.functions.dtmfCode.text(), start);
     QVERIFY(!m.history.canUndo());
 
     m.history.redo();
     m.history.redo();
-    QCOMPARE(m.functions.Edit221.text(), QString("5"));
-    m.functions.Edit221.setText("");
+    QCOMPARE(m.functions.currentPassword.text(), QString("5"));
+    m.functions.currentPassword.setText("");
     settleEvents();
     QCOMPARE(m.undoText(), QString("Undo: change \"TX end code\""));
   }
@@ -321,7 +321,7 @@ class UndoHistoryTest : public QObject {
       if (step.startsWith("toggle:")) {
         m.click(argument.toInt(), 2);
       } else if (step.startsWith("text:")) {
-        m.functions.Edit8.setText(argument);
+        m.functions.dtmfCode.setText(argument);
         settleEvents();
       } else if (step == "save") {
         m.history.markSaved("/data/radio.tr19");
@@ -367,7 +367,7 @@ class UndoHistoryTest : public QObject {
     Models m;
     const QString user = m.info.Edit9.text();
     m.history.beginBatch();
-    m.functions.ComboBox2.setIndex(1);
+    m.functions.squelchLevel.setIndex(1);
     m.history.beginBatch();
     m.channels.setCell(1, 6, "445.00000");
     m.history.endBatch(StepName(StepName::Kind::Read));
@@ -385,7 +385,7 @@ class UndoHistoryTest : public QObject {
     m.history.undo();
     QVERIFY(m.channels.cell(1, 6).isEmpty());
     QCOMPARE(m.info.Edit9.text(), user);
-    QCOMPARE(m.functions.ComboBox2.index(), 2);
+    QCOMPARE(m.functions.squelchLevel.index(), 2);
     QCOMPARE(m.info.Edit5.text(), QString("2024-01-02 09:15:00"));
     QCOMPARE(m.channels.cell(2, 6), QString("OFF"));
   }
@@ -393,12 +393,12 @@ class UndoHistoryTest : public QObject {
   // What the user changed before a change apart is a step of its own, not lost in it.
   void aChangeApartSettlesTheUsersChangeFirst() {
     Models m;
-    m.functions.ComboBox2.setIndex(4);
-    m.history.apart([&] { m.functions.ComboBox5.setIndex(2); });
+    m.functions.squelchLevel.setIndex(4);
+    m.history.apart([&] { m.functions.txTimeout.setIndex(2); });
     QCOMPARE(m.undoText(), QString("Undo: change \"Squelch level\""));
     m.history.undo();
-    QCOMPARE(m.functions.ComboBox2.index(), 2);
-    QCOMPARE(m.functions.ComboBox5.index(), 2);
+    QCOMPARE(m.functions.squelchLevel.index(), 2);
+    QCOMPARE(m.functions.txTimeout.index(), 2);
   }
 
   // Undo puts back the notes of cells and settings that the step changed, and redo takes them.
@@ -406,9 +406,9 @@ class UndoHistoryTest : public QObject {
     Models m;
     m.history.beginBatch();
     m.channels.setCellNote(1, 2, "outside the band");
-    m.functions.noteUnheldValue(m.functions.ComboBox2, "position 12 in the file");
+    m.functions.noteUnheldValue(m.functions.squelchLevel, "position 12 in the file");
     m.history.endBatch(StepName(StepName::Kind::Read));
-    m.functions.ComboBox2.setIndex(3);
+    m.functions.squelchLevel.setIndex(3);
     m.channels.setCell(1, 2, "436.00000");
     m.history.settle();
     QVERIFY(m.functions.unheldValues().isEmpty());
@@ -425,9 +425,13 @@ class UndoHistoryTest : public QObject {
   void everyControlHasAName_data() {
     QTest::addColumn<QString>("baseName");
     QTest::addColumn<QString>("control");
-    const QStringList shownOnly = {"TMainForm/ComboBox11", "Taddmessage/Edit1", "Taddmessage/Edit2",
-                                   "Taddmessage/Edit3",    "Taddmessage/Edit4", "Taddmessage/Edit5",
-                                   "Taddmessage/Edit9"};
+    const QStringList shownOnly = {"shell/model",
+                                   "deviceInfo/model",
+                                   "deviceInfo/band",
+                                   "deviceInfo/administrator",
+                                   "deviceInfo/saleDate",
+                                   "deviceInfo/productionDate",
+                                   "deviceInfo/storedUserName"};
     Models m;
     for (const QString baseName : {"cha_dll", "eng_dll", "ty"}) {
       for (const QString& control : m.history.controlKeys()) {
@@ -447,7 +451,7 @@ class UndoHistoryTest : public QObject {
   // Without a language file the steps read in English, a setting by its control's name.
   void withoutALanguageTheStepsReadInEnglish() {
     Models m;
-    m.functions.ComboBox2.setIndex(1);
+    m.functions.squelchLevel.setIndex(1);
     settleEvents();
     QCOMPARE(undoItemText(m.history, LanguageTable(), {}), QString("Undo: change \"ComboBox2\""));
     const StepName cell(StepName::Kind::Cell, 3, 5);

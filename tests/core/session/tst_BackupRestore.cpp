@@ -148,7 +148,8 @@ class BackupRestoreTest : public QObject {
     QVERIFY(bench.run(ExchangeKind::Read).ok);
     FunctionSettings& functions = bench.session.functions;
     bench.session.channels.setCell(1, 1, "430.02500");
-    functions.ComboBox1.setIndex((functions.ComboBox1.index() + 1) % functions.ComboBox1.count());
+    functions.autoPowerOff.setIndex((functions.autoPowerOff.index() + 1) %
+                                    functions.autoPowerOff.count());
     const ExchangeResult write = bench.run(ExchangeKind::Write);
     QVERIFY2(write.ok, qPrintable(write.message));
     const QStringList written = screenOf(bench.session);

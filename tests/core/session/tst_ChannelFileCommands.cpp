@@ -36,34 +36,34 @@ struct Program {
 QStringList settingStates(const FunctionSettings& f) {
   QStringList states;
   for (const ListSetting* list :
-       {&f.ComboBox1, &f.ComboBox2, &f.ComboBox4, &f.ComboBox5, &f.ComboBox24, &f.ComboBox15,
-        &f.ComboBox27, &f.ComboBox11, &f.ComboBox13, &f.ComboBox119, &f.ComboBox26, &f.ComboBox14,
-        &f.ComboBox6, &f.ComboBox7, &f.ComboBox16}) {
+       {&f.autoPowerOff, &f.squelchLevel, &f.scanResume, &f.txTimeout, &f.voicePrompt,
+        &f.batterySaveRatio, &f.p1LongPress, &f.p1ShortPress, &f.topLongPress, &f.topShortPress,
+        &f.p2LongPress, &f.p2ShortPress, &f.voxSensitivity, &f.voxDelay, &f.dtmfTiming}) {
     states << QString::number(list->index());
   }
   for (const CheckSetting* check :
-       {&f.CheckBox1, &f.CheckBox2, &f.CheckBox5, &f.CheckBox21, &f.CheckBox23, &f.CheckBox33,
-        &f.CheckBox3, &f.CheckBox15, &f.CheckBox4}) {
+       {&f.powerOnTone, &f.endTone, &f.batterySave, &f.keyTone, &f.txInhibit, &f.lowVoltageTone,
+        &f.fanOffOnTx, &f.rentalFunction, &f.voxInhibitOnRx}) {
     states << (check->isChecked() ? "on" : "off");
   }
-  states << f.Edit8.text();
+  states << f.dtmfCode.text();
   return states;
 }
 
 // Every setting away from its start value.
 void changeEverySetting(FunctionSettings& f) {
   const std::pair<ListSetting*, int> lists[] = {
-      {&f.ComboBox1, 5},  {&f.ComboBox2, 7},   {&f.ComboBox4, 0},  {&f.ComboBox5, 9},
-      {&f.ComboBox24, 2}, {&f.ComboBox15, 0},  {&f.ComboBox27, 3}, {&f.ComboBox11, 4},
-      {&f.ComboBox13, 6}, {&f.ComboBox119, 2}, {&f.ComboBox26, 7}, {&f.ComboBox14, 5},
-      {&f.ComboBox6, 7},  {&f.ComboBox7, 3},   {&f.ComboBox16, 10}};
+      {&f.autoPowerOff, 5},   {&f.squelchLevel, 7},     {&f.scanResume, 0},  {&f.txTimeout, 9},
+      {&f.voicePrompt, 2},    {&f.batterySaveRatio, 0}, {&f.p1LongPress, 3}, {&f.p1ShortPress, 4},
+      {&f.topLongPress, 6},   {&f.topShortPress, 2},    {&f.p2LongPress, 7}, {&f.p2ShortPress, 5},
+      {&f.voxSensitivity, 7}, {&f.voxDelay, 3},         {&f.dtmfTiming, 10}};
   for (const auto& [list, index] : lists) list->setIndex(index);
   for (CheckSetting* check :
-       {&f.CheckBox1, &f.CheckBox2, &f.CheckBox5, &f.CheckBox21, &f.CheckBox23, &f.CheckBox33,
-        &f.CheckBox3, &f.CheckBox15, &f.CheckBox4}) {
+       {&f.powerOnTone, &f.endTone, &f.batterySave, &f.keyTone, &f.txInhibit, &f.lowVoltageTone,
+        &f.fanOffOnTx, &f.rentalFunction, &f.voxInhibitOnRx}) {
     check->setChecked(!check->isChecked());
   }
-  f.Edit8.setText("*9D#");
+  f.dtmfCode.setText("*9D#");
 }
 
 void putRow(ChannelTable& table, int row, const QStringList& cells) {
@@ -510,7 +510,7 @@ class ChannelFileCommandsTest : public QObject {
     Session& s = program.session;
     s.shell.ComboBand.setIndex(1);
     changeEverySetting(s.functions);
-    s.functions.CheckBox6.setChecked(true);
+    s.functions.fanSwitch.setChecked(true);
     putRow(s.channels, 1, kChineseChannel);
     putRow(s.channels, 16, kChineseChannel);
     typeFrequency(s.channelEditor, 5, "435.125");
@@ -525,11 +525,11 @@ class ChannelFileCommandsTest : public QObject {
         QStringList({"0", "2", "1",  "3",   "1",  "3",  "0",   "0",  "7",   "1",  "0",  "0",  "2",
                      "2", "5", "on", "off", "on", "on", "off", "on", "off", "on", "on", "123"}));
     // Not reset by New: the rental function (flipped above), the fan switch, model and band.
-    QVERIFY(s.functions.CheckBox6.isChecked());
+    QVERIFY(s.functions.fanSwitch.isChecked());
     QCOMPARE(s.shell.ComboBox11.index(), 0);
     QCOMPARE(s.shell.ComboBand.index(), 1);
     QCOMPARE(s.shell.caption(), QString("SKIF"));
-    QCOMPARE(s.functions.ComboBox27.count(), 8);
+    QCOMPARE(s.functions.p1LongPress.count(), 8);
   }
 
   void namesGetTheChannelFileExtension_data() {

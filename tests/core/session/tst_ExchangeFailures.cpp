@@ -167,7 +167,7 @@ class ExchangeFailuresTest : public QObject {
     if (radioPassword != "none") options.password = radioPassword;
     ExchangeBench bench(options);
     markGrid(bench.session.channels);
-    bench.session.functions.Edit221.setText(entry);
+    bench.session.functions.currentPassword.setText(entry);
 
     const ExchangeResult result = bench.run(ExchangeKind::Read);
     QCOMPARE(result.ok, passes);
@@ -232,7 +232,7 @@ class ExchangeFailuresTest : public QObject {
     options.band = q5::BandEdges{430, 440};
     ExchangeBench bench(options);
     markGrid(bench.session.channels);
-    bench.session.functions.ComboBox2.setIndex(9);
+    bench.session.functions.squelchLevel.setIndex(9);
     const SettingsValues settings = settingsValuesOf(bench.session.functions);
 
     const ExchangeResult result = bench.run(ExchangeKind::Read);
@@ -247,8 +247,8 @@ class ExchangeFailuresTest : public QObject {
   void failureAtTheSecondBlockOfChannel5() {
     ExchangeBench bench(sampleWithFault(0x4148, InjectedFault::Kind::Silent));
     markGrid(bench.session.channels);
-    bench.session.functions.ComboBox2.setIndex(9);
-    bench.session.functions.Edit8.setText("D");
+    bench.session.functions.squelchLevel.setIndex(9);
+    bench.session.functions.dtmfCode.setText("D");
     const SettingsValues settings = settingsValuesOf(bench.session.functions);
 
     const ExchangeResult result = bench.run(ExchangeKind::Read);
@@ -276,7 +276,7 @@ class ExchangeFailuresTest : public QObject {
     for (int row = 6; row <= 16; ++row) QVERIFY(rowIs(channels, row, Marker));
     for (int row = 5; row <= 16; ++row) QVERIFY(channels.cellNote(3, row).startsWith("Not read"));
     QVERIFY(settingsValuesOf(bench.session.functions) == settings);
-    QCOMPARE(bench.session.functions.Edit8.text(), QString("D"));
+    QCOMPARE(bench.session.functions.dtmfCode.text(), QString("D"));
     QCOMPARE(bench.session.deviceInfo.Edit9.text(), QString("DEMO"));
   }
 

@@ -115,7 +115,7 @@ class ExchangeReadTest : public QObject {
     expected.rental = false;
     expected.longPressTenths = 15;
     QVERIFY(settingsValuesOf(bench_->session.functions) == expected);
-    QCOMPARE(bench_->session.functions.Edit1.text(), QString("1.5"));
+    QCOMPARE(bench_->session.functions.longPressTimeText.text(), QString("1.5"));
 
     const RentalDtmfValues rental = rentalDtmfValuesOf(bench_->session.functions);
     QCOMPARE(rental.days, 2);
@@ -160,7 +160,7 @@ class ExchangeReadTest : public QObject {
     bench.radio.setBlock(0x4090, sim::hexBytes("FFFF 28 00 00000000"));
     const ExchangeResult result = bench.run(ExchangeKind::Read);
     QVERIFY(result.ok);
-    QCOMPARE(bench.session.functions.UpDown8.value(), 255);
+    QCOMPARE(bench.session.functions.rentalDays.value(), 255);
     QCOMPARE(result.notes.size(), 1);
     QVERIFY2(result.notes.first().contains("455 days"), qPrintable(result.notes.first()));
   }
@@ -190,7 +190,7 @@ class ExchangeReadTest : public QObject {
       QCOMPARE(bench.radio.receivedFrames(), test::readFrames());
       QCOMPARE(bench.session.channels.cell(1, 7), QString("468.10000"));
       QCOMPARE(bench.session.channels.cell(1, 9), QString());
-      QCOMPARE(bench.session.functions.Edit8.text(), QString("12A#"));
+      QCOMPARE(bench.session.functions.dtmfCode.text(), QString("12A#"));
     } else {
       QCOMPARE(bench.radio.writeRequests().size(), 35);
       QCOMPARE(bench.radio.block(sim::channelAddress(9), 4), sim::frequencyBytes(43000000));

@@ -34,8 +34,8 @@ QString fixtureFile(const QTemporaryDir& dir) {
 
 // A change of the user's that the history takes as a step.
 void changeSettings(Session& s) {
-  s.functions.ComboBox2.setIndex(6);
-  s.functions.CheckBox2.setChecked(!s.functions.CheckBox2.isChecked());
+  s.functions.squelchLevel.setIndex(6);
+  s.functions.endTone.setChecked(!s.functions.endTone.isChecked());
   s.history.settle();
 }
 
