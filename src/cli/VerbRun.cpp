@@ -556,12 +556,12 @@ void printDeviceInfo(Session& session) {
   };
   // The model is the one the radio's identifier selected; the band is shown once read.
   const QList<std::pair<const char*, QString>> fields = {
-      {"Model", session.shell.ComboBox11.text()},
-      {"Band", shown(info.Edit2)},
-      {"Administrator", withControlsEscaped(info.Edit3.text())},
-      {"Sales date", info.Edit4.text()},
-      {"Factory date", info.Edit5.text()},
-      {"User", withControlsEscaped(info.Edit9.text())},
+      {"Model", session.shell.modelList.text()},
+      {"Band", shown(info.band)},
+      {"Administrator", withControlsEscaped(info.administrator.text())},
+      {"Sales date", info.saleDate.text()},
+      {"Factory date", info.productionDate.text()},
+      {"User", withControlsEscaped(info.storedUserName.text())},
   };
   for (const auto& [label, value] : fields)
     printLine(stdout, QStringLiteral("%1 %2").arg(QLatin1String(label) + ':', -14).arg(value));

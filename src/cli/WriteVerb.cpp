@@ -108,8 +108,7 @@ bool applyIdentityOptions(VerbRun& run) {
     const QString name = run.parser().value(UserOption);
     if (Done fits = checkUserName(name); !fits)
       return run.badUsage(QStringLiteral("--user: ") + fits.problem().what);
-    session.deviceInfo.Edit8.setText(name);
-    session.deviceInfo.CheckBox2.setChecked(true);
+    session.deviceInfo.setUserNameToWrite(name);
   }
   std::optional<VerbRun::Secret> password;
   if (!newPassword(run, password)) return false;
@@ -124,8 +123,7 @@ bool applyIdentityOptions(VerbRun& run) {
     if (password->source == QLatin1String("Q5_NEW_PASSWORD"))
       printWarning(QStringLiteral("the new password is taken from %1").arg(password->source));
     // Characters the radio cannot hold are refused by the write before its first frame.
-    session.functions.newPassword.setText(password->value);
-    session.functions.writeNewPassword.setChecked(true);
+    session.functions.setNewPasswordToWrite(password->value);
   }
   return true;
 }

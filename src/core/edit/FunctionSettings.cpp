@@ -231,6 +231,11 @@ void FunctionSettings::setTableValue(const SettingDescriptor& setting, int numbe
   }
 }
 
+void FunctionSettings::setNewPasswordToWrite(const QString& password) {
+  newPassword.setText(password);
+  writeNewPassword.setChecked(true);
+}
+
 QList<ListSetting*> FunctionSettings::sideKeyLists() {
   return {&topLongPress, &topShortPress, &p1LongPress, &p1ShortPress, &p2LongPress, &p2ShortPress};
 }

@@ -97,6 +97,9 @@ class FunctionSettings : public QObject {
   // Sets that number, except a text box's; the long-press position also sets its text.
   void setNumber(const SettingDescriptor& setting, int number);
 
+  // The next write stores this communication password (a secret).
+  void setNewPasswordToWrite(const QString& password);
+
   // The six side-key lists: top long, top short, P1 long, P1 short, P2 long, P2 short.
   QList<ListSetting*> sideKeyLists();
 

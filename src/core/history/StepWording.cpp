@@ -54,7 +54,7 @@ QString withoutColon(QString caption) {
   return caption.trimmed();
 }
 
-// The design name of the control that shows a key: "ComboBox2".
+// The last part of the name of the control that shows a key, as the caption table gives it.
 QString designName(const QString& key) {
   const ControlNaming* naming = controlNamingOf(key);
   const QString control = naming ? QLatin1String(naming->control) : key;

@@ -88,8 +88,8 @@ UndoHistory::~UndoHistory() = default;
 void UndoHistory::trackControls() {
   // The model first: selecting it loads the language again and sets the caption, which the
   // other parts may then correct.
-  controls_.append({QStringLiteral("shell/model"), &shell_.ComboBox11, true});
-  Control band{QStringLiteral("shell/band"), &shell_.ComboBand};
+  controls_.append({QStringLiteral("shell/model"), &shell_.modelList, true});
+  Control band{QStringLiteral("shell/band"), &shell_.bandList};
   band.withEntries = true;
   band.userEdits = true;
   controls_.append(band);
@@ -112,16 +112,19 @@ void UndoHistory::trackControls() {
   }
 
   const std::pair<const char*, TextSetting*> shown[] = {
-      {"model", &deviceInfo_.Edit1},          {"band", &deviceInfo_.Edit2},
-      {"administrator", &deviceInfo_.Edit3},  {"saleDate", &deviceInfo_.Edit4},
-      {"productionDate", &deviceInfo_.Edit5}, {"storedUserName", &deviceInfo_.Edit9}};
+      {"model", &deviceInfo_.model},
+      {"band", &deviceInfo_.band},
+      {"administrator", &deviceInfo_.administrator},
+      {"saleDate", &deviceInfo_.saleDate},
+      {"productionDate", &deviceInfo_.productionDate},
+      {"storedUserName", &deviceInfo_.storedUserName}};
   for (const auto& [name, state] : shown)
     controls_.append({QStringLiteral("deviceInfo/") + QLatin1String(name), state});
-  Control userName{QStringLiteral("deviceInfo/userNameToWrite"), &deviceInfo_.Edit8};
+  Control userName{QStringLiteral("deviceInfo/userNameToWrite"), &deviceInfo_.userNameToWrite};
   userName.userEdits = true;
   userName.typed = true;
   controls_.append(userName);
-  Control writeUser{QStringLiteral("deviceInfo/writeUserName"), &deviceInfo_.CheckBox2};
+  Control writeUser{QStringLiteral("deviceInfo/writeUserName"), &deviceInfo_.writeUserName};
   writeUser.userEdits = true;
   controls_.append(writeUser);
 }
@@ -314,7 +317,7 @@ StepName UndoHistory::redoName() const {
 
 void UndoHistory::undo() {
   if (quiet_ > 0) return;
-  editor_.FormDeactivate();
+  editor_.windowDeactivated();
   settle();
   if (!canUndo()) return;
   const Step& step = steps_.at(index_ - 1);
@@ -326,7 +329,7 @@ void UndoHistory::undo() {
 
 void UndoHistory::redo() {
   if (quiet_ > 0) return;
-  editor_.FormDeactivate();
+  editor_.windowDeactivated();
   settle();
   if (!canRedo()) return;
   const Step& step = steps_.at(index_);
@@ -394,7 +397,7 @@ void UndoHistory::put(const Control& control, const ControlValue& value) {
           if (control.withEntries) state->setEntries(value.entries);
           const bool selects = state->index() != value.number;
           state->setIndex(value.number);
-          if (control.model && selects) shell_.ComboBox11Change();
+          if (control.model && selects) shell_.modelSelected();
         } else if constexpr (std::is_same_v<State, CheckSetting>) {
           state->setChecked(value.number != 0);
         } else if constexpr (std::is_same_v<State, TextSetting>) {

@@ -199,7 +199,7 @@ class UndoHistory : public QObject {
   struct Control {
     QString key;
     ControlRef ref;
-    bool model = false;        // the model list: selecting a model runs ComboBox11Change
+    bool model = false;        // the model list: selecting a model runs modelSelected
     bool withEntries = false;  // the list's entries are data too
     bool userEdits = false;    // the user changes it directly, and the change is a step
     bool typed = false;        // typing on in it adds to the step before

@@ -21,7 +21,7 @@ Session::Session(const SystemLocale& locale, std::unique_ptr<PortFactory> ports,
       channelEditor(channels),
       functions(locale),
       history(channels, channelEditor, functions, deviceInfo, shell),
-      writeFactoryDate(calibration.CheckBox3),
+      writeFactoryDate(calibration.writeProductionDate),
       locale_(locale),
       ports_(std::move(ports)),
       messages_(messageTextsFrom(LanguageTable())),
@@ -99,7 +99,7 @@ void Session::startUp(const ShellSettings& settings) {
     if (!languageLoaded_)
       deviceInfo.setStatusLine(QString::fromUtf8(kAdministratorLabelDesignText),
                                shell.AdministratorName());
-    shell.ComboBox11Change();
+    shell.modelSelected();
     channelEditor.setCurrentCell(1, 1);
     functions.setLongPressTenths(kStartLongPressTenths);
     numberRows();

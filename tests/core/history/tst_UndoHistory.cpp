@@ -45,19 +45,19 @@ struct Models {
 
   // A click on a cell: the grid asks before it selects, then reports the selection.
   void click(int column, int row) {
-    editor.StringGrid1SelectCell();
-    editor.StringGrid1Click(column, row);
+    editor.gridSelectingCell();
+    editor.gridClicked(column, row);
   }
 
   // Keys typed into the frequency editor or the tone editor, as their widgets pass them on;
   // Enter ends with the editor's own handling.
   void type(InPlaceEditor& box, const QString& keys) {
     for (const QChar key : keys) {
-      const KeyVerdict verdict =
-          &box == &editor.Edit1 ? editor.Edit1KeyPress(key) : editor.Edit3KeyPress(key);
+      const KeyVerdict verdict = &box == &editor.frequencyEditor ? editor.frequencyKeyPressed(key)
+                                                                 : editor.toneKeyPressed(key);
       if (key == ChannelEditor::kEnter) continue;
       if (verdict.passes) box.setText(box.text() + verdict.character);
-      &box == &editor.Edit1 ? editor.Edit1KeyUp() : editor.Edit3KeyUp();
+      &box == &editor.frequencyEditor ? editor.frequencyKeyReleased() : editor.toneKeyReleased();
     }
   }
 
@@ -103,15 +103,15 @@ void perform(Models& m, Action action) {
   switch (action) {
     case Action::TypeFrequency:
       m.click(1, 4);
-      return m.type(m.editor.Edit1, "435.1\r");
+      return m.type(m.editor.frequencyEditor, "435.1\r");
     case Action::TypeTone:
       m.click(2, 2);
-      return m.type(m.editor.Edit3, "D023N\r");
+      return m.type(m.editor.toneEditor, "D023N\r");
     case Action::Toggle:
       return m.click(5, 2);
     case Action::DeleteKey:
       m.click(1, 3);
-      return m.editor.StringGrid1KeyDown(Qt::Key_Delete);
+      return m.editor.gridKeyDown(Qt::Key_Delete);
     case Action::DeleteChannel:
       m.editor.setCurrentCell(1, 3);
       return m.editor.deleteChannel();
@@ -134,11 +134,11 @@ void perform(Models& m, Action action) {
     case Action::Password:
       return m.functions.newPassword.setText("1234");
     case Action::UserName:
-      return m.info.Edit8.setText("BOB");
+      return m.info.userNameToWrite.setText("BOB");
     case Action::WriteUserName:
-      return m.info.CheckBox2.setChecked(true);
+      return m.info.writeUserName.setChecked(true);
     case Action::Band:
-      return m.shell.ComboBand.setIndex(m.shell.ComboBand.append("400-430MHz"));
+      return m.shell.bandList.setIndex(m.shell.bandList.append("400-430MHz"));
   }
 }
 
@@ -250,12 +250,12 @@ class UndoHistoryTest : public QObject {
   void undoWhileTypingTakesTheTypingBack() {
     Models m;
     m.click(1, 5);
-    m.type(m.editor.Edit1, "43");
+    m.type(m.editor.frequencyEditor, "43");
     QCOMPARE(m.channels.cell(1, 5), QString("43"));
     QVERIFY(!m.history.canUndo());
     m.history.undo();
     QVERIFY(m.channels.cell(1, 5).isEmpty());
-    QVERIFY(!m.editor.Edit1.isVisible());
+    QVERIFY(!m.editor.frequencyEditor.isVisible());
     QCOMPARE(m.redoText(), QString("Redo: edit channel 5 RX freq"));
   }
 
@@ -263,8 +263,8 @@ class UndoHistoryTest : public QObject {
   void aRowOperationAfterTypingIsASecondStep() {
     Models m;
     m.click(1, 3);
-    m.editor.Edit1.setText("");
-    m.type(m.editor.Edit1, "450");
+    m.editor.frequencyEditor.setText("");
+    m.type(m.editor.frequencyEditor, "450");
     m.editor.deleteChannel();
     QCOMPARE(m.undoText(), QString("Undo: delete channel 3"));
     m.history.undo();
@@ -365,28 +365,28 @@ class UndoHistoryTest : public QObject {
   // are none, and undo keeps what they changed.
   void batchesAndChangesApart() {
     Models m;
-    const QString user = m.info.Edit9.text();
+    const QString user = m.info.storedUserName.text();
     m.history.beginBatch();
     m.functions.squelchLevel.setIndex(1);
     m.history.beginBatch();
     m.channels.setCell(1, 6, "445.00000");
     m.history.endBatch(StepName(StepName::Kind::Read));
-    m.info.Edit9.setText("RADIO");
+    m.info.storedUserName.setText("RADIO");
     QVERIFY(!m.history.canUndo());
     m.history.endBatch(StepName(StepName::Kind::Read));
     settleEvents();
     QCOMPARE(m.undoText(), QString("Undo: read the radio"));
 
     m.history.beginBatch();
-    m.info.Edit5.setText("2024-01-02 09:15:00");
+    m.info.productionDate.setText("2024-01-02 09:15:00");
     m.history.endBatch(std::nullopt);
     m.history.apart([&] { m.channels.setCell(2, 6, "OFF"); });
     QCOMPARE(m.undoText(), QString("Undo: read the radio"));
     m.history.undo();
     QVERIFY(m.channels.cell(1, 6).isEmpty());
-    QCOMPARE(m.info.Edit9.text(), user);
+    QCOMPARE(m.info.storedUserName.text(), user);
     QCOMPARE(m.functions.squelchLevel.index(), 2);
-    QCOMPARE(m.info.Edit5.text(), QString("2024-01-02 09:15:00"));
+    QCOMPARE(m.info.productionDate.text(), QString("2024-01-02 09:15:00"));
     QCOMPARE(m.channels.cell(2, 6), QString("OFF"));
   }
 

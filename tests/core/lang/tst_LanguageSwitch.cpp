@@ -88,9 +88,10 @@ class LanguageSwitchTest : public QObject {
     QCOMPARE(missing->functions.p1LongPress.count(), 22);
     QCOMPARE(missing->functions.txTimeout.entries(), designedTransmitTimeoutEntries());
     QVERIFY(missing->channels.cell(1, 0).isEmpty());
-    QCOMPARE(missing->channelEditor.ComboBox1.entries().size(), 273);
-    QCOMPARE(missing->channelEditor.ComboBox1.entries().first(), QString("禁用"));
-    QCOMPARE(missing->channelEditor.ComboBox2.entries(), QStringList({"禁用", "压扩", "扰频"}));
+    QCOMPARE(missing->channelEditor.toneChooser.entries().size(), 273);
+    QCOMPARE(missing->channelEditor.toneChooser.entries().first(), QString("禁用"));
+    QCOMPARE(missing->channelEditor.companderChooser.entries(),
+             QStringList({"禁用", "压扩", "扰频"}));
 
     auto loaded = makeSession(locale);
     loaded->LoadLanguage(1);
@@ -98,7 +99,7 @@ class LanguageSwitchTest : public QObject {
     QVERIFY(!loaded->LoadLanguage(2));
     QCOMPARE(loaded->functions.p1LongPress.count(), 8);
     QCOMPARE(loaded->words().off, QString("禁用"));
-    QCOMPARE(loaded->channelEditor.ComboBox2.entries().first(), QString("禁用"));
+    QCOMPARE(loaded->channelEditor.companderChooser.entries().first(), QString("禁用"));
   }
 
   void theLanguageNumberChangesEvenWhenTheFileIsMissing() {
@@ -112,7 +113,7 @@ class LanguageSwitchTest : public QObject {
     FixedLocale locale(',', false);
     auto session = makeSession(locale);
     session->LoadLanguage(2);
-    const QStringList entries = session->channelEditor.ComboBox1.entries();
+    const QStringList entries = session->channelEditor.toneChooser.entries();
     QCOMPARE(entries.size(), 273);
     QCOMPARE(entries.at(0), QString("OFF"));
     QVERIFY(entries.contains("67,0"));

@@ -184,8 +184,8 @@ class BackupRestoreTest : public QObject {
     options.anyRadio = true;
     options.withIdentity = true;
     QVERIFY(bench.restore(kBackupPath, backup, options).ok);
-    QCOMPARE(bench.session.deviceInfo.Edit9.text(), kOtherRadio.user);
-    QCOMPARE(bench.session.deviceInfo.Edit5.text(), kOtherRadio.factoryDate);
+    QCOMPARE(bench.session.deviceInfo.storedUserName.text(), kOtherRadio.user);
+    QCOMPARE(bench.session.deviceInfo.productionDate.text(), kOtherRadio.factoryDate);
     QVERIFY(bench.session.lastRadio == kOtherRadio);
   }
 

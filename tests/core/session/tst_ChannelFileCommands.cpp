@@ -78,9 +78,9 @@ QStringList rowOf(const ChannelTable& table, int row) {
 
 // Everything Open may change.
 QStringList stateOf(const Session& session) {
-  QStringList state{QString::number(session.shell.ComboBox11.index()), session.shell.ModelIdHex(),
-                    session.shell.ComboBand.entries().join('/'),
-                    QString::number(session.shell.ComboBand.index()), session.shell.caption()};
+  QStringList state{QString::number(session.shell.modelList.index()), session.shell.ModelIdHex(),
+                    session.shell.bandList.entries().join('/'),
+                    QString::number(session.shell.bandList.index()), session.shell.caption()};
   state += settingStates(session.functions);
   for (int row = 1; row <= 16; ++row) state += rowOf(session.channels, row);
   return state;
@@ -116,10 +116,10 @@ QString fileHolding(const QTemporaryDir& dir, const QByteArray& bytes) {
 
 // Puts the frequency editor over an empty channel with a frequency typed into it.
 void typeFrequency(ChannelEditor& editor, int row, const QString& typed) {
-  editor.StringGrid1SelectCell();
-  editor.StringGrid1Click(1, row);
-  editor.Edit1.setText(typed);
-  editor.Edit1KeyUp();
+  editor.gridSelectingCell();
+  editor.gridClicked(1, row);
+  editor.frequencyEditor.setText(typed);
+  editor.frequencyKeyReleased();
 }
 
 }  // namespace
@@ -151,7 +151,7 @@ class ChannelFileCommandsTest : public QObject {
       QCOMPARE(rowOf(opened.session.channels, row), rowOf(s.channels, row));
     QCOMPARE(rowOf(opened.session.channels, 7), kEmptyRow);
     QCOMPARE(opened.session.shell.bandText(), QString("400-470MHz"));
-    QCOMPARE(opened.session.shell.ComboBox11.index(), 0);
+    QCOMPARE(opened.session.shell.modelList.index(), 0);
   }
 
   void openSelectsTheBand_data() {
@@ -179,8 +179,8 @@ class ChannelFileCommandsTest : public QObject {
         openChannelFile(program.session, fileHolding(dir, gbkFixtureWith(5, bandLine)));
     QVERIFY2(open.ok(), qPrintable(open.problem().text()));
     QVERIFY(open->applied());
-    QCOMPARE(program.session.shell.ComboBand.entries(), bandsAfter);
-    QCOMPARE(program.session.shell.ComboBand.index(), selected);
+    QCOMPARE(program.session.shell.bandList.entries(), bandsAfter);
+    QCOMPARE(program.session.shell.bandList.index(), selected);
   }
 
   void openRunsTheModelSelectionAndSetsTheCaption() {
@@ -191,7 +191,7 @@ class ChannelFileCommandsTest : public QObject {
         openChannelFile(program.session, fileHolding(dir, gbkFixture()));
     QVERIFY2(open.ok(), qPrintable(open.problem().text()));
     QVERIFY(open->applied());
-    QCOMPARE(program.session.shell.ComboBox11.index(), 0);
+    QCOMPARE(program.session.shell.modelList.index(), 0);
     QCOMPARE(program.session.shell.ModelIdHex(), modelIdHexFor(0));
     QCOMPARE(program.session.shell.caption(), QString("SKIF   [400-430MHz]"));
   }
@@ -408,12 +408,12 @@ class ChannelFileCommandsTest : public QObject {
     Program program;
     Session& s = program.session;
     typeFrequency(s.channelEditor, 5, "435.125");
-    QVERIFY(s.channelEditor.Edit1.isVisible());
+    QVERIFY(s.channelEditor.frequencyEditor.isVisible());
     QTemporaryDir dir;
     const Result<OpenedChannelFile> open =
         openChannelFile(s, fileHolding(dir, "not a channel file\r\n"));
     QVERIFY(open.ok() && !open->applied());
-    QVERIFY(!s.channelEditor.Edit1.isVisible());
+    QVERIFY(!s.channelEditor.frequencyEditor.isVisible());
     QCOMPARE(s.channels.cell(1, 5), QString("435.12500"));
     QCOMPARE(s.channels.cell(2, 5), s.words().off);
   }
@@ -425,7 +425,7 @@ class ChannelFileCommandsTest : public QObject {
     QTemporaryDir dir;
     const QString path = dir.filePath("typed.tr19");
     QVERIFY(saveChannelFile(s, path).ok());
-    QVERIFY(!s.channelEditor.Edit1.isVisible());
+    QVERIFY(!s.channelEditor.frequencyEditor.isVisible());
     const QList<QByteArray> lines = test::readFile(path).split('\n');
     QCOMPARE(lines.size(), kChannelFileLineCount + 1);  // each line ends in CR LF
     QVERIFY2(lines.at(34).startsWith("CH005 | 435.12500 | "), lines.at(34).constData());
@@ -508,7 +508,7 @@ class ChannelFileCommandsTest : public QObject {
   void newResetsTheSettingsAndEmptiesTheGrid() {
     Program program(1, {"400-470MHz", "400-430MHz"});
     Session& s = program.session;
-    s.shell.ComboBand.setIndex(1);
+    s.shell.bandList.setIndex(1);
     changeEverySetting(s.functions);
     s.functions.fanSwitch.setChecked(true);
     putRow(s.channels, 1, kChineseChannel);
@@ -516,7 +516,7 @@ class ChannelFileCommandsTest : public QObject {
     typeFrequency(s.channelEditor, 5, "435.125");
 
     newChannelData(s);
-    QVERIFY(!s.channelEditor.Edit1.isVisible());
+    QVERIFY(!s.channelEditor.frequencyEditor.isVisible());
     for (int row = 1; row <= 16; ++row) QCOMPARE(rowOf(s.channels, row), kEmptyRow);
     QCOMPARE(s.channels.cell(0, 16), QString("16"));
     // The lists in the order settingStates() gives them, then the check boxes and the code.
@@ -526,8 +526,8 @@ class ChannelFileCommandsTest : public QObject {
                      "2", "5", "on", "off", "on", "on", "off", "on", "off", "on", "on", "123"}));
     // Not reset by New: the rental function (flipped above), the fan switch, model and band.
     QVERIFY(s.functions.fanSwitch.isChecked());
-    QCOMPARE(s.shell.ComboBox11.index(), 0);
-    QCOMPARE(s.shell.ComboBand.index(), 1);
+    QCOMPARE(s.shell.modelList.index(), 0);
+    QCOMPARE(s.shell.bandList.index(), 1);
     QCOMPARE(s.shell.caption(), QString("SKIF"));
     QCOMPARE(s.functions.p1LongPress.count(), 8);
   }

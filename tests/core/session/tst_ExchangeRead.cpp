@@ -127,13 +127,13 @@ class ExchangeReadTest : public QObject {
 
   void deviceInformationAndBandAsTheRadioReports() {
     const DeviceInfo& info = bench_->session.deviceInfo;
-    QCOMPARE(info.Edit1.text(), QString("SKIF"));
-    QCOMPARE(info.Edit2.text(), QString("400-470MHz"));
-    QCOMPARE(info.Edit3.text(), QString("user"));
-    QCOMPARE(info.Edit4.text(), QString("2016-05-10  12:30:45"));
-    QCOMPARE(info.Edit5.text(), QString("2016-03-02  09:15:00"));
-    QCOMPARE(info.Edit9.text(), QString("DEMO"));
-    QCOMPARE(bench_->session.shell.ComboBand.index(), 0);
+    QCOMPARE(info.model.text(), QString("SKIF"));
+    QCOMPARE(info.band.text(), QString("400-470MHz"));
+    QCOMPARE(info.administrator.text(), QString("user"));
+    QCOMPARE(info.saleDate.text(), QString("2016-05-10  12:30:45"));
+    QCOMPARE(info.productionDate.text(), QString("2016-03-02  09:15:00"));
+    QCOMPARE(info.storedUserName.text(), QString("DEMO"));
+    QCOMPARE(bench_->session.shell.bandList.index(), 0);
     QCOMPARE(bench_->session.shell.caption(), QString("SKIF     [400-470MHz]"));
     QVERIFY(result_.notes.isEmpty());
   }
@@ -150,8 +150,8 @@ class ExchangeReadTest : public QObject {
     options.band = q5::BandEdges{400, 430};
     ExchangeBench bench(options);
     QVERIFY(bench.run(ExchangeKind::Read).ok);
-    QCOMPARE(bench.session.shell.ComboBand.index(), 1);
-    QCOMPARE(bench.session.deviceInfo.Edit2.text(), QString("400-430MHz"));
+    QCOMPARE(bench.session.shell.bandList.index(), 1);
+    QCOMPARE(bench.session.deviceInfo.band.text(), QString("400-430MHz"));
     QCOMPARE(bench.session.shell.caption(), QString("SKIF     [400-430MHz]"));
   }
 

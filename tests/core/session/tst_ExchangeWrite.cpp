@@ -85,7 +85,7 @@ class ExchangeWriteTest : public QObject {
     QCOMPARE(progress.at(progress.size() - 2).at(0).toInt(), 90);
     QCOMPARE(gridTexts(bench.session.channels), gridBefore);
     QVERIFY(settingsValuesOf(bench.session.functions) == settingsBefore);
-    QCOMPARE(bench.session.deviceInfo.Edit3.text(), QString("user"));
+    QCOMPARE(bench.session.deviceInfo.administrator.text(), QString("user"));
   }
 
   void rowsAndSettingsAreEncodedFromTheControls() {
@@ -146,8 +146,8 @@ class ExchangeWriteTest : public QObject {
     ExchangeBench bench;
     bench.exchange.setClock([] { return WriteTime; });
     if (newAdministrator) bench.radio.setBlock(0x4068, sim::nameBlock("dealer"));
-    bench.session.deviceInfo.Edit8.setText("AB");
-    bench.session.deviceInfo.CheckBox2.setChecked(user);
+    bench.session.deviceInfo.userNameToWrite.setText("AB");
+    bench.session.deviceInfo.writeUserName.setChecked(user);
     bench.session.writeFactoryDate.setChecked(factoryDate);
     bench.session.functions.newPassword.setText("1234");
     bench.session.functions.writeNewPassword.setChecked(password);
@@ -158,7 +158,7 @@ class ExchangeWriteTest : public QObject {
     for (int i = 0; i < blocks.size(); ++i)
       QCOMPARE(sim::hexText(bench.radio.block(blocks.at(i))), data.at(i));
     // The device information keeps what the shared part read.
-    QCOMPARE(bench.session.deviceInfo.Edit3.text(), newAdministrator ? "dealer" : "user");
+    QCOMPARE(bench.session.deviceInfo.administrator.text(), newAdministrator ? "dealer" : "user");
   }
 
   // A channel file saved in any of the three languages and written with the program in any of
@@ -264,12 +264,12 @@ class ExchangeWriteTest : public QObject {
       bench.session.functions.writeNewPassword.setChecked(true);
     }
     if (what == "user") {
-      bench.session.deviceInfo.Edit8.setText("Ωmega");
-      bench.session.deviceInfo.CheckBox2.setChecked(true);
+      bench.session.deviceInfo.userNameToWrite.setText("Ωmega");
+      bench.session.deviceInfo.writeUserName.setChecked(true);
     }
     if (what == "user control") {
-      bench.session.deviceInfo.Edit8.setText("AB\tC");
-      bench.session.deviceInfo.CheckBox2.setChecked(true);
+      bench.session.deviceInfo.userNameToWrite.setText("AB\tC");
+      bench.session.deviceInfo.writeUserName.setChecked(true);
     }
     if (what == "dtmf") bench.session.functions.dtmfCode.setText("12E");
     if (what == "band") bench.session.channels.setCell(1, 3, "999.00000");
