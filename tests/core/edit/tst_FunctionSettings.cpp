@@ -15,25 +15,25 @@ const FixedLocale kCommaLocale(',', false);
 
 ListSetting& list(FunctionSettings& f, const QString& name) {
   const QMap<QString, ListSetting*> lists{
-      {"ComboBox1", &f.autoPowerOff},    {"ComboBox2", &f.squelchLevel},
-      {"ComboBox4", &f.scanResume},      {"ComboBox5", &f.txTimeout},
-      {"ComboBox24", &f.voicePrompt},    {"ComboBox15", &f.batterySaveRatio},
-      {"ComboBox16", &f.dtmfTiming},     {"ComboBox6", &f.voxSensitivity},
-      {"ComboBox7", &f.voxDelay},        {"ComboBox13", &f.topLongPress},
-      {"ComboBox119", &f.topShortPress}, {"ComboBox27", &f.p1LongPress},
-      {"ComboBox11", &f.p1ShortPress},   {"ComboBox26", &f.p2LongPress},
-      {"ComboBox14", &f.p2ShortPress}};
+      {"autoPowerOff", &f.autoPowerOff},   {"squelchLevel", &f.squelchLevel},
+      {"scanResume", &f.scanResume},       {"txTimeout", &f.txTimeout},
+      {"voicePrompt", &f.voicePrompt},     {"batterySaveRatio", &f.batterySaveRatio},
+      {"dtmfTiming", &f.dtmfTiming},       {"voxSensitivity", &f.voxSensitivity},
+      {"voxDelay", &f.voxDelay},           {"topLongPress", &f.topLongPress},
+      {"topShortPress", &f.topShortPress}, {"p1LongPress", &f.p1LongPress},
+      {"p1ShortPress", &f.p1ShortPress},   {"p2LongPress", &f.p2LongPress},
+      {"p2ShortPress", &f.p2ShortPress}};
   return *lists.value(name);
 }
 
 q5::CheckSetting& check(FunctionSettings& f, const QString& name) {
   const QMap<QString, q5::CheckSetting*> checks{
-      {"CheckBox1", &f.powerOnTone},    {"CheckBox2", &f.endTone},
-      {"CheckBox5", &f.batterySave},    {"CheckBox21", &f.keyTone},
-      {"CheckBox23", &f.txInhibit},     {"CheckBox33", &f.lowVoltageTone},
-      {"CheckBox3", &f.fanOffOnTx},     {"CheckBox6", &f.fanSwitch},
-      {"CheckBox4", &f.voxInhibitOnRx}, {"CheckBox35", &f.writeNewPassword},
-      {"CheckBox15", &f.rentalFunction}};
+      {"powerOnTone", &f.powerOnTone},       {"endTone", &f.endTone},
+      {"batterySave", &f.batterySave},       {"keyTone", &f.keyTone},
+      {"txInhibit", &f.txInhibit},           {"lowVoltageTone", &f.lowVoltageTone},
+      {"fanOffOnTx", &f.fanOffOnTx},         {"fanSwitch", &f.fanSwitch},
+      {"voxInhibitOnRx", &f.voxInhibitOnRx}, {"writeNewPassword", &f.writeNewPassword},
+      {"rentalFunction", &f.rentalFunction}};
   return *checks.value(name);
 }
 
@@ -60,21 +60,21 @@ class FunctionSettingsTest : public QObject {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("text");
-    QTest::newRow("auto power-off") << "ComboBox1" << 16 << 0 << "OFF";
-    QTest::newRow("squelch level") << "ComboBox2" << 10 << 2 << "2";
-    QTest::newRow("scan resume") << "ComboBox4" << 2 << 1 << "TO";
-    QTest::newRow("time-out") << "ComboBox5" << 8 << 3 << "3分钟";
-    QTest::newRow("voice prompt") << "ComboBox24" << 3 << 1 << "中";
-    QTest::newRow("battery-save ratio") << "ComboBox15" << 4 << 3 << "1:4";
-    QTest::newRow("DTMF timing") << "ComboBox16" << 11 << 5 << "100ms";
-    QTest::newRow("VOX sensitivity") << "ComboBox6" << 8 << 2 << "3";
-    QTest::newRow("VOX delay") << "ComboBox7" << 4 << 2 << "3S";
-    QTest::newRow("top long") << "ComboBox13" << 25 << 0 << "无\t";
-    QTest::newRow("top short") << "ComboBox119" << 22 << 5 << "工作组切换\t";
-    QTest::newRow("P1 long") << "ComboBox27" << 22 << 0 << "无\t\t";
-    QTest::newRow("P1 short") << "ComboBox11" << 25 << 1 << "EMG\t";
-    QTest::newRow("P2 long") << "ComboBox26" << 25 << 0 << "无\t";
-    QTest::newRow("P2 short") << "ComboBox14" << 22 << 0 << "无\t\t";
+    QTest::newRow("auto power-off") << "autoPowerOff" << 16 << 0 << "OFF";
+    QTest::newRow("squelch level") << "squelchLevel" << 10 << 2 << "2";
+    QTest::newRow("scan resume") << "scanResume" << 2 << 1 << "TO";
+    QTest::newRow("time-out") << "txTimeout" << 8 << 3 << "3分钟";
+    QTest::newRow("voice prompt") << "voicePrompt" << 3 << 1 << "中";
+    QTest::newRow("battery-save ratio") << "batterySaveRatio" << 4 << 3 << "1:4";
+    QTest::newRow("DTMF timing") << "dtmfTiming" << 11 << 5 << "100ms";
+    QTest::newRow("VOX sensitivity") << "voxSensitivity" << 8 << 2 << "3";
+    QTest::newRow("VOX delay") << "voxDelay" << 4 << 2 << "3S";
+    QTest::newRow("top long") << "topLongPress" << 25 << 0 << "无\t";
+    QTest::newRow("top short") << "topShortPress" << 22 << 5 << "工作组切换\t";
+    QTest::newRow("P1 long") << "p1LongPress" << 22 << 0 << "无\t\t";
+    QTest::newRow("P1 short") << "p1ShortPress" << 25 << 1 << "EMG\t";
+    QTest::newRow("P2 long") << "p2LongPress" << 25 << 0 << "无\t";
+    QTest::newRow("P2 short") << "p2ShortPress" << 22 << 0 << "无\t\t";
   }
   void listsAsDesigned() {
     QFETCH(QString, name);
@@ -100,17 +100,17 @@ class FunctionSettingsTest : public QObject {
   void checkBoxesAtStart_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("checked");
-    QTest::newRow("power-on tone") << "CheckBox1" << true;
-    QTest::newRow("end tone") << "CheckBox2" << false;
-    QTest::newRow("battery save") << "CheckBox5" << true;
-    QTest::newRow("key tone") << "CheckBox21" << true;
-    QTest::newRow("transmit inhibit") << "CheckBox23" << false;
-    QTest::newRow("low-voltage tone") << "CheckBox33" << true;
-    QTest::newRow("fan off on transmit") << "CheckBox3" << false;
-    QTest::newRow("fan switch") << "CheckBox6" << false;
-    QTest::newRow("VOX inhibit on receive") << "CheckBox4" << true;
-    QTest::newRow("write new password") << "CheckBox35" << false;
-    QTest::newRow("rental function") << "CheckBox15" << false;
+    QTest::newRow("power-on tone") << "powerOnTone" << true;
+    QTest::newRow("end tone") << "endTone" << false;
+    QTest::newRow("battery save") << "batterySave" << true;
+    QTest::newRow("key tone") << "keyTone" << true;
+    QTest::newRow("transmit inhibit") << "txInhibit" << false;
+    QTest::newRow("low-voltage tone") << "lowVoltageTone" << true;
+    QTest::newRow("fan off on transmit") << "fanOffOnTx" << false;
+    QTest::newRow("fan switch") << "fanSwitch" << false;
+    QTest::newRow("VOX inhibit on receive") << "voxInhibitOnRx" << true;
+    QTest::newRow("write new password") << "writeNewPassword" << false;
+    QTest::newRow("rental function") << "rentalFunction" << false;
   }
   void checkBoxesAtStart() {
     QFETCH(QString, name);
@@ -167,16 +167,17 @@ class FunctionSettingsTest : public QObject {
     FunctionSettings settings(kPointLocale);
     settings.rebuildLanguageLists(englishLists());
     for (const char* name :
-         {"ComboBox1", "ComboBox2", "ComboBox4", "ComboBox5", "ComboBox24", "ComboBox15",
-          "ComboBox16", "ComboBox6", "ComboBox7", "ComboBox13", "ComboBox119", "ComboBox27",
-          "ComboBox11", "ComboBox26", "ComboBox14"}) {
+         {"autoPowerOff", "squelchLevel", "scanResume", "txTimeout", "voicePrompt",
+          "batterySaveRatio", "dtmfTiming", "voxSensitivity", "voxDelay", "topLongPress",
+          "topShortPress", "p1LongPress", "p1ShortPress", "p2LongPress", "p2ShortPress"}) {
       list(settings, name).setIndex(-1);
     }
-    for (const char* name : {"CheckBox1", "CheckBox5", "CheckBox21", "CheckBox33", "CheckBox4"}) {
+    for (const char* name :
+         {"powerOnTone", "batterySave", "keyTone", "lowVoltageTone", "voxInhibitOnRx"}) {
       check(settings, name).setChecked(false);
     }
-    for (const char* name :
-         {"CheckBox2", "CheckBox23", "CheckBox3", "CheckBox6", "CheckBox35", "CheckBox15"}) {
+    for (const char* name : {"endTone", "txInhibit", "fanOffOnTx", "fanSwitch", "writeNewPassword",
+                             "rentalFunction"}) {
       check(settings, name).setChecked(true);
     }
     settings.rentalDays.setValue(200);
@@ -188,17 +189,18 @@ class FunctionSettingsTest : public QObject {
     settings.applyNewDefaults();
 
     const QList<QPair<QString, int>> positions{
-        {"ComboBox1", 0},  {"ComboBox2", 2},  {"ComboBox4", 1},   {"ComboBox5", 3},
-        {"ComboBox24", 1}, {"ComboBox15", 3}, {"ComboBox16", 5},  {"ComboBox27", 0},
-        {"ComboBox11", 0}, {"ComboBox13", 7}, {"ComboBox119", 1}, {"ComboBox26", 0},
-        {"ComboBox14", 0}, {"ComboBox6", 2},  {"ComboBox7", 2}};
+        {"autoPowerOff", 0}, {"squelchLevel", 2},     {"scanResume", 1},    {"txTimeout", 3},
+        {"voicePrompt", 1},  {"batterySaveRatio", 3}, {"dtmfTiming", 5},    {"p1LongPress", 0},
+        {"p1ShortPress", 0}, {"topLongPress", 7},     {"topShortPress", 1}, {"p2LongPress", 0},
+        {"p2ShortPress", 0}, {"voxSensitivity", 2},   {"voxDelay", 2}};
     for (const auto& [name, position] : positions) {
       QVERIFY2(list(settings, name).index() == position, qPrintable(name));
     }
-    for (const char* name : {"CheckBox1", "CheckBox5", "CheckBox21", "CheckBox33", "CheckBox4"}) {
+    for (const char* name :
+         {"powerOnTone", "batterySave", "keyTone", "lowVoltageTone", "voxInhibitOnRx"}) {
       QVERIFY2(check(settings, name).isChecked(), name);
     }
-    for (const char* name : {"CheckBox2", "CheckBox23", "CheckBox3"}) {
+    for (const char* name : {"endTone", "txInhibit", "fanOffOnTx"}) {
       QVERIFY2(!check(settings, name).isChecked(), name);
     }
     QCOMPARE(settings.rentalDays.value(), 0);
@@ -206,7 +208,7 @@ class FunctionSettingsTest : public QObject {
     QCOMPARE(settings.rentalMinutes.value(), 0);
     QCOMPARE(settings.dtmfCode.text(), QString("123"));
     // Not New's to reset.
-    for (const char* name : {"CheckBox6", "CheckBox35", "CheckBox15"}) {
+    for (const char* name : {"fanSwitch", "writeNewPassword", "rentalFunction"}) {
       QVERIFY2(check(settings, name).isChecked(), name);
     }
     QCOMPARE(settings.currentPassword.text(), QString("1234"));

@@ -13,13 +13,13 @@ class GridEventsTest : public QObject {
     QTest::addColumn<int>("column");
     QTest::addColumn<bool>("exists");
     QTest::addColumn<QString>("editor");  // the editor shown over the cell, if any
-    QTest::newRow("receive frequency") << 1 << true << "Edit1";
-    QTest::newRow("receive frequency, empty row") << 1 << false << "Edit1";
-    QTest::newRow("transmit frequency") << 3 << true << "Edit1";
+    QTest::newRow("receive frequency") << 1 << true << "frequency";
+    QTest::newRow("receive frequency, empty row") << 1 << false << "frequency";
+    QTest::newRow("transmit frequency") << 3 << true << "frequency";
     QTest::newRow("transmit frequency, empty row") << 3 << false << "";
-    QTest::newRow("receive tone") << 2 << true << "Edit3";
+    QTest::newRow("receive tone") << 2 << true << "tone";
     QTest::newRow("receive tone, empty row") << 2 << false << "";
-    QTest::newRow("transmit tone") << 4 << true << "Edit3";
+    QTest::newRow("transmit tone") << 4 << true << "tone";
     QTest::newRow("transmit tone, empty row") << 4 << false << "";
     QTest::newRow("power, empty row") << 5 << false << "";
     QTest::newRow("bandwidth, empty row") << 6 << false << "";
@@ -41,11 +41,11 @@ class GridEventsTest : public QObject {
     QCOMPARE(bench.editor.CurrentCol(), column);
     QCOMPARE(bench.editor.CurrentRow(), 4);
     QCOMPARE(current.count(), 1);
-    QCOMPARE(bench.editor.frequencyEditor.isShownOver(column, 4), editor == "Edit1");
-    QCOMPARE(bench.editor.toneEditor.isShownOver(column, 4), editor == "Edit3");
+    QCOMPARE(bench.editor.frequencyEditor.isShownOver(column, 4), editor == "frequency");
+    QCOMPARE(bench.editor.toneEditor.isShownOver(column, 4), editor == "tone");
     QVERIFY(!bench.editor.toneChooser.isVisible());
-    if (editor == "Edit1") QCOMPARE(bench.editor.frequencyEditor.text(), before.at(column - 1));
-    if (editor == "Edit3") QCOMPARE(bench.editor.toneEditor.text(), before.at(column - 1));
+    if (editor == "frequency") QCOMPARE(bench.editor.frequencyEditor.text(), before.at(column - 1));
+    if (editor == "tone") QCOMPARE(bench.editor.toneEditor.text(), before.at(column - 1));
     QCOMPARE(bench.rowTexts(4), before);
   }
 
