@@ -55,7 +55,7 @@ int runRestore(const QStringList& arguments) {
   if (!loaded->warning.isEmpty()) printWarning(loaded->warning);
   const Backup& backup = loaded->backup;
   const BackupHeader& header = backup.header;
-  if (!run.session().shell.ComboBox11.entries().contains(header.model)) {
+  if (!run.session().shell.modelList.entries().contains(header.model)) {
     run.badUsage(QStringLiteral("%1: the backup's model \"%2\" is none this program serves")
                      .arg(path, header.model));
     return run.exitCode();

@@ -178,7 +178,7 @@ int runServiceSupply(const QString& action, const QStringList& arguments) {
   const std::optional<ServiceResult> result =
       finishedProcedure(run, action, procedures, &ServiceProcedures::adjustSupply);
   if (!result || !result->ok()) return report(run, action, result);
-  const QString shown = run.session().calibration.Label25.text();
+  const QString shown = run.session().calibration.supplyResult.text();
   printOutput(
       QStringLiteral("%1 (calibration value %2)").arg(shown).arg(*procedures.supplyValue()));
   // Nothing went wrong on the line, but the radio is not calibrated: a production line must not

@@ -170,7 +170,8 @@ void VerbRun::addPositionalArguments(const QStringList& names, const QString& de
 VerbRun::~VerbRun() {
   // The passwords' last holders are the run's own copy and the session's entries.
   if (session_) {
-    for (TextSetting* entry : {&session_->functions.Edit221, &session_->functions.Edit20}) {
+    for (TextSetting* entry :
+         {&session_->functions.currentPassword, &session_->functions.newPassword}) {
       QString text = entry->text();
       entry->setText(QString());
       wipe(text);
@@ -297,7 +298,7 @@ bool VerbRun::openChannelFileInput(const QString& path) {
 std::unique_ptr<Session> VerbRun::newSession() const {
   auto session = std::make_unique<Session>(locale_, std::make_unique<QtSerialPortFactory>());
   session->startUp(settings_);
-  session->functions.Edit221.setText(password_);
+  session->functions.currentPassword.setText(password_);
   return session;
 }
 
@@ -555,12 +556,12 @@ void printDeviceInfo(Session& session) {
   };
   // The model is the one the radio's identifier selected; the band is shown once read.
   const QList<std::pair<const char*, QString>> fields = {
-      {"Model", session.shell.ComboBox11.text()},
-      {"Band", shown(info.Edit2)},
-      {"Administrator", withControlsEscaped(info.Edit3.text())},
-      {"Sales date", info.Edit4.text()},
-      {"Factory date", info.Edit5.text()},
-      {"User", withControlsEscaped(info.Edit9.text())},
+      {"Model", session.shell.modelList.text()},
+      {"Band", shown(info.band)},
+      {"Administrator", withControlsEscaped(info.administrator.text())},
+      {"Sales date", info.saleDate.text()},
+      {"Factory date", info.productionDate.text()},
+      {"User", withControlsEscaped(info.storedUserName.text())},
   };
   for (const auto& [label, value] : fields)
     printLine(stdout, QStringLiteral("%1 %2").arg(QLatin1String(label) + ':', -14).arg(value));

@@ -108,24 +108,22 @@ bool applyIdentityOptions(VerbRun& run) {
     const QString name = run.parser().value(UserOption);
     if (Done fits = checkUserName(name); !fits)
       return run.badUsage(QStringLiteral("--user: ") + fits.problem().what);
-    session.deviceInfo.Edit8.setText(name);
-    session.deviceInfo.CheckBox2.setChecked(true);
+    session.deviceInfo.setUserNameToWrite(name);
   }
   std::optional<VerbRun::Secret> password;
   if (!newPassword(run, password)) return false;
   if (password) {
     keepOutOfCoreDumps();
-    if (password->value.size() > session.functions.Edit20.maxLength()) {
+    if (password->value.size() > session.functions.newPassword.maxLength()) {
       return run.badUsage(QStringLiteral("%1: a password is at most %2 characters")
                               .arg(password->source)
-                              .arg(session.functions.Edit20.maxLength()));
+                              .arg(session.functions.newPassword.maxLength()));
     }
     // A password left in the environment must not change the radio's unnoticed.
     if (password->source == QLatin1String("Q5_NEW_PASSWORD"))
       printWarning(QStringLiteral("the new password is taken from %1").arg(password->source));
     // Characters the radio cannot hold are refused by the write before its first frame.
-    session.functions.Edit20.setText(password->value);
-    session.functions.CheckBox35.setChecked(true);
+    session.functions.setNewPasswordToWrite(password->value);
   }
   return true;
 }

@@ -125,26 +125,26 @@ Taddmessage::Taddmessage(DeviceInfo& info, QWidget* parent) : QWidget(parent), i
 QGroupBox* Taddmessage::buildInformation() {
   GroupBox1 = named(new QGroupBox(QStringLiteral("本机信息"), this), "GroupBox1");
   Label1 = named(new QLabel(QStringLiteral("机型"), GroupBox1), "Label1");
-  Edit1 = makeReadOnly("Edit1", info_.Edit1, GroupBox1);
+  Edit1 = makeReadOnly("Edit1", info_.model, GroupBox1);
   Label2 = named(new QLabel(QStringLiteral("频段"), GroupBox1), "Label2");
-  Edit2 = makeReadOnly("Edit2", info_.Edit2, GroupBox1);
+  Edit2 = makeReadOnly("Edit2", info_.band, GroupBox1);
   Label3 = named(new QLabel(QStringLiteral("管理员"), GroupBox1), "Label3");
-  Edit3 = makeReadOnly("Edit3", info_.Edit3, GroupBox1);
+  Edit3 = makeReadOnly("Edit3", info_.administrator, GroupBox1);
   Label5 = named(new QLabel(QStringLiteral("出厂日期"), GroupBox1), "Label5");
-  Edit5 = makeReadOnly("Edit5", info_.Edit5, GroupBox1);
+  Edit5 = makeReadOnly("Edit5", info_.productionDate, GroupBox1);
   Label9 = named(new QLabel(QStringLiteral("用户"), GroupBox1), "Label9");
-  Edit9 = makeReadOnly("Edit9", info_.Edit9, GroupBox1);
+  Edit9 = makeReadOnly("Edit9", info_.storedUserName, GroupBox1);
   Label4 = named(new QLabel(QStringLiteral("销售日期"), GroupBox1), "Label4");
-  Edit4 = makeReadOnly("Edit4", info_.Edit4, GroupBox1);
+  Edit4 = makeReadOnly("Edit4", info_.saleDate, GroupBox1);
   Label4->hide();
   Edit4->hide();
   const QString name = widestName(fontMetrics(), DeviceInfo::kUserNameLength);
-  fitBoxTo(Edit1, info_.Edit1, {});
-  fitBoxTo(Edit2, info_.Edit2, {kWidestBand});
-  fitBoxTo(Edit3, info_.Edit3, {name});
-  fitBoxTo(Edit5, info_.Edit5, {kWidestDate});
-  fitBoxTo(Edit9, info_.Edit9, {name});
-  fitBoxTo(Edit4, info_.Edit4, {kWidestDate});
+  fitBoxTo(Edit1, info_.model, {});
+  fitBoxTo(Edit2, info_.band, {kWidestBand});
+  fitBoxTo(Edit3, info_.administrator, {name});
+  fitBoxTo(Edit5, info_.productionDate, {kWidestDate});
+  fitBoxTo(Edit9, info_.storedUserName, {name});
+  fitBoxTo(Edit4, info_.saleDate, {kWidestDate});
 
   // Two columns of labelled boxes: the model, band and administrator on the left, the dates
   // and the user on the right.
@@ -169,13 +169,13 @@ QGroupBox* Taddmessage::buildInformation() {
 QGroupBox* Taddmessage::buildUser() {
   GroupBox3 = named(new QGroupBox(QStringLiteral("用户"), this), "GroupBox3");
   Edit8 = named(new QLineEdit(GroupBox3), "Edit8");
-  bindText(Edit8, info_.Edit8);
-  filterKeys(Edit8, userNameKey, info_.Edit8);
-  fitBoxTo(Edit8, info_.Edit8, {widestName(fontMetrics(), DeviceInfo::kUserNameLength)});
+  bindText(Edit8, info_.userNameToWrite);
+  filterKeys(Edit8, userNameKey, info_.userNameToWrite);
+  fitBoxTo(Edit8, info_.userNameToWrite, {widestName(fontMetrics(), DeviceInfo::kUserNameLength)});
   // The radio stores 7-bit characters only: an input method could compose nothing it keeps.
   Edit8->setAttribute(Qt::WA_InputMethodEnabled, false);
   CheckBox2 = named(new QCheckBox(QStringLiteral("写入用户"), GroupBox3), "CheckBox2");
-  bindCheck(CheckBox2, info_.CheckBox2);
+  bindCheck(CheckBox2, info_.writeUserName);
 
   auto* row = new QHBoxLayout(GroupBox3);
   row->addWidget(Edit8, 1);

@@ -67,7 +67,7 @@ ChannelGrid::ChannelGrid(ChannelEditor& editor, QWidget* parent)
 void ChannelGrid::clickCurrentCell() {
   const QModelIndex index = currentIndex();
   if (index.isValid())
-    editor_.StringGrid1Click(ChannelTable::columnOf(index), ChannelTable::rowOf(index));
+    editor_.gridClicked(ChannelTable::columnOf(index), ChannelTable::rowOf(index));
 }
 
 void ChannelGrid::selectQuietly(const QModelIndex& index) {
@@ -91,7 +91,7 @@ void ChannelGrid::mousePressEvent(QMouseEvent* event) {
   // Only the left button clicks; the others neither select nor change a cell.
   if (event->button() != Qt::LeftButton) return event->accept();
   if (!indexAt(event->position().toPoint()).isValid()) return QTableView::mousePressEvent(event);
-  editor_.StringGrid1SelectCell();
+  editor_.gridSelectingCell();
   mouseSelecting_ = true;
   QTableView::mousePressEvent(event);
   mouseSelecting_ = false;
@@ -122,21 +122,21 @@ void ChannelGrid::currentChanged(const QModelIndex& current, const QModelIndex& 
 void ChannelGrid::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   if (ChannelEditor::movesSelection(key)) {
-    editor_.StringGrid1KeyDown(key);
-    editor_.StringGrid1SelectCell();
+    editor_.gridKeyDown(key);
+    editor_.gridSelectingCell();
     return QTableView::keyPressEvent(event);
   }
   switch (key) {
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
-      editor_.StringGrid1KeyDown(key);
+      editor_.gridKeyDown(key);
       return event->accept();
     default:
       break;
   }
   const QChar character = keyCharacter(event);
   if (!character.isNull()) {
-    editor_.StringGrid1KeyPress(character);
+    editor_.gridKeyPressed(character);
     return event->accept();
   }
   QTableView::keyPressEvent(event);
@@ -146,8 +146,8 @@ void ChannelGrid::wheelEvent(QWheelEvent* event) {
   const int steps = event->angleDelta().y();
   const QModelIndex current = currentIndex();
   if (steps == 0 || !current.isValid()) return event->accept();
-  editor_.StringGrid1MouseWheel();
-  editor_.StringGrid1SelectCell();
+  editor_.gridWheelTurned();
+  editor_.gridSelectingCell();
   const int row = std::clamp(current.row() + (steps > 0 ? -1 : 1), 0, model()->rowCount() - 1);
   setCurrentIndex(model()->index(row, current.column()));
   event->accept();
@@ -269,17 +269,17 @@ void Tchannel::buildEditors() {
   // The chooser holds the focus and hands keys straight to its text box, past that box's
   // filters: the chooser's keys are filtered on the chooser itself.
   ComboBox1->installEventFilter(this);
-  mirror(Edit1, editor_.Edit1);
-  mirror(Edit3, editor_.Edit3);
-  mirror(ComboBox1, editor_.ComboBox1);
+  mirror(Edit1, editor_.frequencyEditor);
+  mirror(Edit3, editor_.toneEditor);
+  mirror(ComboBox1, editor_.toneChooser);
 
   connect(Edit1, &QLineEdit::textEdited, this,
-          [this](const QString& text) { editor_.Edit1.setText(text); });
+          [this](const QString& text) { editor_.frequencyEditor.setText(text); });
   connect(Edit3, &QLineEdit::textEdited, this,
-          [this](const QString& text) { editor_.Edit3.setText(text); });
+          [this](const QString& text) { editor_.toneEditor.setText(text); });
   auto chooseTone = [this](const QString& text) {
-    editor_.ComboBox1.setText(text);
-    editor_.ComboBox1Change();
+    editor_.toneChooser.setText(text);
+    editor_.toneChosen();
   };
   connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, chooseTone);
   connect(ComboBox1, &QComboBox::textActivated, this, chooseTone);
@@ -333,20 +333,20 @@ bool Tchannel::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
       return filterKey(watched, static_cast<QKeyEvent*>(event));
     case QEvent::KeyRelease:
-      if (isEdit1) editor_.Edit1KeyUp();
-      if (isEdit3) editor_.Edit3KeyUp();
+      if (isEdit1) editor_.frequencyKeyReleased();
+      if (isEdit3) editor_.toneKeyReleased();
       return false;
     case QEvent::FocusOut: {
       const auto reason = static_cast<QFocusEvent*>(event)->reason();
       // Losing activation or opening the chooser's list is not leaving the editor.
       if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
-      if (isEdit3) editor_.Edit3Exit();
+      if (isEdit3) editor_.toneEditorLeft();
       if (isChooser && !ComboBox1->hasFocus() && !ComboBox1->view()->isVisible())
-        editor_.ComboBox1Exit();
+        editor_.toneChooserLeft();
       return false;
     }
     case QEvent::MouseButtonDblClick:
-      if (isEdit3) editor_.Edit3DblClick();
+      if (isEdit3) editor_.toneEditorDoubleClicked();
       return false;
     default:
       return false;
@@ -360,19 +360,19 @@ bool Tchannel::filterKey(QObject* watched, QKeyEvent* event) {
   if (character.isNull()) return false;  // navigation keys reach the editor unfiltered
   const bool isChooser = watched == ComboBox1 || watched == ComboBox1->lineEdit();
   QLineEdit* lineEdit = isChooser ? ComboBox1->lineEdit() : static_cast<QLineEdit*>(watched);
-  InPlaceEditor& state = watched == Edit1   ? editor_.Edit1
-                         : watched == Edit3 ? editor_.Edit3
-                                            : editor_.ComboBox1;
-  const KeyVerdict verdict = watched == Edit1   ? editor_.Edit1KeyPress(character)
-                             : watched == Edit3 ? editor_.Edit3KeyPress(character)
-                                                : editor_.ComboBox1KeyPress(character);
+  InPlaceEditor& state = watched == Edit1   ? editor_.frequencyEditor
+                         : watched == Edit3 ? editor_.toneEditor
+                                            : editor_.toneChooser;
+  const KeyVerdict verdict = watched == Edit1   ? editor_.frequencyKeyPressed(character)
+                             : watched == Edit3 ? editor_.toneKeyPressed(character)
+                                                : editor_.toneChooserKeyPressed(character);
   if (!verdict.passes || character == ChannelEditor::kEnter) return true;
   if (character == ChannelEditor::kBackspace) return false;
   const int kept = int(lineEdit->text().size() - lineEdit->selectedText().size());
   if (kept >= state.maxLength()) return true;
   lineEdit->insert(QString(verdict.character));
   state.setText(lineEdit->text());
-  if (isChooser) editor_.ComboBox1Change();
+  if (isChooser) editor_.toneChosen();
   return true;
 }
 
@@ -410,7 +410,7 @@ void Tchannel::confirmDeleteAll() {
 }
 
 void Tchannel::FormDeactivate() {
-  editor_.FormDeactivate();
+  editor_.windowDeactivated();
 }
 
 void Tchannel::setMessageTexts(const LanguageTable& texts) {

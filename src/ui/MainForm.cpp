@@ -215,9 +215,9 @@ QList<QWidget*> TMainForm::windows() const {
 
 void TMainForm::bindShell() {
   ShellState& shell = session_.shell;
-  bindList(ComboBand, shell.ComboBand);
-  bindList(ComboBox11, shell.ComboBox11);
-  connect(ComboBox11, qOverload<int>(&QComboBox::activated), &shell, &ShellState::ComboBox11Change);
+  bindList(ComboBand, shell.bandList);
+  bindList(ComboBox11, shell.modelList);
+  connect(ComboBox11, qOverload<int>(&QComboBox::activated), &shell, &ShellState::modelSelected);
   UndoHistory& history = session_.history;
   connect(&history, &UndoHistory::titleChanged, this, &QWidget::setWindowTitle);
   connect(&history, &UndoHistory::changed, this, &TMainForm::showUndoState);
@@ -289,7 +289,7 @@ void TMainForm::restoreFromBackup() {
         wording(Wording::PlacedProblem).arg(list.problem().where, list.problem().what));
     return;
   }
-  const QString model = session_.shell.ComboBox11.text();
+  const QString model = session_.shell.modelList.text();
   const RestoreChoices choices = restoreChoicesOf(*list, model, session_.lastRadio);
   if (choices.backups.isEmpty()) {
     QMessageBox::information(

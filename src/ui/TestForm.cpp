@@ -98,15 +98,15 @@ TTestForm::TTestForm(CalibrationValues& values, ServiceProcedures& procedures,
 QLineEdit* TTestForm::makeField(int number) {
   auto* edit = new QLineEdit(this);
   edit->setObjectName(QStringLiteral("Edit%1").arg(number));
-  bindText(edit, *values_.edit(number));
+  bindText(edit, *values_.fieldText(number));
   edit->installEventFilter(this);
   fieldNumbers_.insert(edit, number);
   fields_.insert(number, edit);
-  if (values_.upDown(number)) {
+  if (values_.fieldPosition(number)) {
     auto* arrows = new UpDownArrows(this);
     arrows->setObjectName(QStringLiteral("UpDown%1").arg(number));
     connect(arrows, &UpDownArrows::stepped, this,
-            [this, number](bool up) { values_.UpDownClick(number, up); });
+            [this, number](bool up) { values_.fieldStepped(number, up); });
     arrows_.insert(number, arrows);
   }
   return edit;
@@ -229,7 +229,7 @@ void TTestForm::buildPanel1() {
 
   CheckBox3 = new QCheckBox(QStringLiteral("写入出厂日期"), Panel1);
   CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
-  bindCheck(CheckBox3, values_.CheckBox3);
+  bindCheck(CheckBox3, values_.writeProductionDate);
   layout->addWidget(CheckBox3);
 
   Button1 = makeButton("Button1", QStringLiteral("读出"), &TTestForm::Button1Click);
@@ -249,8 +249,8 @@ void TTestForm::buildPanel1() {
   supply->addWidget(caption(QStringLiteral("标准电压3.7V!"), GroupBox1));
   Label25 = new QLabel(GroupBox1);
   Label25->setObjectName(QStringLiteral("Label25"));
-  Label25->setText(values_.Label25.text());
-  connect(&values_.Label25, &TextSetting::textChanged, Label25, &QLabel::setText);
+  Label25->setText(values_.supplyResult.text());
+  connect(&values_.supplyResult, &TextSetting::textChanged, Label25, &QLabel::setText);
   supply->addWidget(Label25);
   supply->addWidget(Button6);
   layout->addWidget(GroupBox1);
@@ -329,12 +329,12 @@ bool TTestForm::eventFilter(QObject* watched, QEvent* event) {
 
   const auto* key = static_cast<QKeyEvent*>(event);
   if (event->type() == QEvent::KeyRelease) {
-    values_.EditKeyUp(number);
+    values_.fieldKeyReleased(number);
     return false;
   }
   // The arrow keys work the field's up-down.
-  if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && values_.upDown(number)) {
-    values_.UpDownClick(number, key->key() == Qt::Key_Up);
+  if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && values_.fieldPosition(number)) {
+    values_.fieldStepped(number, key->key() == Qt::Key_Up);
     return true;
   }
   if (field->digitsOnly && !isCommandKey(*key) && calibrationDigitKey(key->text().at(0)).isNull())

@@ -37,13 +37,13 @@ QStringList editableTexts(const ChannelTable& channels, const FunctionSettings& 
         control.member);
   }
   texts << functions.unheldValues();
-  for (const TextSetting* box :
-       {&info.Edit1, &info.Edit2, &info.Edit3, &info.Edit4, &info.Edit5, &info.Edit9, &info.Edit8})
+  for (const TextSetting* box : {&info.model, &info.band, &info.administrator, &info.saleDate,
+                                 &info.productionDate, &info.storedUserName, &info.userNameToWrite})
     texts << box->text();
-  texts << QString::number(info.CheckBox2.isChecked());
-  texts << QString::number(shell.ComboBox11.index()) << shell.ModelIdHex()
-        << shell.ComboBand.entries().join(QLatin1Char('/'))
-        << QString::number(shell.ComboBand.index()) << shell.caption() << history.fileName();
+  texts << QString::number(info.writeUserName.isChecked());
+  texts << QString::number(shell.modelList.index()) << shell.ModelIdHex()
+        << shell.bandList.entries().join(QLatin1Char('/'))
+        << QString::number(shell.bandList.index()) << shell.caption() << history.fileName();
   return texts;
 }
 

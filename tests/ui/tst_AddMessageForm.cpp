@@ -48,8 +48,8 @@ class AddMessageFormTest : public QObject {
     }
     QVERIFY(!form->Edit4->isVisible());
     QVERIFY(!form->Label4->isVisible());
-    info->Edit2.setText("400-470MHz");
-    info->Edit4.setText("2024-05-06 10:20");
+    info->band.setText("400-470MHz");
+    info->saleDate.setText("2024-05-06 10:20");
     QCOMPARE(form->Edit2->text(), QString("400-470MHz"));
     QCOMPARE(form->Edit4->text(), QString("2024-05-06 10:20"));
   }
@@ -57,18 +57,18 @@ class AddMessageFormTest : public QObject {
   // A name the radio holds with control characters shows them escaped; the data keeps them.
   void namesWithControlCharactersShowEscaped() {
     const QString name = QString("A\x1B[2J") + QChar(0) + "B";
-    info->Edit9.setText(name);
-    info->Edit3.setText("us\ter");
+    info->storedUserName.setText(name);
+    info->administrator.setText("us\ter");
     QCOMPARE(form->Edit9->text(), QString("A\\x1B[2J\\x00B"));
     QCOMPARE(form->Edit3->text(), QString("us\\ter"));
-    QCOMPARE(info->Edit9.text(), name);
-    QCOMPARE(info->Edit3.text(), QString("us\ter"));
+    QCOMPARE(info->storedUserName.text(), name);
+    QCOMPARE(info->administrator.text(), QString("us\ter"));
   }
 
   void pastedUserNameLosesItsControlCharacters() {
     form->Edit8->setFocus();
     form->Edit8->insert("AB\tC\x1B");
-    QCOMPARE(info->Edit8.text(), QString("ABC"));
+    QCOMPARE(info->userNameToWrite.text(), QString("ABC"));
   }
 
   void userNameTakesSevenSevenBitCharacters_data() {
@@ -86,26 +86,26 @@ class AddMessageFormTest : public QObject {
     QFETCH(QString, taken);
     typeText(form->Edit8, typed);
     QCOMPARE(form->Edit8->text(), taken);
-    QCOMPARE(info->Edit8.text(), taken);
+    QCOMPARE(info->userNameToWrite.text(), taken);
   }
 
   void pastedUserNameLosesItsChineseCharacters() {
     QGuiApplication::clipboard()->setText("李Bob 四");
     form->Edit8->paste();
-    QCOMPARE(info->Edit8.text(), QString("Bob "));
+    QCOMPARE(info->userNameToWrite.text(), QString("Bob "));
   }
 
   void userNameFromAnInputMethodLosesItsChineseCharacters() {
     QInputMethodEvent composed;
     composed.setCommitString("张Li");
     QCoreApplication::sendEvent(form->Edit8, &composed);
-    QCOMPARE(info->Edit8.text(), QString("Li"));
+    QCOMPARE(info->userNameToWrite.text(), QString("Li"));
   }
 
   void writeUserReachesTheCore() {
     form->CheckBox2->click();
-    QVERIFY(info->CheckBox2.isChecked());
-    info->CheckBox2.setChecked(false);
+    QVERIFY(info->writeUserName.isChecked());
+    info->writeUserName.setChecked(false);
     QVERIFY(!form->CheckBox2->isChecked());
   }
 

@@ -59,7 +59,8 @@ class FuncFormTest : public QObject {
     QTest::keyClicks(edit, typed);
     QCOMPARE(edit->text(), taken);
     QCOMPARE(edit->displayText(), QString(taken.size(), '*'));
-    const q5::TextSetting& state = box == "Edit221" ? settings->Edit221 : settings->Edit20;
+    const q5::TextSetting& state =
+        box == "Edit221" ? settings->currentPassword : settings->newPassword;
     QCOMPARE(state.text(), taken);
   }
 
@@ -78,42 +79,42 @@ class FuncFormTest : public QObject {
   void dtmfCodeTakesDigitsAndAToD() {
     QFETCH(QString, typed);
     QFETCH(QString, taken);
-    settings->Edit8.setText("");
+    settings->dtmfCode.setText("");
     QTest::keyClicks(form->Edit8, typed);
     QCOMPARE(form->Edit8->text(), taken);
-    QCOMPARE(settings->Edit8.text(), taken);
+    QCOMPARE(settings->dtmfCode.text(), taken);
   }
 
   void pastedTextPassesTheKeyFilter() {
-    settings->Edit8.setText("");
+    settings->dtmfCode.setText("");
     QGuiApplication::clipboard()->setText("1eaX#");
     form->Edit8->paste();
-    QCOMPARE(settings->Edit8.text(), QString("1A#"));
+    QCOMPARE(settings->dtmfCode.text(), QString("1A#"));
     QGuiApplication::clipboard()->setText("9pw8");
     form->Edit20->paste();
-    QCOMPARE(settings->Edit20.text(), QString("98"));
+    QCOMPARE(settings->newPassword.text(), QString("98"));
   }
 
   void aCodeFromTheRadioIsShownAsItIs() {
     // A code read from a radio or a file is data: the box shows it, it never "corrects" it.
-    settings->Edit8.setText("1e");
+    settings->dtmfCode.setText("1e");
     QCOMPARE(form->Edit8->text(), QString("1e"));
-    QCOMPARE(settings->Edit8.text(), QString("1e"));
+    QCOMPARE(settings->dtmfCode.text(), QString("1e"));
   }
 
   void rentalMinutesStepByTenAndCannotBeTyped() {
     QList<int> seen{form->UpDown10->value()};
     for (int step = 0; step < 6; ++step) {
       form->UpDown10->stepUp();
-      seen << settings->UpDown10.value();
+      seen << settings->rentalMinutes.value();
     }
     QCOMPARE(seen, (QList<int>{0, 10, 20, 30, 40, 50, 50}));
     QCOMPARE(form->Edit15->text(), QString("50"));
     form->Edit15->selectAll();
     QTest::keyClicks(form->Edit15, "3");
-    QCOMPARE(settings->UpDown10.value(), 50);
+    QCOMPARE(settings->rentalMinutes.value(), 50);
     QTest::keyClick(form->UpDown10, Qt::Key_Down);
-    QCOMPARE(settings->UpDown10.value(), 40);
+    QCOMPARE(settings->rentalMinutes.value(), 40);
   }
 
   void rentalNumbersStopAtTheirMaximum_data() {
@@ -127,7 +128,8 @@ class FuncFormTest : public QObject {
     QFETCH(int, maximum);
     auto* spin = form->findChild<QSpinBox*>(box);
     QVERIFY(spin);
-    const q5::UpDownSetting& state = box == "UpDown9" ? settings->UpDown9 : settings->UpDown8;
+    const q5::UpDownSetting& state =
+        box == "UpDown9" ? settings->rentalHours : settings->rentalDays;
     spin->setValue(maximum - 1);
     spin->stepUp();
     spin->stepUp();
@@ -140,20 +142,20 @@ class FuncFormTest : public QObject {
 
   void controlsAndCoreStayInStep() {
     form->ComboBox2->setCurrentIndex(7);
-    QCOMPARE(settings->ComboBox2.index(), 7);
-    settings->ComboBox16.setIndex(0);
+    QCOMPARE(settings->squelchLevel.index(), 7);
+    settings->dtmfTiming.setIndex(0);
     QCOMPARE(form->ComboBox16->currentIndex(), 0);
     form->CheckBox35->click();
-    QVERIFY(settings->CheckBox35.isChecked());
-    settings->CheckBox1.setChecked(false);
+    QVERIFY(settings->writeNewPassword.isChecked());
+    settings->powerOnTone.setChecked(false);
     QVERIFY(!form->CheckBox1->isChecked());
-    settings->UpDown8.setValue(200);
+    settings->rentalDays.setValue(200);
     QCOMPARE(form->Edit13->text(), QString("200"));
   }
 
   void aLanguageChangeKeepsEverySelectedEntryNumber() {
-    settings->ComboBox27.setIndex(5);
-    settings->ComboBox1.setIndex(9);
+    settings->p1LongPress.setIndex(5);
+    settings->autoPowerOff.setIndex(9);
     FunctionLists english;
     english.autoPowerOff = QStringList{"OFF", "10M", "20M", "30M", "40M", "50M", "60M", "90M",
                                        "2H",  "4H",  "6H",  "8H",  "10H", "12H", "14H", "16H"};
@@ -191,7 +193,7 @@ class FuncFormTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(QString, text);
     QFETCH(int, position);
-    settings->Edit1.setText(typed);
+    settings->longPressTimeText.setText(typed);
     form->FormDeactivate();
     QCOMPARE(form->Edit1->text(), text);
     QCOMPARE(form->UpDown1->value(), position);
@@ -199,8 +201,8 @@ class FuncFormTest : public QObject {
 
   void longPressArrowsWriteTheText() {
     form->UpDown1->stepUp();
-    QCOMPARE(settings->UpDown1.value(), 16);
-    QCOMPARE(settings->Edit1.text(), QString("1.6"));
+    QCOMPARE(settings->longPressTimeTenths.value(), 16);
+    QCOMPARE(settings->longPressTimeText.text(), QString("1.6"));
   }
 
  private:

@@ -179,7 +179,7 @@ class MainFormTest : public QObject {
   // Closing reaches the core's settings writer; what it keeps of the file is pinned down in
   // tst_ShellSettings.
   void closingWritesTheSettings() {
-    session().shell.ComboBand.setIndex(1);
+    session().shell.bandList.setIndex(1);
     // Saved as far as the channel data goes: no question holds the exit up.
     session().history.markClean();
     form().close();
@@ -192,7 +192,7 @@ class MainFormTest : public QObject {
   // window says at exit that the settings were not saved, where and why. That the old file stays
   // as it was is pinned down in tst_SafeFile.
   void aSettingsFileThatCannotBeSavedIsToldAtExit() {
-    session().shell.ComboBand.setIndex(1);
+    session().shell.bandList.setIndex(1);
     session().history.markClean();
     auto shown = std::make_shared<QString>();
     QTimer::singleShot(0, &form(), [shown] {

@@ -140,7 +140,7 @@ class ReadWriteDialogTest : public QObject {
     runDialog(form_->CutItem, &closedWhileRunning);
     QVERIFY(!closedWhileRunning);
     QVERIFY(!session_->channels.cell(1, 1).isEmpty());
-    QCOMPARE(session_->deviceInfo.Edit9.text(), QString("DEMO"));
+    QCOMPARE(session_->deviceInfo.storedUserName.text(), QString("DEMO"));
     QCOMPARE(form_->RWForm()->ProgressBar1->value(), form_->RWForm()->ProgressBar1->maximum());
     QVERIFY(radio_->receivedFrames().last() == "646F");
     QCOMPARE(form_->RWForm()->StatusText->text(), QString("Read complete"));
@@ -274,7 +274,7 @@ class ReadWriteDialogTest : public QObject {
     const bool writes = failure.endsWith("write") || failure == "out of band" || failure == "lie";
     // A channel the read would change, or the write refuse in the band 400-430MHz.
     if (!writes || failure == "out of band") session_->channels.setCell(1, 2, "465.00000");
-    if (failure == "out of band") session_->shell.ComboBand.setEntries({"400-430MHz"});
+    if (failure == "out of band") session_->shell.bandList.setEntries({"400-430MHz"});
     session_->history.markClean();
     if (failure.startsWith("stop")) {
       connect(&form_->RWForm()->exchange(), &RadioExchange::progressChanged, this,
@@ -428,7 +428,7 @@ class ReadWriteDialogTest : public QObject {
     QCOMPARE(writesWhenAsked, QList<int>({0, 0}));
     QCOMPARE(radio_->block(channel1), other.image.bytes(channel1));
     QCOMPARE(session_->channels.cell(ChannelTable::RxFrequencyColumn, 1), secondChannel);
-    QCOMPARE(session_->deviceInfo.Edit9.text(), QString("DEMO"));
+    QCOMPARE(session_->deviceInfo.storedUserName.text(), QString("DEMO"));
     QVERIFY(!session_->history.isModified());
     QVERIFY2(form_->windowTitle().endsWith(" - restored from other.q5backup"),
              qPrintable(form_->windowTitle()));

@@ -51,13 +51,13 @@ class TestFormTest : public QObject {
     edit->clear();
     QTest::keyClicks(edit, typed);
     QCOMPARE(edit->text(), shown);
-    QCOMPARE(values.edit(field.mid(4).toInt())->text(), shown);
+    QCOMPARE(values.fieldText(field.mid(4).toInt())->text(), shown);
   }
 
   void arrowsOfUpDown401ReachTwoHundred() {
     for (int i = 0; i < 205; ++i) QTest::mouseClick(form->UpDown401->up, Qt::LeftButton);
     QCOMPARE(form->Edit401->text(), QString("200"));
-    QCOMPARE(values.UpDown401.value(), 200);
+    QCOMPARE(values.highPowerLowBandPosition.value(), 200);
   }
 
  private:

@@ -150,10 +150,10 @@ class WindowFitTest : public QObject {
     for (bool widest : {false, true}) {
       if (widest) {
         DeviceInfo& values = bench_->session().deviceInfo;
-        values.Edit3.setText(widestName);
-        values.Edit9.setText(widestName);
-        values.Edit5.setText(QStringLiteral("2088-08-28  20:08:08"));
-        values.Edit1.setText(QStringLiteral("SKIF-2000 Extended"));
+        values.administrator.setText(widestName);
+        values.storedUserName.setText(widestName);
+        values.productionDate.setText(QStringLiteral("2088-08-28  20:08:08"));
+        values.model.setText(QStringLiteral("SKIF-2000 Extended"));
         settleLayouts();
       }
       for (QLineEdit* box : {info->Edit1, info->Edit2, info->Edit3, info->Edit5, info->Edit9}) {

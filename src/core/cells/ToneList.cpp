@@ -55,13 +55,13 @@ QString designOffWord() {
 }
 
 QStringList pointToneList(const QString& offWord) {
-  static const QStringList ComboBox4 = buildToneList(QLatin1Char('.'));
-  return withOffWord(ComboBox4, offWord);
+  static const QStringList withPoint = buildToneList(QLatin1Char('.'));
+  return withOffWord(withPoint, offWord);
 }
 
 QStringList commaToneList(const QString& offWord) {
-  static const QStringList ComboBox5 = buildToneList(QLatin1Char(','));
-  return withOffWord(ComboBox5, offWord);
+  static const QStringList withComma = buildToneList(QLatin1Char(','));
+  return withOffWord(withComma, offWord);
 }
 
 QStringList toneChooserEntries(QChar separator, const QString& offWord) {

@@ -18,7 +18,7 @@ constexpr int kFirstInvertedDcsEntry = 166;
 QString designOffWord();
 
 // The window keeps the list twice, differing only in how the CTCSS entries write their decimal:
-// ComboBox4 with a point ("67.0"), ComboBox5 with a comma ("67,0"). Entry 0 is offWord.
+// one with a point ("67.0"), one with a comma ("67,0"). Entry 0 is offWord.
 QStringList pointToneList(const QString& offWord);
 QStringList commaToneList(const QString& offWord);
 

@@ -105,10 +105,10 @@ QString EditorMessage::englishText() const {
 
 ChannelEditor::ChannelEditor(ChannelTable& table, QObject* parent)
     : QObject(parent),
-      ComboBox2({designOffWord(), QStringLiteral("压扩"), QStringLiteral("扰频")}),
+      companderChooser({designOffWord(), QStringLiteral("压扩"), QStringLiteral("扰频")}),
       table_(table) {
-  ComboBox2.setObjectName(QStringLiteral("ComboBox2"));
-  ComboBox1.setEntries(toneChooserEntries(separator_, designOffWord()));
+  companderChooser.setObjectName(QStringLiteral("companderChooser"));
+  toneChooser.setEntries(toneChooserEntries(separator_, designOffWord()));
 }
 
 void ChannelEditor::setDisplayWords(const DisplayWords& words) {
@@ -124,8 +124,9 @@ void ChannelEditor::setDecimalSeparator(QChar separator) {
 
 // Until a language has given the display words, the lists keep their designed words.
 void ChannelEditor::refillLists() {
-  ComboBox1.setEntries(toneChooserEntries(separator_, wordsLoaded_ ? words_.off : designOffWord()));
-  if (wordsLoaded_) ComboBox2.setEntries({words_.off, words_.compander, words_.scrambler});
+  toneChooser.setEntries(
+      toneChooserEntries(separator_, wordsLoaded_ ? words_.off : designOffWord()));
+  if (wordsLoaded_) companderChooser.setEntries({words_.off, words_.compander, words_.scrambler});
 }
 
 void ChannelEditor::setBandTextSource(std::function<QString()> source) {
@@ -213,23 +214,23 @@ void ChannelEditor::giveNewChannelValues(int row) {
 
 // --- The grid -------------------------------------------------------------------------------
 
-void ChannelEditor::StringGrid1SelectCell() {
+void ChannelEditor::gridSelectingCell() {
   sendallcell();
 }
 
-void ChannelEditor::StringGrid1Click(int column, int row) {
+void ChannelEditor::gridClicked(int column, int row) {
   hideEditors();
   setCurrentCell(column, row);
   if (!isChannelRow(row)) return;
   const bool exists = table_.channelExists(row);
   if (column == Column::RxFrequencyColumn) {
-    showOverCurrentCell(Edit1);
+    showOverCurrentCell(frequencyEditor);
   } else if (!exists) {
     return;
   } else if (column == Column::TxFrequencyColumn) {
-    showOverCurrentCell(Edit1);
+    showOverCurrentCell(frequencyEditor);
   } else if (isToneColumn(column)) {
-    showOverCurrentCell(Edit3);
+    showOverCurrentCell(toneEditor);
   } else if (column >= Column::PowerColumn && column <= kLastDisplayedColumn) {
     toggleCurrentCell();
   }
@@ -271,7 +272,7 @@ bool ChannelEditor::movesSelection(int key) {
   }
 }
 
-void ChannelEditor::StringGrid1KeyDown(int key) {
+void ChannelEditor::gridKeyDown(int key) {
   // The arrow keys, and the grid's other moving keys, land on a cell the user has not clicked.
   if (movesSelection(key)) {
     suppressToggle_ = true;
@@ -288,8 +289,8 @@ void ChannelEditor::StringGrid1KeyDown(int key) {
       if (isFrequencyColumn(currentCol_) && isChannelRow(currentRow_) &&
           table_.cell(currentCol_, currentRow_).size() == kFrequencyEditorLength) {
         table_.clearCell(currentCol_, currentRow_);
-        Edit1.setText(QString());
-        Edit1.requestCursorPosition(1);
+        frequencyEditor.setText(QString());
+        frequencyEditor.requestCursorPosition(1);
       }
       break;
     default:
@@ -297,7 +298,7 @@ void ChannelEditor::StringGrid1KeyDown(int key) {
   }
 }
 
-void ChannelEditor::StringGrid1KeyPress(QChar key) {
+void ChannelEditor::gridKeyPressed(QChar key) {
   if (!isChannelRow(currentRow_)) return;
   const bool exists = table_.channelExists(currentRow_);
   if (currentCol_ != Column::RxFrequencyColumn &&
@@ -307,23 +308,23 @@ void ChannelEditor::StringGrid1KeyPress(QChar key) {
   if (isEnter(key)) {
     if (!exists) {
       table_.clearColumns(currentRow_, Column::RxFrequencyColumn, kLastDisplayedColumn);
-    } else if (Edit1.isVisible()) {
-      Edit1.requestFocus();
+    } else if (frequencyEditor.isVisible()) {
+      frequencyEditor.requestFocus();
     } else {
-      showOverCurrentCell(Edit1);
+      showOverCurrentCell(frequencyEditor);
     }
   } else if (isDigit(key)) {
     // A typed digit starts a new value in the frequency editor.
-    if (!Edit1.isVisible()) Edit1.showOver(currentCol_, currentRow_);
-    Edit1.setText(QString(key));
-    Edit1.requestFocus();
-    Edit1.requestCursorPosition(1);
-    // The key goes up in Edit1, which now has the focus.
-    Edit1KeyUp();
+    if (!frequencyEditor.isVisible()) frequencyEditor.showOver(currentCol_, currentRow_);
+    frequencyEditor.setText(QString(key));
+    frequencyEditor.requestFocus();
+    frequencyEditor.requestCursorPosition(1);
+    // The key goes up in the frequency editor, which now has the focus.
+    frequencyKeyReleased();
   }
 }
 
-void ChannelEditor::StringGrid1MouseWheel() {
+void ChannelEditor::gridWheelTurned() {
   if (currentCol_ > Column::TxToneColumn) suppressToggle_ = true;
 }
 
@@ -339,13 +340,13 @@ void ChannelEditor::showOverCurrentCell(InPlaceEditor& editor) {
 }
 
 void ChannelEditor::hideEditors() {
-  Edit1.hide();
-  Edit3.hide();
-  ComboBox1.hide();
+  frequencyEditor.hide();
+  toneEditor.hide();
+  toneChooser.hide();
 }
 
 void ChannelEditor::hideEditorsAwayFromCurrentCell() {
-  for (InPlaceEditor* editor : {&Edit1, &Edit3, &ComboBox1}) {
+  for (InPlaceEditor* editor : {&frequencyEditor, &toneEditor, &toneChooser}) {
     if (editor->isVisible() && !editor->isShownOver(currentCol_, currentRow_)) editor->hide();
   }
 }
@@ -360,35 +361,35 @@ void ChannelEditor::mirrorIntoCurrentCell(const InPlaceEditor& editor) {
   table_.setCell(currentCol_, currentRow_, editor.text());
 }
 
-KeyVerdict ChannelEditor::Edit1KeyPress(QChar key) {
+KeyVerdict ChannelEditor::frequencyKeyPressed(QChar key) {
   if (isDigit(key) || key == kBackspace) return passes(key);
   if (isEnter(key)) {
-    Edit1.hide();
+    frequencyEditor.hide();
     emit gridFocusRequested();
     sendallcell();
     return dropped();
   }
   // The separator may follow the whole megahertz, never earlier and only once.
-  const QString& text = Edit1.text();
+  const QString& text = frequencyEditor.text();
   if (key == separator_ && text.size() >= 3 && !holdsSeparator(text)) return passes(key);
   return dropped();
 }
 
-void ChannelEditor::Edit1KeyUp() {
-  mirrorIntoCurrentCell(Edit1);
+void ChannelEditor::frequencyKeyReleased() {
+  mirrorIntoCurrentCell(frequencyEditor);
 }
 
-KeyVerdict ChannelEditor::Edit3KeyPress(QChar key) {
-  const QString text = Edit3.text();
+KeyVerdict ChannelEditor::toneKeyPressed(QChar key) {
+  const QString text = toneEditor.text();
   const bool dcs = startsDcs(text);
   if (key == kBackspace) {
-    if (text == words_.off) Edit3.setText(QString());
+    if (text == words_.off) toneEditor.setText(QString());
     return passes(key);
   }
   if (isEnter(key)) {
     // The focus goes to the grid, and leaving checks the tone.
     checkTone();
-    Edit3.hide();
+    toneEditor.hide();
     endCellStep();
     emit gridFocusRequested();
     return passes(key);
@@ -396,7 +397,7 @@ KeyVerdict ChannelEditor::Edit3KeyPress(QChar key) {
   if (isSeparatorKey(key)) {
     if (key != separator_ || text.size() < 2 || dcs || holdsSeparator(text)) return dropped();
     // Exactly one decimal digit may follow.
-    Edit3.setMaxLength(int(text.size()) + 2);
+    toneEditor.setMaxLength(int(text.size()) + 2);
     return passes(key);
   }
   if (key >= QLatin1Char('0') && key <= QLatin1Char('7')) {
@@ -405,32 +406,32 @@ KeyVerdict ChannelEditor::Edit3KeyPress(QChar key) {
   }
   if (key == QLatin1Char('8') || key == QLatin1Char('9')) return dcs ? dropped() : passes(key);
   if (key == QLatin1Char('D') || key == QLatin1Char('d')) {
-    Edit3.setText(QString());
+    toneEditor.setText(QString());
     return passes(QLatin1Char('D'));
   }
   const QChar upper = key.toUpper();
   if (upper == QLatin1Char('N') || upper == QLatin1Char('I')) {
     if (!dcs || text.size() != 4) return dropped();
-    Edit3.setMaxLength(kToneEditorLength);
+    toneEditor.setMaxLength(kToneEditorLength);
     return passes(upper);
   }
   return dropped();
 }
 
-void ChannelEditor::Edit3KeyUp() {
-  mirrorIntoCurrentCell(Edit3);
+void ChannelEditor::toneKeyReleased() {
+  mirrorIntoCurrentCell(toneEditor);
 }
 
-void ChannelEditor::Edit3Exit() {
+void ChannelEditor::toneEditorLeft() {
   // A hidden editor was hidden without committing (or already checked by Enter).
-  if (!Edit3.isVisible()) return;
+  if (!toneEditor.isVisible()) return;
   checkTone();
   endCellStep();
 }
 
 void ChannelEditor::checkTone() {
   if (!isToneColumn(currentCol_) || !isChannelRow(currentRow_)) return;
-  const QString text = Edit3.text();
+  const QString text = toneEditor.text();
   if (text.isEmpty() || text == words_.off) {
     setCurrentTone(words_.off);
     return;
@@ -448,10 +449,10 @@ void ChannelEditor::checkTone() {
   const qint64 tenths = number->truncatedUnits(1);
   const bool exact = !number->hasDigitsBeyond(1);
   if (number->negative || tenths < kLowestCtcss) {
-    Edit3.setText(QStringLiteral("55"));
+    toneEditor.setText(QStringLiteral("55"));
     setCheckedTone(text, formatCtcss(kLowestCtcss, separator_));
   } else if (tenths > kHighestCtcss || (tenths == kHighestCtcss && !exact)) {
-    Edit3.setText(QStringLiteral("255"));
+    toneEditor.setText(QStringLiteral("255"));
     setCheckedTone(text, formatCtcss(kHighestCtcss, separator_));
   } else {
     const bool roundUp = number->fraction.size() > 1 && number->fraction.at(1) >= QLatin1Char('5');
@@ -470,34 +471,34 @@ void ChannelEditor::setCheckedTone(const QString& typed, const QString& tone) {
     reportCorrection(currentCol_, currentRow_, typed, tone);
 }
 
-void ChannelEditor::Edit3DblClick() {
-  if (!Edit3.isVisible()) return;
-  // Edit3 only ever lies over the grid's selected cell.
-  setCurrentCell(Edit3.column(), Edit3.row());
+void ChannelEditor::toneEditorDoubleClicked() {
+  if (!toneEditor.isVisible()) return;
+  // The tone editor only ever lies over the grid's selected cell.
+  setCurrentCell(toneEditor.column(), toneEditor.row());
   if (!isToneColumn(currentCol_) || !isChannelRow(currentRow_) ||
       !table_.channelExists(currentRow_)) {
     return;
   }
-  ComboBox1.showOver(currentCol_, currentRow_);
+  toneChooser.showOver(currentCol_, currentRow_);
   const QString tone = table_.cell(currentCol_, currentRow_);
-  if (ComboBox1.entries().contains(tone)) ComboBox1.setText(tone);
+  if (toneChooser.entries().contains(tone)) toneChooser.setText(tone);
 }
 
-void ChannelEditor::ComboBox1Change() {
-  const QString offEntry = ComboBox1.entries().value(0);
-  if (ComboBox1.text().isEmpty()) ComboBox1.setText(offEntry);
+void ChannelEditor::toneChosen() {
+  const QString offEntry = toneChooser.entries().value(0);
+  if (toneChooser.text().isEmpty()) toneChooser.setText(offEntry);
   // Until the typed text matches an entry, the cell shows the off word.
-  const QString text = ComboBox1.text();
-  setCurrentTone(ComboBox1.entries().contains(text) ? text : offEntry);
+  const QString text = toneChooser.text();
+  setCurrentTone(toneChooser.entries().contains(text) ? text : offEntry);
 }
 
-KeyVerdict ChannelEditor::ComboBox1KeyPress(QChar key) {
+KeyVerdict ChannelEditor::toneChooserKeyPressed(QChar key) {
   if (key == kBackspace) {
-    if (ComboBox1.text() == words_.off) ComboBox1.setText(QString());
+    if (toneChooser.text() == words_.off) toneChooser.setText(QString());
     return passes(key);
   }
   if (isEnter(key)) {
-    ComboBox1.hide();
+    toneChooser.hide();
     endCellStep();
     return passes(key);
   }
@@ -510,18 +511,18 @@ KeyVerdict ChannelEditor::ComboBox1KeyPress(QChar key) {
   return dropped();
 }
 
-void ChannelEditor::ComboBox1Exit() {
-  ComboBox1.hide();
+void ChannelEditor::toneChooserLeft() {
+  toneChooser.hide();
   endCellStep();
 }
 
-void ChannelEditor::ComboBox2Change() {
-  if (!ComboBox2.hasSelection() || !isChannelRow(currentRow_)) return;
-  table_.setCell(Column::CompanderColumn, currentRow_, ComboBox2.text());
+void ChannelEditor::companderChosen() {
+  if (!companderChooser.hasSelection() || !isChannelRow(currentRow_)) return;
+  table_.setCell(Column::CompanderColumn, currentRow_, companderChooser.text());
   emit stepEnded({GridStep::Kind::Cell, Column::CompanderColumn, currentRow_});
 }
 
-void ChannelEditor::FormDeactivate() {
+void ChannelEditor::windowDeactivated() {
   hideEditors();
   // What was typed stays in its cell, and is a step of its own.
   endCellStep();
@@ -573,7 +574,8 @@ void ChannelEditor::moveChannelDown() {
 }
 
 void ChannelEditor::afterMove() {
-  if (isFrequencyColumn(currentCol_)) Edit1.setText(table_.cell(currentCol_, currentRow_));
+  if (isFrequencyColumn(currentCol_))
+    frequencyEditor.setText(table_.cell(currentCol_, currentRow_));
   // An editor left over the cell the channel moved away from goes.
   hideEditorsAwayFromCurrentCell();
 }

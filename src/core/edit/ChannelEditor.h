@@ -62,7 +62,7 @@ struct KeyVerdict {
   QChar character;
 };
 
-// The editing logic of the channel editor window (Tchannel) over the channel table: the current
+// The editing logic of the channel editor window over the channel table: the current
 // cell, the three in-place editors of the grid, their key filters and checks, the commit that
 // snaps frequencies and gives a new channel its values, and the row operations.
 //
@@ -101,12 +101,12 @@ class ChannelEditor : public QObject {
   // grid runs after moving its selection does not toggle the cell it lands on.
   bool SuppressToggle() const { return suppressToggle_; }
 
-  InPlaceEditor Edit1{QStringLiteral("Edit1"), kFrequencyEditorLength};     // frequency columns
-  InPlaceEditor Edit3{QStringLiteral("Edit3"), kToneEditorLength};          // tone columns, typed
-  InPlaceEditor ComboBox1{QStringLiteral("ComboBox1"), kToneEditorLength};  // tone chooser
+  InPlaceEditor frequencyEditor{QStringLiteral("frequencyEditor"), kFrequencyEditorLength};
+  InPlaceEditor toneEditor{QStringLiteral("toneEditor"), kToneEditorLength};  // typed
+  InPlaceEditor toneChooser{QStringLiteral("toneChooser"), kToneEditorLength};
   // The compander/scrambler choice of column 12. The grid never shows that column, so no action
   // shows this list.
-  ListSetting ComboBox2;
+  ListSetting companderChooser;
 
   // Snaps the frequency text of one cell into the band and onto the channel raster, and tells
   // when that changed its value (valueCorrected). Returns false, leaving the cell unchanged, when
@@ -118,41 +118,41 @@ class ChannelEditor : public QObject {
   void sendallcell();
 
   // The grid is about to select a cell (also the one already selected).
-  void StringGrid1SelectCell();
+  void gridSelectingCell();
   // The grid has selected (column, row), by mouse, keyboard or wheel.
-  void StringGrid1Click(int column, int row);
+  void gridClicked(int column, int row);
   // Whether the key (a Qt::Key) moves the grid's selection: the arrows, Tab, Backtab, Page Up,
   // Page Down, Home and End.
   static bool movesSelection(int key);
   // A key went down in the grid; key is a Qt::Key.
-  void StringGrid1KeyDown(int key);
-  void StringGrid1KeyPress(QChar key);
-  void StringGrid1MouseWheel();
+  void gridKeyDown(int key);
+  void gridKeyPressed(QChar key);
+  void gridWheelTurned();
   // The grid scrolled: the editors' widgets no longer lie over their cells.
   void gridScrolled();
 
-  KeyVerdict Edit1KeyPress(QChar key);
+  KeyVerdict frequencyKeyPressed(QChar key);
   // The key went up in the editor: its text is mirrored into the current cell.
-  void Edit1KeyUp();
-  KeyVerdict Edit3KeyPress(QChar key);
-  void Edit3KeyUp();
-  // The focus moved from Edit3 to another control of the window: the tone check. Not for the
-  // window losing activation, which leaves the typed text unchecked.
-  void Edit3Exit();
-  void Edit3DblClick();
+  void frequencyKeyReleased();
+  KeyVerdict toneKeyPressed(QChar key);
+  void toneKeyReleased();
+  // The focus moved from the tone editor to another control of the window: the tone check. Not for
+  // the window losing activation, which leaves the typed text unchecked.
+  void toneEditorLeft();
+  void toneEditorDoubleClicked();
   // The user typed into or chose from the tone chooser.
-  void ComboBox1Change();
-  KeyVerdict ComboBox1KeyPress(QChar key);
-  void ComboBox1Exit();
-  void ComboBox2Change();
+  void toneChosen();
+  KeyVerdict toneChooserKeyPressed(QChar key);
+  void toneChooserLeft();
+  void companderChosen();
   // Hides every editor without committing: a typed frequency stays in its cell as typed.
-  void FormDeactivate();
+  void windowDeactivated();
 
-  // Empties every channel; run once the user has confirmed it (Button2).
+  // Empties every channel; run once the user has confirmed it.
   void deleteAll();
-  // Empties the current channel, column 12 included (Button5).
+  // Empties the current channel, column 12 included.
   void deleteChannel();
-  // Exchange the current channel with the one above or below it (Button3, Button4).
+  // Exchange the current channel with the one above or below it.
   // CurrentRow follows the channel (currentCellChanged), and the grid's selection with it.
   void moveChannelUp();
   void moveChannelDown();

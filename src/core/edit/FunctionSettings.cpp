@@ -80,21 +80,23 @@ struct NamedControl {
   FunctionSettings::Member member;
 };
 
-// The members that show the settings of kSettingTable, which names them by their control. The
-// macro writes each name from its member, so the two cannot differ.
+// The members that show the settings of kSettingTable, whose keys are their names. The macro
+// writes each name from its member, so the two cannot differ.
 #define Q5_CONTROL(name)           \
   NamedControl {                   \
 #name, &FunctionSettings::name \
   }
 constexpr NamedControl kSettingControls[] = {
-    Q5_CONTROL(ComboBox1),   Q5_CONTROL(ComboBox2),  Q5_CONTROL(ComboBox4),  Q5_CONTROL(ComboBox5),
-    Q5_CONTROL(ComboBox24),  Q5_CONTROL(ComboBox15), Q5_CONTROL(ComboBox16), Q5_CONTROL(Edit8),
-    Q5_CONTROL(CheckBox1),   Q5_CONTROL(CheckBox2),  Q5_CONTROL(CheckBox5),  Q5_CONTROL(CheckBox21),
-    Q5_CONTROL(CheckBox23),  Q5_CONTROL(CheckBox33), Q5_CONTROL(CheckBox3),  Q5_CONTROL(CheckBox6),
-    Q5_CONTROL(ComboBox6),   Q5_CONTROL(ComboBox7),  Q5_CONTROL(CheckBox4),  Q5_CONTROL(ComboBox13),
-    Q5_CONTROL(ComboBox119), Q5_CONTROL(ComboBox27), Q5_CONTROL(ComboBox11), Q5_CONTROL(ComboBox26),
-    Q5_CONTROL(ComboBox14),  Q5_CONTROL(UpDown8),    Q5_CONTROL(UpDown9),    Q5_CONTROL(UpDown10),
-    Q5_CONTROL(CheckBox15),  Q5_CONTROL(UpDown1),
+    Q5_CONTROL(autoPowerOff),   Q5_CONTROL(squelchLevel),   Q5_CONTROL(scanResume),
+    Q5_CONTROL(txTimeout),      Q5_CONTROL(voicePrompt),    Q5_CONTROL(batterySaveRatio),
+    Q5_CONTROL(dtmfTiming),     Q5_CONTROL(dtmfCode),       Q5_CONTROL(powerOnTone),
+    Q5_CONTROL(endTone),        Q5_CONTROL(batterySave),    Q5_CONTROL(keyTone),
+    Q5_CONTROL(txInhibit),      Q5_CONTROL(lowVoltageTone), Q5_CONTROL(fanOffOnTx),
+    Q5_CONTROL(fanSwitch),      Q5_CONTROL(voxSensitivity), Q5_CONTROL(voxDelay),
+    Q5_CONTROL(voxInhibitOnRx), Q5_CONTROL(topLongPress),   Q5_CONTROL(topShortPress),
+    Q5_CONTROL(p1LongPress),    Q5_CONTROL(p1ShortPress),   Q5_CONTROL(p2LongPress),
+    Q5_CONTROL(p2ShortPress),   Q5_CONTROL(rentalDays),     Q5_CONTROL(rentalHours),
+    Q5_CONTROL(rentalMinutes),  Q5_CONTROL(rentalFunction), Q5_CONTROL(longPressTimeTenths),
 };
 #undef Q5_CONTROL
 
@@ -121,7 +123,7 @@ constexpr size_t memberIndexOf(ControlKind kind) {
 
 constexpr bool everySettingHasItsControl() {
   for (const SettingDescriptor& setting : kSettingTable) {
-    const size_t index = controlIndex(setting.control);
+    const size_t index = controlIndex(setting.key);
     if (index == std::size(kSettingControls) ||
         kSettingControls[index].member.index() != memberIndexOf(setting.kind)) {
       return false;
@@ -130,38 +132,39 @@ constexpr bool everySettingHasItsControl() {
   return true;
 }
 static_assert(everySettingHasItsControl(),
-              "every control of kSettingTable must be a member of its kind in kSettingControls");
+              "every key of kSettingTable must name a member of its kind in kSettingControls");
 
 }  // namespace
 
 FunctionSettings::FunctionSettings(const SystemLocale& locale, QObject* parent)
     : QObject(parent),
-      ComboBox1(designedAutoPowerOff()),
-      ComboBox2(numbered(0, 9)),
-      ComboBox4({QStringLiteral("CO"), QStringLiteral("TO")}),
-      ComboBox5(designedTimeOut()),
-      ComboBox24(designedVoicePrompt()),
-      ComboBox15({QStringLiteral("1:1"), QStringLiteral("1:2"), QStringLiteral("1:3"),
-                  QStringLiteral("1:4")}),
-      ComboBox16(dtmfTimings()),
-      Edit8(QString(), kDtmfCodeLength),
-      ComboBox6(numbered(1, 8)),
-      ComboBox7(numbered(1, 4, QStringLiteral("S"))),
-      Edit221(QString(), kPasswordLength),
-      Edit20(QString(), kPasswordLength),
-      ComboBox13(designedLongKeyFunctions()),
-      ComboBox119(designedShortKeyFunctions()),
-      ComboBox27(designedShortKeyFunctions()),
-      ComboBox11(designedLongKeyFunctions()),
-      ComboBox26(designedLongKeyFunctions()),
-      ComboBox14(designedShortKeyFunctions()),
-      UpDown8(0, 255, 1),
-      UpDown9(0, 23, 1),
-      UpDown10(0, 50, 10),
-      Edit1(QString(), kLongPressTextLength),
-      UpDown1(5, 25, 1),
+      autoPowerOff(designedAutoPowerOff()),
+      squelchLevel(numbered(0, 9)),
+      scanResume({QStringLiteral("CO"), QStringLiteral("TO")}),
+      txTimeout(designedTimeOut()),
+      voicePrompt(designedVoicePrompt()),
+      batterySaveRatio({QStringLiteral("1:1"), QStringLiteral("1:2"), QStringLiteral("1:3"),
+                        QStringLiteral("1:4")}),
+      dtmfTiming(dtmfTimings()),
+      dtmfCode(QString(), kDtmfCodeLength),
+      voxSensitivity(numbered(1, 8)),
+      voxDelay(numbered(1, 4, QStringLiteral("S"))),
+      currentPassword(QString(), kPasswordLength),
+      newPassword(QString(), kPasswordLength),
+      topLongPress(designedLongKeyFunctions()),
+      topShortPress(designedShortKeyFunctions()),
+      p1LongPress(designedShortKeyFunctions()),
+      p1ShortPress(designedLongKeyFunctions()),
+      p2LongPress(designedLongKeyFunctions()),
+      p2ShortPress(designedShortKeyFunctions()),
+      rentalDays(0, 255, 1),
+      rentalHours(0, 23, 1),
+      rentalMinutes(0, 50, 10),
+      longPressTimeText(QString(), kLongPressTextLength),
+      longPressTimeTenths(5, 25, 1),
       locale_(locale) {
-  connect(&Edit1, &TextSetting::textChanged, this, &FunctionSettings::Edit1Change);
+  connect(&longPressTimeText, &TextSetting::textChanged, this,
+          &FunctionSettings::longPressTextChanged);
   for (const SettingDescriptor& setting : kSettingTable) setTableValue(setting, setting.start);
 }
 
@@ -171,17 +174,17 @@ const QList<FunctionSettings::NamedMember>& FunctionSettings::dataControls() {
     for (const NamedControl& control : kSettingControls)
       all.append({QString::fromLatin1(control.name.data(), qsizetype(control.name.size())),
                   control.member});
-    all.append({QStringLiteral("Edit221"), &FunctionSettings::Edit221});
-    all.append({QStringLiteral("Edit20"), &FunctionSettings::Edit20});
-    all.append({QStringLiteral("CheckBox35"), &FunctionSettings::CheckBox35});
-    all.append({QStringLiteral("Edit1"), &FunctionSettings::Edit1});
+    all.append({QStringLiteral("currentPassword"), &FunctionSettings::currentPassword});
+    all.append({QStringLiteral("newPassword"), &FunctionSettings::newPassword});
+    all.append({QStringLiteral("writeNewPassword"), &FunctionSettings::writeNewPassword});
+    all.append({QStringLiteral("longPressTimeText"), &FunctionSettings::longPressTimeText});
     return all;
   }();
   return controls;
 }
 
 FunctionSettings::Member FunctionSettings::memberOf(const SettingDescriptor& setting) {
-  const size_t index = controlIndex(setting.control);
+  const size_t index = controlIndex(setting.key);
   Q_ASSERT(index < std::size(kSettingControls));
   return kSettingControls[index].member;
 }
@@ -209,7 +212,7 @@ void FunctionSettings::setNumber(const SettingDescriptor& setting, int number) {
       control<CheckSetting>(setting).setChecked(number != 0);
       break;
     case ControlKind::UpDown:
-      if (&control<UpDownSetting>(setting) == &UpDown1) {
+      if (&control<UpDownSetting>(setting) == &longPressTimeTenths) {
         setLongPressTenths(number);
       } else {
         control<UpDownSetting>(setting).setValue(number);
@@ -228,14 +231,19 @@ void FunctionSettings::setTableValue(const SettingDescriptor& setting, int numbe
   }
 }
 
+void FunctionSettings::setNewPasswordToWrite(const QString& password) {
+  newPassword.setText(password);
+  writeNewPassword.setChecked(true);
+}
+
 QList<ListSetting*> FunctionSettings::sideKeyLists() {
-  return {&ComboBox13, &ComboBox119, &ComboBox27, &ComboBox11, &ComboBox26, &ComboBox14};
+  return {&topLongPress, &topShortPress, &p1LongPress, &p1ShortPress, &p2LongPress, &p2ShortPress};
 }
 
 void FunctionSettings::rebuildLanguageLists(const FunctionLists& lists) {
-  ComboBox1.setEntries(lists.autoPowerOff);
-  ComboBox5.setEntries(lists.timeOut);
-  ComboBox24.setEntries(lists.voicePrompt);
+  autoPowerOff.setEntries(lists.autoPowerOff);
+  txTimeout.setEntries(lists.timeOut);
+  voicePrompt.setEntries(lists.voicePrompt);
   for (ListSetting* list : sideKeyLists()) list->setEntries(lists.keyFunctions);
 }
 
@@ -246,26 +254,27 @@ void FunctionSettings::applyNewDefaults() {
 }
 
 void FunctionSettings::setLongPressTenths(int tenths) {
-  UpDown1.setValue(tenths);
-  const QString text = QString::asprintf("%.1f", UpDown1.value() / 10.0);
-  Edit1.setText(withSeparator(text, locale_.decimalSeparator()));
+  longPressTimeTenths.setValue(tenths);
+  const QString text = QString::asprintf("%.1f", longPressTimeTenths.value() / 10.0);
+  longPressTimeText.setText(withSeparator(text, locale_.decimalSeparator()));
 }
 
-void FunctionSettings::Edit1Change() {
-  if (const auto position = longPressPosition(Edit1.text(), locale_.decimalSeparator())) {
-    UpDown1.setValue(*position);
+void FunctionSettings::longPressTextChanged() {
+  if (const auto position =
+          longPressPosition(longPressTimeText.text(), locale_.decimalSeparator())) {
+    longPressTimeTenths.setValue(*position);
   }
 }
 
-void FunctionSettings::UpDown1Click() {
-  Edit1.setText(longPressText(UpDown1.value(), locale_.decimalSeparator()));
+void FunctionSettings::longPressStepped() {
+  longPressTimeText.setText(longPressText(longPressTimeTenths.value(), locale_.decimalSeparator()));
 }
 
-void FunctionSettings::FormDeactivate() {
-  const LongPressTime time =
-      normaliseLongPress(Edit1.text(), UpDown1.value(), locale_.decimalSeparator());
-  Edit1.setText(time.text);
-  UpDown1.setValue(time.position);
+void FunctionSettings::normaliseLongPressTime() {
+  const LongPressTime time = normaliseLongPress(
+      longPressTimeText.text(), longPressTimeTenths.value(), locale_.decimalSeparator());
+  longPressTimeText.setText(time.text);
+  longPressTimeTenths.setValue(time.position);
 }
 
 QChar passwordKey(QChar key) {

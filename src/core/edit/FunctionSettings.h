@@ -18,14 +18,14 @@ struct SettingDescriptor;
 // The entries of the function settings' lists whose words change with the language, as the
 // language loader builds them.
 struct FunctionLists {
-  QStringList autoPowerOff;  // ComboBox1: off, "10M" .. "16H" (16 entries)
-  QStringList timeOut;       // ComboBox5: off, "10" .. "120" (13 entries)
-  QStringList voicePrompt;   // ComboBox24: off, Chinese, English
+  QStringList autoPowerOff;  // off, "10M" .. "16H" (16 entries)
+  QStringList timeOut;       // transmit time-out: off, "10" .. "120" (13 entries)
+  QStringList voicePrompt;   // off, Chinese, English
   QStringList keyFunctions;  // the six side-key lists (8 entries)
 };
 
 // The radio's settings that are not per channel, as the states of the function settings
-// window's controls, each named by its control. A list's value is its selected entry number,
+// window's controls, each named by what it holds. A list's value is its selected entry number,
 // which is also what the radio stores. The controls start with the start values of
 // kSettingTable (radio/SettingTable.h), which also gives the values New sets.
 class FunctionSettings : public QObject {
@@ -34,50 +34,50 @@ class FunctionSettings : public QObject {
   // The locale gives the decimal separator of the long-press time; it must outlive this.
   explicit FunctionSettings(const SystemLocale& locale, QObject* parent = nullptr);
 
-  ListSetting ComboBox1;    // auto power-off
-  ListSetting ComboBox2;    // squelch level
-  ListSetting ComboBox4;    // scan resume mode
-  ListSetting ComboBox5;    // transmit time-out
-  ListSetting ComboBox24;   // voice prompt
-  ListSetting ComboBox15;   // battery-save ratio
-  ListSetting ComboBox16;   // DTMF timing
-  TextSetting Edit8;        // end-of-transmission DTMF code
-  CheckSetting CheckBox1;   // power-on tone
-  CheckSetting CheckBox2;   // end tone
-  CheckSetting CheckBox5;   // battery save
-  CheckSetting CheckBox21;  // key tone
-  CheckSetting CheckBox23;  // transmit inhibit
-  CheckSetting CheckBox33;  // low-voltage tone
-  CheckSetting CheckBox3;   // fan off on transmit
-  CheckSetting CheckBox6;   // fan switch
-  ListSetting ComboBox6;    // VOX sensitivity
-  ListSetting ComboBox7;    // VOX delay
-  CheckSetting CheckBox4;   // VOX inhibit on receive
-  TextSetting Edit221;      // communication password the radio holds now (a secret)
-  TextSetting Edit20;       // new communication password (a secret)
-  CheckSetting CheckBox35;  // write the new password with the next write
-  ListSetting ComboBox13;   // top key long press
-  ListSetting ComboBox119;  // top key short press
-  ListSetting ComboBox27;   // P1 key long press
-  ListSetting ComboBox11;   // P1 key short press
-  ListSetting ComboBox26;   // P2 key long press
-  ListSetting ComboBox14;   // P2 key short press
-  UpDownSetting UpDown8;    // rental days
-  UpDownSetting UpDown9;    // rental hours
-  UpDownSetting UpDown10;   // rental minutes, in steps of 10
-  CheckSetting CheckBox15;  // rental function
+  ListSetting autoPowerOff;
+  ListSetting squelchLevel;
+  ListSetting scanResume;
+  ListSetting txTimeout;
+  ListSetting voicePrompt;
+  ListSetting batterySaveRatio;
+  ListSetting dtmfTiming;
+  TextSetting dtmfCode;  // end-of-transmission DTMF code
+  CheckSetting powerOnTone;
+  CheckSetting endTone;
+  CheckSetting batterySave;
+  CheckSetting keyTone;
+  CheckSetting txInhibit;
+  CheckSetting lowVoltageTone;
+  CheckSetting fanOffOnTx;
+  CheckSetting fanSwitch;
+  ListSetting voxSensitivity;
+  ListSetting voxDelay;
+  CheckSetting voxInhibitOnRx;
+  TextSetting currentPassword;    // the communication password the radio holds now (a secret)
+  TextSetting newPassword;        // a new communication password (a secret)
+  CheckSetting writeNewPassword;  // write the new password with the next write
+  ListSetting topLongPress;
+  ListSetting topShortPress;
+  ListSetting p1LongPress;
+  ListSetting p1ShortPress;
+  ListSetting p2LongPress;
+  ListSetting p2ShortPress;
+  UpDownSetting rentalDays;
+  UpDownSetting rentalHours;
+  UpDownSetting rentalMinutes;  // in steps of 10
+  CheckSetting rentalFunction;
   // Long-press time, held but never shown: the text in seconds and the position in tenths.
-  TextSetting Edit1;
-  UpDownSetting UpDown1;
+  TextSetting longPressTimeText;
+  UpDownSetting longPressTimeTenths;
 
   // A member that is a control, as a pointer to it.
   using Member = std::variant<ListSetting FunctionSettings::*, CheckSetting FunctionSettings::*,
                               TextSetting FunctionSettings::*, UpDownSetting FunctionSettings::*>;
   struct NamedMember {
-    QString name;  // the design name: "ComboBox1"
+    QString name;  // the member's name: "autoPowerOff", the key of kSettingTable's row
     Member member;
   };
-  // Every control that holds the user's data, by its design name: those of kSettingTable, the
+  // Every control that holds the user's data, by its member's name: those of kSettingTable, the
   // two passwords, the check box that writes the new one, and the long-press text.
   static const QList<NamedMember>& dataControls();
 
@@ -97,6 +97,9 @@ class FunctionSettings : public QObject {
   // Sets that number, except a text box's; the long-press position also sets its text.
   void setNumber(const SettingDescriptor& setting, int number);
 
+  // The next write stores this communication password (a secret).
+  void setNewPasswordToWrite(const QString& password);
+
   // The six side-key lists: top long, top short, P1 long, P1 short, P2 long, P2 short.
   QList<ListSetting*> sideKeyLists();
 
@@ -109,12 +112,12 @@ class FunctionSettings : public QObject {
 
   // Sets the long-press time in tenths of a second, the text with one decimal ("1.5").
   void setLongPressTenths(int tenths);
-  // The text of Edit1 changed: the position follows a text that is a number.
-  void Edit1Change();
-  // An arrow of UpDown1 moved the position: the text shows it in seconds.
-  void UpDown1Click();
+  // The long-press text changed: the position follows a text that is a number.
+  void longPressTextChanged();
+  // An arrow moved the long-press position: the text shows it in seconds.
+  void longPressStepped();
   // The window lost activation: the long-press text is normalised and the position follows it.
-  void FormDeactivate();
+  void normaliseLongPressTime();
 
   // A value a channel file gave that its control cannot hold as meant: a list position past its
   // list, a flag digit other than 0 and 1. The control shows nothing selected or stays clear,
@@ -165,8 +168,8 @@ class FunctionSettings : public QObject {
 
 // A key typed into a box: the character the box takes (the key itself or its replacement), or a
 // null QChar when the box drops it. Backspace is QChar(8).
-QChar passwordKey(QChar key);  // Edit221, Edit20: Backspace, "#", "*", "0".."9"
-QChar dtmfCodeKey(QChar key);  // Edit8: those and "A".."D"; "a".."d" become upper case
+QChar passwordKey(QChar key);  // the passwords: Backspace, "#", "*", "0".."9"
+QChar dtmfCodeKey(QChar key);  // the DTMF code: those and "A".."D"; "a".."d" become upper case
 
 // The long-press text as seconds; nothing when it is no number in the system's form.
 std::optional<double> longPressSeconds(const QString& text, QChar separator);

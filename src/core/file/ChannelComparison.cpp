@@ -19,37 +19,37 @@ constexpr std::array<Wording, kChannelCellCount> kColumnNames = {
     Wording::CompareColumnPttId,           Wording::CompareColumnCompander,
 };
 
-// The name of each setting with a file line, by its control.
+// The name of each setting with a file line, by its key.
 struct SettingName {
-  const char* control;
+  const char* key;
   Wording name;
 };
 constexpr std::array<SettingName, kSettingLineCount> kSettingNames = {{
-    {"ComboBox1", Wording::CompareSettingAutoPowerOff},
-    {"ComboBox2", Wording::CompareSettingSquelch},
-    {"ComboBox4", Wording::CompareSettingScanResume},
-    {"ComboBox5", Wording::CompareSettingTxTimeout},
-    {"ComboBox24", Wording::CompareSettingVoicePrompt},
-    {"ComboBox15", Wording::CompareSettingBatterySaveRatio},
-    {"CheckBox1", Wording::CompareSettingPowerOnTone},
-    {"CheckBox2", Wording::CompareSettingEndTone},
-    {"CheckBox5", Wording::CompareSettingBatterySave},
-    {"CheckBox21", Wording::CompareSettingKeyTone},
-    {"CheckBox23", Wording::CompareSettingTxInhibit},
-    {"CheckBox33", Wording::CompareSettingLowVoltageTone},
-    {"CheckBox3", Wording::CompareSettingFanOffOnTx},
-    {"ComboBox27", Wording::CompareSettingP1Long},
-    {"ComboBox11", Wording::CompareSettingP1Short},
-    {"ComboBox13", Wording::CompareSettingTopLong},
-    {"ComboBox119", Wording::CompareSettingTopShort},
-    {"ComboBox26", Wording::CompareSettingP2Long},
-    {"ComboBox14", Wording::CompareSettingP2Short},
-    {"CheckBox15", Wording::CompareSettingRental},
-    {"CheckBox4", Wording::CompareSettingVoxInhibitOnRx},
-    {"ComboBox6", Wording::CompareSettingVoxSensitivity},
-    {"ComboBox7", Wording::CompareSettingVoxDelay},
-    {"Edit8", Wording::CompareSettingDtmfCode},
-    {"ComboBox16", Wording::CompareSettingDtmfTiming},
+    {"autoPowerOff", Wording::CompareSettingAutoPowerOff},
+    {"squelchLevel", Wording::CompareSettingSquelch},
+    {"scanResume", Wording::CompareSettingScanResume},
+    {"txTimeout", Wording::CompareSettingTxTimeout},
+    {"voicePrompt", Wording::CompareSettingVoicePrompt},
+    {"batterySaveRatio", Wording::CompareSettingBatterySaveRatio},
+    {"powerOnTone", Wording::CompareSettingPowerOnTone},
+    {"endTone", Wording::CompareSettingEndTone},
+    {"batterySave", Wording::CompareSettingBatterySave},
+    {"keyTone", Wording::CompareSettingKeyTone},
+    {"txInhibit", Wording::CompareSettingTxInhibit},
+    {"lowVoltageTone", Wording::CompareSettingLowVoltageTone},
+    {"fanOffOnTx", Wording::CompareSettingFanOffOnTx},
+    {"p1LongPress", Wording::CompareSettingP1Long},
+    {"p1ShortPress", Wording::CompareSettingP1Short},
+    {"topLongPress", Wording::CompareSettingTopLong},
+    {"topShortPress", Wording::CompareSettingTopShort},
+    {"p2LongPress", Wording::CompareSettingP2Long},
+    {"p2ShortPress", Wording::CompareSettingP2Short},
+    {"rentalFunction", Wording::CompareSettingRental},
+    {"voxInhibitOnRx", Wording::CompareSettingVoxInhibitOnRx},
+    {"voxSensitivity", Wording::CompareSettingVoxSensitivity},
+    {"voxDelay", Wording::CompareSettingVoxDelay},
+    {"dtmfCode", Wording::CompareSettingDtmfCode},
+    {"dtmfTiming", Wording::CompareSettingDtmfTiming},
 }};
 
 const SettingLine& lineOf(int settingLine) {
@@ -61,7 +61,7 @@ constexpr bool everySettingLineNamed() {
   for (const SettingLine& line : kSettingLines) {
     int names = 0;
     for (const SettingName& entry : kSettingNames) {
-      if (std::string_view(entry.control) == line.setting->control) ++names;
+      if (std::string_view(entry.key) == line.setting->key) ++names;
     }
     if (names != 1) return false;
   }
@@ -115,9 +115,9 @@ Wording columnWording(int column) {
 }
 
 Wording settingWording(int settingLine) {
-  const char* control = lineOf(settingLine).setting->control;
+  const char* key = lineOf(settingLine).setting->key;
   for (const SettingName& entry : kSettingNames) {
-    if (std::string_view(entry.control) == control) return entry.name;
+    if (std::string_view(entry.key) == key) return entry.name;
   }
   return Wording::CompareSettingAutoPowerOff;  // never: every line is named (everySettingLineNamed)
 }

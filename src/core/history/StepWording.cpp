@@ -5,6 +5,7 @@
 
 #include "base/Wording.h"
 #include "history/UndoHistory.h"
+#include "lang/CaptionTable.h"
 #include "lang/StringNumbers.h"
 
 namespace q5 {
@@ -46,49 +47,18 @@ QString textOf(const LanguageTable& texts, int number) {
   return QString();
 }
 
-// The captions that name each control a Setting step names: the label beside a list, text box
-// or number box, the check box's own caption. A rental number box is named with its group.
-struct ControlCaption {
-  const char* control;
-  QStringList captions;
-};
-
-const QList<ControlCaption>& controlCaptions() {
-  static const QList<ControlCaption> table = {
-      {"TMainForm/ComboBand", {"TMainForm/Label85"}},
-      {"Tfunc/ComboBox1", {"Tfunc/Label1"}},
-      {"Tfunc/ComboBox2", {"Tfunc/Label2"}},
-      {"Tfunc/ComboBox4", {"Tfunc/Label4"}},
-      {"Tfunc/ComboBox5", {"Tfunc/Label5"}},
-      {"Tfunc/ComboBox24", {"Tfunc/Label56"}},
-      {"Tfunc/ComboBox15", {"Tfunc/Label16"}},
-      {"Tfunc/ComboBox16", {"Tfunc/Label17"}},
-      {"Tfunc/Edit8", {"Tfunc/Label24"}},
-      {"Tfunc/ComboBox6", {"Tfunc/Label6"}},
-      {"Tfunc/ComboBox7", {"Tfunc/Label7"}},
-      {"Tfunc/ComboBox13", {"Tfunc/Label14"}},
-      {"Tfunc/ComboBox119", {"Tfunc/Label15"}},
-      {"Tfunc/ComboBox27", {"Tfunc/Label8"}},
-      {"Tfunc/ComboBox11", {"Tfunc/Label9"}},
-      {"Tfunc/ComboBox26", {"Tfunc/Label12"}},
-      {"Tfunc/ComboBox14", {"Tfunc/Label13"}},
-      {"Tfunc/UpDown1", {"Tfunc/Label10"}},
-      {"Tfunc/Edit1", {"Tfunc/Label10"}},
-      {"Tfunc/UpDown8", {"Tfunc/GroupBox11", "Tfunc/Label36"}},
-      {"Tfunc/UpDown9", {"Tfunc/GroupBox11", "Tfunc/Label37"}},
-      {"Tfunc/UpDown10", {"Tfunc/GroupBox11", "Tfunc/Label38"}},
-      {"Tfunc/Edit221", {"Tfunc/Label34"}},
-      {"Tfunc/Edit20", {"Tfunc/Label48"}},
-      {"Taddmessage/Edit8", {"Taddmessage/GroupBox3"}},
-  };
-  return table;
-}
-
 // A label's caption without the colon that may end it.
 QString withoutColon(QString caption) {
   caption = caption.trimmed();
   while (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QChar(0xFF1A))) caption.chop(1);
   return caption.trimmed();
+}
+
+// The last part of the name of the control that shows a key, as the caption table gives it.
+QString designName(const QString& key) {
+  const ControlNaming* naming = controlNamingOf(key);
+  const QString control = naming ? QLatin1String(naming->control) : key;
+  return control.section(QLatin1Char('/'), -1);
 }
 
 QString itemText(const LanguageTable& texts, int bare, int withStep, bool hasStep,
@@ -99,13 +69,11 @@ QString itemText(const LanguageTable& texts, int bare, int withStep, bool hasSte
 
 }  // namespace
 
-QString controlCaption(const QString& control, const QHash<QString, QString>& captions) {
-  QStringList names{control};
-  for (const ControlCaption& entry : controlCaptions()) {
-    if (QLatin1String(entry.control) == control) names = entry.captions;
-  }
+QString controlCaption(const QString& key, const QHash<QString, QString>& captions) {
+  const ControlNaming* naming = controlNamingOf(key);
+  if (naming == nullptr) return QString();
   QStringList words;
-  for (const QString& name : names) {
+  for (const QString& name : naming->captions) {
     const QString caption = withoutColon(captions.value(name));
     if (!caption.isEmpty()) words << caption;
   }
@@ -120,8 +88,7 @@ QString stepText(const StepName& name, const LanguageTable& texts,
       return textOf(texts, text::StepEdit);
     case Kind::Cell:
     case Kind::Toggle: {
-      QString column =
-          withoutColon(captions.value(QStringLiteral("Tchannel/header:%1").arg(name.column)));
+      QString column = withoutColon(captions.value(gridHeaderCaptionKey(name.column)));
       if (column.isEmpty()) column = QString::number(name.column);
       return textOf(texts, name.kind == Kind::Cell ? text::StepCell : text::StepToggle)
           .arg(name.row)
@@ -137,8 +104,8 @@ QString stepText(const StepName& name, const LanguageTable& texts,
       return textOf(texts, text::StepMoveDown).arg(name.row);
     case Kind::Setting: {
       QString caption = controlCaption(name.control, captions);
-      // Without a language file the control's own name stands in.
-      if (caption.isEmpty()) caption = name.control.section(QLatin1Char('/'), -1);
+      // Without a language file the name of the control that shows it stands in.
+      if (caption.isEmpty()) caption = designName(name.control);
       return textOf(texts, text::StepSetting).arg(caption);
     }
     case Kind::Open:

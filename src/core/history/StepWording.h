@@ -26,8 +26,8 @@ QString redoItemText(const UndoHistory& history, const LanguageTable& texts,
 // The question before changes are thrown away, naming what Save would keep: the data's file,
 // the data read from the radio, or the data restored from a backup.
 QString saveChangesQuestion(const UndoHistory& history, const MessageTexts& texts);
-// The words that name a control the user changes ("Tfunc/ComboBox2": "Squelch level"): the
-// captions of the label beside it, or its own; empty for a control that has none.
-QString controlCaption(const QString& control, const QHash<QString, QString>& captions);
+// The words that name a control the user changes, by its key ("settings/squelchLevel":
+// "Squelch level"): the captions that the caption table gives it; empty for a key it has none for.
+QString controlCaption(const QString& key, const QHash<QString, QString>& captions);
 
 }  // namespace q5

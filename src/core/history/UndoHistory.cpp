@@ -89,14 +89,14 @@ UndoHistory::~UndoHistory() = default;
 void UndoHistory::trackControls() {
   // The model first: selecting it loads the language again and sets the caption, which the
   // other parts may then correct.
-  controls_.append({QStringLiteral("TMainForm/ComboBox11"), &shell_.ComboBox11, true});
-  Control band{QStringLiteral("TMainForm/ComboBand"), &shell_.ComboBand};
+  controls_.append({QStringLiteral("shell/model"), &shell_.modelList, true});
+  Control band{QStringLiteral("shell/band"), &shell_.bandList};
   band.withEntries = true;
   band.userEdits = true;
   controls_.append(band);
 
   for (const FunctionSettings::NamedMember& named : FunctionSettings::dataControls()) {
-    Control control{QStringLiteral("Tfunc/") + named.name, static_cast<ListSetting*>(nullptr)};
+    Control control{QStringLiteral("settings/") + named.name, static_cast<ListSetting*>(nullptr)};
     control.userEdits = true;
     std::visit(
         [&](auto member) {
@@ -113,15 +113,19 @@ void UndoHistory::trackControls() {
   }
 
   const std::pair<const char*, TextSetting*> shown[] = {
-      {"Edit1", &deviceInfo_.Edit1}, {"Edit2", &deviceInfo_.Edit2}, {"Edit3", &deviceInfo_.Edit3},
-      {"Edit4", &deviceInfo_.Edit4}, {"Edit5", &deviceInfo_.Edit5}, {"Edit9", &deviceInfo_.Edit9}};
+      {"model", &deviceInfo_.model},
+      {"band", &deviceInfo_.band},
+      {"administrator", &deviceInfo_.administrator},
+      {"saleDate", &deviceInfo_.saleDate},
+      {"productionDate", &deviceInfo_.productionDate},
+      {"storedUserName", &deviceInfo_.storedUserName}};
   for (const auto& [name, state] : shown)
-    controls_.append({QStringLiteral("Taddmessage/") + QLatin1String(name), state});
-  Control userName{QStringLiteral("Taddmessage/Edit8"), &deviceInfo_.Edit8};
+    controls_.append({QStringLiteral("deviceInfo/") + QLatin1String(name), state});
+  Control userName{QStringLiteral("deviceInfo/userNameToWrite"), &deviceInfo_.userNameToWrite};
   userName.userEdits = true;
   userName.typed = true;
   controls_.append(userName);
-  Control writeUser{QStringLiteral("Taddmessage/CheckBox2"), &deviceInfo_.CheckBox2};
+  Control writeUser{QStringLiteral("deviceInfo/writeUserName"), &deviceInfo_.writeUserName};
   writeUser.userEdits = true;
   controls_.append(writeUser);
 }
@@ -314,7 +318,7 @@ StepName UndoHistory::redoName() const {
 
 void UndoHistory::undo() {
   if (quiet_ > 0) return;
-  editor_.FormDeactivate();
+  editor_.windowDeactivated();
   settle();
   if (!canUndo()) return;
   const Step& step = steps_.at(index_ - 1);
@@ -326,7 +330,7 @@ void UndoHistory::undo() {
 
 void UndoHistory::redo() {
   if (quiet_ > 0) return;
-  editor_.FormDeactivate();
+  editor_.windowDeactivated();
   settle();
   if (!canRedo()) return;
   const Step& step = steps_.at(index_);
@@ -394,7 +398,7 @@ void UndoHistory::put(const Control& control, const ControlValue& value) {
           if (control.withEntries) state->setEntries(value.entries);
           const bool selects = state->index() != value.number;
           state->setIndex(value.number);
-          if (control.model && selects) shell_.ComboBox11Change();
+          if (control.model && selects) shell_.modelSelected();
         } else if constexpr (std::is_same_v<State, CheckSetting>) {
           state->setChecked(value.number != 0);
         } else if constexpr (std::is_same_v<State, TextSetting>) {

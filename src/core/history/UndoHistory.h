@@ -36,7 +36,7 @@ struct StepName {
     DeleteAll,
     MoveUp,    // row before the move
     MoveDown,  // row before the move
-    Setting,   // control: "Tfunc/ComboBox1", "Taddmessage/Edit8", "TMainForm/ComboBand"
+    Setting,   // control, by its key: "settings/squelchLevel", "deviceInfo/userNameToWrite"
     Open,      // file: the path opened
     New,
     Read,
@@ -139,7 +139,7 @@ class UndoHistory : public QObject {
               DeviceInfo& deviceInfo, ShellState& shell, QObject* parent = nullptr);
   ~UndoHistory() override;
 
-  // The key of each control a state holds, in its order: "Tfunc/ComboBox1".
+  // The key of each control a state holds, in its order: "shell/model", "settings/autoPowerOff".
   QStringList controlKeys() const;
 
   // Neither during a batch.
@@ -194,7 +194,7 @@ class UndoHistory : public QObject {
   struct Control {
     QString key;
     ControlRef ref;
-    bool model = false;        // the model list: selecting a model runs ComboBox11Change
+    bool model = false;        // the model list: selecting a model runs modelSelected
     bool withEntries = false;  // the list's entries are data too
     bool userEdits = false;    // the user changes it directly, and the change is a step
     bool typed = false;        // typing on in it adds to the step before

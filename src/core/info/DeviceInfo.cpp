@@ -14,14 +14,19 @@ const QString kNotRead = QStringLiteral("--------");
 
 DeviceInfo::DeviceInfo(QObject* parent)
     : QObject(parent),
-      Edit1(kNotRead),
-      Edit2(kNotRead),
-      Edit3(kNotRead),
-      Edit4(kNotRead),
-      Edit5(kNotRead),
-      Edit9(kNotRead),
-      Edit8(QString(), kUserNameLength),
-      CheckBox2(false) {}
+      model(kNotRead),
+      band(kNotRead),
+      administrator(kNotRead),
+      saleDate(kNotRead),
+      productionDate(kNotRead),
+      storedUserName(kNotRead),
+      userNameToWrite(QString(), kUserNameLength),
+      writeUserName(false) {}
+
+void DeviceInfo::setUserNameToWrite(const QString& name) {
+  userNameToWrite.setText(name);
+  writeUserName.setChecked(true);
+}
 
 void DeviceInfo::setStatusLine(const QString& administratorCaption,
                                const QString& administratorName) {

@@ -19,16 +19,19 @@ class DeviceInfo : public QObject {
 
   explicit DeviceInfo(QObject* parent = nullptr);
 
-  TextSetting Edit1;  // model
-  TextSetting Edit2;  // band
-  TextSetting Edit3;  // administrator stored in the radio
-  TextSetting Edit4;  // sale date and time (never shown)
-  TextSetting Edit5;  // production date and time
-  TextSetting Edit9;  // user name stored in the radio
+  TextSetting model;
+  TextSetting band;
+  TextSetting administrator;   // stored in the radio
+  TextSetting saleDate;        // date and time, never shown
+  TextSetting productionDate;  // date and time
+  TextSetting storedUserName;  // the user name stored in the radio
   // The user name to write: at most 7 characters, each with a code from 0 to 127.
-  TextSetting Edit8;
-  // Write Edit8's user name with the next write.
-  CheckSetting CheckBox2;
+  TextSetting userNameToWrite;
+  // Write userNameToWrite with the next write.
+  CheckSetting writeUserName;
+
+  // The next write stores this user name.
+  void setUserNameToWrite(const QString& name);
 
   const QString& statusText() const { return statusText_; }
   // The status line: two blanks, the administrator label's caption, a full-width colon and the
@@ -42,8 +45,8 @@ class DeviceInfo : public QObject {
   QString statusText_;
 };
 
-// A key typed into the user name box Edit8: the key, or a null QChar when its code is above 127
-// or it is a control character.
+// A key typed into the box of the user name to write: the key, or a null QChar when its code is
+// above 127 or it is a control character.
 QChar userNameKey(QChar key);
 
 // A user name the user gives holds no control character: the radio would keep it, and a terminal

@@ -276,6 +276,71 @@ QStringList designedCompanderEntries() {
   return {"禁用", "压扩", "扰频"};
 }
 
+const QList<ControlNaming>& controlNamings() {
+  static const QList<ControlNaming> table = {
+      {"shell/model", "TMainForm/ComboBox11", {}},
+      {"shell/band", "TMainForm/ComboBand", {"TMainForm/Label85"}},
+      {"settings/autoPowerOff", "Tfunc/ComboBox1", {"Tfunc/Label1"}},
+      {"settings/squelchLevel", "Tfunc/ComboBox2", {"Tfunc/Label2"}},
+      {"settings/scanResume", "Tfunc/ComboBox4", {"Tfunc/Label4"}},
+      {"settings/txTimeout", "Tfunc/ComboBox5", {"Tfunc/Label5"}},
+      {"settings/voicePrompt", "Tfunc/ComboBox24", {"Tfunc/Label56"}},
+      {"settings/batterySaveRatio", "Tfunc/ComboBox15", {"Tfunc/Label16"}},
+      {"settings/dtmfTiming", "Tfunc/ComboBox16", {"Tfunc/Label17"}},
+      {"settings/dtmfCode", "Tfunc/Edit8", {"Tfunc/Label24"}},
+      {"settings/powerOnTone", "Tfunc/CheckBox1", {"Tfunc/CheckBox1"}},
+      {"settings/endTone", "Tfunc/CheckBox2", {"Tfunc/CheckBox2"}},
+      {"settings/batterySave", "Tfunc/CheckBox5", {"Tfunc/CheckBox5"}},
+      {"settings/keyTone", "Tfunc/CheckBox21", {"Tfunc/CheckBox21"}},
+      {"settings/txInhibit", "Tfunc/CheckBox23", {"Tfunc/CheckBox23"}},
+      {"settings/lowVoltageTone", "Tfunc/CheckBox33", {"Tfunc/CheckBox33"}},
+      {"settings/fanOffOnTx", "Tfunc/CheckBox3", {"Tfunc/CheckBox3"}},
+      {"settings/fanSwitch", "Tfunc/CheckBox6", {"Tfunc/CheckBox6"}},
+      {"settings/voxSensitivity", "Tfunc/ComboBox6", {"Tfunc/Label6"}},
+      {"settings/voxDelay", "Tfunc/ComboBox7", {"Tfunc/Label7"}},
+      {"settings/voxInhibitOnRx", "Tfunc/CheckBox4", {"Tfunc/CheckBox4"}},
+      {"settings/topLongPress", "Tfunc/ComboBox13", {"Tfunc/Label14"}},
+      {"settings/topShortPress", "Tfunc/ComboBox119", {"Tfunc/Label15"}},
+      {"settings/p1LongPress", "Tfunc/ComboBox27", {"Tfunc/Label8"}},
+      {"settings/p1ShortPress", "Tfunc/ComboBox11", {"Tfunc/Label9"}},
+      {"settings/p2LongPress", "Tfunc/ComboBox26", {"Tfunc/Label12"}},
+      {"settings/p2ShortPress", "Tfunc/ComboBox14", {"Tfunc/Label13"}},
+      {"settings/rentalDays", "Tfunc/UpDown8", {"Tfunc/GroupBox11", "Tfunc/Label36"}},
+      {"settings/rentalHours", "Tfunc/UpDown9", {"Tfunc/GroupBox11", "Tfunc/Label37"}},
+      {"settings/rentalMinutes", "Tfunc/UpDown10", {"Tfunc/GroupBox11", "Tfunc/Label38"}},
+      {"settings/rentalFunction", "Tfunc/CheckBox15", {"Tfunc/CheckBox15"}},
+      {"settings/longPressTimeTenths", "Tfunc/UpDown1", {"Tfunc/Label10"}},
+      {"settings/currentPassword", "Tfunc/Edit221", {"Tfunc/Label34"}},
+      {"settings/newPassword", "Tfunc/Edit20", {"Tfunc/Label48"}},
+      {"settings/writeNewPassword", "Tfunc/CheckBox35", {"Tfunc/CheckBox35"}},
+      {"settings/longPressTimeText", "Tfunc/Edit1", {"Tfunc/Label10"}},
+      {"deviceInfo/model", "Taddmessage/Edit1", {}},
+      {"deviceInfo/band", "Taddmessage/Edit2", {}},
+      {"deviceInfo/administrator", "Taddmessage/Edit3", {}},
+      {"deviceInfo/saleDate", "Taddmessage/Edit4", {}},
+      {"deviceInfo/productionDate", "Taddmessage/Edit5", {}},
+      {"deviceInfo/storedUserName", "Taddmessage/Edit9", {}},
+      {"deviceInfo/userNameToWrite", "Taddmessage/Edit8", {"Taddmessage/GroupBox3"}},
+      {"deviceInfo/writeUserName", "Taddmessage/CheckBox2", {"Taddmessage/CheckBox2"}},
+  };
+  return table;
+}
+
+const ControlNaming* controlNamingOf(const QString& key) {
+  for (const ControlNaming& naming : controlNamings()) {
+    if (QLatin1String(naming.key) == key) return &naming;
+  }
+  return nullptr;
+}
+
+QString gridHeaderCaptionKey(int column) {
+  return QStringLiteral("Tchannel/header:%1").arg(column);
+}
+
+QString mainStatusCaptionKey() {
+  return QStringLiteral("TMainForm/") + QLatin1String(kStatusBarName);
+}
+
 QHash<QString, QStringList> composeAllLists(const LanguageTable& table, const DisplayWords& words) {
   QHash<QString, QStringList> lists = {
       {"Tchannel/ComboBox2", companderEntries(words)},

@@ -49,6 +49,23 @@ QString composeCaption(const CaptionTarget& target, const LanguageTable& table);
 // Every target's text, keyed as CaptionTarget::key().
 QHash<QString, QString> composeAllCaptions(const LanguageTable& table);
 
+// A control the user changes or that shows data, by the key the core knows it by
+// ("settings/squelchLevel"), with the control that shows it ("Tfunc/ComboBox2") and the
+// captions that name it: the label beside a list, text box or number box, a check box's own
+// caption, a rental number box's group and label. Nothing names a control that only shows data.
+struct ControlNaming {
+  const char* key;
+  const char* control;
+  QStringList captions;
+};
+const QList<ControlNaming>& controlNamings();
+// The naming of a key; null for a key that names no control.
+const ControlNaming* controlNamingOf(const QString& key);
+
+// The key of a grid header cell's caption, column 0 to 12, and of the main window's status bar.
+QString gridHeaderCaptionKey(int column);
+QString mainStatusCaptionKey();
+
 // The language-dependent lists, as the language switch rebuilds them. The windows keep each
 // list's selected entry number across the rebuild.
 

@@ -13,7 +13,7 @@
 
 namespace q5 {
 
-// The function settings, one row each: the control that shows it, its line in the channel file,
+// The function settings, one row each: its key, its line in the channel file,
 // where and how the radio keeps it, its list, and the value it starts with and the one New gives
 // it. Everything that goes through the settings one by one walks this table: the channel file's
 // setting lines, the settings record's codec, the function settings' start and New values, and
@@ -88,7 +88,8 @@ enum class Coding {
 inline constexpr int kKeptByNew = std::numeric_limits<int>::min();
 
 struct SettingDescriptor {
-  const char* control = nullptr;  // the function settings control, by its design name
+  // What the setting is, as a key: its member of FunctionSettings ("squelchLevel").
+  const char* key = nullptr;
   ControlKind kind = ControlKind::List;
   const char* meaning = nullptr;  // what the setting is, in English: "squelch level"
   int fileLine = 0;               // its line in the channel file; 0 when the file has none
@@ -120,53 +121,53 @@ using R = RentalDtmfValues;
 using V = SettingsValues;
 
 // What every row has.
-constexpr SettingDescriptor row(const char* control, ControlKind kind, const char* meaning,
+constexpr SettingDescriptor row(const char* key, ControlKind kind, const char* meaning,
                                 int fileLine, RadioField field, Coding coding, int parameter,
                                 int start, int onNew) {
-  return {control, kind, meaning, fileLine, field, coding, parameter, start, onNew};
+  return {key, kind, meaning, fileLine, field, coding, parameter, start, onNew};
 }
 
-constexpr SettingDescriptor recordList(const char* control, const char* meaning, int fileLine,
-                                       int byte, int mask, Coding coding, int parameter, int start,
-                                       int onNew, int V::*value, int L::*listSize) {
-  SettingDescriptor s = row(control, ControlKind::List, meaning, fileLine,
-                            {SettingsBlockA, byte, mask}, coding, parameter, start, onNew);
+constexpr SettingDescriptor recordList(const char* key, const char* meaning, int fileLine, int byte,
+                                       int mask, Coding coding, int parameter, int start, int onNew,
+                                       int V::*value, int L::*listSize) {
+  SettingDescriptor s = row(key, ControlKind::List, meaning, fileLine, {SettingsBlockA, byte, mask},
+                            coding, parameter, start, onNew);
   s.recordNumber = value;
   s.listSize = listSize;
   return s;
 }
 
-constexpr SettingDescriptor recordCheck(const char* control, const char* meaning,
-                                        const char* caption, int fileLine, int byte, int bit,
-                                        Coding coding, int start, int onNew, bool V::*value) {
-  SettingDescriptor s = row(control, ControlKind::Check, meaning, fileLine,
-                            {SettingsBlockA, byte, bit}, coding, 0, start, onNew);
+constexpr SettingDescriptor recordCheck(const char* key, const char* meaning, const char* caption,
+                                        int fileLine, int byte, int bit, Coding coding, int start,
+                                        int onNew, bool V::*value) {
+  SettingDescriptor s = row(key, ControlKind::Check, meaning, fileLine, {SettingsBlockA, byte, bit},
+                            coding, 0, start, onNew);
   s.caption = caption;
   s.recordFlag = value;
   return s;
 }
 
-constexpr SettingDescriptor recordUpDown(const char* control, const char* meaning, int byte,
+constexpr SettingDescriptor recordUpDown(const char* key, const char* meaning, int byte,
                                          Coding coding, int start, int onNew, int V::*value) {
-  SettingDescriptor s = row(control, ControlKind::UpDown, meaning, 0,
-                            {SettingsBlockA, byte, WholeByte}, coding, 0, start, onNew);
+  SettingDescriptor s = row(key, ControlKind::UpDown, meaning, 0, {SettingsBlockA, byte, WholeByte},
+                            coding, 0, start, onNew);
   s.recordNumber = value;
   return s;
 }
 
-constexpr SettingDescriptor rentalNumber(const char* control, ControlKind kind, const char* meaning,
+constexpr SettingDescriptor rentalNumber(const char* key, ControlKind kind, const char* meaning,
                                          int fileLine, int byte, int mask, int start, int onNew,
                                          int R::*value) {
-  SettingDescriptor s = row(control, kind, meaning, fileLine, {RentalDtmfBlock, byte, mask},
+  SettingDescriptor s = row(key, kind, meaning, fileLine, {RentalDtmfBlock, byte, mask},
                             Coding::RentalBlock, 0, start, onNew);
   s.rentalNumber = value;
   return s;
 }
 
 // A text box's text is the same at the start and after New.
-constexpr SettingDescriptor rentalText(const char* control, const char* meaning, int fileLine,
-                                       int byte, const char* startText, QString R::*value) {
-  SettingDescriptor s = row(control, ControlKind::Text, meaning, fileLine,
+constexpr SettingDescriptor rentalText(const char* key, const char* meaning, int fileLine, int byte,
+                                       const char* startText, QString R::*value) {
+  SettingDescriptor s = row(key, ControlKind::Text, meaning, fileLine,
                             {RentalDtmfBlock, byte, WholeByte}, Coding::RentalBlock, 0, 0, 0);
   s.startText = startText;
   s.rentalText = value;
@@ -194,89 +195,88 @@ inline constexpr int kSettingCount = 30;
 inline constexpr std::array<SettingDescriptor, kSettingCount> kSettingTable = [] {
   using namespace settingrows;
   return std::array<SettingDescriptor, kSettingCount>{{
-      //         control        meaning                  file line, byte, bits, coding,
-      //                                                 parameter, start, New; value, list size
-      recordList("ComboBox1",   "auto power-off",        6,  9,  WholeByte,  Entry,   0, 0, 0,
+      //         key, meaning, file line, byte, bits, coding, parameter, start, New;
+      //         value, list size
+      recordList("autoPowerOff", "auto power-off", 6, 9, WholeByte, Entry, 0, 0, 0,
                  &V::autoPowerOff, &L::autoPowerOff),
-      recordList("ComboBox2",   "squelch level",         7,  4,  WholeByte,  Wrapped, 0, 2, 2,
+      recordList("squelchLevel", "squelch level", 7, 4, WholeByte, Wrapped, 0, 2, 2,
                  &V::squelch, &L::squelch),
-      recordList("ComboBox4",   "scan resume mode",      8,  8,  0x20,       Entry,   0, 1, 1,
+      recordList("scanResume", "scan resume mode", 8, 8, 0x20, Entry, 0, 1, 1,
                  &V::scanResume, &L::scanResume),
-      recordList("ComboBox5",   "transmit time-out",     9,  10, WholeByte,  Wrapped, 0, 3, 3,
+      recordList("txTimeout", "transmit time-out", 9, 10, WholeByte, Wrapped, 0, 3, 3,
                  &V::txTimeout, &L::txTimeout),
       // The radio's voice prompt has three choices.
-      recordList("ComboBox24",  "voice prompt",          10, 5,  WholeByte,  Wrapped, 3, 1, 1,
+      recordList("voicePrompt", "voice prompt", 10, 5, WholeByte, Wrapped, 3, 1, 1,
                  &V::voicePrompt, &L::voicePrompt),
-      recordList("ComboBox15",  "battery-save ratio",    11, 2,  WholeByte, Fifteens, 0, 3, 3,
+      recordList("batterySaveRatio", "battery-save ratio", 11, 2, WholeByte, Fifteens, 0, 3, 3,
                  &V::batterySave, &L::batterySave),
 
-      //          control       meaning                  caption as designed, file line, byte,
-      //                                                 bit, coding, start, New; value
-      recordCheck("CheckBox1",  "power-on tone",         "开机提示音",   12, 6, 0x80, Flag,
+      //          key, meaning, caption as designed, file line, byte, bit, coding;
+      //          start, New, value
+      recordCheck("powerOnTone", "power-on tone", "开机提示音", 12, 6, 0x80, Flag,
                   1, 1, &V::powerOnTone),
-      recordCheck("CheckBox2",  "end tone",              "结束提示音",   13, 6, 0x10, Flag,
+      recordCheck("endTone", "end tone", "结束提示音", 13, 6, 0x10, Flag,
                   0, 0, &V::endTone),
-      recordCheck("CheckBox5",  "battery save",          "省电模式",     14, 6, 0x04, Flag,
+      recordCheck("batterySave", "battery save", "省电模式", 14, 6, 0x04, Flag,
                   1, 1, &V::batterySaveOn),
-      recordCheck("CheckBox21", "key tone",              "按键提示音",   15, 6, 0x20, Flag,
+      recordCheck("keyTone", "key tone", "按键提示音", 15, 6, 0x20, Flag,
                   1, 1, &V::keyTone),
-      recordCheck("CheckBox23", "transmit inhibit",      "发射禁止",     16, 8, 0x40,
+      recordCheck("txInhibit", "transmit inhibit", "发射禁止", 16, 8, 0x40,
                   InvertedFlag, 0, 0, &V::txInhibit),
-      recordCheck("CheckBox33", "low-voltage tone",      "低电压提示音", 17, 6, 0x01, Flag,
+      recordCheck("lowVoltageTone", "low-voltage tone", "低电压提示音", 17, 6, 0x01, Flag,
                   1, 1, &V::lowVoltageTone),
-      recordCheck("CheckBox3",  "fan off on transmit",   "发射关风扇",   18, 6, 0x08, Flag,
+      recordCheck("fanOffOnTx", "fan off on transmit", "发射关风扇", 18, 6, 0x08, Flag,
                   0, 0, &V::fanOffOnTx),
 
-      recordList("ComboBox27",  "P1 key long press",     19, 13, HighNibble, Entry,   0, 0, 0,
+      recordList("p1LongPress", "P1 key long press", 19, 13, HighNibble, Entry, 0, 0, 0,
                  &V::p1Long, &L::p1Long),
-      recordList("ComboBox11",  "P1 key short press",    20, 13, LowNibble,  Entry,   0, 1, 0,
+      recordList("p1ShortPress", "P1 key short press", 20, 13, LowNibble, Entry, 0, 1, 0,
                  &V::p1Short, &L::p1Short),
-      recordList("ComboBox13",  "top key long press",    21, 14, HighNibble, Entry,   0, 0, 7,
+      recordList("topLongPress", "top key long press", 21, 14, HighNibble, Entry, 0, 0, 7,
                  &V::topLong, &L::topLong),
-      recordList("ComboBox119", "top key short press",   22, 14, LowNibble,  Entry,   0, 5, 1,
+      recordList("topShortPress", "top key short press", 22, 14, LowNibble, Entry, 0, 5, 1,
                  &V::topShort, &L::topShort),
-      recordList("ComboBox26",  "P2 key long press",     23, 15, HighNibble, Entry,   0, 0, 0,
+      recordList("p2LongPress", "P2 key long press", 23, 15, HighNibble, Entry, 0, 0, 0,
                  &V::p2Long, &L::p2Long),
-      recordList("ComboBox14",  "P2 key short press",    24, 15, LowNibble,  Entry,   0, 0, 0,
+      recordList("p2ShortPress", "P2 key short press", 24, 15, LowNibble, Entry, 0, 0, 0,
                  &V::p2Short, &L::p2Short),
 
-      recordCheck("CheckBox15", "rental function",       "租赁功能",     25, 6, 0x02, Flag,
+      recordCheck("rentalFunction", "rental function", "租赁功能", 25, 6, 0x02, Flag,
                   0, Kept, &V::rental),
-      recordCheck("CheckBox4",  "VOX inhibit on receive", "接收禁止VOX", 26, 8, 0x10, Flag,
+      recordCheck("voxInhibitOnRx", "VOX inhibit on receive", "接收禁止VOX", 26, 8, 0x10, Flag,
                   1, 1, &V::voxInhibitOnRx),
-      recordList("ComboBox6",   "VOX sensitivity",       27, 11, WholeByte,  OrElse,  4, 2, 2,
+      recordList("voxSensitivity", "VOX sensitivity", 27, 11, WholeByte, OrElse, 4, 2, 2,
                  &V::voxSensitivity, &L::voxSensitivity),
-      recordList("ComboBox7",   "VOX delay",             28, 12, WholeByte,  OrElse,  2, 2, 2,
+      recordList("voxDelay", "VOX delay", 28, 12, WholeByte, OrElse, 2, 2, 2,
                  &V::voxDelay, &L::voxDelay),
 
-      //         control        meaning                  file line, byte (the digit count, the
-      //                                                 digits after it), start and New, value
-      rentalText("Edit8",       "end-of-transmission DTMF code", 29, 3, "123", &R::dtmfCode),
-      //           control       kind                 meaning        file line, byte, bits,
-      //                                                             start, New, value
-      rentalNumber("ComboBox16", ControlKind::List,   "DTMF timing", 30, 2, WholeByte, 5, 5,
+      //         key, meaning, file line, byte (the digit count, the digits after it),
+      //         start and New, value
+      rentalText("dtmfCode", "end-of-transmission DTMF code", 29, 3, "123", &R::dtmfCode),
+      //           key, kind, meaning, file line, byte, bits, start, New, value
+      rentalNumber("dtmfTiming", ControlKind::List, "DTMF timing", 30, 2, WholeByte, 5, 5,
                    &R::dtmfTiming),
 
       // Not in the channel file.
-      recordCheck("CheckBox6",  "fan switch",            "风扇开关",     0,  6, 0x40, Flag,
+      recordCheck("fanSwitch", "fan switch", "风扇开关", 0, 6, 0x40, Flag,
                   0, Kept, &V::fanSwitch),
-      recordUpDown("UpDown1",   "long-press time",       3, Tenths, 15, Kept,
+      recordUpDown("longPressTimeTenths", "long-press time", 3, Tenths, 15, Kept,
                    &V::longPressTenths),
       // The rental time counts 10-minute units in one 16-bit number.
-      rentalNumber("UpDown8",    ControlKind::UpDown, "rental days",    0, 0, TwoBytes, 0, 0,
+      rentalNumber("rentalDays", ControlKind::UpDown, "rental days", 0, 0, TwoBytes, 0, 0,
                    &R::days),
-      rentalNumber("UpDown9",    ControlKind::UpDown, "rental hours",   0, 0, TwoBytes, 1, 1,
+      rentalNumber("rentalHours", ControlKind::UpDown, "rental hours", 0, 0, TwoBytes, 1, 1,
                    &R::hours),
-      rentalNumber("UpDown10",   ControlKind::UpDown, "rental minutes", 0, 0, TwoBytes, 0, 0,
+      rentalNumber("rentalMinutes", ControlKind::UpDown, "rental minutes", 0, 0, TwoBytes, 0, 0,
                    &R::minutes),
   }};
 }();
 // clang-format on
 
-// The row of the setting a control shows; null for a control that shows none.
-constexpr const SettingDescriptor* settingShownBy(std::string_view control) {
+// The row of the setting with this key; null for a key that names none.
+constexpr const SettingDescriptor* settingWithKey(std::string_view key) {
   for (const SettingDescriptor& setting : kSettingTable) {
-    if (control == setting.control) return &setting;
+    if (key == setting.key) return &setting;
   }
   return nullptr;
 }
@@ -303,12 +303,22 @@ constexpr const SettingDescriptor& rentalSettingOf(QString RentalDtmfValues::*va
 
 namespace settingchecks {
 
-// Every row names its control and meaning and has exactly one member in the plain values.
+// Every row has its key and meaning and exactly one member in the plain values.
 constexpr bool rowsAreComplete() {
   for (const SettingDescriptor& s : kSettingTable) {
     const int members = (s.recordNumber != nullptr) + (s.recordFlag != nullptr) +
                         (s.rentalNumber != nullptr) + (s.rentalText != nullptr);
-    if (s.control == nullptr || s.meaning == nullptr || members != 1) return false;
+    if (s.key == nullptr || s.meaning == nullptr || members != 1) return false;
+  }
+  return true;
+}
+
+// No two rows share a key.
+constexpr bool keysApart() {
+  for (size_t i = 0; i < kSettingTable.size(); ++i) {
+    for (size_t j = i + 1; j < kSettingTable.size(); ++j) {
+      if (std::string_view(kSettingTable[i].key) == kSettingTable[j].key) return false;
+    }
   }
   return true;
 }
@@ -331,7 +341,8 @@ constexpr bool recordFieldsApart() {
 }  // namespace settingchecks
 
 static_assert(settingchecks::rowsAreComplete(),
-              "every setting needs its control, its meaning and one member of its block's values");
+              "every setting needs its key, its meaning and one member of its block's values");
+static_assert(settingchecks::keysApart(), "two settings have the same key");
 static_assert(settingchecks::recordFieldsApart(),
               "two settings of the settings record use the same bit");
 

@@ -40,60 +40,86 @@ qlonglong decimalValue(const QString& text) {
 
 CalibrationValues::CalibrationValues(QObject* parent)
     : QObject(parent),
-      Edit413(textOf(413)),
-      Edit401(textOf(401)),
-      Edit414(textOf(414)),
-      Edit402(textOf(402)),
-      Edit403(textOf(403)),
-      Edit415(textOf(415)),
-      Edit404(textOf(404)),
-      Edit407(textOf(407)),
-      Edit408(textOf(408)),
-      Edit409(textOf(409)),
-      Edit410(textOf(410)),
-      Edit411(textOf(411)),
-      Edit405(textOf(405)),
-      Edit406(textOf(406)),
-      Edit412(textOf(412)),
-      Edit201(textOf(201)),
-      Edit202(textOf(202)),
-      Edit203(textOf(203)),
-      Edit204(textOf(204)),
-      UpDown413(upDownOf(413)),
-      UpDown401(upDownOf(401)),
-      UpDown414(upDownOf(414)),
-      UpDown402(upDownOf(402)),
-      UpDown403(upDownOf(403)),
-      UpDown415(upDownOf(415)),
-      UpDown404(upDownOf(404)),
-      UpDown407(upDownOf(407)),
-      UpDown408(upDownOf(408)),
-      UpDown409(upDownOf(409)),
-      UpDown410(upDownOf(410)),
-      UpDown411(upDownOf(411)),
-      UpDown405(upDownOf(405)),
-      UpDown406(upDownOf(406)),
-      UpDown412(upDownOf(412)) {
-  edits_ = {{413, &Edit413}, {401, &Edit401}, {414, &Edit414}, {402, &Edit402}, {403, &Edit403},
-            {415, &Edit415}, {404, &Edit404}, {407, &Edit407}, {408, &Edit408}, {409, &Edit409},
-            {410, &Edit410}, {411, &Edit411}, {405, &Edit405}, {406, &Edit406}, {412, &Edit412},
-            {201, &Edit201}, {202, &Edit202}, {203, &Edit203}, {204, &Edit204}};
-  upDowns_ = {{413, &UpDown413}, {401, &UpDown401}, {414, &UpDown414}, {402, &UpDown402},
-              {403, &UpDown403}, {415, &UpDown415}, {404, &UpDown404}, {407, &UpDown407},
-              {408, &UpDown408}, {409, &UpDown409}, {410, &UpDown410}, {411, &UpDown411},
-              {405, &UpDown405}, {406, &UpDown406}, {412, &UpDown412}};
+      fineTune(textOf(413)),
+      highPowerLowBand(textOf(401)),
+      midPowerLowBand(textOf(414)),
+      highPowerHighBand(textOf(402)),
+      lowPowerLowBand(textOf(403)),
+      midPowerHighBand(textOf(415)),
+      lowPowerHighBand(textOf(404)),
+      ctcssDeviation(textOf(407)),
+      dcsDeviation(textOf(408)),
+      narrowDeviation(textOf(409)),
+      narrowCtcssDeviation(textOf(410)),
+      narrowDcsDeviation(textOf(411)),
+      modulationBaseDeviation(textOf(405)),
+      modulationSpecial(textOf(406)),
+      modulationSpecialDeviation(textOf(412)),
+      lowVoltageAlertLevel(textOf(201)),
+      lowVoltageOffLevel(textOf(202)),
+      highTemperatureLevel(textOf(203)),
+      lowTemperatureLevel(textOf(204)),
+      fineTunePosition(upDownOf(413)),
+      highPowerLowBandPosition(upDownOf(401)),
+      midPowerLowBandPosition(upDownOf(414)),
+      highPowerHighBandPosition(upDownOf(402)),
+      lowPowerLowBandPosition(upDownOf(403)),
+      midPowerHighBandPosition(upDownOf(415)),
+      lowPowerHighBandPosition(upDownOf(404)),
+      ctcssDeviationPosition(upDownOf(407)),
+      dcsDeviationPosition(upDownOf(408)),
+      narrowDeviationPosition(upDownOf(409)),
+      narrowCtcssDeviationPosition(upDownOf(410)),
+      narrowDcsDeviationPosition(upDownOf(411)),
+      modulationBaseDeviationPosition(upDownOf(405)),
+      modulationSpecialPosition(upDownOf(406)),
+      modulationSpecialDeviationPosition(upDownOf(412)) {
+  edits_ = {{413, &fineTune},
+            {401, &highPowerLowBand},
+            {414, &midPowerLowBand},
+            {402, &highPowerHighBand},
+            {403, &lowPowerLowBand},
+            {415, &midPowerHighBand},
+            {404, &lowPowerHighBand},
+            {407, &ctcssDeviation},
+            {408, &dcsDeviation},
+            {409, &narrowDeviation},
+            {410, &narrowCtcssDeviation},
+            {411, &narrowDcsDeviation},
+            {405, &modulationBaseDeviation},
+            {406, &modulationSpecial},
+            {412, &modulationSpecialDeviation},
+            {201, &lowVoltageAlertLevel},
+            {202, &lowVoltageOffLevel},
+            {203, &highTemperatureLevel},
+            {204, &lowTemperatureLevel}};
+  upDowns_ = {{413, &fineTunePosition},
+              {401, &highPowerLowBandPosition},
+              {414, &midPowerLowBandPosition},
+              {402, &highPowerHighBandPosition},
+              {403, &lowPowerLowBandPosition},
+              {415, &midPowerHighBandPosition},
+              {404, &lowPowerHighBandPosition},
+              {407, &ctcssDeviationPosition},
+              {408, &dcsDeviationPosition},
+              {409, &narrowDeviationPosition},
+              {410, &narrowCtcssDeviationPosition},
+              {411, &narrowDcsDeviationPosition},
+              {405, &modulationBaseDeviationPosition},
+              {406, &modulationSpecialPosition},
+              {412, &modulationSpecialDeviationPosition}};
   for (auto it = upDowns_.cbegin(); it != upDowns_.cend(); ++it) {
     const int number = it.key();
     connect(edits_.value(number), &TextSetting::textChanged, this,
-            [this, number] { EditChange(number); });
+            [this, number] { fieldTextChanged(number); });
   }
 }
 
-TextSetting* CalibrationValues::edit(int number) {
+TextSetting* CalibrationValues::fieldText(int number) {
   return edits_.value(number);
 }
 
-UpDownSetting* CalibrationValues::upDown(int number) {
+UpDownSetting* CalibrationValues::fieldPosition(int number) {
   return upDowns_.value(number);
 }
 
@@ -106,36 +132,36 @@ CalibrationTexts CalibrationValues::texts() const {
 
 void CalibrationValues::setTexts(const CalibrationTexts& texts) {
   for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
-    if (TextSetting* field = edit(it.key())) field->setText(it.value());
+    if (TextSetting* field = fieldText(it.key())) field->setText(it.value());
   }
 }
 
-void CalibrationValues::EditKeyUp(int number) {
+void CalibrationValues::fieldKeyReleased(int number) {
   const CalibrationField* field = calibrationField(number);
-  TextSetting* text = edit(number);
+  TextSetting* text = fieldText(number);
   if (!field || !text || !field->keyReleaseLimit) return;
   // Only the digit fields have a limit; their key filter keeps them numbers or empty.
   const qlonglong value = decimalValue(text->text());
   if (value > *field->keyReleaseLimit) text->setText(QString::number(*field->keyReleaseLimit));
 }
 
-void CalibrationValues::UpDownClick(int number, bool up) {
-  UpDownSetting* arrows = upDown(number);
+void CalibrationValues::fieldStepped(int number, bool up) {
+  UpDownSetting* arrows = fieldPosition(number);
   if (!arrows) return;
   if (up)
     arrows->stepUp();
   else
     arrows->stepDown();
   // At either end of its range the arrow still writes the position into the field.
-  edit(number)->setText(QString::number(arrows->value()));
+  fieldText(number)->setText(QString::number(arrows->value()));
 }
 
-void CalibrationValues::EditChange(int number) {
+void CalibrationValues::fieldTextChanged(int number) {
   // A text that is no number (the fine tune has no key filter, and a file may hold anything)
   // leaves the up-down where it is.
-  const qlonglong value = decimalValue(edit(number)->text());
+  const qlonglong value = decimalValue(fieldText(number)->text());
   if (value < 0) return;
-  upDown(number)->setValue(int(qMin<qlonglong>(value, std::numeric_limits<int>::max())));
+  fieldPosition(number)->setValue(int(qMin<qlonglong>(value, std::numeric_limits<int>::max())));
 }
 
 QChar calibrationDigitKey(QChar key) {

@@ -19,53 +19,53 @@ class CalibrationValues : public QObject {
   explicit CalibrationValues(QObject* parent = nullptr);
 
   // Block 40A0: fine tune, then the power levels by band.
-  TextSetting Edit413;
-  TextSetting Edit401;
-  TextSetting Edit414;
-  TextSetting Edit402;
-  TextSetting Edit403;
-  TextSetting Edit415;
-  TextSetting Edit404;
+  TextSetting fineTune;           // field 413
+  TextSetting highPowerLowBand;   // field 401
+  TextSetting midPowerLowBand;    // field 414
+  TextSetting highPowerHighBand;  // field 402
+  TextSetting lowPowerLowBand;    // field 403
+  TextSetting midPowerHighBand;   // field 415
+  TextSetting lowPowerHighBand;   // field 404
   // Block 40A8: the deviations.
-  TextSetting Edit407;
-  TextSetting Edit408;
-  TextSetting Edit409;
-  TextSetting Edit410;
-  TextSetting Edit411;
+  TextSetting ctcssDeviation;        // field 407
+  TextSetting dcsDeviation;          // field 408
+  TextSetting narrowDeviation;       // field 409
+  TextSetting narrowCtcssDeviation;  // field 410
+  TextSetting narrowDcsDeviation;    // field 411
   // Block 40B0: the "1846 MOD" group and the four levels (two hex digits each).
-  TextSetting Edit405;
-  TextSetting Edit406;
-  TextSetting Edit412;
-  TextSetting Edit201;
-  TextSetting Edit202;
-  TextSetting Edit203;
-  TextSetting Edit204;
+  TextSetting modulationBaseDeviation;     // field 405
+  TextSetting modulationSpecial;           // field 406
+  TextSetting modulationSpecialDeviation;  // field 412
+  TextSetting lowVoltageAlertLevel;        // field 201
+  TextSetting lowVoltageOffLevel;          // field 202
+  TextSetting highTemperatureLevel;        // field 203
+  TextSetting lowTemperatureLevel;         // field 204
 
-  UpDownSetting UpDown413;
-  UpDownSetting UpDown401;
-  UpDownSetting UpDown414;
-  UpDownSetting UpDown402;
-  UpDownSetting UpDown403;
-  UpDownSetting UpDown415;
-  UpDownSetting UpDown404;
-  UpDownSetting UpDown407;
-  UpDownSetting UpDown408;
-  UpDownSetting UpDown409;
-  UpDownSetting UpDown410;
-  UpDownSetting UpDown411;
-  UpDownSetting UpDown405;
-  UpDownSetting UpDown406;
-  UpDownSetting UpDown412;
+  UpDownSetting fineTunePosition;                    // field 413
+  UpDownSetting highPowerLowBandPosition;            // field 401
+  UpDownSetting midPowerLowBandPosition;             // field 414
+  UpDownSetting highPowerHighBandPosition;           // field 402
+  UpDownSetting lowPowerLowBandPosition;             // field 403
+  UpDownSetting midPowerHighBandPosition;            // field 415
+  UpDownSetting lowPowerHighBandPosition;            // field 404
+  UpDownSetting ctcssDeviationPosition;              // field 407
+  UpDownSetting dcsDeviationPosition;                // field 408
+  UpDownSetting narrowDeviationPosition;             // field 409
+  UpDownSetting narrowCtcssDeviationPosition;        // field 410
+  UpDownSetting narrowDcsDeviationPosition;          // field 411
+  UpDownSetting modulationBaseDeviationPosition;     // field 405
+  UpDownSetting modulationSpecialPosition;           // field 406
+  UpDownSetting modulationSpecialDeviationPosition;  // field 412
 
   // Write the production date with the next radio write ("写入出厂日期").
-  CheckSetting CheckBox3;
+  CheckSetting writeProductionDate;
   // The power-supply adjustment's result: "OK !", "Fail !" or empty.
-  TextSetting Label25;
+  TextSetting supplyResult;
 
   // The text box of a field number (see calibrationFields()); null for a number that names none.
-  TextSetting* edit(int number);
+  TextSetting* fieldText(int number);
   // The up-down of a field number; null for the level fields, which have none.
-  UpDownSetting* upDown(int number);
+  UpDownSetting* fieldPosition(int number);
 
   // Every field's text.
   CalibrationTexts texts() const;
@@ -73,13 +73,13 @@ class CalibrationValues : public QObject {
   void setTexts(const CalibrationTexts& texts);
 
   // A key was released in the field: a value above the field's limit is replaced by the limit.
-  void EditKeyUp(int number);
+  void fieldKeyReleased(int number);
   // An arrow of the field's up-down: the position moves by one step and the field shows it.
-  void UpDownClick(int number, bool up);
+  void fieldStepped(int number, bool up);
 
  private:
   // The text of a field with an up-down changed: a number moves the up-down to it.
-  void EditChange(int number);
+  void fieldTextChanged(int number);
 
   QHash<int, TextSetting*> edits_;
   QHash<int, UpDownSetting*> upDowns_;

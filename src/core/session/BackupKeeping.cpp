@@ -13,7 +13,7 @@ namespace q5 {
 using namespace memorymap;
 
 RadioExchange::BackupKeeper backupKeeper(const Session& session, const QString& dir) {
-  return backupKeeper(session.shell.ComboBox11.entries(), session.shell.portDevice(), dir);
+  return backupKeeper(session.shell.modelList.entries(), session.shell.portDevice(), dir);
 }
 
 RadioExchange::BackupKeeper backupKeeper(const QStringList& models, const QString& port,

@@ -59,7 +59,7 @@ ExchangePlan restorePlanOf(const Session& session, const QString& path, const Ba
   plan.image = backup.image;
   plan.image.forget(PasswordBlock);
   plan.restoreIdentity = options.withIdentity;
-  plan.backupModel = int(session.shell.ComboBox11.entries().indexOf(backup.header.model));
+  plan.backupModel = int(session.shell.modelList.entries().indexOf(backup.header.model));
   plan.backupBand = backup.header.band;
   plan.backupFile = path;
   plan.backupRadio = radioIdOf(backup.header);

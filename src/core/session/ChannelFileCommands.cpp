@@ -6,6 +6,7 @@
 #include "base/Wording.h"
 #include "io/PathCheck.h"
 #include "io/SafeFile.h"
+#include "lang/CaptionTable.h"
 #include "lang/ChannelWords.h"
 #include "radio/SettingTable.h"
 #include "session/Session.h"
@@ -36,14 +37,14 @@ Problem notSaved(const QString& path, const Problem& problem) {
 }
 
 bool modelMatches(const Session& session, const ChannelFileContents& contents) {
-  return session.shell.ComboBox11.entry(contents.modelIndex) == contents.modelText;
+  return session.shell.modelList.entry(contents.modelIndex) == contents.modelText;
 }
 
 // Why a file is left alone: its model is no entry of the model list.
 Problem unknownModel(const Session& session, const ChannelFileContents& contents) {
   return Problem(wording(Wording::ChannelFileUnknownModel)
                      .arg(contents.modelText, QString::number(contents.modelIndex),
-                          session.shell.ComboBox11.entries().join(QStringLiteral(", "))),
+                          session.shell.modelList.entries().join(QStringLiteral(", "))),
                  wording(Wording::FileLine).arg(kModelLine));
 }
 
@@ -66,6 +67,13 @@ void markSettingsWithoutLine(FunctionSettings& functions) {
   }
 }
 
+// The key of the caption a check box setting shows (lang/CaptionTable.h).
+QString checkCaptionKey(const SettingDescriptor& setting) {
+  const ControlNaming* naming =
+      controlNamingOf(QStringLiteral("settings/") + QLatin1String(setting.key));
+  return naming ? naming->captions.value(0) : QString();
+}
+
 OpenedChannelFile otherModel(const Session& session, const ChannelFileContents& contents) {
   return OpenedChannelFile{unknownModel(session, contents),
                            {},
@@ -84,14 +92,14 @@ QString withChannelFileExtension(const QString& path) {
 
 void commitFrequencyEditor(Session& session) {
   ChannelEditor& editor = session.channelEditor;
-  if (editor.Edit1.isVisible()) editor.sendallcell();
-  editor.Edit1.hide();
+  if (editor.frequencyEditor.isVisible()) editor.sendallcell();
+  editor.frequencyEditor.hide();
 }
 
 ChannelFileContents collectChannelFile(const Session& session) {
   ChannelFileContents contents;
-  contents.modelIndex = session.shell.ComboBox11.index();
-  contents.modelText = session.shell.ComboBox11.text();
+  contents.modelIndex = session.shell.modelList.index();
+  contents.modelText = session.shell.modelList.text();
   contents.bandText = session.shell.bandText();
 
   const FunctionSettings& functions = session.functions;
@@ -107,8 +115,7 @@ ChannelFileContents collectChannelFile(const Session& session) {
       case ControlKind::Check: {
         // A check box's line carries its caption; the design caption stands in while no
         // language file gives one.
-        QString caption =
-            session.caption(QStringLiteral("Tfunc"), QString::fromLatin1(setting.control));
+        QString caption = session.caption(checkCaptionKey(setting));
         if (caption.isEmpty()) caption = QString::fromUtf8(setting.caption);
         value = {functions.number(setting), caption};
         break;
@@ -183,7 +190,7 @@ Result<OpenedChannelFile> openChannelFile(Session& session, const QString& path)
   history.beginBatch();
   const Result<OpenedFile> opened = applyChannelFile(session, read.contents);
   // The grid under the editors has been replaced.
-  session.channelEditor.FormDeactivate();
+  session.channelEditor.windowDeactivated();
   const QString absolute = QFileInfo(path).absoluteFilePath();
   history.setFileName(absolute);
   StepName step(StepName::Kind::Open);
@@ -236,9 +243,9 @@ Result<OpenedFile> applyChannelFile(Session& session, const ChannelFileContents&
   if (!modelMatches(session, contents)) return unknownModel(session, contents);
   OpenedFile opened;
   ShellState& shell = session.shell;
-  shell.ComboBox11.setIndex(contents.modelIndex);
-  shell.ComboBox11Change();
-  selectBand(shell.ComboBand, contents.bandText);
+  shell.modelList.setIndex(contents.modelIndex);
+  shell.modelSelected();
+  selectBand(shell.bandList, contents.bandText);
   shell.setFileCaption();
 
   // The values are set as they are; none of the function settings' own handlers runs. A value
@@ -321,12 +328,12 @@ void newChannelData(Session& session) {
   session.functions.clearNotCarried();
   // Every editor goes, not only the frequency editor: an editor left over an emptied channel
   // would put its text back into it.
-  session.channelEditor.FormDeactivate();
+  session.channelEditor.windowDeactivated();
   for (int row = 1; row <= kChannelCount; ++row) {
     session.channels.clearColumns(row, 1, kChannelCellCount);
   }
   session.functions.applyNewDefaults();
-  session.shell.ComboBox11Change();
+  session.shell.modelSelected();
   history.setFileName(QString());
   history.endBatch(StepName(StepName::Kind::New));
   history.markClean();

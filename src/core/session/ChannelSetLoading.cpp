@@ -65,16 +65,16 @@ Result<bool> readCsvInto(Session& session, const QString& path) {
 // What the session shows of the radio's values that no channel file line carries.
 QList<RadioOnlyValue> radioOnlyValuesOf(const Session& session) {
   const FunctionSettings& functions = session.functions;
-  const auto named = [](const char* control) {
-    return capitalized(settingName(*settingShownBy(control)));
-  };
-  return {{capitalized(wording(Wording::RentalTimeName)), wording(Wording::CompareRentalTime)
-                                                              .arg(functions.UpDown8.value())
-                                                              .arg(functions.UpDown9.value())
-                                                              .arg(functions.UpDown10.value())},
-          {named("UpDown1"), wording(Wording::CompareSeconds).arg(functions.Edit1.text())},
-          {named("CheckBox6"),
-           functions.CheckBox6.isChecked() ? session.words().on : session.words().off}};
+  const auto named = [](const char* key) { return capitalized(settingName(*settingWithKey(key))); };
+  return {
+      {capitalized(wording(Wording::RentalTimeName)), wording(Wording::CompareRentalTime)
+                                                          .arg(functions.rentalDays.value())
+                                                          .arg(functions.rentalHours.value())
+                                                          .arg(functions.rentalMinutes.value())},
+      {named("longPressTimeTenths"),
+       wording(Wording::CompareSeconds).arg(functions.longPressTimeText.text())},
+      {named("fanSwitch"),
+       functions.fanSwitch.isChecked() ? session.words().on : session.words().off}};
 }
 
 }  // namespace

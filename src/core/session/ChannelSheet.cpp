@@ -26,11 +26,11 @@ ChannelSheetData channelSheetOf(const Session& session, const QDateTime& now) {
   sheet.language = session.shell.languageNumber();
   sheet.title = sheetWord(session, Wording::SheetTitle);
 
-  QString user = withControlsEscaped(session.deviceInfo.Edit9.text());
-  if (user.isEmpty()) user = session.deviceInfo.Edit8.text();
+  QString user = withControlsEscaped(session.deviceInfo.storedUserName.text());
+  if (user.isEmpty()) user = session.deviceInfo.userNameToWrite.text();
   const QString file = session.history.fileName();
   sheet.head = {
-      {sheetWord(session, Wording::SheetModel), session.shell.ComboBox11.text()},
+      {sheetWord(session, Wording::SheetModel), session.shell.modelList.text()},
       {sheetWord(session, Wording::SheetBand), session.shell.bandText()},
       {sheetWord(session, Wording::SheetUser), user},
       {sheetWord(session, Wording::SheetFile),

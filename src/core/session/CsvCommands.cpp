@@ -66,7 +66,7 @@ void applyCsvImport(Session& session, const CsvImportPlan& plan, const QString& 
   UndoHistory& history = session.history;
   history.beginBatch();
   // The grid under the editors changes.
-  session.channelEditor.FormDeactivate();
+  session.channelEditor.windowDeactivated();
   for (int row = 1; row <= kChannelCount; ++row) {
     if (!plan.sets[size_t(row - 1)]) continue;
     const ChannelCells& cells = plan.channels[size_t(row - 1)];

@@ -42,17 +42,17 @@ void showModel(Session& session, const QByteArray& data) {
   ShellState& shell = session.shell;
   const int model = modelIndexFromBlock(data);
   // A model the list has no entry for is refused by the exchange; the selection stays.
-  if (shell.ComboBox11.entry(model).isEmpty() || shell.ComboBox11.index() == model) return;
-  shell.ComboBox11.setIndex(model);
-  shell.ComboBox11Change();
+  if (shell.modelList.entry(model).isEmpty() || shell.modelList.index() == model) return;
+  shell.modelList.setIndex(model);
+  shell.modelSelected();
 }
 
 void showBand(Session& session, const QByteArray& data) {
   const QString band = bandTextFromBlock(data);
   if (band == UnprogrammedBand) return;
-  const int entry = int(session.shell.ComboBand.entries().indexOf(band));
+  const int entry = int(session.shell.bandList.entries().indexOf(band));
   if (entry < 0) return;
-  session.shell.ComboBand.setIndex(entry);
+  session.shell.bandList.setIndex(entry);
   showRadioBand(session.shell, session.deviceInfo);
 }
 
@@ -84,12 +84,13 @@ RadioImage writeImageOf(const Session& session, const QDateTime& now) {
   RadioImage image;
   const DeviceInfo& info = session.deviceInfo;
   const FunctionSettings& functions = session.functions;
-  if (info.CheckBox2.isChecked()) setEncoded(image, UserNameBlock, nameBlock(info.Edit8.text()));
+  if (info.writeUserName.isChecked())
+    setEncoded(image, UserNameBlock, nameBlock(info.userNameToWrite.text()));
   setDate(image, SalesDateBlock, now);
   setEncoded(image, AdministratorBlock, nameBlock(session.shell.AdministratorName()));
   if (session.writeFactoryDate.isChecked()) setDate(image, FactoryDateBlock, now);
-  if (functions.CheckBox35.isChecked())
-    setEncoded(image, PasswordBlock, passwordBlock(functions.Edit20.text()));
+  if (functions.writeNewPassword.isChecked())
+    setEncoded(image, PasswordBlock, passwordBlock(functions.newPassword.text()));
   for (int channel = 1; channel <= kChannelCount; ++channel) {
     setRecord(image, channelAddress(channel), channelRecordOf(session, channel));
   }
@@ -118,15 +119,16 @@ QList<RadioField> fieldsKeptFromRadio(const FunctionSettings& functions) {
 QString writeRefusal(const Session& session) {
   QStringList problems;
   const DeviceInfo& info = session.deviceInfo;
-  if (info.CheckBox2.isChecked()) {
-    if (Done clean = checkUserNameControls(info.Edit8.text()); !clean)
+  if (info.writeUserName.isChecked()) {
+    if (Done clean = checkUserNameControls(info.userNameToWrite.text()); !clean)
       problems << wording(Wording::PlacedProblem)
                       .arg(wording(Wording::UserNameToWrite), clean.problem().what);
-    checkEncoded(problems, nameBlock(info.Edit8.text()), wording(Wording::UserNameToWrite));
+    checkEncoded(problems, nameBlock(info.userNameToWrite.text()),
+                 wording(Wording::UserNameToWrite));
   }
   const FunctionSettings& functions = session.functions;
-  if (functions.CheckBox35.isChecked())
-    checkEncoded(problems, passwordBlock(functions.Edit20.text()), QString());
+  if (functions.writeNewPassword.isChecked())
+    checkEncoded(problems, passwordBlock(functions.newPassword.text()), QString());
   const std::optional<BandEdges> band = bandEdgesOf(session.shell.bandText());
   for (int channel = 1; channel <= kChannelCount; ++channel) {
     problems << session.channels.channelProblems(channel, band);
@@ -145,13 +147,13 @@ ExchangePlan exchangePlanOf(const Session& session, ExchangeKind kind, const QDa
   ExchangePlan plan;
   plan.kind = kind;
   plan.handshakeWord = session.shell.HandshakeWord();
-  plan.passwordEntry = session.functions.Edit221.text();
-  plan.bandEntries = session.shell.ComboBand.entries();
-  plan.selectedBand = session.shell.ComboBand.text();
+  plan.passwordEntry = session.functions.currentPassword.text();
+  plan.bandEntries = session.shell.bandList.entries();
+  plan.selectedBand = session.shell.bandList.text();
   plan.administratorName = session.shell.AdministratorName();
   const Encoded administrator = nameBlock(plan.administratorName);
   if (!administrator) plan.administratorProblem = administrator.problem().what;
-  plan.modelNames = session.shell.ComboBox11.entries();
+  plan.modelNames = session.shell.modelList.entries();
   if (kind == ExchangeKind::Write) {
     plan.image = writeImageOf(session, now);
     plan.keptFromRadio = fieldsKeptFromRadio(session.functions);
@@ -172,16 +174,16 @@ QString showReadBlock(Session& session, const RadioImage& image, quint16 address
   FunctionSettings& functions = session.functions;
   switch (address) {
     case SalesDateBlock:
-      info.Edit4.setText(dateFromBlock(data));
+      info.saleDate.setText(dateFromBlock(data));
       return QString();
     case AdministratorBlock:
-      info.Edit3.setText(nameFromBlock(data));
+      info.administrator.setText(nameFromBlock(data));
       return QString();
     case FactoryDateBlock:
-      info.Edit5.setText(dateFromBlock(data));
+      info.productionDate.setText(dateFromBlock(data));
       return QString();
     case UserNameBlock:
-      info.Edit9.setText(nameFromBlock(data));
+      info.storedUserName.setText(nameFromBlock(data));
       return QString();
     case ModelIdBlock:
       showModel(session, data);
@@ -191,7 +193,7 @@ QString showReadBlock(Session& session, const RadioImage& image, quint16 address
       return QString();
     case RentalDtmfBlock:
       functions.clearNotCarried(RentalDtmfBlock);
-      return showRentalDtmf(functions, decodeRentalDtmf(data, functions.ComboBox16.count()));
+      return showRentalDtmf(functions, decodeRentalDtmf(data, functions.dtmfTiming.count()));
     case SettingsBlockB:
       if (image.holds(SettingsBlockA)) {
         functions.clearNotCarried(SettingsBlockA);
@@ -230,10 +232,10 @@ QStringList showRadioImage(Session& session, const RadioImage& image) {
 }
 
 void showRadioBand(ShellState& shell, DeviceInfo& info) {
-  shell.setCaption(shell.ComboBox11.text() + QStringLiteral("     [") + shell.ComboBand.text() +
+  shell.setCaption(shell.modelList.text() + QStringLiteral("     [") + shell.bandList.text() +
                    QLatin1Char(']'));
-  info.Edit1.setText(shell.ComboBox11.text());
-  info.Edit2.setText(shell.ComboBand.text());
+  info.model.setText(shell.modelList.text());
+  info.band.setText(shell.bandList.text());
 }
 
 }  // namespace q5

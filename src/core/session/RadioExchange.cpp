@@ -175,7 +175,7 @@ void RadioExchange::takeBlock(quint16 address, const QString& data) {
 void RadioExchange::showRead() {
   notes_ = showReadImage(session_, image_, arrived_);
   readShown_ = true;
-  session_.history.setOrigin(DataOrigin::radio(session_.deviceInfo.Edit9.text()));
+  session_.history.setOrigin(DataOrigin::radio(session_.deviceInfo.storedUserName.text()));
 }
 
 bool RadioExchange::hasPartialRead() const {

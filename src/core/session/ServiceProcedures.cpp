@@ -364,7 +364,7 @@ ServiceProcedures::~ServiceProcedures() {
 
 void ServiceProcedures::readCalibration() {
   const QString word = shell_.HandshakeWord();
-  const QStringList bands = shell_.ComboBand.entries();
+  const QStringList bands = shell_.bandList.entries();
   runOnSelectedPort(wording(Wording::ProcedureCalibrationRead),
                     [this, word, bands](BlockProtocol& p) {
                       p.link().WaitReply(LongSettle.count, LongSettle.ms);
@@ -415,7 +415,7 @@ void ServiceProcedures::aging() {
 
 void ServiceProcedures::adjustSupply() {
   if (!running_ && !link_.isLeased()) {
-    values_.Label25.setText(QString());
+    values_.supplyResult.setText(QString());
     supplyValue_.reset();
   }
   const QString word = shell_.HandshakeWord();
@@ -488,7 +488,7 @@ void ServiceProcedures::run(const QString& holder, Work work) {
 
 void ServiceProcedures::showBlock(quint16 address, const QString& data) {
   if (address == memorymap::BandBlock) {
-    shell_.ComboBand.selectText(bandTextFromBlock(HexToBytes(data)));
+    shell_.bandList.selectText(bandTextFromBlock(HexToBytes(data)));
     showRadioBand(shell_, info_);
     return;
   }
@@ -498,7 +498,7 @@ void ServiceProcedures::showBlock(quint16 address, const QString& data) {
 
 void ServiceProcedures::finish() {
   if (outcome_.supplyValue) supplyValue_ = outcome_.supplyValue;
-  if (outcome_.supplyLabel) values_.Label25.setText(*outcome_.supplyLabel);
+  if (outcome_.supplyLabel) values_.supplyResult.setText(*outcome_.supplyLabel);
   const ServiceResult result = outcome_.result;
   // Each part emptied on its own: assigning a whole new Outcome makes GCC 12 warn, wrongly,
   // of an optional text used uninitialized.

@@ -76,8 +76,8 @@ class ServiceProcedures : public QObject {
   // Aging ("老化"): sends the aging frequency in service mode.
   void aging();
   // Power-supply adjustment ("电源调整"): measures the supply and stores its calibration byte.
-  // Label25 shows "OK !" when it is stored and "Fail !" when the supply is out of the range the
-  // radio can be calibrated for (which is not a failure of the procedure).
+  // The supply result shows "OK !" when it is stored and "Fail !" when the supply is out of the
+  // range the radio can be calibrated for (which is not a failure of the procedure).
   void adjustSupply();
   // The calibration value the last power-supply adjustment computed from its readings, stored
   // or not; nothing when it got no measurement.

@@ -21,7 +21,7 @@ Session::Session(const SystemLocale& locale, std::unique_ptr<PortFactory> ports,
       channelEditor(channels),
       functions(locale),
       history(channels, channelEditor, functions, deviceInfo, shell),
-      writeFactoryDate(calibration.CheckBox3),
+      writeFactoryDate(calibration.writeProductionDate),
       locale_(locale),
       ports_(std::move(ports)),
       messages_(messageTextsFrom(LanguageTable())),
@@ -41,8 +41,12 @@ Session::Session(const SystemLocale& locale, std::unique_ptr<PortFactory> ports,
 
 Session::~Session() = default;
 
+QString Session::caption(const QString& key) const {
+  return captions_.value(key);
+}
+
 QString Session::caption(const QString& window, const QString& control) const {
-  return captions_.value(window + QLatin1Char('/') + control);
+  return caption(window + QLatin1Char('/') + control);
 }
 
 void Session::numberRows() {
@@ -69,9 +73,8 @@ void Session::applyLanguage(const LanguageTable& loaded) {
   captions_ = composeAllCaptions(texts_);
 
   for (int column = 0; column < ChannelTable::kColumns; ++column)
-    channels.setCell(column, 0,
-                     caption(QStringLiteral("Tchannel"), QStringLiteral("header:%1").arg(column)));
-  shell.setStatusText(caption(QStringLiteral("TMainForm"), QLatin1String(kStatusBarName)));
+    channels.setCell(column, 0, caption(gridHeaderCaptionKey(column)));
+  shell.setStatusText(caption(mainStatusCaptionKey()));
   deviceInfo.setStatusLine(texts_.text(kAdministratorLabelText), shell.AdministratorName());
 
   functions.rebuildLanguageLists({autoPowerOffEntries(words_), transmitTimeoutEntries(words_),
@@ -105,7 +108,7 @@ void Session::startUp(const ShellSettings& settings) {
     if (!languageLoaded_)
       deviceInfo.setStatusLine(QString::fromUtf8(kAdministratorLabelDesignText),
                                shell.AdministratorName());
-    shell.ComboBox11Change();
+    shell.modelSelected();
     channelEditor.setCurrentCell(1, 1);
     functions.setLongPressTenths(kStartLongPressTenths);
     numberRows();

@@ -66,8 +66,11 @@ class Session : public QObject {
   const MessageTexts& messages() const { return messages_; }
   const LanguageTable& texts() const { return texts_; }
   bool languageLoaded() const { return languageLoaded_; }
-  // The composed caption of every control the language sets, keyed "Window/Control".
+  // The composed caption of every control the language sets, keyed as the caption table keys
+  // them (lang/CaptionTable.h).
   const QHash<QString, QString>& captions() const { return captions_; }
+  QString caption(const QString& key) const;
+  // The caption of a window's control, by the objectNames of both.
   QString caption(const QString& window, const QString& control) const;
 
   // Where language files are looked for; the executable's folder and the installed share

@@ -46,13 +46,13 @@ QString showRentalDtmf(FunctionSettings& f, const RentalDtmfValues& v) {
     if (setting.rentalNumber) f.setNumber(setting, v.*setting.rentalNumber);
     if (setting.rentalText) f.control<TextSetting>(setting).setText(v.*setting.rentalText);
   }
-  if (f.UpDown8.value() == v.days) return QString();
+  if (f.rentalDays.value() == v.days) return QString();
   // An erased block counts 455 days; the control stops short of that.
   return wording(Wording::RentalShownAs)
       .arg(v.days)
       .arg(v.hours)
       .arg(v.minutes)
-      .arg(f.UpDown8.value());
+      .arg(f.rentalDays.value());
 }
 
 }  // namespace q5

@@ -24,10 +24,10 @@ QString modelIdHexFor(int modelIndex) {
 
 ShellState::ShellState(QObject* parent)
     : QObject(parent),
-      ComboBox11(QStringList{QStringLiteral("SKIF")}, 0),
-      ComboBand(QStringList{QString::fromLatin1(ShellSettings::kDefaultBand),
-                            QStringLiteral("400-430MHz")},
-                0),
+      modelList(QStringList{QStringLiteral("SKIF")}, 0),
+      bandList(QStringList{QString::fromLatin1(ShellSettings::kDefaultBand),
+                           QStringLiteral("400-430MHz")},
+               0),
       caption_(kDesignCaption),
       statusText_(kDesignStatusText),
       handshakeWord_(QString::fromLatin1(ShellSettings::kDefaultHandshake)) {}
@@ -69,7 +69,7 @@ void ShellState::setCaption(const QString& caption) {
 }
 
 void ShellState::setFileCaption() {
-  setCaption(ComboBox11.text() + QStringLiteral("   [") + ComboBand.text() + QLatin1Char(']'));
+  setCaption(modelList.text() + QStringLiteral("   [") + bandList.text() + QLatin1Char(']'));
 }
 
 void ShellState::setStatusText(const QString& text) {
@@ -93,14 +93,14 @@ void ShellState::removeRecentFile(const QString& path) {
   if (recentFiles_.removeAll(path) > 0) emit recentFilesChanged();
 }
 
-void ShellState::ComboBox11Change() {
-  const QString hex = modelIdHexFor(ComboBox11.index());
+void ShellState::modelSelected() {
+  const QString hex = modelIdHexFor(modelList.index());
   if (!hex.isEmpty() && hex != modelIdHex_) {
     modelIdHex_ = hex;
     emit modelIdHexChanged(hex);
   }
   emit languageReloadRequested(languageNumber_);
-  setCaption(ComboBox11.text());
+  setCaption(modelList.text());
 }
 
 void ShellState::applySettings(const ShellSettings& settings) {
@@ -108,10 +108,10 @@ void ShellState::applySettings(const ShellSettings& settings) {
   const bool wasOn = SinglePortMode();
   singlePortModeCopy_ = settings.singlePortModeCopy;
   if (SinglePortMode() != wasOn) emit singlePortModeChanged(SinglePortMode());
-  ComboBox11.setIndex(settings.modelIndex);
+  modelList.setIndex(settings.modelIndex);
   setLanguageNumber(settings.language);
-  ComboBand.setEntries(settings.bands);
-  ComboBand.setIndex(settings.bandIndex);
+  bandList.setEntries(settings.bands);
+  bandList.setIndex(settings.bandIndex);
   handshakeWord_ = settings.handshakeWord;
   codePage_ = settings.codePage;
   factory_ = settings.factory;
@@ -129,10 +129,10 @@ ShellSettings ShellState::collectSettings() const {
   ShellSettings settings;
   settings.port = portNumber_;
   settings.singlePortModeCopy = singlePortModeCopy_;
-  settings.modelIndex = ComboBox11.index();
+  settings.modelIndex = modelList.index();
   settings.language = languageNumber_;
-  settings.bands = ComboBand.entries();
-  settings.bandIndex = ComboBand.index();
+  settings.bands = bandList.entries();
+  settings.bandIndex = bandList.index();
   settings.handshakeWord = handshakeWord_;
   settings.codePage = codePage_;
   settings.factory = factory_;

@@ -22,9 +22,9 @@ class ShellState : public QObject {
   explicit ShellState(QObject* parent = nullptr);
 
   // The model list, hidden on the toolbar panel: the one model "SKIF".
-  ListSetting ComboBox11;
+  ListSetting modelList;
   // The band list on the toolbar panel; a band can be chosen, not typed.
-  ListSetting ComboBand;
+  ListSetting bandList;
 
   int PortNumber() const { return portNumber_; }
   // A number outside 1..16 names no port and changes nothing.
@@ -51,7 +51,7 @@ class ShellState : public QObject {
   // The administrator name recorded in radios.
   QString AdministratorName() const { return QStringLiteral("user"); }
   // The selected band's text; empty when no band is selected.
-  QString bandText() const { return ComboBand.text(); }
+  QString bandText() const { return bandList.text(); }
 
   const QString& caption() const { return caption_; }
   void setCaption(const QString& caption);
@@ -81,7 +81,7 @@ class ShellState : public QObject {
 
   // A model was selected: sets ModelIdHex for it (an index with no model leaves it as it was),
   // asks for the current language to be loaded again, and takes the model's text as caption.
-  void ComboBox11Change();
+  void modelSelected();
 
   // Takes what the settings file holds at start-up: port, single-port mode, model, language,
   // band list and selection (an index with no band selects none), hand-shake word, code page,

@@ -37,8 +37,8 @@ struct ChannelEditorBench {
 
   // A mouse click on a cell: the grid asks before selecting, then reports the selection.
   void click(int column, int row) {
-    editor.StringGrid1SelectCell();
-    editor.StringGrid1Click(column, row);
+    editor.gridSelectingCell();
+    editor.gridClicked(column, row);
   }
 
   // Types keys into one of the editors as its widget would: the editor's key filter decides; a
@@ -47,9 +47,9 @@ struct ChannelEditorBench {
   // goes up in the editor (after Enter it goes up in the grid, which has the focus by then).
   void type(InPlaceEditor& box, const QString& keys) {
     for (QChar key : keys) {
-      const KeyVerdict verdict = &box == &editor.Edit1   ? editor.Edit1KeyPress(key)
-                                 : &box == &editor.Edit3 ? editor.Edit3KeyPress(key)
-                                                         : editor.ComboBox1KeyPress(key);
+      const KeyVerdict verdict = &box == &editor.frequencyEditor ? editor.frequencyKeyPressed(key)
+                                 : &box == &editor.toneEditor    ? editor.toneKeyPressed(key)
+                                                              : editor.toneChooserKeyPressed(key);
       const bool enter = key == ChannelEditor::kEnter;
       if (verdict.passes && !enter) {
         QString text = box.text();
@@ -60,11 +60,11 @@ struct ChannelEditorBench {
         }
         const bool changed = text != box.text();
         box.setText(text);
-        if (changed && &box == &editor.ComboBox1) editor.ComboBox1Change();
+        if (changed && &box == &editor.toneChooser) editor.toneChosen();
       }
       if (enter) continue;
-      if (&box == &editor.Edit1) editor.Edit1KeyUp();
-      if (&box == &editor.Edit3) editor.Edit3KeyUp();
+      if (&box == &editor.frequencyEditor) editor.frequencyKeyReleased();
+      if (&box == &editor.toneEditor) editor.toneKeyReleased();
     }
   }
 

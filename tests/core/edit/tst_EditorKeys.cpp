@@ -39,11 +39,11 @@ class EditorKeysTest : public QObject {
     QFETCH(QChar, key);
     QFETCH(bool, passes);
     ChannelEditorBench bench(separator);
-    bench.editor.Edit1.setText(before);
-    const KeyVerdict verdict = bench.editor.Edit1KeyPress(key);
+    bench.editor.frequencyEditor.setText(before);
+    const KeyVerdict verdict = bench.editor.frequencyKeyPressed(key);
     QCOMPARE(verdict.passes, passes);
     if (passes) QCOMPARE(verdict.character, key);
-    QCOMPARE(bench.editor.Edit1.text(), before);
+    QCOMPARE(bench.editor.frequencyEditor.text(), before);
   }
 
   void typedFrequencyIsCommittedByEnter_data() {
@@ -56,17 +56,17 @@ class EditorKeysTest : public QObject {
     ChannelEditorBench bench(separator);
     QSignalSpy gridFocus(&bench.editor, &ChannelEditor::gridFocusRequested);
     bench.click(1, 5);
-    QVERIFY(bench.editor.Edit1.isShownOver(1, 5));
-    bench.type(bench.editor.Edit1, QString("43") + separator);
-    QCOMPARE(bench.editor.Edit1.text(), QString("43"));
-    bench.type(bench.editor.Edit1, QString("5") + separator + "0");
+    QVERIFY(bench.editor.frequencyEditor.isShownOver(1, 5));
+    bench.type(bench.editor.frequencyEditor, QString("43") + separator);
+    QCOMPARE(bench.editor.frequencyEditor.text(), QString("43"));
+    bench.type(bench.editor.frequencyEditor, QString("5") + separator + "0");
     QCOMPARE(bench.table.cell(1, 5), QString("435") + separator + "0");  // mirrored as typed
-    bench.type(bench.editor.Edit1, "06\r");
+    bench.type(bench.editor.frequencyEditor, "06\r");
     const QString committed = QString("435") + separator + "00625";
     const QStringList expected = {committed, "Off", committed, "Off", "High", "Wide",
                                   "On",      "Off", "On",      "Off", "Off",  "Off"};
     QCOMPARE(bench.rowTexts(5), expected);
-    QVERIFY(!bench.editor.Edit1.isVisible());
+    QVERIFY(!bench.editor.frequencyEditor.isVisible());
     QCOMPARE(gridFocus.count(), 1);
   }
 
@@ -74,8 +74,8 @@ class EditorKeysTest : public QObject {
   void aKeyUpAfterEnterKeepsTheCommittedFrequency() {
     ChannelEditorBench bench;
     bench.click(1, 5);
-    bench.type(bench.editor.Edit1, "440\r");
-    bench.editor.Edit1KeyUp();
+    bench.type(bench.editor.frequencyEditor, "440\r");
+    bench.editor.frequencyKeyReleased();
     QCOMPARE(bench.table.cell(1, 5), QString("440.00000"));
   }
 
@@ -130,12 +130,12 @@ class EditorKeysTest : public QObject {
     QFETCH(QString, after);
     QFETCH(int, limit);
     ChannelEditorBench bench(separator);
-    bench.editor.Edit3.setText(before);
-    const KeyVerdict verdict = bench.editor.Edit3KeyPress(key);
+    bench.editor.toneEditor.setText(before);
+    const KeyVerdict verdict = bench.editor.toneKeyPressed(key);
     QCOMPARE(verdict.passes, passes);
     if (passes) QCOMPARE(verdict.character, character);
-    QCOMPARE(bench.editor.Edit3.text(), after);
-    QCOMPARE(bench.editor.Edit3.maxLength(), limit);
+    QCOMPARE(bench.editor.toneEditor.text(), after);
+    QCOMPARE(bench.editor.toneEditor.maxLength(), limit);
   }
 
   // Keys typed into the tone editor over a receive tone of "Off", then the focus leaves it.
@@ -219,12 +219,12 @@ class EditorKeysTest : public QObject {
     ChannelEditorBench bench(separator);
     bench.putChannel(1);
     bench.click(2, 1);
-    QVERIFY(bench.editor.Edit3.isShownOver(2, 1));
-    bench.type(bench.editor.Edit3, keys);
+    QVERIFY(bench.editor.toneEditor.isShownOver(2, 1));
+    bench.type(bench.editor.toneEditor, keys);
     QSignalSpy corrections(&bench.editor, &ChannelEditor::valueCorrected);
-    bench.editor.Edit3Exit();
+    bench.editor.toneEditorLeft();
     QCOMPARE(bench.table.cell(2, 1), tone);
-    QCOMPARE(bench.editor.Edit3.text(), editorText);
+    QCOMPARE(bench.editor.toneEditor.text(), editorText);
     QCOMPARE(bench.table.cell(4, 1), QString("Off"));
     QStringList said;
     for (const QList<QVariant>& signal : corrections) {
@@ -240,10 +240,10 @@ class EditorKeysTest : public QObject {
     bench.putChannel(6);
     bench.click(4, 6);
     QSignalSpy messages(&bench.editor, &ChannelEditor::messageRaised);
-    bench.type(bench.editor.Edit3, "67");
+    bench.type(bench.editor.toneEditor, "67");
     QCOMPARE(bench.table.cell(4, 6), QString("Off67"));
     QSignalSpy corrections(&bench.editor, &ChannelEditor::valueCorrected);
-    bench.editor.Edit3Exit();
+    bench.editor.toneEditorLeft();
     // The warning says it; the status bar does not say it again.
     QCOMPARE(corrections.count(), 0);
     QCOMPARE(bench.table.cell(4, 6), QString("Off"));
@@ -260,11 +260,11 @@ class EditorKeysTest : public QObject {
     bench.putChannel(2);
     bench.click(4, 2);
     QSignalSpy gridFocus(&bench.editor, &ChannelEditor::gridFocusRequested);
-    bench.type(bench.editor.Edit3, QString(kBackspace) + "5\r");
+    bench.type(bench.editor.toneEditor, QString(kBackspace) + "5\r");
     QCOMPARE(bench.table.cell(4, 2), QString("55.0"));
-    QVERIFY(!bench.editor.Edit3.isVisible());
+    QVERIFY(!bench.editor.toneEditor.isVisible());
     QCOMPARE(gridFocus.count(), 1);
-    bench.editor.Edit3Exit();  // the focus leaving the hidden editor changes nothing more
+    bench.editor.toneEditorLeft();  // the focus leaving the hidden editor changes nothing more
     QCOMPARE(bench.table.cell(4, 2), QString("55.0"));
   }
 
@@ -297,11 +297,11 @@ class EditorKeysTest : public QObject {
     QFETCH(QChar, character);
     QFETCH(QString, after);
     ChannelEditorBench bench(separator);
-    bench.editor.ComboBox1.setText(before);
-    const KeyVerdict verdict = bench.editor.ComboBox1KeyPress(key);
+    bench.editor.toneChooser.setText(before);
+    const KeyVerdict verdict = bench.editor.toneChooserKeyPressed(key);
     QCOMPARE(verdict.passes, passes);
     if (passes) QCOMPARE(verdict.character, character);
-    QCOMPARE(bench.editor.ComboBox1.text(), after);
+    QCOMPARE(bench.editor.toneChooser.text(), after);
   }
 
   void toneChooserOpensOnTheCellsTone_data() {
@@ -326,11 +326,11 @@ class EditorKeysTest : public QObject {
     ChannelEditorBench bench(separator);
     bench.putChannel(3);
     bench.table.setCell(2, 3, tone);
-    bench.editor.ComboBox1.setText("earlier");
+    bench.editor.toneChooser.setText("earlier");
     bench.click(2, 3);
-    bench.editor.Edit3DblClick();
-    QVERIFY(bench.editor.ComboBox1.isShownOver(2, 3));
-    QCOMPARE(bench.editor.ComboBox1.text(), chooserText);
+    bench.editor.toneEditorDoubleClicked();
+    QVERIFY(bench.editor.toneChooser.isShownOver(2, 3));
+    QCOMPARE(bench.editor.toneChooser.text(), chooserText);
     QCOMPARE(bench.table.cell(2, 3), tone);
   }
 
@@ -338,11 +338,11 @@ class EditorKeysTest : public QObject {
     ChannelEditorBench bench;
     bench.putChannel(3);
     bench.click(4, 3);
-    bench.editor.Edit3DblClick();
-    InPlaceEditor& chooser = bench.editor.ComboBox1;
+    bench.editor.toneEditorDoubleClicked();
+    InPlaceEditor& chooser = bench.editor.toneChooser;
 
     chooser.setText("100.0");  // chosen from the list
-    bench.editor.ComboBox1Change();
+    bench.editor.toneChosen();
     QCOMPARE(bench.table.cell(4, 3), QString("100.0"));
 
     // Emptied, the chooser shows the off word; Backspace clears that for a typed code.
@@ -360,12 +360,12 @@ class EditorKeysTest : public QObject {
 
   void toneChooserFollowsLanguageAndSeparator() {
     ChannelEditorBench bench;
-    QCOMPARE(bench.editor.ComboBox1.entries(), pointToneList("Off"));
+    QCOMPARE(bench.editor.toneChooser.entries(), pointToneList("Off"));
     DisplayWords chinese = q5::test::englishWords();
     chinese.off = "关";
     bench.editor.setDisplayWords(chinese);
     bench.editor.setDecimalSeparator(kComma);
-    QCOMPARE(bench.editor.ComboBox1.entries(), commaToneList("关"));
+    QCOMPARE(bench.editor.toneChooser.entries(), commaToneList("关"));
   }
 };
 

@@ -15,23 +15,25 @@ const FixedLocale kCommaLocale(',', false);
 
 ListSetting& list(FunctionSettings& f, const QString& name) {
   const QMap<QString, ListSetting*> lists{
-      {"ComboBox1", &f.ComboBox1},     {"ComboBox2", &f.ComboBox2},
-      {"ComboBox4", &f.ComboBox4},     {"ComboBox5", &f.ComboBox5},
-      {"ComboBox24", &f.ComboBox24},   {"ComboBox15", &f.ComboBox15},
-      {"ComboBox16", &f.ComboBox16},   {"ComboBox6", &f.ComboBox6},
-      {"ComboBox7", &f.ComboBox7},     {"ComboBox13", &f.ComboBox13},
-      {"ComboBox119", &f.ComboBox119}, {"ComboBox27", &f.ComboBox27},
-      {"ComboBox11", &f.ComboBox11},   {"ComboBox26", &f.ComboBox26},
-      {"ComboBox14", &f.ComboBox14}};
+      {"autoPowerOff", &f.autoPowerOff},   {"squelchLevel", &f.squelchLevel},
+      {"scanResume", &f.scanResume},       {"txTimeout", &f.txTimeout},
+      {"voicePrompt", &f.voicePrompt},     {"batterySaveRatio", &f.batterySaveRatio},
+      {"dtmfTiming", &f.dtmfTiming},       {"voxSensitivity", &f.voxSensitivity},
+      {"voxDelay", &f.voxDelay},           {"topLongPress", &f.topLongPress},
+      {"topShortPress", &f.topShortPress}, {"p1LongPress", &f.p1LongPress},
+      {"p1ShortPress", &f.p1ShortPress},   {"p2LongPress", &f.p2LongPress},
+      {"p2ShortPress", &f.p2ShortPress}};
   return *lists.value(name);
 }
 
 q5::CheckSetting& check(FunctionSettings& f, const QString& name) {
   const QMap<QString, q5::CheckSetting*> checks{
-      {"CheckBox1", &f.CheckBox1},   {"CheckBox2", &f.CheckBox2},   {"CheckBox5", &f.CheckBox5},
-      {"CheckBox21", &f.CheckBox21}, {"CheckBox23", &f.CheckBox23}, {"CheckBox33", &f.CheckBox33},
-      {"CheckBox3", &f.CheckBox3},   {"CheckBox6", &f.CheckBox6},   {"CheckBox4", &f.CheckBox4},
-      {"CheckBox35", &f.CheckBox35}, {"CheckBox15", &f.CheckBox15}};
+      {"powerOnTone", &f.powerOnTone},       {"endTone", &f.endTone},
+      {"batterySave", &f.batterySave},       {"keyTone", &f.keyTone},
+      {"txInhibit", &f.txInhibit},           {"lowVoltageTone", &f.lowVoltageTone},
+      {"fanOffOnTx", &f.fanOffOnTx},         {"fanSwitch", &f.fanSwitch},
+      {"voxInhibitOnRx", &f.voxInhibitOnRx}, {"writeNewPassword", &f.writeNewPassword},
+      {"rentalFunction", &f.rentalFunction}};
   return *checks.value(name);
 }
 
@@ -58,21 +60,21 @@ class FunctionSettingsTest : public QObject {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("text");
-    QTest::newRow("auto power-off") << "ComboBox1" << 16 << 0 << "OFF";
-    QTest::newRow("squelch level") << "ComboBox2" << 10 << 2 << "2";
-    QTest::newRow("scan resume") << "ComboBox4" << 2 << 1 << "TO";
-    QTest::newRow("time-out") << "ComboBox5" << 8 << 3 << "3分钟";
-    QTest::newRow("voice prompt") << "ComboBox24" << 3 << 1 << "中";
-    QTest::newRow("battery-save ratio") << "ComboBox15" << 4 << 3 << "1:4";
-    QTest::newRow("DTMF timing") << "ComboBox16" << 11 << 5 << "100ms";
-    QTest::newRow("VOX sensitivity") << "ComboBox6" << 8 << 2 << "3";
-    QTest::newRow("VOX delay") << "ComboBox7" << 4 << 2 << "3S";
-    QTest::newRow("top long") << "ComboBox13" << 25 << 0 << "无\t";
-    QTest::newRow("top short") << "ComboBox119" << 22 << 5 << "工作组切换\t";
-    QTest::newRow("P1 long") << "ComboBox27" << 22 << 0 << "无\t\t";
-    QTest::newRow("P1 short") << "ComboBox11" << 25 << 1 << "EMG\t";
-    QTest::newRow("P2 long") << "ComboBox26" << 25 << 0 << "无\t";
-    QTest::newRow("P2 short") << "ComboBox14" << 22 << 0 << "无\t\t";
+    QTest::newRow("auto power-off") << "autoPowerOff" << 16 << 0 << "OFF";
+    QTest::newRow("squelch level") << "squelchLevel" << 10 << 2 << "2";
+    QTest::newRow("scan resume") << "scanResume" << 2 << 1 << "TO";
+    QTest::newRow("time-out") << "txTimeout" << 8 << 3 << "3分钟";
+    QTest::newRow("voice prompt") << "voicePrompt" << 3 << 1 << "中";
+    QTest::newRow("battery-save ratio") << "batterySaveRatio" << 4 << 3 << "1:4";
+    QTest::newRow("DTMF timing") << "dtmfTiming" << 11 << 5 << "100ms";
+    QTest::newRow("VOX sensitivity") << "voxSensitivity" << 8 << 2 << "3";
+    QTest::newRow("VOX delay") << "voxDelay" << 4 << 2 << "3S";
+    QTest::newRow("top long") << "topLongPress" << 25 << 0 << "无\t";
+    QTest::newRow("top short") << "topShortPress" << 22 << 5 << "工作组切换\t";
+    QTest::newRow("P1 long") << "p1LongPress" << 22 << 0 << "无\t\t";
+    QTest::newRow("P1 short") << "p1ShortPress" << 25 << 1 << "EMG\t";
+    QTest::newRow("P2 long") << "p2LongPress" << 25 << 0 << "无\t";
+    QTest::newRow("P2 short") << "p2ShortPress" << 22 << 0 << "无\t\t";
   }
   void listsAsDesigned() {
     QFETCH(QString, name);
@@ -88,27 +90,27 @@ class FunctionSettingsTest : public QObject {
 
   void theShortKeyListsLackThreeFunctionsOfTheLongOnes() {
     FunctionSettings settings(kPointLocale);
-    QStringList shortened = settings.ComboBox13.entries();
+    QStringList shortened = settings.topLongPress.entries();
     shortened.remove(1, 3);
     shortened.first() += '\t';
-    QCOMPARE(settings.ComboBox27.entries(), shortened);
-    QCOMPARE(settings.ComboBox13.entries().last(), QString("静音\t"));
+    QCOMPARE(settings.p1LongPress.entries(), shortened);
+    QCOMPARE(settings.topLongPress.entries().last(), QString("静音\t"));
   }
 
   void checkBoxesAtStart_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("checked");
-    QTest::newRow("power-on tone") << "CheckBox1" << true;
-    QTest::newRow("end tone") << "CheckBox2" << false;
-    QTest::newRow("battery save") << "CheckBox5" << true;
-    QTest::newRow("key tone") << "CheckBox21" << true;
-    QTest::newRow("transmit inhibit") << "CheckBox23" << false;
-    QTest::newRow("low-voltage tone") << "CheckBox33" << true;
-    QTest::newRow("fan off on transmit") << "CheckBox3" << false;
-    QTest::newRow("fan switch") << "CheckBox6" << false;
-    QTest::newRow("VOX inhibit on receive") << "CheckBox4" << true;
-    QTest::newRow("write new password") << "CheckBox35" << false;
-    QTest::newRow("rental function") << "CheckBox15" << false;
+    QTest::newRow("power-on tone") << "powerOnTone" << true;
+    QTest::newRow("end tone") << "endTone" << false;
+    QTest::newRow("battery save") << "batterySave" << true;
+    QTest::newRow("key tone") << "keyTone" << true;
+    QTest::newRow("transmit inhibit") << "txInhibit" << false;
+    QTest::newRow("low-voltage tone") << "lowVoltageTone" << true;
+    QTest::newRow("fan off on transmit") << "fanOffOnTx" << false;
+    QTest::newRow("fan switch") << "fanSwitch" << false;
+    QTest::newRow("VOX inhibit on receive") << "voxInhibitOnRx" << true;
+    QTest::newRow("write new password") << "writeNewPassword" << false;
+    QTest::newRow("rental function") << "rentalFunction" << false;
   }
   void checkBoxesAtStart() {
     QFETCH(QString, name);
@@ -119,95 +121,97 @@ class FunctionSettingsTest : public QObject {
 
   void textsAndNumbersAtStart() {
     FunctionSettings settings(kPointLocale);
-    QCOMPARE(settings.Edit8.text(), QString("123"));
-    QCOMPARE(settings.Edit8.maxLength(), 4);
-    QVERIFY(settings.Edit221.text().isEmpty());
-    QCOMPARE(settings.Edit221.maxLength(), 12);
-    QVERIFY(settings.Edit20.text().isEmpty());
-    QCOMPARE(settings.Edit20.maxLength(), 12);
-    QCOMPARE(settings.UpDown8.value(), 0);
-    QCOMPARE(settings.UpDown8.maximum(), 255);
-    QCOMPARE(settings.UpDown9.value(), 1);
-    QCOMPARE(settings.UpDown9.maximum(), 23);
-    QCOMPARE(settings.UpDown10.value(), 0);
-    QCOMPARE(settings.UpDown10.step(), 10);
-    QCOMPARE(settings.UpDown10.maximum(), 50);
-    QCOMPARE(settings.UpDown1.value(), 15);
-    QCOMPARE(settings.Edit1.text(), QString("1.5"));
-    QCOMPARE(FunctionSettings(kCommaLocale).Edit1.text(), QString("1,5"));
+    QCOMPARE(settings.dtmfCode.text(), QString("123"));
+    QCOMPARE(settings.dtmfCode.maxLength(), 4);
+    QVERIFY(settings.currentPassword.text().isEmpty());
+    QCOMPARE(settings.currentPassword.maxLength(), 12);
+    QVERIFY(settings.newPassword.text().isEmpty());
+    QCOMPARE(settings.newPassword.maxLength(), 12);
+    QCOMPARE(settings.rentalDays.value(), 0);
+    QCOMPARE(settings.rentalDays.maximum(), 255);
+    QCOMPARE(settings.rentalHours.value(), 1);
+    QCOMPARE(settings.rentalHours.maximum(), 23);
+    QCOMPARE(settings.rentalMinutes.value(), 0);
+    QCOMPARE(settings.rentalMinutes.step(), 10);
+    QCOMPARE(settings.rentalMinutes.maximum(), 50);
+    QCOMPARE(settings.longPressTimeTenths.value(), 15);
+    QCOMPARE(settings.longPressTimeText.text(), QString("1.5"));
+    QCOMPARE(FunctionSettings(kCommaLocale).longPressTimeText.text(), QString("1,5"));
   }
 
   void rebuildingTheListsKeepsEachSelection() {
     FunctionSettings settings(kPointLocale);
     for (ListSetting* setting : settings.sideKeyLists()) setting->setIndex(5);
-    settings.ComboBox1.setIndex(5);
-    settings.ComboBox5.setIndex(5);
-    settings.ComboBox24.setIndex(2);
+    settings.autoPowerOff.setIndex(5);
+    settings.txTimeout.setIndex(5);
+    settings.voicePrompt.setIndex(2);
     settings.rebuildLanguageLists(englishLists());
     for (ListSetting* setting : settings.sideKeyLists()) {
       QCOMPARE(setting->index(), 5);
       QCOMPARE(setting->text(), QString("Power"));
     }
-    QCOMPARE(settings.ComboBox1.text(), QString("50M"));
-    QCOMPARE(settings.ComboBox5.text(), QString("50"));
-    QCOMPARE(settings.ComboBox24.text(), QString("English"));
+    QCOMPARE(settings.autoPowerOff.text(), QString("50M"));
+    QCOMPARE(settings.txTimeout.text(), QString("50"));
+    QCOMPARE(settings.voicePrompt.text(), QString("English"));
   }
 
   void aSelectionTheNewListLacksSelectsNothing() {
     FunctionSettings settings(kPointLocale);
-    settings.ComboBox26.setIndex(20);
+    settings.p2LongPress.setIndex(20);
     settings.rebuildLanguageLists(englishLists());
-    QCOMPARE(settings.ComboBox26.index(), -1);
-    QCOMPARE(settings.ComboBox13.index(), 0);
+    QCOMPARE(settings.p2LongPress.index(), -1);
+    QCOMPARE(settings.topLongPress.index(), 0);
   }
 
   void newResetsItsSettingsAndLeavesTheOthers() {
     FunctionSettings settings(kPointLocale);
     settings.rebuildLanguageLists(englishLists());
     for (const char* name :
-         {"ComboBox1", "ComboBox2", "ComboBox4", "ComboBox5", "ComboBox24", "ComboBox15",
-          "ComboBox16", "ComboBox6", "ComboBox7", "ComboBox13", "ComboBox119", "ComboBox27",
-          "ComboBox11", "ComboBox26", "ComboBox14"}) {
+         {"autoPowerOff", "squelchLevel", "scanResume", "txTimeout", "voicePrompt",
+          "batterySaveRatio", "dtmfTiming", "voxSensitivity", "voxDelay", "topLongPress",
+          "topShortPress", "p1LongPress", "p1ShortPress", "p2LongPress", "p2ShortPress"}) {
       list(settings, name).setIndex(-1);
     }
-    for (const char* name : {"CheckBox1", "CheckBox5", "CheckBox21", "CheckBox33", "CheckBox4"}) {
+    for (const char* name :
+         {"powerOnTone", "batterySave", "keyTone", "lowVoltageTone", "voxInhibitOnRx"}) {
       check(settings, name).setChecked(false);
     }
-    for (const char* name :
-         {"CheckBox2", "CheckBox23", "CheckBox3", "CheckBox6", "CheckBox35", "CheckBox15"}) {
+    for (const char* name : {"endTone", "txInhibit", "fanOffOnTx", "fanSwitch", "writeNewPassword",
+                             "rentalFunction"}) {
       check(settings, name).setChecked(true);
     }
-    settings.UpDown8.setValue(200);
-    settings.UpDown9.setValue(20);
-    settings.UpDown10.setValue(50);
-    settings.Edit8.setText("*#A");
-    settings.Edit221.setText("1234");
+    settings.rentalDays.setValue(200);
+    settings.rentalHours.setValue(20);
+    settings.rentalMinutes.setValue(50);
+    settings.dtmfCode.setText("*#A");
+    settings.currentPassword.setText("1234");
 
     settings.applyNewDefaults();
 
     const QList<QPair<QString, int>> positions{
-        {"ComboBox1", 0},  {"ComboBox2", 2},  {"ComboBox4", 1},   {"ComboBox5", 3},
-        {"ComboBox24", 1}, {"ComboBox15", 3}, {"ComboBox16", 5},  {"ComboBox27", 0},
-        {"ComboBox11", 0}, {"ComboBox13", 7}, {"ComboBox119", 1}, {"ComboBox26", 0},
-        {"ComboBox14", 0}, {"ComboBox6", 2},  {"ComboBox7", 2}};
+        {"autoPowerOff", 0}, {"squelchLevel", 2},     {"scanResume", 1},    {"txTimeout", 3},
+        {"voicePrompt", 1},  {"batterySaveRatio", 3}, {"dtmfTiming", 5},    {"p1LongPress", 0},
+        {"p1ShortPress", 0}, {"topLongPress", 7},     {"topShortPress", 1}, {"p2LongPress", 0},
+        {"p2ShortPress", 0}, {"voxSensitivity", 2},   {"voxDelay", 2}};
     for (const auto& [name, position] : positions) {
       QVERIFY2(list(settings, name).index() == position, qPrintable(name));
     }
-    for (const char* name : {"CheckBox1", "CheckBox5", "CheckBox21", "CheckBox33", "CheckBox4"}) {
+    for (const char* name :
+         {"powerOnTone", "batterySave", "keyTone", "lowVoltageTone", "voxInhibitOnRx"}) {
       QVERIFY2(check(settings, name).isChecked(), name);
     }
-    for (const char* name : {"CheckBox2", "CheckBox23", "CheckBox3"}) {
+    for (const char* name : {"endTone", "txInhibit", "fanOffOnTx"}) {
       QVERIFY2(!check(settings, name).isChecked(), name);
     }
-    QCOMPARE(settings.UpDown8.value(), 0);
-    QCOMPARE(settings.UpDown9.value(), 1);
-    QCOMPARE(settings.UpDown10.value(), 0);
-    QCOMPARE(settings.Edit8.text(), QString("123"));
+    QCOMPARE(settings.rentalDays.value(), 0);
+    QCOMPARE(settings.rentalHours.value(), 1);
+    QCOMPARE(settings.rentalMinutes.value(), 0);
+    QCOMPARE(settings.dtmfCode.text(), QString("123"));
     // Not New's to reset.
-    for (const char* name : {"CheckBox6", "CheckBox35", "CheckBox15"}) {
+    for (const char* name : {"fanSwitch", "writeNewPassword", "rentalFunction"}) {
       QVERIFY2(check(settings, name).isChecked(), name);
     }
-    QCOMPARE(settings.Edit221.text(), QString("1234"));
+    QCOMPARE(settings.currentPassword.text(), QString("1234"));
   }
 
   void keyFilters_data() {
@@ -270,21 +274,21 @@ class FunctionSettingsTest : public QObject {
 
   void theLongPressTextAndPositionFollowEachOther() {
     FunctionSettings settings(kPointLocale);
-    settings.Edit1.setText("2.3");
-    QCOMPARE(settings.UpDown1.value(), 23);
-    settings.Edit1.setText("abc");
-    QCOMPARE(settings.UpDown1.value(), 23);
-    settings.Edit1.setText("9");
-    QCOMPARE(settings.UpDown1.value(), 25);
+    settings.longPressTimeText.setText("2.3");
+    QCOMPARE(settings.longPressTimeTenths.value(), 23);
+    settings.longPressTimeText.setText("abc");
+    QCOMPARE(settings.longPressTimeTenths.value(), 23);
+    settings.longPressTimeText.setText("9");
+    QCOMPARE(settings.longPressTimeTenths.value(), 25);
 
-    settings.UpDown1.setValue(20);
-    settings.UpDown1Click();
-    QCOMPARE(settings.Edit1.text(), QString("2"));
+    settings.longPressTimeTenths.setValue(20);
+    settings.longPressStepped();
+    QCOMPARE(settings.longPressTimeText.text(), QString("2"));
 
-    settings.Edit1.setText("0.1");
-    settings.FormDeactivate();
-    QCOMPARE(settings.Edit1.text(), QString("0.5"));
-    QCOMPARE(settings.UpDown1.value(), 5);
+    settings.longPressTimeText.setText("0.1");
+    settings.normaliseLongPressTime();
+    QCOMPARE(settings.longPressTimeText.text(), QString("0.5"));
+    QCOMPARE(settings.longPressTimeTenths.value(), 5);
   }
 };
 

@@ -13,13 +13,13 @@ class GridEventsTest : public QObject {
     QTest::addColumn<int>("column");
     QTest::addColumn<bool>("exists");
     QTest::addColumn<QString>("editor");  // the editor shown over the cell, if any
-    QTest::newRow("receive frequency") << 1 << true << "Edit1";
-    QTest::newRow("receive frequency, empty row") << 1 << false << "Edit1";
-    QTest::newRow("transmit frequency") << 3 << true << "Edit1";
+    QTest::newRow("receive frequency") << 1 << true << "frequency";
+    QTest::newRow("receive frequency, empty row") << 1 << false << "frequency";
+    QTest::newRow("transmit frequency") << 3 << true << "frequency";
     QTest::newRow("transmit frequency, empty row") << 3 << false << "";
-    QTest::newRow("receive tone") << 2 << true << "Edit3";
+    QTest::newRow("receive tone") << 2 << true << "tone";
     QTest::newRow("receive tone, empty row") << 2 << false << "";
-    QTest::newRow("transmit tone") << 4 << true << "Edit3";
+    QTest::newRow("transmit tone") << 4 << true << "tone";
     QTest::newRow("transmit tone, empty row") << 4 << false << "";
     QTest::newRow("power, empty row") << 5 << false << "";
     QTest::newRow("bandwidth, empty row") << 6 << false << "";
@@ -41,11 +41,11 @@ class GridEventsTest : public QObject {
     QCOMPARE(bench.editor.CurrentCol(), column);
     QCOMPARE(bench.editor.CurrentRow(), 4);
     QCOMPARE(current.count(), 1);
-    QCOMPARE(bench.editor.Edit1.isShownOver(column, 4), editor == "Edit1");
-    QCOMPARE(bench.editor.Edit3.isShownOver(column, 4), editor == "Edit3");
-    QVERIFY(!bench.editor.ComboBox1.isVisible());
-    if (editor == "Edit1") QCOMPARE(bench.editor.Edit1.text(), before.at(column - 1));
-    if (editor == "Edit3") QCOMPARE(bench.editor.Edit3.text(), before.at(column - 1));
+    QCOMPARE(bench.editor.frequencyEditor.isShownOver(column, 4), editor == "frequency");
+    QCOMPARE(bench.editor.toneEditor.isShownOver(column, 4), editor == "tone");
+    QVERIFY(!bench.editor.toneChooser.isVisible());
+    if (editor == "frequency") QCOMPARE(bench.editor.frequencyEditor.text(), before.at(column - 1));
+    if (editor == "tone") QCOMPARE(bench.editor.toneEditor.text(), before.at(column - 1));
     QCOMPARE(bench.rowTexts(4), before);
   }
 
@@ -53,18 +53,18 @@ class GridEventsTest : public QObject {
     ChannelEditorBench bench;
     bench.putChannel(2);
     bench.click(2, 2);
-    bench.editor.Edit3DblClick();
-    QVERIFY(bench.editor.Edit3.isVisible() && bench.editor.ComboBox1.isVisible());
+    bench.editor.toneEditorDoubleClicked();
+    QVERIFY(bench.editor.toneEditor.isVisible() && bench.editor.toneChooser.isVisible());
     bench.click(7, 2);
-    QVERIFY(!bench.editor.Edit1.isVisible());
-    QVERIFY(!bench.editor.Edit3.isVisible());
-    QVERIFY(!bench.editor.ComboBox1.isVisible());
+    QVERIFY(!bench.editor.frequencyEditor.isVisible());
+    QVERIFY(!bench.editor.toneEditor.isVisible());
+    QVERIFY(!bench.editor.toneChooser.isVisible());
   }
 
   void selectingAnotherCellCommitsTheLastOne() {
     ChannelEditorBench bench;
     bench.click(1, 1);
-    bench.type(bench.editor.Edit1, "435.1");
+    bench.type(bench.editor.frequencyEditor, "435.1");
     QCOMPARE(bench.table.cell(3, 1), QString());
     bench.click(1, 2);
     QCOMPARE(bench.table.cell(1, 1), QString("435.10000"));
@@ -120,7 +120,7 @@ class GridEventsTest : public QObject {
     ChannelEditorBench bench;
     bench.putChannel(3);
     bench.editor.setCurrentCell(column, 3);
-    key ? bench.editor.StringGrid1KeyDown(key) : bench.editor.StringGrid1MouseWheel();
+    key ? bench.editor.gridKeyDown(key) : bench.editor.gridWheelTurned();
     QVERIFY(bench.editor.SuppressToggle());
     for (const QString& expected : afterEachClick) {
       bench.click(column, 3);
@@ -133,7 +133,7 @@ class GridEventsTest : public QObject {
     ChannelEditorBench bench;
     bench.putChannel(3);
     bench.editor.setCurrentCell(4, 3);
-    bench.editor.StringGrid1MouseWheel();
+    bench.editor.gridWheelTurned();
     QVERIFY(!bench.editor.SuppressToggle());
   }
 
@@ -142,7 +142,7 @@ class GridEventsTest : public QObject {
     ChannelEditorBench bench;
     bench.putChannel(1);
     bench.table.setCell(5, 2, "High");  // left behind in the empty row 2
-    bench.editor.StringGrid1KeyDown(Qt::Key_Down);
+    bench.editor.gridKeyDown(Qt::Key_Down);
     bench.click(5, 2);
     QCOMPARE(bench.table.cell(5, 2), QString("High"));
     bench.click(1, 1);
@@ -169,11 +169,11 @@ class GridEventsTest : public QObject {
     bench.putChannel(5);
     bench.table.setCell(column, 5, text);
     bench.editor.setCurrentCell(column, 5);
-    bench.editor.Edit1.setText("435");
-    QSignalSpy caret(&bench.editor.Edit1, &InPlaceEditor::cursorPositionRequested);
-    bench.editor.StringGrid1KeyDown(Qt::Key_Backspace);
+    bench.editor.frequencyEditor.setText("435");
+    QSignalSpy caret(&bench.editor.frequencyEditor, &InPlaceEditor::cursorPositionRequested);
+    bench.editor.gridKeyDown(Qt::Key_Backspace);
     QCOMPARE(bench.table.cell(column, 5), cleared ? QString() : text);
-    QCOMPARE(bench.editor.Edit1.text(), cleared ? QString() : QString("435"));
+    QCOMPARE(bench.editor.frequencyEditor.text(), cleared ? QString() : QString("435"));
     QCOMPARE(caret.count(), cleared ? 1 : 0);
   }
 
@@ -181,11 +181,11 @@ class GridEventsTest : public QObject {
     ChannelEditorBench bench;
     bench.putChannel(6);
     bench.editor.setCurrentCell(3, 6);
-    QSignalSpy focus(&bench.editor.Edit1, &InPlaceEditor::focusRequested);
-    QSignalSpy caret(&bench.editor.Edit1, &InPlaceEditor::cursorPositionRequested);
-    bench.editor.StringGrid1KeyPress('4');
-    QVERIFY(bench.editor.Edit1.isShownOver(3, 6));
-    QCOMPARE(bench.editor.Edit1.text(), QString("4"));
+    QSignalSpy focus(&bench.editor.frequencyEditor, &InPlaceEditor::focusRequested);
+    QSignalSpy caret(&bench.editor.frequencyEditor, &InPlaceEditor::cursorPositionRequested);
+    bench.editor.gridKeyPressed('4');
+    QVERIFY(bench.editor.frequencyEditor.isShownOver(3, 6));
+    QCOMPARE(bench.editor.frequencyEditor.text(), QString("4"));
     QCOMPARE(bench.table.cell(3, 6), QString("4"));
     QCOMPARE(focus.count(), 1);
     QCOMPARE(caret.count(), 1);
@@ -206,9 +206,9 @@ class GridEventsTest : public QObject {
     bench.putChannel(1);
     const QStringList before = bench.rowTexts(row);
     bench.editor.setCurrentCell(column, row);
-    bench.editor.StringGrid1KeyPress('4');
-    bench.editor.StringGrid1KeyPress(ChannelEditor::kEnter);
-    QVERIFY(!bench.editor.Edit1.isVisible());
+    bench.editor.gridKeyPressed('4');
+    bench.editor.gridKeyPressed(ChannelEditor::kEnter);
+    QVERIFY(!bench.editor.frequencyEditor.isVisible());
     QCOMPARE(bench.rowTexts(row), before);
   }
 
@@ -216,12 +216,12 @@ class GridEventsTest : public QObject {
     ChannelEditorBench bench;
     bench.putChannel(2, "440.00000");
     bench.editor.setCurrentCell(1, 2);
-    QSignalSpy focus(&bench.editor.Edit1, &InPlaceEditor::focusRequested);
-    bench.editor.StringGrid1KeyPress(ChannelEditor::kEnter);
-    QVERIFY(bench.editor.Edit1.isShownOver(1, 2));
-    QCOMPARE(bench.editor.Edit1.text(), QString("440.00000"));
+    QSignalSpy focus(&bench.editor.frequencyEditor, &InPlaceEditor::focusRequested);
+    bench.editor.gridKeyPressed(ChannelEditor::kEnter);
+    QVERIFY(bench.editor.frequencyEditor.isShownOver(1, 2));
+    QCOMPARE(bench.editor.frequencyEditor.text(), QString("440.00000"));
     QCOMPARE(focus.count(), 0);
-    bench.editor.StringGrid1KeyPress(ChannelEditor::kEnter);
+    bench.editor.gridKeyPressed(ChannelEditor::kEnter);
     QCOMPARE(focus.count(), 1);
   }
 
@@ -230,7 +230,7 @@ class GridEventsTest : public QObject {
     bench.putChannel(2);
     bench.table.setCell(1, 2, "");
     bench.editor.setCurrentCell(1, 2);
-    bench.editor.StringGrid1KeyPress(ChannelEditor::kEnter);
+    bench.editor.gridKeyPressed(ChannelEditor::kEnter);
     QStringList expected(12, QString());
     expected[11] = "Off";  // column 12 is not the grid's
     QCOMPARE(bench.rowTexts(2), expected);
@@ -240,16 +240,16 @@ class GridEventsTest : public QObject {
     ChannelEditorBench bench;
     bench.putChannel(1);
     bench.click(2, 1);
-    bench.type(bench.editor.Edit3, "\b5");
-    bench.editor.FormDeactivate();
-    bench.editor.Edit3Exit();
-    QVERIFY(!bench.editor.Edit3.isVisible());
+    bench.type(bench.editor.toneEditor, "\b5");
+    bench.editor.windowDeactivated();
+    bench.editor.toneEditorLeft();
+    QVERIFY(!bench.editor.toneEditor.isVisible());
     QCOMPARE(bench.table.cell(2, 1), QString("5"));
 
     bench.click(1, 2);
-    bench.type(bench.editor.Edit1, "435.1");
-    bench.editor.FormDeactivate();
-    QVERIFY(!bench.editor.Edit1.isVisible());
+    bench.type(bench.editor.frequencyEditor, "435.1");
+    bench.editor.windowDeactivated();
+    QVERIFY(!bench.editor.frequencyEditor.isVisible());
     QCOMPARE(bench.rowTexts(2), QStringList({"435.1", "", "", "", "", "", "", "", "", "", "", ""}));
   }
 
@@ -257,19 +257,20 @@ class GridEventsTest : public QObject {
     ChannelEditorBench bench;
     bench.putChannel(1);
     bench.click(2, 1);
-    bench.editor.Edit3DblClick();
+    bench.editor.toneEditorDoubleClicked();
     bench.editor.gridScrolled();
-    QVERIFY(!bench.editor.Edit3.isVisible());
-    QVERIFY(!bench.editor.ComboBox1.isVisible());
+    QVERIFY(!bench.editor.toneEditor.isVisible());
+    QVERIFY(!bench.editor.toneChooser.isVisible());
   }
 
   void compandersListSetsColumn12() {
     ChannelEditorBench bench;
     bench.putChannel(4);
     bench.editor.setCurrentCell(1, 4);
-    QCOMPARE(bench.editor.ComboBox2.entries(), QStringList({"Off", "Compander", "Scrambler"}));
-    bench.editor.ComboBox2.setIndex(2);
-    bench.editor.ComboBox2Change();
+    QCOMPARE(bench.editor.companderChooser.entries(),
+             QStringList({"Off", "Compander", "Scrambler"}));
+    bench.editor.companderChooser.setIndex(2);
+    bench.editor.companderChosen();
     QCOMPARE(bench.table.cell(12, 4), QString("Scrambler"));
   }
 };

@@ -72,7 +72,7 @@ class RowOperationsTest : public QObject {
   void moveCommitsTheTypedFrequencyFirst() {
     ChannelEditorBench bench;
     bench.click(1, 4);
-    bench.type(bench.editor.Edit1, "435.1");
+    bench.type(bench.editor.frequencyEditor, "435.1");
     bench.editor.moveChannelDown();
     QCOMPARE(bench.editor.CurrentRow(), 5);
     QCOMPARE(bench.table.cell(1, 5), QString("435.10000"));
@@ -80,8 +80,8 @@ class RowOperationsTest : public QObject {
     QCOMPARE(bench.table.cell(5, 5), QString("High"));
     QCOMPARE(bench.rowTexts(4), QStringList(12, QString()));
     // The editor stays over row 4 and goes, holding the moved channel's frequency.
-    QCOMPARE(bench.editor.Edit1.text(), QString("435.10000"));
-    QVERIFY(!bench.editor.Edit1.isVisible());
+    QCOMPARE(bench.editor.frequencyEditor.text(), QString("435.10000"));
+    QVERIFY(!bench.editor.frequencyEditor.isVisible());
   }
 
   void moveOntoAnEmptyRow() {
@@ -107,12 +107,12 @@ class RowOperationsTest : public QObject {
     bench.putChannel(4);
     bench.table.setCell(12, 3, "Scrambler");
     bench.click(1, 3);
-    key ? bench.editor.StringGrid1KeyDown(Qt::Key_Delete) : bench.editor.deleteChannel();
+    key ? bench.editor.gridKeyDown(Qt::Key_Delete) : bench.editor.deleteChannel();
     QStringList expected(12, QString());
     expected[11] = column12;
     QCOMPARE(bench.rowTexts(3), expected);
     QVERIFY(bench.table.channelExists(4));
-    QVERIFY(!bench.editor.Edit1.isVisible());
+    QVERIFY(!bench.editor.frequencyEditor.isVisible());
   }
 
   void deleteAllEmptiesEveryChannel() {
@@ -128,7 +128,7 @@ class RowOperationsTest : public QObject {
       QCOMPARE(bench.table.cell(0, row), QString::number(row));
     }
     QCOMPARE(bench.table.cell(1, 0), QString("RX"));
-    QVERIFY(!bench.editor.Edit1.isVisible());
+    QVERIFY(!bench.editor.frequencyEditor.isVisible());
   }
 };
 

@@ -45,19 +45,19 @@ struct Models {
 
   // A click on a cell: the grid asks before it selects, then reports the selection.
   void click(int column, int row) {
-    editor.StringGrid1SelectCell();
-    editor.StringGrid1Click(column, row);
+    editor.gridSelectingCell();
+    editor.gridClicked(column, row);
   }
 
   // Keys typed into the frequency editor or the tone editor, as their widgets pass them on;
   // Enter ends with the editor's own handling.
   void type(InPlaceEditor& box, const QString& keys) {
     for (const QChar key : keys) {
-      const KeyVerdict verdict =
-          &box == &editor.Edit1 ? editor.Edit1KeyPress(key) : editor.Edit3KeyPress(key);
+      const KeyVerdict verdict = &box == &editor.frequencyEditor ? editor.frequencyKeyPressed(key)
+                                                                 : editor.toneKeyPressed(key);
       if (key == ChannelEditor::kEnter) continue;
       if (verdict.passes) box.setText(box.text() + verdict.character);
-      &box == &editor.Edit1 ? editor.Edit1KeyUp() : editor.Edit3KeyUp();
+      &box == &editor.frequencyEditor ? editor.frequencyKeyReleased() : editor.toneKeyReleased();
     }
   }
 
@@ -103,15 +103,15 @@ void perform(Models& m, Action action) {
   switch (action) {
     case Action::TypeFrequency:
       m.click(1, 4);
-      return m.type(m.editor.Edit1, "435.1\r");
+      return m.type(m.editor.frequencyEditor, "435.1\r");
     case Action::TypeTone:
       m.click(2, 2);
-      return m.type(m.editor.Edit3, "D023N\r");
+      return m.type(m.editor.toneEditor, "D023N\r");
     case Action::Toggle:
       return m.click(5, 2);
     case Action::DeleteKey:
       m.click(1, 3);
-      return m.editor.StringGrid1KeyDown(Qt::Key_Delete);
+      return m.editor.gridKeyDown(Qt::Key_Delete);
     case Action::DeleteChannel:
       m.editor.setCurrentCell(1, 3);
       return m.editor.deleteChannel();
@@ -124,21 +124,21 @@ void perform(Models& m, Action action) {
       m.editor.setCurrentCell(1, 3);
       return m.editor.moveChannelDown();
     case Action::ListSetting:
-      return m.functions.ComboBox2.setIndex(7);
+      return m.functions.squelchLevel.setIndex(7);
     case Action::CheckSetting:
-      return m.functions.CheckBox1.setChecked(!m.functions.CheckBox1.isChecked());
+      return m.functions.powerOnTone.setChecked(!m.functions.powerOnTone.isChecked());
     case Action::TextSetting:
-      return m.functions.Edit8.setText("9A");
+      return m.functions.dtmfCode.setText("9A");
     case Action::NumberSetting:
-      return m.functions.UpDown9.setValue(5);
+      return m.functions.rentalHours.setValue(5);
     case Action::Password:
-      return m.functions.Edit20.setText("1234");
+      return m.functions.newPassword.setText("1234");
     case Action::UserName:
-      return m.info.Edit8.setText("BOB");
+      return m.info.userNameToWrite.setText("BOB");
     case Action::WriteUserName:
-      return m.info.CheckBox2.setChecked(true);
+      return m.info.writeUserName.setChecked(true);
     case Action::Band:
-      return m.shell.ComboBand.setIndex(m.shell.ComboBand.append("400-430MHz"));
+      return m.shell.bandList.setIndex(m.shell.bandList.append("400-430MHz"));
   }
 }
 
@@ -212,9 +212,9 @@ class UndoHistoryTest : public QObject {
   void oneEventIsOneStep() {
     Models m;
     const QStringList before = m.state();
-    m.functions.UpDown1.setValue(22);
-    m.functions.UpDown1Click();
-    QCOMPARE(m.functions.Edit1.text(), QString("2.2"));
+    m.functions.longPressTimeTenths.setValue(22);
+    m.functions.longPressStepped();
+    QCOMPARE(m.functions.longPressTimeText.text(), QString("2.2"));
     settleEvents();
     QCOMPARE(m.undoText(), QString("Undo: change \"Long press (s)\""));
     m.history.undo();
@@ -225,23 +225,23 @@ class UndoHistoryTest : public QObject {
   // Typing on in one box is one step; typing it back to what it was leaves no step.
   void typingOnInOneBoxAddsToTheStep() {
     Models m;
-    const QString start = m.functions.Edit8.text();
+    const QString start = m.functions.dtmfCode.text();
     for (const QString text : {"1", "12", "12A"}) {
-      m.functions.Edit8.setText(text);
+      m.functions.dtmfCode.setText(text);
       settleEvents();
     }
-    m.functions.Edit221.setText("5");
+    m.functions.currentPassword.setText("5");
     settleEvents();
     m.history.undo();
     QCOMPARE(m.undoText(), QString("Undo: change \"TX end code\""));
     m.history.undo();
-    QCOMPARE(m.functions.Edit8.text(), start);
+    QCOMPARE(m.functions.dtmfCode.text(), start);
     QVERIFY(!m.history.canUndo());
 
     m.history.redo();
     m.history.redo();
-    QCOMPARE(m.functions.Edit221.text(), QString("5"));
-    m.functions.Edit221.setText("");
+    QCOMPARE(m.functions.currentPassword.text(), QString("5"));
+    m.functions.currentPassword.setText("");
     settleEvents();
     QCOMPARE(m.undoText(), QString("Undo: change \"TX end code\""));
   }
@@ -250,12 +250,12 @@ class UndoHistoryTest : public QObject {
   void undoWhileTypingTakesTheTypingBack() {
     Models m;
     m.click(1, 5);
-    m.type(m.editor.Edit1, "43");
+    m.type(m.editor.frequencyEditor, "43");
     QCOMPARE(m.channels.cell(1, 5), QString("43"));
     QVERIFY(!m.history.canUndo());
     m.history.undo();
     QVERIFY(m.channels.cell(1, 5).isEmpty());
-    QVERIFY(!m.editor.Edit1.isVisible());
+    QVERIFY(!m.editor.frequencyEditor.isVisible());
     QCOMPARE(m.redoText(), QString("Redo: edit channel 5 RX freq"));
   }
 
@@ -263,8 +263,8 @@ class UndoHistoryTest : public QObject {
   void aRowOperationAfterTypingIsASecondStep() {
     Models m;
     m.click(1, 3);
-    m.editor.Edit1.setText("");
-    m.type(m.editor.Edit1, "450");
+    m.editor.frequencyEditor.setText("");
+    m.type(m.editor.frequencyEditor, "450");
     m.editor.deleteChannel();
     QCOMPARE(m.undoText(), QString("Undo: delete channel 3"));
     m.history.undo();
@@ -321,7 +321,7 @@ class UndoHistoryTest : public QObject {
       if (step.startsWith("toggle:")) {
         m.click(argument.toInt(), 2);
       } else if (step.startsWith("text:")) {
-        m.functions.Edit8.setText(argument);
+        m.functions.dtmfCode.setText(argument);
         settleEvents();
       } else if (step == "save") {
         m.history.markSaved("/data/radio.tr19");
@@ -365,40 +365,40 @@ class UndoHistoryTest : public QObject {
   // are none, and undo keeps what they changed.
   void batchesAndChangesApart() {
     Models m;
-    const QString user = m.info.Edit9.text();
+    const QString user = m.info.storedUserName.text();
     m.history.beginBatch();
-    m.functions.ComboBox2.setIndex(1);
+    m.functions.squelchLevel.setIndex(1);
     m.history.beginBatch();
     m.channels.setCell(1, 6, "445.00000");
     m.history.endBatch(StepName(StepName::Kind::Read));
-    m.info.Edit9.setText("RADIO");
+    m.info.storedUserName.setText("RADIO");
     QVERIFY(!m.history.canUndo());
     m.history.endBatch(StepName(StepName::Kind::Read));
     settleEvents();
     QCOMPARE(m.undoText(), QString("Undo: read the radio"));
 
     m.history.beginBatch();
-    m.info.Edit5.setText("2024-01-02 09:15:00");
+    m.info.productionDate.setText("2024-01-02 09:15:00");
     m.history.endBatch(std::nullopt);
     m.history.apart([&] { m.channels.setCell(2, 6, "OFF"); });
     QCOMPARE(m.undoText(), QString("Undo: read the radio"));
     m.history.undo();
     QVERIFY(m.channels.cell(1, 6).isEmpty());
-    QCOMPARE(m.info.Edit9.text(), user);
-    QCOMPARE(m.functions.ComboBox2.index(), 2);
-    QCOMPARE(m.info.Edit5.text(), QString("2024-01-02 09:15:00"));
+    QCOMPARE(m.info.storedUserName.text(), user);
+    QCOMPARE(m.functions.squelchLevel.index(), 2);
+    QCOMPARE(m.info.productionDate.text(), QString("2024-01-02 09:15:00"));
     QCOMPARE(m.channels.cell(2, 6), QString("OFF"));
   }
 
   // What the user changed before a change apart is a step of its own, not lost in it.
   void aChangeApartSettlesTheUsersChangeFirst() {
     Models m;
-    m.functions.ComboBox2.setIndex(4);
-    m.history.apart([&] { m.functions.ComboBox5.setIndex(2); });
+    m.functions.squelchLevel.setIndex(4);
+    m.history.apart([&] { m.functions.txTimeout.setIndex(2); });
     QCOMPARE(m.undoText(), QString("Undo: change \"Squelch level\""));
     m.history.undo();
-    QCOMPARE(m.functions.ComboBox2.index(), 2);
-    QCOMPARE(m.functions.ComboBox5.index(), 2);
+    QCOMPARE(m.functions.squelchLevel.index(), 2);
+    QCOMPARE(m.functions.txTimeout.index(), 2);
   }
 
   // Undo puts back the notes of cells and settings that the step changed, and redo takes them.
@@ -406,9 +406,9 @@ class UndoHistoryTest : public QObject {
     Models m;
     m.history.beginBatch();
     m.channels.setCellNote(1, 2, "outside the band");
-    m.functions.noteUnheldValue(m.functions.ComboBox2, "position 12 in the file");
+    m.functions.noteUnheldValue(m.functions.squelchLevel, "position 12 in the file");
     m.history.endBatch(StepName(StepName::Kind::Read));
-    m.functions.ComboBox2.setIndex(3);
+    m.functions.squelchLevel.setIndex(3);
     m.channels.setCell(1, 2, "436.00000");
     m.history.settle();
     QVERIFY(m.functions.unheldValues().isEmpty());
@@ -425,9 +425,13 @@ class UndoHistoryTest : public QObject {
   void everyControlHasAName_data() {
     QTest::addColumn<QString>("baseName");
     QTest::addColumn<QString>("control");
-    const QStringList shownOnly = {"TMainForm/ComboBox11", "Taddmessage/Edit1", "Taddmessage/Edit2",
-                                   "Taddmessage/Edit3",    "Taddmessage/Edit4", "Taddmessage/Edit5",
-                                   "Taddmessage/Edit9"};
+    const QStringList shownOnly = {"shell/model",
+                                   "deviceInfo/model",
+                                   "deviceInfo/band",
+                                   "deviceInfo/administrator",
+                                   "deviceInfo/saleDate",
+                                   "deviceInfo/productionDate",
+                                   "deviceInfo/storedUserName"};
     Models m;
     for (const QString baseName : {"cha_dll", "eng_dll", "ty"}) {
       for (const QString& control : m.history.controlKeys()) {
@@ -447,7 +451,7 @@ class UndoHistoryTest : public QObject {
   // Without a language file the steps read in English, a setting by its control's name.
   void withoutALanguageTheStepsReadInEnglish() {
     Models m;
-    m.functions.ComboBox2.setIndex(1);
+    m.functions.squelchLevel.setIndex(1);
     settleEvents();
     QCOMPARE(undoItemText(m.history, LanguageTable(), {}), QString("Undo: change \"ComboBox2\""));
     const StepName cell(StepName::Kind::Cell, 3, 5);

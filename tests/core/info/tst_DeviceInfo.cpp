@@ -11,18 +11,18 @@ class DeviceInfoTest : public QObject {
  private slots:
   void everyBoxShowsDashesUntilARead() {
     DeviceInfo info;
-    for (const q5::TextSetting* box :
-         {&info.Edit1, &info.Edit2, &info.Edit3, &info.Edit4, &info.Edit5, &info.Edit9}) {
+    for (const q5::TextSetting* box : {&info.model, &info.band, &info.administrator, &info.saleDate,
+                                       &info.productionDate, &info.storedUserName}) {
       QCOMPARE(box->text(), QString("--------"));
     }
-    QVERIFY(info.Edit8.text().isEmpty());
-    QVERIFY(!info.CheckBox2.isChecked());
+    QVERIFY(info.userNameToWrite.text().isEmpty());
+    QVERIFY(!info.writeUserName.isChecked());
   }
 
   void theUserNameTakesSevenCharacters() {
     DeviceInfo info;
-    info.Edit8.setText("ABCDEFGH");
-    QCOMPARE(info.Edit8.text(), QString("ABCDEFG"));
+    info.userNameToWrite.setText("ABCDEFGH");
+    QCOMPARE(info.userNameToWrite.text(), QString("ABCDEFG"));
   }
 
   void userNameKeys_data() {

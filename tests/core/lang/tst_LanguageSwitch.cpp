@@ -62,43 +62,44 @@ class LanguageSwitchTest : public QObject {
     fillChineseRow(session->channels, 1);
     session->LoadLanguage(2);
     const QStringList once = rowTexts(session->channels, 1);
-    const QStringList entries = session->functions.ComboBox1.entries();
+    const QStringList entries = session->functions.autoPowerOff.entries();
     session->LoadLanguage(2);
     QCOMPARE(rowTexts(session->channels, 1), once);
-    QCOMPARE(session->functions.ComboBox1.entries(), entries);
+    QCOMPARE(session->functions.autoPowerOff.entries(), entries);
   }
 
   void aSideKeyListKeepsItsPositionAcrossSwitches() {
     FixedLocale locale('.', true);
     auto session = makeSession(locale);
     session->LoadLanguage(1);
-    session->functions.ComboBox27.setIndex(5);
+    session->functions.p1LongPress.setIndex(5);
     session->switchLanguage(2);
-    QCOMPARE(session->functions.ComboBox27.index(), 5);
-    QCOMPARE(session->functions.ComboBox27.count(), 8);
+    QCOMPARE(session->functions.p1LongPress.index(), 5);
+    QCOMPARE(session->functions.p1LongPress.count(), 8);
     session->switchLanguage(3);
-    QCOMPARE(session->functions.ComboBox27.index(), 5);
+    QCOMPARE(session->functions.p1LongPress.index(), 5);
   }
 
   void listsKeepTheirDesignedEntriesOnlyWhileNoFileWasLoaded() {
     FixedLocale locale('.', true);
     auto missing = makeSession(locale, false);
     QVERIFY(!missing->LoadLanguage(2));
-    QCOMPARE(missing->functions.ComboBox13.count(), 25);
-    QCOMPARE(missing->functions.ComboBox27.count(), 22);
-    QCOMPARE(missing->functions.ComboBox5.entries(), designedTransmitTimeoutEntries());
+    QCOMPARE(missing->functions.topLongPress.count(), 25);
+    QCOMPARE(missing->functions.p1LongPress.count(), 22);
+    QCOMPARE(missing->functions.txTimeout.entries(), designedTransmitTimeoutEntries());
     QVERIFY(missing->channels.cell(1, 0).isEmpty());
-    QCOMPARE(missing->channelEditor.ComboBox1.entries().size(), 273);
-    QCOMPARE(missing->channelEditor.ComboBox1.entries().first(), QString("禁用"));
-    QCOMPARE(missing->channelEditor.ComboBox2.entries(), QStringList({"禁用", "压扩", "扰频"}));
+    QCOMPARE(missing->channelEditor.toneChooser.entries().size(), 273);
+    QCOMPARE(missing->channelEditor.toneChooser.entries().first(), QString("禁用"));
+    QCOMPARE(missing->channelEditor.companderChooser.entries(),
+             QStringList({"禁用", "压扩", "扰频"}));
 
     auto loaded = makeSession(locale);
     loaded->LoadLanguage(1);
     loaded->setLanguageDirs({QStringLiteral("/nonexistent")});
     QVERIFY(!loaded->LoadLanguage(2));
-    QCOMPARE(loaded->functions.ComboBox27.count(), 8);
+    QCOMPARE(loaded->functions.p1LongPress.count(), 8);
     QCOMPARE(loaded->words().off, QString("禁用"));
-    QCOMPARE(loaded->channelEditor.ComboBox2.entries().first(), QString("禁用"));
+    QCOMPARE(loaded->channelEditor.companderChooser.entries().first(), QString("禁用"));
   }
 
   void theLanguageNumberChangesEvenWhenTheFileIsMissing() {
@@ -112,7 +113,7 @@ class LanguageSwitchTest : public QObject {
     FixedLocale locale(',', false);
     auto session = makeSession(locale);
     session->LoadLanguage(2);
-    const QStringList entries = session->channelEditor.ComboBox1.entries();
+    const QStringList entries = session->channelEditor.toneChooser.entries();
     QCOMPARE(entries.size(), 273);
     QCOMPARE(entries.at(0), QString("OFF"));
     QVERIFY(entries.contains("67,0"));
@@ -131,7 +132,7 @@ class LanguageSwitchTest : public QObject {
     QCOMPARE(session->channels.cell(0, 16), QString("16"));
     QCOMPARE(session->shell.bandText(), QString("400-430MHz"));
     QCOMPARE(session->shell.caption(), QString("SKIF"));
-    QCOMPARE(session->functions.Edit1.text(), QString("1.5"));
+    QCOMPARE(session->functions.longPressTimeText.text(), QString("1.5"));
     QCOMPARE(session->words().off, QString("OFF"));
     QVERIFY(session->deviceInfo.statusText().endsWith(QString("：user")));
     QVERIFY(!session->shell.ModelIdHex().isEmpty());

@@ -314,10 +314,10 @@ class SettingsRecordTest : public QObject {
   void settingsAreNamedByTheirRows() {
     for (const q5::SettingDescriptor& setting : q5::kSettingTable)
       QCOMPARE(q5::settingName(setting), QLatin1String(setting.meaning));
-    const q5::SettingDescriptor& squelch = *q5::settingShownBy("ComboBox2");
+    const q5::SettingDescriptor& squelch = *q5::settingWithKey("squelchLevel");
     q5::installWordings({{int(q5::Wording::SettingSquelchLevel), QStringLiteral("squelch (de)")}});
     const QString named = q5::settingName(squelch);
-    const QString other = q5::settingName(*q5::settingShownBy("ComboBox1"));
+    const QString other = q5::settingName(*q5::settingWithKey("autoPowerOff"));
     q5::installWordings({});
     QCOMPARE(named, QStringLiteral("squelch (de)"));
     QCOMPARE(other, QStringLiteral("auto power-off"));

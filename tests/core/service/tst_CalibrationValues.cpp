@@ -29,12 +29,12 @@ class CalibrationValuesTest : public QObject {
                                                {413, "0"},
                                                {414, "0"},
                                                {415, "0"}}));
-    QCOMPARE(values.UpDown405.value(), 45);
-    QCOMPARE(values.UpDown406.value(), 62);
-    QCOMPARE(values.UpDown412.value(), 51);
-    QVERIFY(!values.CheckBox3.isChecked());
-    QVERIFY(values.Label25.text().isEmpty());
-    QCOMPARE(values.upDown(201), nullptr);
+    QCOMPARE(values.modulationBaseDeviationPosition.value(), 45);
+    QCOMPARE(values.modulationSpecialPosition.value(), 62);
+    QCOMPARE(values.modulationSpecialDeviationPosition.value(), 51);
+    QVERIFY(!values.writeProductionDate.isChecked());
+    QVERIFY(values.supplyResult.text().isEmpty());
+    QCOMPARE(values.fieldPosition(201), nullptr);
   }
 
   void limitsAtKeyRelease_data() {
@@ -63,9 +63,9 @@ class CalibrationValuesTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(QString, released);
     CalibrationValues values;
-    values.edit(number)->setText(typed);
-    values.EditKeyUp(number);
-    QCOMPARE(values.edit(number)->text(), released);
+    values.fieldText(number)->setText(typed);
+    values.fieldKeyReleased(number);
+    QCOMPARE(values.fieldText(number)->text(), released);
   }
 
   void arrowsStepWithinTheUpDownRange_data() {
@@ -82,16 +82,16 @@ class CalibrationValuesTest : public QObject {
     QFETCH(bool, up);
     QFETCH(QString, end);
     CalibrationValues values;
-    for (int i = 0; i < 4200; ++i) values.UpDownClick(number, up);
-    QCOMPARE(values.edit(number)->text(), end);
-    QCOMPARE(values.upDown(number)->value(), end.toInt());
+    for (int i = 0; i < 4200; ++i) values.fieldStepped(number, up);
+    QCOMPARE(values.fieldText(number)->text(), end);
+    QCOMPARE(values.fieldPosition(number)->value(), end.toInt());
   }
 
   void arrowWritesPlainDigits() {
     CalibrationValues values;
-    values.Edit413.setText("1999");
-    values.UpDownClick(413, true);
-    QCOMPARE(values.Edit413.text(), QString("2000"));
+    values.fineTune.setText("1999");
+    values.fieldStepped(413, true);
+    QCOMPARE(values.fineTune.text(), QString("2000"));
   }
 
   // A changed text moves its own up-down; a text that is no number leaves it.
@@ -109,10 +109,10 @@ class CalibrationValuesTest : public QObject {
     QFETCH(QString, text);
     QFETCH(int, position);
     CalibrationValues values;
-    values.edit(number)->setText(text);
-    QCOMPARE(values.upDown(number)->value(), position);
-    QCOMPARE(values.edit(number)->text(), text);
-    QCOMPARE(values.UpDown401.value(), 0);
+    values.fieldText(number)->setText(text);
+    QCOMPARE(values.fieldPosition(number)->value(), position);
+    QCOMPARE(values.fieldText(number)->text(), text);
+    QCOMPARE(values.highPowerLowBandPosition.value(), 0);
   }
 
   void digitFieldsTakeDigitsBackspaceAndEnter_data() {
@@ -135,10 +135,10 @@ class CalibrationValuesTest : public QObject {
   void setTextsChangesOnlyTheFieldsNamed() {
     CalibrationValues values;
     values.setTexts({{401, "12"}, {201, "AB"}, {999, "ignored"}});
-    QCOMPARE(values.Edit401.text(), QString("12"));
-    QCOMPARE(values.UpDown401.value(), 12);
-    QCOMPARE(values.Edit201.text(), QString("AB"));
-    QCOMPARE(values.Edit405.text(), QString("45"));
+    QCOMPARE(values.highPowerLowBand.text(), QString("12"));
+    QCOMPARE(values.highPowerLowBandPosition.value(), 12);
+    QCOMPARE(values.lowVoltageAlertLevel.text(), QString("AB"));
+    QCOMPARE(values.modulationBaseDeviation.text(), QString("45"));
   }
 };
 

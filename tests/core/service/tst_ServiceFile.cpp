@@ -123,7 +123,7 @@ class ServiceFileTest : public QObject {
     QFETCH(int, codePage);
     QFETCH(QByteArray, level);
     CalibrationValues values;
-    values.Edit203.setText(QString::fromUtf8("高温"));
+    values.highTemperatureLevel.setText(QString::fromUtf8("高温"));
     const Result<QByteArray> bytes = composeServiceFile(values.texts(), codePage);
     QVERIFY2(bytes.ok(), qPrintable(bytes.problem().text()));
     QVERIFY(bytes->contains("\r\n" + level + "\r\n"));
@@ -131,7 +131,7 @@ class ServiceFileTest : public QObject {
 
   void refusesTextsTheCodePageCannotHold() {
     CalibrationValues values;
-    values.Edit203.setText(QString::fromUtf8("高温"));
+    values.highTemperatureLevel.setText(QString::fromUtf8("高温"));
     const Result<QByteArray> bytes = composeServiceFile(values.texts(), 1252);
     QVERIFY(!bytes.ok());
     const QString error = bytes.problem().text();
@@ -172,7 +172,7 @@ class ServiceFileTest : public QObject {
     QTemporaryDir dir;
     const QString path = dir.filePath("radio.r17");
     CalibrationValues values;
-    values.Edit409.setText("17");
+    values.narrowDeviation.setText("17");
     QVERIFY(saveServiceFile(path, values.texts(), Gbk).ok());
     QCOMPARE(test::readFile(path).size(), InitialFile.size() + 1);
     const Result<CalibrationTexts> read = loadServiceFile(path, Gbk);
@@ -185,7 +185,7 @@ class ServiceFileTest : public QObject {
     const QString path = dir.filePath("radio.r17");
     CalibrationValues values;
     QVERIFY(saveServiceFile(path, values.texts(), Gbk).ok());
-    values.Edit201.setText(QString::fromUtf8("高"));
+    values.lowVoltageAlertLevel.setText(QString::fromUtf8("高"));
     QVERIFY(!saveServiceFile(path, values.texts(), 1252).ok());
     QCOMPARE(test::readFile(path), InitialFile);
   }

@@ -56,7 +56,7 @@ struct ServiceBench {
   explicit ServiceBench(const sim::RadioOptions& options = {}) : radio(options) {
     radio.attach(radioEnd);
     ports.addDevice(shell.portDevice(), &relay.programSide);
-    shell.ComboBox11Change();
+    shell.modelSelected();
   }
 
   // The program's own port on the cable, for Modify, which runs on the port the read/write

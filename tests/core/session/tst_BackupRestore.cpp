@@ -148,7 +148,8 @@ class BackupRestoreTest : public QObject {
     QVERIFY(bench.run(ExchangeKind::Read).ok);
     FunctionSettings& functions = bench.session.functions;
     bench.session.channels.setCell(1, 1, "430.02500");
-    functions.ComboBox1.setIndex((functions.ComboBox1.index() + 1) % functions.ComboBox1.count());
+    functions.autoPowerOff.setIndex((functions.autoPowerOff.index() + 1) %
+                                    functions.autoPowerOff.count());
     const ExchangeResult write = bench.run(ExchangeKind::Write);
     QVERIFY2(write.ok, qPrintable(write.message));
     const QStringList written = screenOf(bench.session);
@@ -183,8 +184,8 @@ class BackupRestoreTest : public QObject {
     options.anyRadio = true;
     options.withIdentity = true;
     QVERIFY(bench.restore(kBackupPath, backup, options).ok);
-    QCOMPARE(bench.session.deviceInfo.Edit9.text(), kOtherRadio.user);
-    QCOMPARE(bench.session.deviceInfo.Edit5.text(), kOtherRadio.factoryDate);
+    QCOMPARE(bench.session.deviceInfo.storedUserName.text(), kOtherRadio.user);
+    QCOMPARE(bench.session.deviceInfo.productionDate.text(), kOtherRadio.factoryDate);
     QVERIFY(bench.session.lastRadio == kOtherRadio);
   }
 

@@ -34,16 +34,16 @@ class CalibrationExchangeTest : public QObject {
  private slots:
   void readFillsTheFieldsAndSelectsTheBand() {
     ServiceBench bench(sampleRadio());
-    bench.shell.ComboBand.setIndex(1);
+    bench.shell.bandList.setIndex(1);
     const ServiceResult result = bench.readCalibration();
     QVERIFY2(result.ok(), qPrintable(result.detail()));
     QCOMPARE(bench.relay.sent, ReadFrames);
     QCOMPARE(bench.values.texts(), SampleTexts);
-    QCOMPARE(bench.values.UpDown413.value(), 2048);
-    QCOMPARE(bench.shell.ComboBand.text(), QString("400-470MHz"));
+    QCOMPARE(bench.values.fineTunePosition.value(), 2048);
+    QCOMPARE(bench.shell.bandList.text(), QString("400-470MHz"));
     QCOMPARE(bench.shell.caption(), QString("SKIF     [400-470MHz]"));
-    QCOMPARE(bench.info.Edit1.text(), QString("SKIF"));
-    QCOMPARE(bench.info.Edit2.text(), QString("400-470MHz"));
+    QCOMPARE(bench.info.model.text(), QString("SKIF"));
+    QCOMPARE(bench.info.band.text(), QString("400-470MHz"));
     QVERIFY(!bench.link.isPortOpen());
   }
 
@@ -51,12 +51,12 @@ class CalibrationExchangeTest : public QObject {
     RadioOptions options = sampleRadio();
     options.band.reset();
     ServiceBench bench(options);
-    bench.shell.ComboBand.setIndex(1);
+    bench.shell.bandList.setIndex(1);
     const QString caption = bench.shell.caption();
     QVERIFY(bench.readCalibration().ok());
     QCOMPARE(bench.relay.sent, ReadFrames);
     QCOMPARE(bench.values.texts(), SampleTexts);
-    QCOMPARE(bench.shell.ComboBand.index(), 1);
+    QCOMPARE(bench.shell.bandList.index(), 1);
     QCOMPARE(bench.shell.caption(), caption);
   }
 
@@ -65,14 +65,14 @@ class CalibrationExchangeTest : public QObject {
     options.band = q5::BandEdges{430, 470};
     ServiceBench bench(options);
     const CalibrationTexts before = bench.values.texts();
-    const QString band = bench.info.Edit2.text();
+    const QString band = bench.info.band.text();
     const ServiceResult result = bench.readCalibration();
     QCOMPARE(result.outcome, ServiceResult::Outcome::LinkFailed);
     QVERIFY2(result.detail().contains("430-470MHz"), qPrintable(result.detail()));
     QCOMPARE(bench.relay.sent, (QStringList{Handshake, "52407808", Closing}));
     QCOMPARE(bench.values.texts(), before);
-    QCOMPARE(bench.shell.ComboBand.index(), 0);
-    QCOMPARE(bench.info.Edit2.text(), band);
+    QCOMPARE(bench.shell.bandList.index(), 0);
+    QCOMPARE(bench.info.band.text(), band);
   }
 
   void readShowsTheFineTuneWordOverTen_data() {
@@ -93,8 +93,8 @@ class CalibrationExchangeTest : public QObject {
     ServiceBench bench(sampleRadio());
     bench.radio.setBlock(memorymap::CalibrationBlockA, hexBytes(word));
     QVERIFY(bench.readCalibration().ok());
-    QCOMPARE(bench.values.Edit413.text(), text);
-    QCOMPARE(bench.values.UpDown413.value(), position);
+    QCOMPARE(bench.values.fineTune.text(), text);
+    QCOMPARE(bench.values.fineTunePosition.value(), position);
   }
 
   void readFailsAtABlockThatIsNoReply() {
@@ -108,8 +108,8 @@ class CalibrationExchangeTest : public QObject {
     QCOMPARE(bench.relay.sent,
              (QStringList{Handshake, "52407808", "5240A008", "5240A808", Closing}));
     // The block read before the failure keeps its values.
-    QCOMPARE(bench.values.Edit401.text(), QString("58"));
-    QCOMPARE(bench.values.Edit407.text(), QString("0"));
+    QCOMPARE(bench.values.highPowerLowBand.text(), QString("58"));
+    QCOMPARE(bench.values.ctcssDeviation.text(), QString("0"));
   }
 
   void unansweredHandshakeFailsAfterThreeTries() {
@@ -155,7 +155,7 @@ class CalibrationExchangeTest : public QObject {
 
   void adjustWritesModelBandAndTheInitialBlocks() {
     ServiceBench bench;
-    bench.shell.ComboBand.setIndex(1);  // 400-430MHz
+    bench.shell.bandList.setIndex(1);  // 400-430MHz
     const ServiceResult result = bench.adjust();
     QVERIFY2(result.ok(), qPrintable(result.detail()));
     QCOMPARE(bench.relay.sent,
@@ -170,7 +170,7 @@ class CalibrationExchangeTest : public QObject {
 
   void adjustSendsTheFineTuneTimesTen() {
     ServiceBench bench;
-    bench.values.Edit413.setText("4095");
+    bench.values.fineTune.setText("4095");
     QVERIFY(bench.adjust().ok());
     QCOMPARE(hexText(bench.radio.block(memorymap::CalibrationBlockA, 2)), QString("9FF6"));
   }
@@ -216,7 +216,7 @@ class CalibrationExchangeTest : public QObject {
     QFETCH(QString, text);
     QFETCH(QString, named);
     ServiceBench bench;
-    bench.values.edit(number)->setText(text);
+    bench.values.fieldText(number)->setText(text);
     const ServiceResult result = bench.adjust();
     QCOMPARE(result.outcome, ServiceResult::Outcome::Refused);
     QVERIFY2(result.detail().contains(named), qPrintable(result.detail()));
@@ -227,7 +227,7 @@ class CalibrationExchangeTest : public QObject {
 
   void adjustWithoutABandIsRefused() {
     ServiceBench bench;
-    bench.shell.ComboBand.setIndex(-1);
+    bench.shell.bandList.setIndex(-1);
     const ServiceResult result = bench.adjust();
     QCOMPARE(result.outcome, ServiceResult::Outcome::Refused);
     QVERIFY2(result.detail().contains("No band"), qPrintable(result.detail()));

@@ -36,34 +36,34 @@ struct Program {
 QStringList settingStates(const FunctionSettings& f) {
   QStringList states;
   for (const ListSetting* list :
-       {&f.ComboBox1, &f.ComboBox2, &f.ComboBox4, &f.ComboBox5, &f.ComboBox24, &f.ComboBox15,
-        &f.ComboBox27, &f.ComboBox11, &f.ComboBox13, &f.ComboBox119, &f.ComboBox26, &f.ComboBox14,
-        &f.ComboBox6, &f.ComboBox7, &f.ComboBox16}) {
+       {&f.autoPowerOff, &f.squelchLevel, &f.scanResume, &f.txTimeout, &f.voicePrompt,
+        &f.batterySaveRatio, &f.p1LongPress, &f.p1ShortPress, &f.topLongPress, &f.topShortPress,
+        &f.p2LongPress, &f.p2ShortPress, &f.voxSensitivity, &f.voxDelay, &f.dtmfTiming}) {
     states << QString::number(list->index());
   }
   for (const CheckSetting* check :
-       {&f.CheckBox1, &f.CheckBox2, &f.CheckBox5, &f.CheckBox21, &f.CheckBox23, &f.CheckBox33,
-        &f.CheckBox3, &f.CheckBox15, &f.CheckBox4}) {
+       {&f.powerOnTone, &f.endTone, &f.batterySave, &f.keyTone, &f.txInhibit, &f.lowVoltageTone,
+        &f.fanOffOnTx, &f.rentalFunction, &f.voxInhibitOnRx}) {
     states << (check->isChecked() ? "on" : "off");
   }
-  states << f.Edit8.text();
+  states << f.dtmfCode.text();
   return states;
 }
 
 // Every setting away from its start value.
 void changeEverySetting(FunctionSettings& f) {
   const std::pair<ListSetting*, int> lists[] = {
-      {&f.ComboBox1, 5},  {&f.ComboBox2, 7},   {&f.ComboBox4, 0},  {&f.ComboBox5, 9},
-      {&f.ComboBox24, 2}, {&f.ComboBox15, 0},  {&f.ComboBox27, 3}, {&f.ComboBox11, 4},
-      {&f.ComboBox13, 6}, {&f.ComboBox119, 2}, {&f.ComboBox26, 7}, {&f.ComboBox14, 5},
-      {&f.ComboBox6, 7},  {&f.ComboBox7, 3},   {&f.ComboBox16, 10}};
+      {&f.autoPowerOff, 5},   {&f.squelchLevel, 7},     {&f.scanResume, 0},  {&f.txTimeout, 9},
+      {&f.voicePrompt, 2},    {&f.batterySaveRatio, 0}, {&f.p1LongPress, 3}, {&f.p1ShortPress, 4},
+      {&f.topLongPress, 6},   {&f.topShortPress, 2},    {&f.p2LongPress, 7}, {&f.p2ShortPress, 5},
+      {&f.voxSensitivity, 7}, {&f.voxDelay, 3},         {&f.dtmfTiming, 10}};
   for (const auto& [list, index] : lists) list->setIndex(index);
   for (CheckSetting* check :
-       {&f.CheckBox1, &f.CheckBox2, &f.CheckBox5, &f.CheckBox21, &f.CheckBox23, &f.CheckBox33,
-        &f.CheckBox3, &f.CheckBox15, &f.CheckBox4}) {
+       {&f.powerOnTone, &f.endTone, &f.batterySave, &f.keyTone, &f.txInhibit, &f.lowVoltageTone,
+        &f.fanOffOnTx, &f.rentalFunction, &f.voxInhibitOnRx}) {
     check->setChecked(!check->isChecked());
   }
-  f.Edit8.setText("*9D#");
+  f.dtmfCode.setText("*9D#");
 }
 
 void putRow(ChannelTable& table, int row, const QStringList& cells) {
@@ -78,9 +78,9 @@ QStringList rowOf(const ChannelTable& table, int row) {
 
 // Everything Open may change.
 QStringList stateOf(const Session& session) {
-  QStringList state{QString::number(session.shell.ComboBox11.index()), session.shell.ModelIdHex(),
-                    session.shell.ComboBand.entries().join('/'),
-                    QString::number(session.shell.ComboBand.index()), session.shell.caption()};
+  QStringList state{QString::number(session.shell.modelList.index()), session.shell.ModelIdHex(),
+                    session.shell.bandList.entries().join('/'),
+                    QString::number(session.shell.bandList.index()), session.shell.caption()};
   state += settingStates(session.functions);
   for (int row = 1; row <= 16; ++row) state += rowOf(session.channels, row);
   return state;
@@ -116,10 +116,10 @@ QString fileHolding(const QTemporaryDir& dir, const QByteArray& bytes) {
 
 // Puts the frequency editor over an empty channel with a frequency typed into it.
 void typeFrequency(ChannelEditor& editor, int row, const QString& typed) {
-  editor.StringGrid1SelectCell();
-  editor.StringGrid1Click(1, row);
-  editor.Edit1.setText(typed);
-  editor.Edit1KeyUp();
+  editor.gridSelectingCell();
+  editor.gridClicked(1, row);
+  editor.frequencyEditor.setText(typed);
+  editor.frequencyKeyReleased();
 }
 
 }  // namespace
@@ -151,7 +151,7 @@ class ChannelFileCommandsTest : public QObject {
       QCOMPARE(rowOf(opened.session.channels, row), rowOf(s.channels, row));
     QCOMPARE(rowOf(opened.session.channels, 7), kEmptyRow);
     QCOMPARE(opened.session.shell.bandText(), QString("400-470MHz"));
-    QCOMPARE(opened.session.shell.ComboBox11.index(), 0);
+    QCOMPARE(opened.session.shell.modelList.index(), 0);
   }
 
   void openSelectsTheBand_data() {
@@ -179,8 +179,8 @@ class ChannelFileCommandsTest : public QObject {
         openChannelFile(program.session, fileHolding(dir, gbkFixtureWith(5, bandLine)));
     QVERIFY2(open.ok(), qPrintable(open.problem().text()));
     QVERIFY(open->applied());
-    QCOMPARE(program.session.shell.ComboBand.entries(), bandsAfter);
-    QCOMPARE(program.session.shell.ComboBand.index(), selected);
+    QCOMPARE(program.session.shell.bandList.entries(), bandsAfter);
+    QCOMPARE(program.session.shell.bandList.index(), selected);
   }
 
   void openRunsTheModelSelectionAndSetsTheCaption() {
@@ -191,7 +191,7 @@ class ChannelFileCommandsTest : public QObject {
         openChannelFile(program.session, fileHolding(dir, gbkFixture()));
     QVERIFY2(open.ok(), qPrintable(open.problem().text()));
     QVERIFY(open->applied());
-    QCOMPARE(program.session.shell.ComboBox11.index(), 0);
+    QCOMPARE(program.session.shell.modelList.index(), 0);
     QCOMPARE(program.session.shell.ModelIdHex(), modelIdHexFor(0));
     QCOMPARE(program.session.shell.caption(), QString("SKIF   [400-430MHz]"));
   }
@@ -408,12 +408,12 @@ class ChannelFileCommandsTest : public QObject {
     Program program;
     Session& s = program.session;
     typeFrequency(s.channelEditor, 5, "435.125");
-    QVERIFY(s.channelEditor.Edit1.isVisible());
+    QVERIFY(s.channelEditor.frequencyEditor.isVisible());
     QTemporaryDir dir;
     const Result<OpenedChannelFile> open =
         openChannelFile(s, fileHolding(dir, "not a channel file\r\n"));
     QVERIFY(open.ok() && !open->applied());
-    QVERIFY(!s.channelEditor.Edit1.isVisible());
+    QVERIFY(!s.channelEditor.frequencyEditor.isVisible());
     QCOMPARE(s.channels.cell(1, 5), QString("435.12500"));
     QCOMPARE(s.channels.cell(2, 5), s.words().off);
   }
@@ -425,7 +425,7 @@ class ChannelFileCommandsTest : public QObject {
     QTemporaryDir dir;
     const QString path = dir.filePath("typed.tr19");
     QVERIFY(saveChannelFile(s, path).ok());
-    QVERIFY(!s.channelEditor.Edit1.isVisible());
+    QVERIFY(!s.channelEditor.frequencyEditor.isVisible());
     const QList<QByteArray> lines = test::readFile(path).split('\n');
     QCOMPARE(lines.size(), kChannelFileLineCount + 1);  // each line ends in CR LF
     QVERIFY2(lines.at(34).startsWith("CH005 | 435.12500 | "), lines.at(34).constData());
@@ -508,15 +508,15 @@ class ChannelFileCommandsTest : public QObject {
   void newResetsTheSettingsAndEmptiesTheGrid() {
     Program program(1, {"400-470MHz", "400-430MHz"});
     Session& s = program.session;
-    s.shell.ComboBand.setIndex(1);
+    s.shell.bandList.setIndex(1);
     changeEverySetting(s.functions);
-    s.functions.CheckBox6.setChecked(true);
+    s.functions.fanSwitch.setChecked(true);
     putRow(s.channels, 1, kChineseChannel);
     putRow(s.channels, 16, kChineseChannel);
     typeFrequency(s.channelEditor, 5, "435.125");
 
     newChannelData(s);
-    QVERIFY(!s.channelEditor.Edit1.isVisible());
+    QVERIFY(!s.channelEditor.frequencyEditor.isVisible());
     for (int row = 1; row <= 16; ++row) QCOMPARE(rowOf(s.channels, row), kEmptyRow);
     QCOMPARE(s.channels.cell(0, 16), QString("16"));
     // The lists in the order settingStates() gives them, then the check boxes and the code.
@@ -525,11 +525,11 @@ class ChannelFileCommandsTest : public QObject {
         QStringList({"0", "2", "1",  "3",   "1",  "3",  "0",   "0",  "7",   "1",  "0",  "0",  "2",
                      "2", "5", "on", "off", "on", "on", "off", "on", "off", "on", "on", "123"}));
     // Not reset by New: the rental function (flipped above), the fan switch, model and band.
-    QVERIFY(s.functions.CheckBox6.isChecked());
-    QCOMPARE(s.shell.ComboBox11.index(), 0);
-    QCOMPARE(s.shell.ComboBand.index(), 1);
+    QVERIFY(s.functions.fanSwitch.isChecked());
+    QCOMPARE(s.shell.modelList.index(), 0);
+    QCOMPARE(s.shell.bandList.index(), 1);
     QCOMPARE(s.shell.caption(), QString("SKIF"));
-    QCOMPARE(s.functions.ComboBox27.count(), 8);
+    QCOMPARE(s.functions.p1LongPress.count(), 8);
   }
 
   void namesGetTheChannelFileExtension_data() {

@@ -65,7 +65,7 @@ class CommunicationLogTest : public QObject {
     sim::RadioOptions options = ExchangeBench::sampleRadio();
     options.password = QStringLiteral("4321");
     ExchangeBench bench(options);
-    bench.session.functions.Edit221.setText("4321");
+    bench.session.functions.currentPassword.setText("4321");
     QVERIFY(bench.run(ExchangeKind::Read).ok);
     QVERIFY(bench.run(ExchangeKind::Write).ok);
     QCoreApplication::processEvents();
@@ -101,8 +101,8 @@ class CommunicationLogTest : public QObject {
     bench.exchange.setWriteSafety({backup, verify, false});
     bench.exchange.setBackupKeeper(
         [](const RadioImage&, bool) { return Result<QString>(QStringLiteral("/backups/b")); });
-    bench.session.functions.Edit20.setText("97531");
-    bench.session.functions.CheckBox35.setChecked(true);
+    bench.session.functions.newPassword.setText("97531");
+    bench.session.functions.writeNewPassword.setChecked(true);
     QCoreApplication::processEvents();
     bench.session.communicationLog.clear();
     const ExchangeResult result = bench.run(ExchangeKind::Write);
@@ -134,7 +134,7 @@ class CommunicationLogTest : public QObject {
     ExchangeBench bench(options);
     deliverByteByByte(bench);
     bench.session.shell.setSinglePortMode(singlePort);
-    bench.session.functions.Edit221.setText("4321");
+    bench.session.functions.currentPassword.setText("4321");
     const ExchangeResult read = bench.run(ExchangeKind::Read);
     QVERIFY2(read.ok, qPrintable(read.message));
     QCoreApplication::processEvents();

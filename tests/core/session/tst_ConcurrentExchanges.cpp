@@ -27,7 +27,7 @@ class ConcurrentExchangesTest : public QObject {
     for (const ExchangeResult& result : results) QVERIFY2(result.ok, qPrintable(result.message));
     QCOMPARE(first.sent, readFrames());
     QCOMPARE(second.sent, readFrames());
-    QCOMPARE(first.session.deviceInfo.Edit9.text(), QString("DEMO"));
+    QCOMPARE(first.session.deviceInfo.storedUserName.text(), QString("DEMO"));
     QCOMPARE(first.session.channels.cell(4, 7), QString("100.0"));
     QCOMPARE(second.session.channels.cell(4, 7), QString());
   }

@@ -70,7 +70,7 @@ class ExchangeFailuresTest : public QObject {
     QVERIFY(!result.ok);
     QCOMPARE(result.step, ExchangeStep::Handshake);
     QCOMPARE(bench.sent, QStringList({Handshake, Handshake, Handshake, Handshake, EndFrame}));
-    QCOMPARE(bench.session.deviceInfo.Edit3.text(), QString("--------"));
+    QCOMPARE(bench.session.deviceInfo.administrator.text(), QString("--------"));
     QCOMPARE(bench.exchange.progress(), 0);
     QVERIFY(!bench.exchange.running());
   }
@@ -140,7 +140,8 @@ class ExchangeFailuresTest : public QObject {
     const ExchangeResult result = bench.run(ExchangeKind::Read);
     QVERIFY2(result.ok, qPrintable(result.message));
     QCOMPARE(gridCells(bench.session.channels), gridCells(clean.session.channels));
-    QCOMPARE(bench.session.deviceInfo.Edit8.text(), clean.session.deviceInfo.Edit8.text());
+    QCOMPARE(bench.session.deviceInfo.userNameToWrite.text(),
+             clean.session.deviceInfo.userNameToWrite.text());
     QCOMPARE(settingsValuesOf(bench.session.functions), settingsValuesOf(clean.session.functions));
   }
 
@@ -167,7 +168,7 @@ class ExchangeFailuresTest : public QObject {
     if (radioPassword != "none") options.password = radioPassword;
     ExchangeBench bench(options);
     markGrid(bench.session.channels);
-    bench.session.functions.Edit221.setText(entry);
+    bench.session.functions.currentPassword.setText(entry);
 
     const ExchangeResult result = bench.run(ExchangeKind::Read);
     QCOMPARE(result.ok, passes);
@@ -177,9 +178,9 @@ class ExchangeFailuresTest : public QObject {
     QVERIFY(!result.message.contains(radioPassword));
     QVERIFY(rowIs(bench.session.channels, 1, Marker));
     // The blocks before the password were read, and are shown only when asked for.
-    QCOMPARE(bench.session.deviceInfo.Edit9.text(), QString("--------"));
+    QCOMPARE(bench.session.deviceInfo.storedUserName.text(), QString("--------"));
     bench.exchange.showPartialRead();
-    QCOMPARE(bench.session.deviceInfo.Edit9.text(), QString("DEMO"));
+    QCOMPARE(bench.session.deviceInfo.storedUserName.text(), QString("DEMO"));
   }
 
   // A radio whose identifier names no entry of the model list is refused at the identifier, by
@@ -205,7 +206,7 @@ class ExchangeFailuresTest : public QObject {
     QCOMPARE(result.step, ExchangeStep::Model);
     QVERIFY2(result.message.contains(identifier), qPrintable(result.message));
     QVERIFY(!result.mayHaveStored);
-    QCOMPARE(bench.session.shell.ComboBox11.index(), 0);
+    QCOMPARE(bench.session.shell.modelList.index(), 0);
     QCOMPARE(bench.session.shell.caption(), caption);
     QCOMPARE(bench.exchange.progressMaximum(), 100);
     QCOMPARE(bench.sent.mid(1, bench.sent.size() - 2), test::identificationRequests());
@@ -216,14 +217,14 @@ class ExchangeFailuresTest : public QObject {
     RadioOptions options = ExchangeBench::sampleRadio();
     options.band.reset();
     ExchangeBench bench(options);
-    bench.session.shell.ComboBand.setIndex(1);
+    bench.session.shell.bandList.setIndex(1);
     const QString caption = bench.session.shell.caption();
 
     const ExchangeResult result = bench.run(ExchangeKind::Read);
     QVERIFY2(result.ok, qPrintable(result.message));
-    QCOMPARE(bench.session.shell.ComboBand.index(), 1);
+    QCOMPARE(bench.session.shell.bandList.index(), 1);
     QCOMPARE(bench.session.shell.caption(), caption);
-    QCOMPARE(bench.session.deviceInfo.Edit2.text(), QString("--------"));
+    QCOMPARE(bench.session.deviceInfo.band.text(), QString("--------"));
     QCOMPARE(bench.session.channels.cell(1, 1), QString("409.75000"));
   }
 
@@ -232,13 +233,13 @@ class ExchangeFailuresTest : public QObject {
     options.band = q5::BandEdges{430, 440};
     ExchangeBench bench(options);
     markGrid(bench.session.channels);
-    bench.session.functions.ComboBox2.setIndex(9);
+    bench.session.functions.squelchLevel.setIndex(9);
     const SettingsValues settings = settingsValuesOf(bench.session.functions);
 
     const ExchangeResult result = bench.run(ExchangeKind::Read);
     QCOMPARE(result.step, ExchangeStep::Band);
     QVERIFY2(result.message.contains("430-440MHz"), qPrintable(result.message));
-    QCOMPARE(bench.session.shell.ComboBand.index(), 0);
+    QCOMPARE(bench.session.shell.bandList.index(), 0);
     QVERIFY(rowIs(bench.session.channels, 1, Marker));
     QVERIFY(settingsValuesOf(bench.session.functions) == settings);
     QCOMPARE(bench.sent.last(), EndFrame);
@@ -247,8 +248,8 @@ class ExchangeFailuresTest : public QObject {
   void failureAtTheSecondBlockOfChannel5() {
     ExchangeBench bench(sampleWithFault(0x4148, InjectedFault::Kind::Silent));
     markGrid(bench.session.channels);
-    bench.session.functions.ComboBox2.setIndex(9);
-    bench.session.functions.Edit8.setText("D");
+    bench.session.functions.squelchLevel.setIndex(9);
+    bench.session.functions.dtmfCode.setText("D");
     const SettingsValues settings = settingsValuesOf(bench.session.functions);
 
     const ExchangeResult result = bench.run(ExchangeKind::Read);
@@ -264,7 +265,7 @@ class ExchangeFailuresTest : public QObject {
     // Nothing on screen changed.
     ChannelTable& channels = bench.session.channels;
     for (int row = 1; row <= 16; ++row) QVERIFY(rowIs(channels, row, Marker));
-    QCOMPARE(bench.session.deviceInfo.Edit9.text(), QString("--------"));
+    QCOMPARE(bench.session.deviceInfo.storedUserName.text(), QString("--------"));
 
     // Shown at the user's asking: channels 1 to 4 as read, channel 5 empty, every channel not
     // read marked; the settings, which were not read, as they were.
@@ -276,8 +277,8 @@ class ExchangeFailuresTest : public QObject {
     for (int row = 6; row <= 16; ++row) QVERIFY(rowIs(channels, row, Marker));
     for (int row = 5; row <= 16; ++row) QVERIFY(channels.cellNote(3, row).startsWith("Not read"));
     QVERIFY(settingsValuesOf(bench.session.functions) == settings);
-    QCOMPARE(bench.session.functions.Edit8.text(), QString("D"));
-    QCOMPARE(bench.session.deviceInfo.Edit9.text(), QString("DEMO"));
+    QCOMPARE(bench.session.functions.dtmfCode.text(), QString("D"));
+    QCOMPARE(bench.session.deviceInfo.storedUserName.text(), QString("DEMO"));
   }
 
   // A radio of another band, or of no band, is never written.
@@ -297,8 +298,8 @@ class ExchangeFailuresTest : public QObject {
     RadioOptions options = ExchangeBench::sampleRadio();
     if (bandErased) options.band.reset();
     ExchangeBench bench(options);
-    bench.session.shell.ComboBand.setIndex(1);
-    bench.session.deviceInfo.CheckBox2.setChecked(true);
+    bench.session.shell.bandList.setIndex(1);
+    bench.session.deviceInfo.writeUserName.setChecked(true);
 
     const ExchangeResult result = bench.run(ExchangeKind::Write);
     QCOMPARE(result.step, ExchangeStep::Band);
@@ -352,7 +353,7 @@ class ExchangeFailuresTest : public QObject {
     QFETCH(bool, userName);
     QFETCH(QString, written);
     ExchangeBench bench(sampleWithFault(quint16(address), InjectedFault::Kind::Silent));
-    bench.session.deviceInfo.CheckBox2.setChecked(userName);
+    bench.session.deviceInfo.writeUserName.setChecked(userName);
 
     const ExchangeResult result = bench.run(ExchangeKind::Write);
     QCOMPARE(result.address, quint16(address));
@@ -484,7 +485,7 @@ class ExchangeFailuresTest : public QObject {
       bench.session.channels.setCell(1, 1, "401.00000");
       bench.exchange.setWriteSafety({false, true, false});
     }
-    if (failure == "out of band") bench.session.shell.ComboBand.setIndex(1);
+    if (failure == "out of band") bench.session.shell.bandList.setIndex(1);
     if (failure.endsWith("stopped")) {
       connect(&bench.exchange, &RadioExchange::workerBlockStarting, &bench.exchange,
               [&bench] { bench.exchange.stop(); });

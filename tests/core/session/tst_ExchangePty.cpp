@@ -61,8 +61,8 @@ class ExchangePtyTest : public QObject {
     QVERIFY2(read.ok, qPrintable(read.message));
     QCOMPARE(session.channels.cell(4, 7), QString("100.0"));
     QCOMPARE(session.channels.cell(3, 16), QString());
-    QCOMPARE(session.functions.Edit8.text(), QString("12A#"));
-    QCOMPARE(session.deviceInfo.Edit9.text(), QString("DEMO"));
+    QCOMPARE(session.functions.dtmfCode.text(), QString("12A#"));
+    QCOMPARE(session.deviceInfo.storedUserName.text(), QString("DEMO"));
 
     // Channel 9 gets the values a new channel gets in the grid.
     const DisplayWords& w = session.words();

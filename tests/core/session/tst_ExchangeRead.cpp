@@ -115,7 +115,7 @@ class ExchangeReadTest : public QObject {
     expected.rental = false;
     expected.longPressTenths = 15;
     QVERIFY(settingsValuesOf(bench_->session.functions) == expected);
-    QCOMPARE(bench_->session.functions.Edit1.text(), QString("1.5"));
+    QCOMPARE(bench_->session.functions.longPressTimeText.text(), QString("1.5"));
 
     const RentalDtmfValues rental = rentalDtmfValuesOf(bench_->session.functions);
     QCOMPARE(rental.days, 2);
@@ -127,13 +127,13 @@ class ExchangeReadTest : public QObject {
 
   void deviceInformationAndBandAsTheRadioReports() {
     const DeviceInfo& info = bench_->session.deviceInfo;
-    QCOMPARE(info.Edit1.text(), QString("SKIF"));
-    QCOMPARE(info.Edit2.text(), QString("400-470MHz"));
-    QCOMPARE(info.Edit3.text(), QString("user"));
-    QCOMPARE(info.Edit4.text(), QString("2016-05-10  12:30:45"));
-    QCOMPARE(info.Edit5.text(), QString("2016-03-02  09:15:00"));
-    QCOMPARE(info.Edit9.text(), QString("DEMO"));
-    QCOMPARE(bench_->session.shell.ComboBand.index(), 0);
+    QCOMPARE(info.model.text(), QString("SKIF"));
+    QCOMPARE(info.band.text(), QString("400-470MHz"));
+    QCOMPARE(info.administrator.text(), QString("user"));
+    QCOMPARE(info.saleDate.text(), QString("2016-05-10  12:30:45"));
+    QCOMPARE(info.productionDate.text(), QString("2016-03-02  09:15:00"));
+    QCOMPARE(info.storedUserName.text(), QString("DEMO"));
+    QCOMPARE(bench_->session.shell.bandList.index(), 0);
     QCOMPARE(bench_->session.shell.caption(), QString("SKIF     [400-470MHz]"));
     QVERIFY(result_.notes.isEmpty());
   }
@@ -150,8 +150,8 @@ class ExchangeReadTest : public QObject {
     options.band = q5::BandEdges{400, 430};
     ExchangeBench bench(options);
     QVERIFY(bench.run(ExchangeKind::Read).ok);
-    QCOMPARE(bench.session.shell.ComboBand.index(), 1);
-    QCOMPARE(bench.session.deviceInfo.Edit2.text(), QString("400-430MHz"));
+    QCOMPARE(bench.session.shell.bandList.index(), 1);
+    QCOMPARE(bench.session.deviceInfo.band.text(), QString("400-430MHz"));
     QCOMPARE(bench.session.shell.caption(), QString("SKIF     [400-430MHz]"));
   }
 
@@ -160,7 +160,7 @@ class ExchangeReadTest : public QObject {
     bench.radio.setBlock(0x4090, sim::hexBytes("FFFF 28 00 00000000"));
     const ExchangeResult result = bench.run(ExchangeKind::Read);
     QVERIFY(result.ok);
-    QCOMPARE(bench.session.functions.UpDown8.value(), 255);
+    QCOMPARE(bench.session.functions.rentalDays.value(), 255);
     QCOMPARE(result.notes.size(), 1);
     QVERIFY2(result.notes.first().contains("455 days"), qPrintable(result.notes.first()));
   }
@@ -190,7 +190,7 @@ class ExchangeReadTest : public QObject {
       QCOMPARE(bench.radio.receivedFrames(), test::readFrames());
       QCOMPARE(bench.session.channels.cell(1, 7), QString("468.10000"));
       QCOMPARE(bench.session.channels.cell(1, 9), QString());
-      QCOMPARE(bench.session.functions.Edit8.text(), QString("12A#"));
+      QCOMPARE(bench.session.functions.dtmfCode.text(), QString("12A#"));
     } else {
       QCOMPARE(bench.radio.writeRequests().size(), 35);
       QCOMPARE(bench.radio.block(sim::channelAddress(9), 4), sim::frequencyBytes(43000000));

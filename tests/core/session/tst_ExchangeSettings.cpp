@@ -39,31 +39,31 @@ class ExchangeSettingsTest : public QObject {
       return ControlValue([combo](const FunctionSettings& f) { return (f.*combo).index(); });
     };
     using F = FunctionSettings;
-    QTest::newRow("end tone") << 6 << 0x10 << check(&F::CheckBox2) << 1;
-    QTest::newRow("key tone") << 6 << 0x20 << check(&F::CheckBox21) << 1;
-    QTest::newRow("fan switch") << 6 << 0x40 << check(&F::CheckBox6) << 1;
-    QTest::newRow("power-on tone") << 6 << 0x80 << check(&F::CheckBox1) << 1;
-    QTest::newRow("low-voltage tone") << 6 << 0x01 << check(&F::CheckBox33) << 1;
-    QTest::newRow("rental") << 6 << 0x02 << check(&F::CheckBox15) << 1;
-    QTest::newRow("battery save") << 6 << 0x04 << check(&F::CheckBox5) << 1;
-    QTest::newRow("fan off on transmit") << 6 << 0x08 << check(&F::CheckBox3) << 1;
-    QTest::newRow("VOX inhibit on receive") << 8 << 0x10 << check(&F::CheckBox4) << 1;
-    QTest::newRow("scan resume TO") << 8 << 0x20 << list(&F::ComboBox4) << 1;
-    QTest::newRow("transmit allowed") << 8 << 0x40 << check(&F::CheckBox23) << 0;
-    QTest::newRow("transmit inhibited") << 8 << 0x00 << check(&F::CheckBox23) << 1;
-    QTest::newRow("battery-save ratio 1:3") << 2 << 45 << list(&F::ComboBox15) << 2;
-    QTest::newRow("squelch") << 4 << 7 << list(&F::ComboBox2) << 7;
-    QTest::newRow("voice prompt") << 5 << 2 << list(&F::ComboBox24) << 2;
-    QTest::newRow("auto power-off") << 9 << 11 << list(&F::ComboBox1) << 11;
-    QTest::newRow("transmit time-out") << 10 << 6 << list(&F::ComboBox5) << 6;
-    QTest::newRow("VOX sensitivity") << 11 << 3 << list(&F::ComboBox6) << 3;
-    QTest::newRow("VOX delay") << 12 << 1 << list(&F::ComboBox7) << 1;
-    QTest::newRow("P1 long") << 13 << 0x35 << list(&F::ComboBox27) << 3;
-    QTest::newRow("P1 short") << 13 << 0x35 << list(&F::ComboBox11) << 5;
-    QTest::newRow("top long") << 14 << 0x61 << list(&F::ComboBox13) << 6;
-    QTest::newRow("top short") << 14 << 0x61 << list(&F::ComboBox119) << 1;
-    QTest::newRow("P2 long") << 15 << 0x24 << list(&F::ComboBox26) << 2;
-    QTest::newRow("P2 short") << 15 << 0x24 << list(&F::ComboBox14) << 4;
+    QTest::newRow("end tone") << 6 << 0x10 << check(&F::endTone) << 1;
+    QTest::newRow("key tone") << 6 << 0x20 << check(&F::keyTone) << 1;
+    QTest::newRow("fan switch") << 6 << 0x40 << check(&F::fanSwitch) << 1;
+    QTest::newRow("power-on tone") << 6 << 0x80 << check(&F::powerOnTone) << 1;
+    QTest::newRow("low-voltage tone") << 6 << 0x01 << check(&F::lowVoltageTone) << 1;
+    QTest::newRow("rental") << 6 << 0x02 << check(&F::rentalFunction) << 1;
+    QTest::newRow("battery save") << 6 << 0x04 << check(&F::batterySave) << 1;
+    QTest::newRow("fan off on transmit") << 6 << 0x08 << check(&F::fanOffOnTx) << 1;
+    QTest::newRow("VOX inhibit on receive") << 8 << 0x10 << check(&F::voxInhibitOnRx) << 1;
+    QTest::newRow("scan resume TO") << 8 << 0x20 << list(&F::scanResume) << 1;
+    QTest::newRow("transmit allowed") << 8 << 0x40 << check(&F::txInhibit) << 0;
+    QTest::newRow("transmit inhibited") << 8 << 0x00 << check(&F::txInhibit) << 1;
+    QTest::newRow("battery-save ratio 1:3") << 2 << 45 << list(&F::batterySaveRatio) << 2;
+    QTest::newRow("squelch") << 4 << 7 << list(&F::squelchLevel) << 7;
+    QTest::newRow("voice prompt") << 5 << 2 << list(&F::voicePrompt) << 2;
+    QTest::newRow("auto power-off") << 9 << 11 << list(&F::autoPowerOff) << 11;
+    QTest::newRow("transmit time-out") << 10 << 6 << list(&F::txTimeout) << 6;
+    QTest::newRow("VOX sensitivity") << 11 << 3 << list(&F::voxSensitivity) << 3;
+    QTest::newRow("VOX delay") << 12 << 1 << list(&F::voxDelay) << 1;
+    QTest::newRow("P1 long") << 13 << 0x35 << list(&F::p1LongPress) << 3;
+    QTest::newRow("P1 short") << 13 << 0x35 << list(&F::p1ShortPress) << 5;
+    QTest::newRow("top long") << 14 << 0x61 << list(&F::topLongPress) << 6;
+    QTest::newRow("top short") << 14 << 0x61 << list(&F::topShortPress) << 1;
+    QTest::newRow("P2 long") << 15 << 0x24 << list(&F::p2LongPress) << 2;
+    QTest::newRow("P2 short") << 15 << 0x24 << list(&F::p2ShortPress) << 4;
   }
   void recordFieldLandsInItsControl() {
     QFETCH(int, byte);
@@ -91,11 +91,11 @@ class ExchangeSettingsTest : public QObject {
     values.dtmfTiming = 7;
     values.dtmfCode = "*0D";
     QVERIFY(showRentalDtmf(functions, values).isEmpty());
-    QCOMPARE(functions.UpDown8.value(), 2);
-    QCOMPARE(functions.UpDown9.value(), 3);
-    QCOMPARE(functions.UpDown10.value(), 50);
-    QCOMPARE(functions.ComboBox16.index(), 7);
-    QCOMPARE(functions.Edit8.text(), QString("*0D"));
+    QCOMPARE(functions.rentalDays.value(), 2);
+    QCOMPARE(functions.rentalHours.value(), 3);
+    QCOMPARE(functions.rentalMinutes.value(), 50);
+    QCOMPARE(functions.dtmfTiming.index(), 7);
+    QCOMPARE(functions.dtmfCode.text(), QString("*0D"));
     QVERIFY(rentalDtmfValuesOf(functions) == values);
   }
 
@@ -103,8 +103,8 @@ class ExchangeSettingsTest : public QObject {
     FixedLocale locale(u',', false);
     FunctionSettings functions(locale);
     showSettings(functions, decodeSettings(recordWith(3, 22)));
-    QCOMPARE(functions.UpDown1.value(), 22);
-    QCOMPARE(functions.Edit1.text(), QString("2,2"));
+    QCOMPARE(functions.longPressTimeTenths.value(), 22);
+    QCOMPARE(functions.longPressTimeText.text(), QString("2,2"));
   }
 };
 

@@ -85,7 +85,7 @@ class ExchangeWriteTest : public QObject {
     QCOMPARE(progress.at(progress.size() - 2).at(0).toInt(), 90);
     QCOMPARE(gridTexts(bench.session.channels), gridBefore);
     QVERIFY(settingsValuesOf(bench.session.functions) == settingsBefore);
-    QCOMPARE(bench.session.deviceInfo.Edit3.text(), QString("user"));
+    QCOMPARE(bench.session.deviceInfo.administrator.text(), QString("user"));
   }
 
   void rowsAndSettingsAreEncodedFromTheControls() {
@@ -95,8 +95,8 @@ class ExchangeWriteTest : public QObject {
                               "OFF",       "ON",    "ON",        "OFF",  "ON"};
     for (int column = 1; column <= 11; ++column) grid.setCell(column, 3, row3.at(column - 1));
     grid.setCell(2, 5, "67.0");  // no receive frequency: the channel is erased whatever else
-    bench.session.functions.ComboBox2.setIndex(9);
-    bench.session.functions.Edit8.setText("9#");
+    bench.session.functions.squelchLevel.setIndex(9);
+    bench.session.functions.dtmfCode.setText("9#");
 
     const ExchangeResult result = bench.run(ExchangeKind::Write);
     QVERIFY2(result.ok, qPrintable(result.message));
@@ -146,11 +146,11 @@ class ExchangeWriteTest : public QObject {
     ExchangeBench bench;
     bench.exchange.setClock([] { return WriteTime; });
     if (newAdministrator) bench.radio.setBlock(0x4068, sim::nameBlock("dealer"));
-    bench.session.deviceInfo.Edit8.setText("AB");
-    bench.session.deviceInfo.CheckBox2.setChecked(user);
+    bench.session.deviceInfo.userNameToWrite.setText("AB");
+    bench.session.deviceInfo.writeUserName.setChecked(user);
     bench.session.writeFactoryDate.setChecked(factoryDate);
-    bench.session.functions.Edit20.setText("1234");
-    bench.session.functions.CheckBox35.setChecked(password);
+    bench.session.functions.newPassword.setText("1234");
+    bench.session.functions.writeNewPassword.setChecked(password);
 
     const ExchangeResult result = bench.run(ExchangeKind::Write);
     QVERIFY2(result.ok, qPrintable(result.message));
@@ -158,7 +158,7 @@ class ExchangeWriteTest : public QObject {
     for (int i = 0; i < blocks.size(); ++i)
       QCOMPARE(sim::hexText(bench.radio.block(blocks.at(i))), data.at(i));
     // The device information keeps what the shared part read.
-    QCOMPARE(bench.session.deviceInfo.Edit3.text(), newAdministrator ? "dealer" : "user");
+    QCOMPARE(bench.session.deviceInfo.administrator.text(), newAdministrator ? "dealer" : "user");
   }
 
   // A channel file saved in any of the three languages and written with the program in any of
@@ -218,9 +218,9 @@ class ExchangeWriteTest : public QObject {
     QVERIFY(bench.sent.isEmpty());
 
     // Choosing a value in the control replaces the file's; -1 is no selection, as always.
-    bench.session.functions.ComboBox2.setIndex(4);
-    bench.session.functions.CheckBox2.setChecked(true);
-    bench.session.functions.CheckBox2.setChecked(false);
+    bench.session.functions.squelchLevel.setIndex(4);
+    bench.session.functions.endTone.setChecked(true);
+    bench.session.functions.endTone.setChecked(false);
     QVERIFY2(writeRefusal(bench.session).isEmpty(), qPrintable(writeRefusal(bench.session)));
     const Result<OpenedChannelFile> reopened = reopenWith(bench.session, {{7, "-1 "}});
     QVERIFY2(reopened.ok(), qPrintable(reopened.problem().text()));
@@ -260,18 +260,18 @@ class ExchangeWriteTest : public QObject {
     if (what == "frequency") bench.session.channels.setCell(1, 3, "435.125");
     if (what == "tone") bench.session.channels.setCell(2, 4, "D99");
     if (what == "password") {
-      bench.session.functions.Edit20.setText("12*4");
-      bench.session.functions.CheckBox35.setChecked(true);
+      bench.session.functions.newPassword.setText("12*4");
+      bench.session.functions.writeNewPassword.setChecked(true);
     }
     if (what == "user") {
-      bench.session.deviceInfo.Edit8.setText("Ωmega");
-      bench.session.deviceInfo.CheckBox2.setChecked(true);
+      bench.session.deviceInfo.userNameToWrite.setText("Ωmega");
+      bench.session.deviceInfo.writeUserName.setChecked(true);
     }
     if (what == "user control") {
-      bench.session.deviceInfo.Edit8.setText("AB\tC");
-      bench.session.deviceInfo.CheckBox2.setChecked(true);
+      bench.session.deviceInfo.userNameToWrite.setText("AB\tC");
+      bench.session.deviceInfo.writeUserName.setChecked(true);
     }
-    if (what == "dtmf") bench.session.functions.Edit8.setText("12E");
+    if (what == "dtmf") bench.session.functions.dtmfCode.setText("12E");
     if (what == "band") bench.session.channels.setCell(1, 3, "999.00000");
     if (what == "ctcss") bench.session.channels.setCell(4, 4, "300.0");
     if (what == "power") bench.session.channels.setCell(5, 3, "Max");

@@ -322,11 +322,11 @@ class SafeWriteTest : public QObject {
     FunctionSettings& functions = bench.session.functions;
     newChannelData(bench.session);
     functions.setLongPressTenths(10);
-    functions.CheckBox6.setChecked(false);
+    functions.fanSwitch.setChecked(false);
     QVERIFY(openChannelFile(bench.session, path).ok());
     if (userSetsRental) {
-      functions.UpDown9.setValue(5);
-      functions.UpDown10.setValue(30);
+      functions.rentalHours.setValue(5);
+      functions.rentalMinutes.setValue(30);
     }
     if (!backup) bench.exchange.setWriteSafety({false, true, false});
     const QByteArray before = bench.radio.memory();

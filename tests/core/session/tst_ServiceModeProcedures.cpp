@@ -60,10 +60,10 @@ class ServiceModeProceduresTest : public QObject {
 
   void squelchEntersAndLeavesServiceMode() {
     ServiceBench bench;
-    bench.values.Label25.setText(SupplyOk);
+    bench.values.supplyResult.setText(SupplyOk);
     QVERIFY(bench.adjustSquelch().ok());
     QCOMPARE(bench.relay.sent, (QStringList{ServiceHandshake, Status, Closing}));
-    QCOMPARE(bench.values.Label25.text(), SupplyOk);
+    QCOMPARE(bench.values.supplyResult.text(), SupplyOk);
   }
 
   void unansweredServiceHandshakeFailsAfterThreeTries() {
@@ -111,7 +111,7 @@ class ServiceModeProceduresTest : public QObject {
     const ServiceResult result = bench.adjustSupply();
     QVERIFY2(result.ok(), qPrintable(result.detail()));
     QVERIFY(!adjustmentMessage(result));
-    QCOMPARE(bench.values.Label25.text(), label);
+    QCOMPARE(bench.values.supplyResult.text(), label);
     QCOMPARE(hexText(bench.radio.serviceBlock(serviceframes::SupplyCalibrationAddress, 1)), stored);
     QCOMPARE(bench.relay.sent.size(), label == SupplyOk ? 5 : 4);
   }
@@ -121,7 +121,7 @@ class ServiceModeProceduresTest : public QObject {
     QVERIFY(bench.adjustSupply().ok());
     QCOMPARE(bench.relay.sent,
              (QStringList{ServiceHandshake, Status, Measure, "570301BE60", Closing}));
-    QCOMPARE(bench.values.Label25.text(), SupplyOk);
+    QCOMPARE(bench.values.supplyResult.text(), SupplyOk);
     QCOMPARE(bench.radio.serviceWriteRequests(),
              QList<quint16>{serviceframes::SupplyCalibrationAddress});
   }
@@ -133,7 +133,7 @@ class ServiceModeProceduresTest : public QObject {
     QVERIFY(bench.adjustSupply().ok());
     QCOMPARE(bench.relay.sent, (QStringList{ServiceHandshake, Status, Measure, Measure,
                                             "570301BE60", "570301BE60", "570301BE60", Closing}));
-    QCOMPARE(bench.values.Label25.text(), SupplyOk);
+    QCOMPARE(bench.values.supplyResult.text(), SupplyOk);
   }
 
   void supplyFailures_data() {
@@ -151,13 +151,13 @@ class ServiceModeProceduresTest : public QObject {
     QFETCH(QString, reply);
     QFETCH(QString, step);
     ServiceBench bench;
-    bench.values.Label25.setText(SupplyOk);
+    bench.values.supplyResult.setText(SupplyOk);
     bench.relay.answer(frame, {reply});
     const ServiceResult result = bench.adjustSupply();
     QCOMPARE(result.outcome, ServiceResult::Outcome::LinkFailed);
     QVERIFY2(result.detail().contains(step), qPrintable(result.detail()));
     QVERIFY2(result.detail().at(0).isUpper(), qPrintable(result.detail()));
-    QVERIFY(bench.values.Label25.text().isEmpty());
+    QVERIFY(bench.values.supplyResult.text().isEmpty());
     QCOMPARE(bench.relay.sent.last(), Closing);
   }
 

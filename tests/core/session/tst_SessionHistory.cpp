@@ -34,15 +34,15 @@ QString fixtureFile(const QTemporaryDir& dir) {
 
 // A change of the user's that the history takes as a step.
 void changeSettings(Session& s) {
-  s.functions.ComboBox2.setIndex(6);
-  s.functions.CheckBox2.setChecked(!s.functions.CheckBox2.isChecked());
+  s.functions.squelchLevel.setIndex(6);
+  s.functions.endTone.setChecked(!s.functions.endTone.isChecked());
   s.history.settle();
 }
 
 // A click on a channel's power cell.
 void togglePower(Session& s, int row) {
-  s.channelEditor.StringGrid1SelectCell();
-  s.channelEditor.StringGrid1Click(ChannelTable::PowerColumn, row);
+  s.channelEditor.gridSelectingCell();
+  s.channelEditor.gridClicked(ChannelTable::PowerColumn, row);
 }
 
 // What the data model holds: the channels as values, the cells' notes, and every setting, the
@@ -78,7 +78,7 @@ class SessionHistoryTest : public QObject {
     ExchangeBench bench;
     Session& s = bench.session;
     changeSettings(s);
-    s.history.apart([&] { s.deviceInfo.Edit9.setText("OLD"); });
+    s.history.apart([&] { s.deviceInfo.storedUserName.setText("OLD"); });
     const QStringList before = stateOf(s);
     QCOMPARE(s.history.windowTitle(), QString("SKIF *"));
 
@@ -87,7 +87,7 @@ class SessionHistoryTest : public QObject {
     const Result<OpenedChannelFile> opened = openChannelFile(s, path);
     QVERIFY(opened.ok() && opened->applied());
     const QStringList after = stateOf(s);
-    QCOMPARE(s.shell.ComboBand.text(), QString("410-420MHz"));
+    QCOMPARE(s.shell.bandList.text(), QString("410-420MHz"));
     QCOMPARE(s.history.fileName(), path);
     QCOMPARE(s.history.windowTitle(), QString("SKIF   [410-420MHz] - radio.tr19"));
     QCOMPARE(undoText(s), QString("Undo: open radio.tr19"));
@@ -154,9 +154,9 @@ class SessionHistoryTest : public QObject {
     ExchangeBench bench(options);
     Session& s = bench.session;
     s.channels.setCell(1, 9, "460.00000");
-    s.shell.ComboBand.setIndex(1);
+    s.shell.bandList.setIndex(1);
     changeSettings(s);
-    s.history.apart([&] { s.deviceInfo.Edit9.setText("OLD"); });
+    s.history.apart([&] { s.deviceInfo.storedUserName.setText("OLD"); });
     const QStringList before = stateOf(s);
     const QString undoBefore = undoText(s);
 
@@ -173,7 +173,7 @@ class SessionHistoryTest : public QObject {
     QVERIFY(after != before);
     // A read shown as far as it came stops before channel 9, which keeps what it held.
     QCOMPARE(s.channels.cell(1, 9) == "460.00000", fails);
-    QCOMPARE(s.deviceInfo.Edit9.text(), QString("DEMO"));
+    QCOMPARE(s.deviceInfo.storedUserName.text(), QString("DEMO"));
     QCOMPARE(undoText(s),
              fails ? QString("Undo: read the radio, incomplete") : QString("Undo: read the radio"));
     QCOMPARE(s.history.isModified(), fails);

@@ -34,8 +34,8 @@ class ShellStateTest : public QObject {
     QVERIFY(shell.ModelIdHex().isEmpty());
     QCOMPARE(shell.caption(), QString("Q5_TS"));
     QSignalSpy reload(&shell, &ShellState::languageReloadRequested);
-    shell.ComboBox11.setIndex(0);
-    shell.ComboBox11Change();
+    shell.modelList.setIndex(0);
+    shell.modelSelected();
     QCOMPARE(shell.ModelIdHex(), QString("54522D785A09FF06"));
     QCOMPARE(shell.caption(), QString("SKIF"));
     QCOMPARE(reload.count(), 1);
@@ -44,11 +44,11 @@ class ShellStateTest : public QObject {
 
   void noModelSelectedLeavesTheIdentifierAndEmptiesTheCaption() {
     ShellState shell;
-    shell.ComboBox11.setIndex(0);
-    shell.ComboBox11Change();
+    shell.modelList.setIndex(0);
+    shell.modelSelected();
     QSignalSpy reload(&shell, &ShellState::languageReloadRequested);
-    shell.ComboBox11.setIndex(-1);
-    shell.ComboBox11Change();
+    shell.modelList.setIndex(-1);
+    shell.modelSelected();
     QCOMPARE(shell.ModelIdHex(), QString("54522D785A09FF06"));
     QCOMPARE(shell.caption(), QString());
     QCOMPARE(reload.count(), 1);
@@ -91,9 +91,9 @@ class ShellStateTest : public QObject {
     QCOMPARE(shell.PortNumber(), 7);
     QCOMPARE(port.count(), 1);
     QVERIFY(shell.SinglePortMode());
-    QCOMPARE(shell.ComboBox11.index(), 0);
+    QCOMPARE(shell.modelList.index(), 0);
     QCOMPARE(shell.languageNumber(), 3);
-    QCOMPARE(shell.ComboBand.entries(), settings.bands);
+    QCOMPARE(shell.bandList.entries(), settings.bands);
     QCOMPARE(shell.bandText(), QString("450-470MHz"));
     QCOMPARE(shell.HandshakeWord(), QString("PROGRA"));
     QVERIFY(shell.factoryEnabled());
@@ -118,13 +118,13 @@ class ShellStateTest : public QObject {
     settings.bands = QStringList{"400-470MHz", "400-430MHz"};
     settings.bandIndex = bandIndex;
     shell.applySettings(settings);
-    shell.ComboBox11Change();
+    shell.modelSelected();
     const bool modelExists = modelIndex == 0;
     const bool bandExists = bandIndex >= 0 && bandIndex < 2;
-    QCOMPARE(shell.ComboBox11.hasSelection(), modelExists);
+    QCOMPARE(shell.modelList.hasSelection(), modelExists);
     QCOMPARE(shell.ModelIdHex().isEmpty(), !modelExists);
     QCOMPARE(shell.caption().isEmpty(), !modelExists);
-    QCOMPARE(shell.ComboBand.hasSelection(), bandExists);
+    QCOMPARE(shell.bandList.hasSelection(), bandExists);
     QCOMPARE(shell.bandText().isEmpty(), !bandExists);
 
     // At exit "none" is written as -1.
@@ -141,7 +141,7 @@ class ShellStateTest : public QObject {
     shell.applySettings(settings);
     shell.setPortNumber(12);
     shell.setLanguageNumber(2);
-    shell.ComboBand.setIndex(shell.ComboBand.append("400-430MHz"));
+    shell.bandList.setIndex(shell.bandList.append("400-430MHz"));
     shell.portMap().setSavedDevice(12, "/dev/ttyS11");
     shell.portMap().setRunDevice(1, "/dev/pts/4");
     shell.setBackupBeforeWrite(false);
@@ -181,12 +181,12 @@ class ShellStateTest : public QObject {
     for (int i = 0; i < 64; ++i) settings.bands << QStringLiteral("%1-470MHz").arg(400 + i);
     ShellState before;
     before.applySettings(settings);
-    before.ComboBand.setIndex(before.ComboBand.append("410-420MHz"));
+    before.bandList.setIndex(before.bandList.append("410-420MHz"));
     IniFile ini;
     q5::writeShellSettings(before.collectSettings(), ini);
     ShellState after;
     after.applySettings(q5::readShellSettings(ini, q5::FixedLocale('.', true)).settings);
-    QCOMPARE(after.ComboBand.count(), 65);
+    QCOMPARE(after.bandList.count(), 65);
     QCOMPARE(after.bandText(), QString("410-420MHz"));
   }
 
@@ -200,7 +200,7 @@ class ShellStateTest : public QObject {
 
   void anOpenedFileShowsItsBandInTheCaption() {
     ShellState shell;
-    shell.ComboBand.setIndex(0);
+    shell.bandList.setIndex(0);
     shell.setFileCaption();
     QCOMPARE(shell.caption(), QString("SKIF   [400-470MHz]"));
   }
