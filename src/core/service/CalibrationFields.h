@@ -11,7 +11,7 @@
 namespace q5 {
 
 // The radio's calibration values, as the factory adjustment window shows them. Each value is one
-// field of the window, named by the number of its text box (401 for Edit401), and lives in one
+// field of the window, named by its number (401 is high power, low band), and lives in one
 // byte (the fine tune: one 16-bit word) of three 8-byte blocks of the programming address space.
 
 // The texts of calibration fields by field number. A read, the service file and the window
@@ -26,7 +26,7 @@ enum class FieldEncoding {
 
 // What the window and the radio know about one field.
 struct CalibrationField {
-  int number = 0;      // 401 for Edit401
+  int number = 0;      // 201 to 204, 401 to 415
   QString caption;     // where the field stands in the window: its row (and column)
   quint16 block = 0;   // CalibrationBlockA, B or C
   int byteOffset = 0;  // the first byte in the block
@@ -47,7 +47,7 @@ const QList<CalibrationField>& calibrationFields();
 const CalibrationField* calibrationField(int number);
 // The field numbers in the order the service file keeps them: 201 to 204, then 401 to 415.
 QList<int> serviceFileFieldOrder();
-// "Edit401 (高功率 / 低段)", for messages.
+// The field as messages name it: the window's name of its text box and its caption.
 QString fieldName(const CalibrationField& field);
 
 // Field encodings. Each encoder takes the field's text and gives its bytes, or refuses a text

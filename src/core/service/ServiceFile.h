@@ -12,8 +12,8 @@ namespace q5 {
 // code page.
 //   1      "VR-300"
 //   2      empty
-//   3-6    the texts of Edit201 to Edit204
-//   7-21   the texts of Edit401 to Edit415, in numeric order
+//   3-6    the texts of fields 201 to 204
+//   7-21   the texts of fields 401 to 415, in numeric order
 //   22     empty
 namespace servicefile {
 
