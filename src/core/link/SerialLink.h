@@ -124,6 +124,8 @@ class SerialLink : public QObject {
   std::unique_ptr<SerialPortDevice> ownedPort_;
   QString RxHex_;
   int EchoHexLength_ = 0;
+  // Where in RxHex the echo of the last request begins.
+  qsizetype echoStart_ = 0;
   bool SinglePortMode_ = false;
   QString lastError_;
   // The hex text of the last few frames put on the line, newest last.
