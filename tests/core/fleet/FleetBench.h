@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "EventWaits.h"
 #include "RadioMemory.h"
 #include "SimulatedRadio.h"
 #include "TestPaths.h"
@@ -124,7 +125,8 @@ class FleetBench {
         QObject::connect(&fleet, &FleetExchange::finished, [&ended] { ended = true; });
     fleet.setPlan(plan);
     fleet.start(targets);
-    const bool finished = QTest::qWaitFor([&] { return ended; }, 60000);
+    const bool finished =
+        waitUntil(&fleet, &FleetExchange::finished, 60000, [&ended] { return ended; });
     QObject::disconnect(heard);
     return finished;
   }
