@@ -33,9 +33,7 @@ class SimulatedRadioTest : public QObject {
     RadioOptions options;
     options.handshakeWord = radioWord;
     RadioOnCable cable(options);
-    cable.send(frame);
-    QTest::qWait(50);
-    QCOMPARE(hexText(cable.received), expected);
+    QCOMPARE(cable.answerTo(frame), expected);
   }
 
   // What the program reads first from a radio, for the images the options set up.
@@ -142,7 +140,8 @@ class SimulatedRadioTest : public QObject {
     RadioOnCable cable(options);
     const int count = int(hexBytes(expected).size());
     QCOMPARE(cable.request(frame, count), hexText(hexBytes(expected)));
-    QTest::qWait(30);
+    // Nothing more comes: the radio answers as it takes a frame, so all of it is there by now.
+    cable.takeWaiting();
     QCOMPARE(hexText(cable.received), hexText(hexBytes(expected)));
   }
 
