@@ -63,10 +63,13 @@ bool RunningSim::readLine(QString& line) {
 }
 
 bool RunningSim::waitForLog(const QString& text, int count, int limitMs) {
-  return waitUntil(&process_, &QProcess::readyReadStandardError, limitMs, [&] {
-    log_ += QString::fromLocal8Bit(process_.readAllStandardError());
-    return log_.count(text) >= count;
-  });
+  return waitUntil(&process_, &QProcess::readyReadStandardError, limitMs,
+                   [&] { return logCount(text) >= count; });
+}
+
+qsizetype RunningSim::logCount(const QString& text) {
+  log_ += QString::fromLocal8Bit(process_.readAllStandardError());
+  return log_.count(text);
 }
 
 bool RunningSim::stop(int signalNumber) {

@@ -50,7 +50,10 @@ class CabledRadio {
     plugIn(options);
     QObject::connect(&end, &SerialPortDevice::readyRead, [this] {
       const QByteArray bytes = end.readAll();
-      if (radio) radio->receive(bytes);
+      if (radio)
+        radio->receive(bytes);
+      else
+        unheard << sim::hexText(bytes);
     });
   }
   // A new radio answers on the cable from now on.
@@ -64,6 +67,8 @@ class CabledRadio {
 
   MemoryPort end;
   std::unique_ptr<sim::SimulatedRadio> radio;
+  // What reached the cable while no radio was plugged in, one write of the program's a line.
+  QStringList unheard;
 };
 
 class FleetBench {
