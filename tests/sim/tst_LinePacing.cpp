@@ -102,8 +102,10 @@ class LinePacingTest : public QObject {
     });
 
     clock.start();
-    cable.send(frames);
-    QTRY_COMPARE_WITH_TIMEOUT(int(cable.received.size()), replyBytes, WaitLimitMs);
+    // Taken as each byte comes: a wait that slept between looks would take them late, and could
+    // hide a byte that came too early.
+    cable.request(frames, replyBytes, WaitLimitMs);
+    QCOMPARE(int(cable.received.size()), replyBytes);
 
     for (int k = 1; k <= replyBytes; ++k) {
       const double earliestMs = (leadBytes + k) * ByteMs + latency;

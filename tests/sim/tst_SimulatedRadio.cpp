@@ -270,8 +270,8 @@ class SimulatedRadioTest : public QObject {
     RadioOnCable cable(options);
     QElapsedTimer clock;
     clock.start();
-    cable.send("52407008");
-    QTRY_COMPARE_WITH_TIMEOUT(int(cable.received.size()), 12, 5000);
+    cable.request("52407008", 12, 5000);
+    QCOMPARE(int(cable.received.size()), 12);
     QVERIFY(clock.elapsed() >= 500);
     QCOMPARE(hexText(cable.received), QString("5740700854522D785A09FF06"));
   }
