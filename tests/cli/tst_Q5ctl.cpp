@@ -179,15 +179,23 @@ class Q5ctlTest : public QObject {
   // A cable that echoes every byte works only when q5ctl is told so.
   void singlePortCable_data() {
     QTest::addColumn<bool>("singlePort");
+    QTest::addColumn<QStringList>("radio");
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("told") << true << 0;
-    QTest::newRow("not told") << false << 1;
+    const QStringList echoing{"--pty", "--sample", "--echo"};
+    QTest::newRow("told") << true << echoing << 0;
+    // Each echo comes back at once, each reply only after a turnaround longer than the four
+    // hand-shake tries take, so every try finds its own echo. With no turnaround the outcome
+    // would depend on how the bytes fall into q5ctl's reads: an echo that comes alone ends its
+    // try, the next try then takes the reply before as its own, and the reads pass over each
+    // echo as bytes left from before, so that info succeeds.
+    QTest::newRow("not told") << false << (echoing + QStringList{"--latency", "2000"}) << 1;
   }
   void singlePortCable() {
     QFETCH(bool, singlePort);
+    QFETCH(QStringList, radio);
     QFETCH(int, exitCode);
     RunningSim sim;
-    QVERIFY(sim.start({"--pty", "--sample", "--echo"}));
+    QVERIFY(sim.start(radio));
     QStringList arguments{"info", "--port", sim.device};
     if (singlePort) arguments << "--single-port";
     const Outcome outcome = bench_.run(arguments);
@@ -195,8 +203,8 @@ class Q5ctlTest : public QObject {
     if (singlePort) {
       QVERIFY2(outcome.out.contains(QRegularExpression("User: +DEMO")), qPrintable(outcome.out));
     } else {
-      // Which step the echoes break first depends on how the replies fall into the waits; the
-      // message says to switch single-port mode on, whichever it is.
+      // Every hand-shake try takes its echo for the reply; the message says to switch
+      // single-port mode on.
       QVERIFY2(outcome.err.contains("info failed: The radio did not answer"),
                qPrintable(outcome.err));
       QVERIFY2(outcome.err.contains("switch single-port mode on and try again."),

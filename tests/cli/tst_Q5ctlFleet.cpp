@@ -2,6 +2,7 @@
 #include <array>
 #include <csignal>
 
+#include "EventWaits.h"
 #include "ImageFile.h"
 #include "PseudoTerminal.h"
 #include "Q5ctlBench.h"
@@ -17,6 +18,9 @@ using test::RunningSim;
 namespace {
 
 constexpr int RadioCount = 4;
+// Lines of radiosim's frame log.
+const QString EndFrame = QStringLiteral("programming 646F ");
+const QString BlockWrite = QStringLiteral("programming 57");
 
 // The channels, the function settings and the rental block: what every radio of a fleet holds
 // alike after the write.
@@ -146,27 +150,44 @@ class Q5ctlFleetTest : public QObject {
   // unplugged, the next one plugged in is written; Ctrl+C ends the run.
   void watchWritesEachRadioThatIsPluggedInOnce() {
     RunningSim sim;
-    QVERIFY(sim.start({"--pty", "--sample", "--image", image(0)}));
+    QVERIFY(sim.start({"--pty", "--sample", "--log", "--image", image(0)}));
     const QString file = changedChannelFile(sim.device);
     QVERIFY(!file.isEmpty());
     const QString report = bench_.filePath("line.csv");
     QProcess q5ctl;
-    QVERIFY(bench_.start(
-        q5ctl, {"write", "-i", file, "--port", sim.device, "--watch", "--report", report}));
+    QVERIFY(bench_.start(q5ctl, {"write", "-i", file, "--port", sim.device, "--watch", "--report",
+                                 report, "--trace"}));
     QString out;
+    QString trace;
     const auto radioLines = [&] {
-      q5ctl.waitForReadyRead(100);
       out += QString::fromUtf8(q5ctl.readAllStandardOutput());
       return out.count(sim.device + ": SKIF");
     };
-    QVERIFY(QTest::qWaitFor([&] { return radioLines() == 1; }, 20000));
-    QTest::qWait(2500);  // two polls or more that the same radio answers
+    const auto missedReplies = [&] {
+      trace += QString::fromUtf8(q5ctl.readAllStandardError());
+      return trace.count("no reply within");
+    };
+    const auto printedRadios = [&](int count) {
+      return test::waitUntil(&q5ctl, &QProcess::readyReadStandardOutput, 20000,
+                             [&] { return radioLines() == count; });
+    };
+    QVERIFY(printedRadios(1));
+    // Two polls or more that the same radio answers, each ending with the end frame, and no
+    // block written meanwhile.
+    const qsizetype polled = sim.logCount(EndFrame);
+    const qsizetype written = sim.logCount(BlockWrite);
+    QVERIFY(sim.waitForLog(EndFrame, int(polled) + 2));
+    QCOMPARE(sim.logCount(BlockWrite), written);
     QCOMPARE(radioLines(), 1);
 
     QVERIFY(sim.signal(SIGUSR1));
-    QTest::qWait(1500);
+    // q5ctl takes the port for empty once a whole poll, four hand-shake tries, has gone
+    // unanswered; a radio plugged in after that is a new one.
+    const qsizetype missed = missedReplies();
+    QVERIFY(test::waitUntil(&q5ctl, &QProcess::readyReadStandardError, 20000,
+                            [&] { return missedReplies() >= missed + 4; }));
     QVERIFY(sim.signal(SIGUSR2));
-    QVERIFY(QTest::qWaitFor([&] { return radioLines() == 2; }, 20000));
+    QVERIFY(printedRadios(2));
     ::kill(pid_t(q5ctl.processId()), SIGINT);
     QVERIFY(q5ctl.waitForFinished(10000));
     out += QString::fromUtf8(q5ctl.readAllStandardOutput());

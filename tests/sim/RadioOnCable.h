@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QTest>
+#include <QSignalSpy>
 
+#include "EventWaits.h"
 #include "RadioMemory.h"
 #include "SimulatedRadio.h"
 #include "link/MemoryPort.h"
@@ -28,20 +28,39 @@ class RadioOnCable {
     received.clear();
     send(hex);
     // A timeout shows in what the caller compares.
-    static_cast<void>(QTest::qWaitFor([&] { return received.size() >= count; }, limitMs));
+    static_cast<void>(waitUntil(&program, &SerialPortDevice::readyRead, limitMs,
+                                [&] { return received.size() >= count; }));
     return sim::hexText(received);
   }
 
-  // Sends the frames and returns what came back once the radio has taken `frames` more frames
-  // and the line has had time to deliver an answer.
+  // Sends the frames and returns what came back once the radio has taken `frames` more frames.
+  // A radio without a turnaround or line timing answers a frame as it takes it, so that all of
+  // its answer waits at the program's end by then, only not yet announced.
   QString settle(const QString& hex, int frames = 1) {
     received.clear();
     const qsizetype before = radio.receivedFrames().size();
     send(hex);
-    static_cast<void>(
-        QTest::qWaitFor([&] { return radio.receivedFrames().size() >= before + frames; }, 2000));
-    QTest::qWait(30);
+    static_cast<void>(waitUntil(&radioEnd, &SerialPortDevice::readyRead, 2000,
+                                [&] { return radio.receivedFrames().size() >= before + frames; }));
+    takeWaiting();
     return sim::hexText(received);
+  }
+
+  // Sends bytes and returns what came back once the radio has taken them all, whether they
+  // make a frame or not; for a radio without a turnaround or line timing, as settle().
+  QString answerTo(const QString& hex) {
+    received.clear();
+    QSignalSpy taken(&radioEnd, &SerialPortDevice::readyRead);
+    send(hex);
+    static_cast<void>(taken.wait(2000));
+    takeWaiting();
+    return sim::hexText(received);
+  }
+
+  // Takes into `received` what has come to the program's end and was not announced yet.
+  void takeWaiting() {
+    for (QByteArray bytes = program.readAll(); !bytes.isEmpty(); bytes = program.readAll())
+      received += bytes;
   }
 
   MemoryPort program{QStringLiteral("program")};

@@ -40,7 +40,8 @@ class LinePacingTest : public QObject {
     QVERIFY(fired.wait(WaitLimitMs));
     QVERIFY2(clock.nsecsElapsed() >= waitNs, qPrintable(QString::number(clock.nsecsElapsed())));
     QVERIFY(!timer.isActive());
-    QTest::qWait(20);
+    // It does not fire again: a second firing would be due at once, so a short look is enough.
+    QVERIFY(!fired.wait(20));
     QCOMPARE(fired.count(), 1);
   }
 
@@ -53,7 +54,9 @@ class LinePacingTest : public QObject {
     clock.start();
     QVERIFY(fired.wait(WaitLimitMs));
     QVERIFY2(clock.elapsed() >= 29, qPrintable(QString::number(clock.elapsed())));
-    QTest::qWait(40);
+    // Once, not once for each start: another firing would be due within the later wait's
+    // length, so a look a little longer than that is enough.
+    QVERIFY(!fired.wait(40));
     QCOMPARE(fired.count(), 1);
   }
 
@@ -63,7 +66,8 @@ class LinePacingTest : public QObject {
     timer.start(1000000);
     timer.stop();
     QVERIFY(!timer.isActive());
-    QTest::qWait(20);
+    // It stays silent past the 1 ms it was started for, with time to spare for a late wake-up.
+    QVERIFY(!fired.wait(20));
     QCOMPARE(fired.count(), 0);
   }
 
@@ -98,8 +102,10 @@ class LinePacingTest : public QObject {
     });
 
     clock.start();
-    cable.send(frames);
-    QTRY_COMPARE_WITH_TIMEOUT(int(cable.received.size()), replyBytes, WaitLimitMs);
+    // Taken as each byte comes: a wait that slept between looks would take them late, and could
+    // hide a byte that came too early.
+    cable.request(frames, replyBytes, WaitLimitMs);
+    QCOMPARE(int(cable.received.size()), replyBytes);
 
     for (int k = 1; k <= replyBytes; ++k) {
       const double earliestMs = (leadBytes + k) * ByteMs + latency;

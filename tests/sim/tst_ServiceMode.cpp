@@ -54,9 +54,7 @@ class ServiceModeTest : public QObject {
     RadioOptions options;
     options.handshakeWord = radioWord;
     RadioOnCable cable(options);
-    cable.send(frame);
-    QTest::qWait(50);
-    QCOMPARE(hexText(cable.received), normalized(expected));
+    QCOMPARE(cable.answerTo(frame), normalized(expected));
     QCOMPARE(cable.radio.inServiceMode(), inService);
   }
 

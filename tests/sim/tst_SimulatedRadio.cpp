@@ -33,9 +33,7 @@ class SimulatedRadioTest : public QObject {
     RadioOptions options;
     options.handshakeWord = radioWord;
     RadioOnCable cable(options);
-    cable.send(frame);
-    QTest::qWait(50);
-    QCOMPARE(hexText(cable.received), expected);
+    QCOMPARE(cable.answerTo(frame), expected);
   }
 
   // What the program reads first from a radio, for the images the options set up.
@@ -142,7 +140,8 @@ class SimulatedRadioTest : public QObject {
     RadioOnCable cable(options);
     const int count = int(hexBytes(expected).size());
     QCOMPARE(cable.request(frame, count), hexText(hexBytes(expected)));
-    QTest::qWait(30);
+    // Nothing more comes: the radio answers as it takes a frame, so all of it is there by now.
+    cable.takeWaiting();
     QCOMPARE(hexText(cable.received), hexText(hexBytes(expected)));
   }
 
@@ -271,8 +270,8 @@ class SimulatedRadioTest : public QObject {
     RadioOnCable cable(options);
     QElapsedTimer clock;
     clock.start();
-    cable.send("52407008");
-    QTRY_COMPARE_WITH_TIMEOUT(int(cable.received.size()), 12, 5000);
+    cable.request("52407008", 12, 5000);
+    QCOMPARE(int(cable.received.size()), 12);
     QVERIFY(clock.elapsed() >= 500);
     QCOMPARE(hexText(cable.received), QString("5740700854522D785A09FF06"));
   }

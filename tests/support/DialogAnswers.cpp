@@ -1,7 +1,6 @@
 #include "DialogAnswers.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -16,8 +15,7 @@ void DialogAnswers::chooseFile(QFileDialog& dialog, const QString& path) {
     name->setText(QFileInfo(path).fileName());
 }
 
-void DialogAnswers::answer() {
-  QWidget* modal = QApplication::activeModalWidget();
+void DialogAnswers::answer(QWidget* modal) {
   if (!modal || modal == answered_ || answers_.isEmpty()) return;
   answered_ = modal;
   const Answer next = answers_.takeFirst();

@@ -6,7 +6,8 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
+
+#include "WindowWatch.h"
 
 class QFileDialog;
 
@@ -14,13 +15,10 @@ namespace q5::test {
 
 // Answers the modal dialogs the window shows, in turn, as a user would: a message box with one
 // of its buttons, a file dialog with a file (or cancelled, for an empty one). Keeps a line for
-// each: the message box's text, or "file dialog". The answers are given while the test waits.
+// each: the message box's text, or "file dialog". Each dialog is answered as it shows.
 class DialogAnswers {
  public:
-  DialogAnswers() {
-    QObject::connect(&poll_, &QTimer::timeout, [this] { answer(); });
-    poll_.start(10);
-  }
+  DialogAnswers() = default;
   void button(QMessageBox::StandardButton button) { answers_.append(Answer{button, {}}); }
   void file(const QString& path) { answers_.append(Answer{QMessageBox::NoButton, path}); }
 
@@ -37,11 +35,11 @@ class DialogAnswers {
     QString file;
   };
 
-  void answer();
+  void answer(QWidget* modal);
 
-  QTimer poll_;
   QList<Answer> answers_;
   QPointer<QWidget> answered_;
+  WindowWatch watch_{[this](QWidget* modal) { answer(modal); }};
 };
 
 }  // namespace q5::test

@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include "EventWaits.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "link/PortFactory.h"
@@ -20,7 +21,8 @@ bool MainWindowBench::start(const QByteArray& settings) {
   form_->activateWindow();
   if (!QTest::qWaitForWindowExposed(form_.get())) return false;
   // Start-up numbers the rows once the first showing is complete.
-  return QTest::qWaitFor([this] { return !session_.channels.cell(0, 1).isEmpty(); });
+  return waitUntil(&session_.channels, &QAbstractItemModel::headerDataChanged, 20000,
+                   [this] { return !session_.channels.cell(0, 1).isEmpty(); });
 }
 
 }  // namespace q5::test

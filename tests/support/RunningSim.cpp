@@ -1,8 +1,8 @@
 #include "RunningSim.h"
 
-#include <QTest>
 #include <algorithm>
 
+#include "EventWaits.h"
 #include "TestPaths.h"
 
 namespace q5::test {
@@ -63,12 +63,13 @@ bool RunningSim::readLine(QString& line) {
 }
 
 bool RunningSim::waitForLog(const QString& text, int count, int limitMs) {
-  return QTest::qWaitFor(
-      [&] {
-        log_ += QString::fromLocal8Bit(process_.readAllStandardError());
-        return log_.count(text) >= count;
-      },
-      limitMs);
+  return waitUntil(&process_, &QProcess::readyReadStandardError, limitMs,
+                   [&] { return logCount(text) >= count; });
+}
+
+qsizetype RunningSim::logCount(const QString& text) {
+  log_ += QString::fromLocal8Bit(process_.readAllStandardError());
+  return log_.count(text);
 }
 
 bool RunningSim::stop(int signalNumber) {

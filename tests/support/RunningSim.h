@@ -32,6 +32,8 @@ class RunningSim {
   // times in all since it started (with --log, "programming 57" once per block write it
   // received); false when it did not within the limit.
   bool waitForLog(const QString& text, int count = 1, int limitMs = 20000);
+  // How often radiosim has written `text` on stderr since it started, of what has come so far.
+  qsizetype logCount(const QString& text);
 
   // The device to open ("/dev/pts/3"), the first of `devices`; valid after start().
   QString device;

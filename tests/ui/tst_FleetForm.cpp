@@ -9,15 +9,18 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "DialogAnswers.h"
+#include "EventWaits.h"
 #include "FleetForm.h"
 #include "MainForm.h"
 #include "MainWindowBench.h"
 #include "QtTexts.h"
 #include "SimulatedRadio.h"
 #include "TestFiles.h"
+#include "WindowWatch.h"
 #include "link/MemoryPort.h"
 #include "link/PortFactory.h"
 
@@ -39,20 +42,6 @@ struct Radio {
   MemoryPort end;
   sim::SimulatedRadio radio;
 };
-
-// Once the file dialog is up, chooses `path` in it.
-void chooseFileWhenAsked(const QString& path) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, path] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    poll->deleteLater();
-    // The dialog comes up with the last report chosen; the name typed replaces it.
-    test::DialogAnswers::chooseFile(*dialog, path);
-    QMetaObject::invokeMethod(dialog, "accept");
-  });
-  poll->start(20);
-}
 
 }  // namespace
 
@@ -78,7 +67,11 @@ class FleetFormTest : public QObject {
   // Clicks a button that starts a search or a write, and waits for its end.
   [[nodiscard]] bool runWith(QPushButton* button) {
     button->click();
-    return QTest::qWaitFor([this] { return !board().running(); }, 60000);
+    return waitForTheEnd();
+  }
+  [[nodiscard]] bool waitForTheEnd() {
+    return test::waitUntil(&board(), &FleetBoard::runningChanged, 60000,
+                           [this] { return !board().running(); });
   }
 
  private slots:
@@ -154,7 +147,7 @@ class FleetFormTest : public QObject {
     window().close();
     QVERIFY(window().isVisible());
     QCOMPARE(window().statusText->text(), texts().text(375));
-    QVERIFY(QTest::qWaitFor([this] { return !board().running(); }, 60000));
+    QVERIFY(waitForTheEnd());
 
     QCOMPARE(table().index(0, 2).data().toString(), QString("SKIF  ALPHA"));
     QVERIFY(table().index(0, 5).data().toString().startsWith("Written: "));
@@ -181,15 +174,18 @@ class FleetFormTest : public QObject {
     const qsizetype lines = before.isEmpty() ? 1 + board().history().writes().size() : 1;
     const QString reportBefore = window().reportText->text();
     bool warned = false;
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, [&warned] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+    bool chosen = false;
+    test::WindowWatch watch([&warned, &chosen, path](QWidget* modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         warned = true;
-        box->accept();
+        return box->accept();
       }
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      if (!dialog || std::exchange(chosen, true)) return;
+      // The dialog comes up with the last report chosen; the name typed replaces it.
+      test::DialogAnswers::chooseFile(*dialog, path);
+      QMetaObject::invokeMethod(dialog, "accept");
     });
-    answer.start(20);
-    chooseFileWhenAsked(path);
     window().reportButton->click();
     QCOMPARE(warned, !before.isEmpty());
     QCOMPARE(test::readFile(path).count("\r\n"), lines);

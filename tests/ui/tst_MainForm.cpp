@@ -17,6 +17,7 @@
 #include "MainWindowBench.h"
 #include "QtTexts.h"
 #include "RWForm.h"
+#include "WindowWatch.h"
 #include "settings/IniFile.h"
 
 using namespace q5;
@@ -153,16 +154,12 @@ class MainFormTest : public QObject {
       // The filters of the dialog the command shows, which is then cancelled; any other modal
       // window is named instead, and closed.
       QStringList shown;
-      QTimer poll;
-      connect(&poll, &QTimer::timeout, [&shown, &poll] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) return;
-        poll.stop();
+      test::WindowWatch watch([&shown](QWidget* modal) {
+        if (!modal || !shown.isEmpty()) return;
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         shown = dialog ? dialog->nameFilters() : QStringList(modal->metaObject()->className());
         static_cast<QDialog*>(modal)->reject();
       });
-      poll.start(10);
       command->trigger();
       QCOMPARE(shown, QStringList(filter));
     }

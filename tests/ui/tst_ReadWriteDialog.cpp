@@ -8,12 +8,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "EventWaits.h"
 #include "MainForm.h"
 #include "RWForm.h"
 #include "RadioBackup.h"
 #include "SimulatedRadio.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
+#include "WindowWatch.h"
 #include "controls/SystemLocale.h"
 #include "link/MemoryPort.h"
 #include "link/PortFactory.h"
@@ -54,7 +56,8 @@ class ReadWriteDialogTest : public QObject {
     form_ = std::make_unique<TMainForm>(*session_, dir_.filePath("sysini.ini"));
     form_->show();
     return QTest::qWaitForWindowExposed(form_.get()) &&
-           QTest::qWaitFor([this] { return session_->channels.cell(0, 1) == "01"; });
+           test::waitUntil(&session_->channels, &QAbstractItemModel::headerDataChanged, 20000,
+                           [this] { return session_->channels.cell(0, 1) == "01"; });
   }
 
   QStringList rowTexts(int row) const {
@@ -67,24 +70,27 @@ class ReadWriteDialogTest : public QObject {
   // close the dialog while it runs, answers a failure message, and leaves.
   void runDialog(QAction* command, bool* closedWhileRunning) {
     TRWForm* dialog = form_->RWForm();
-    QTimer::singleShot(0, dialog, [this, dialog, closedWhileRunning] {
-      QTimer::singleShot(50, dialog, [dialog, closedWhileRunning] {
-        dialog->close();
-        *closedWhileRunning = !dialog->isVisible();
-      });
-      QTimer::singleShot(0, dialog, [dialog] { dialog->Button1->click(); });
-    });
+    RadioExchange& exchange = dialog->exchange();
+    const QMetaObject::Connection tryToClose =
+        connect(&exchange, &RadioExchange::runningChanged, dialog, [dialog, closedWhileRunning] {
+          if (!dialog->isRunning()) return;
+          dialog->close();
+          *closedWhileRunning = !dialog->isVisible();
+        });
     // A failure message, if any, is answered; then the dialog is left.
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, this, [dialog] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        box->accept();
-      } else if (!dialog->isRunning() && dialog->Button1->isEnabled() && dialog->isVisible()) {
+    bool ended = false;
+    const QMetaObject::Connection heard =
+        connect(&exchange, &RadioExchange::finished, this, [&ended] { ended = true; });
+    test::WindowWatch watch([dialog, &ended](QWidget* modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) return box->accept();
+      if (ended && modal == dialog && !dialog->isRunning() && dialog->Button1->isEnabled())
         dialog->Button2->click();
-      }
     });
-    answer.start(400);
+    watch.alsoOn(&exchange, &RadioExchange::finished);
+    QTimer::singleShot(0, dialog, [dialog] { dialog->Button1->click(); });
     command->trigger();
+    disconnect(tryToClose);
+    disconnect(heard);
   }
 
   // Runs a command's dialog: presses its start button, answers each message box with its
@@ -100,9 +106,8 @@ class ReadWriteDialogTest : public QObject {
     bool answered = false;
     const QMetaObject::Connection ended = connect(&dialog->exchange(), &RadioExchange::finished,
                                                   this, [&answered] { answered = true; });
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, this, [&] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+    test::WindowWatch watch([&](QWidget* modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         ending.boxes << box->text() << box->informativeText();
         ending.status = dialog->StatusText->text();
         for (QAbstractButton* button : box->buttons()) {
@@ -110,9 +115,9 @@ class ReadWriteDialogTest : public QObject {
         }
         return box->accept();
       }
-      if (answered && !dialog->isRunning() && dialog->isVisible()) dialog->Button2->click();
+      if (answered && modal == dialog && !dialog->isRunning()) dialog->Button2->click();
     });
-    answer.start(50);
+    watch.alsoOn(&dialog->exchange(), &RadioExchange::finished);
     QTimer::singleShot(0, dialog, [dialog] { dialog->Button1->click(); });
     command->trigger();
     disconnect(ended);
@@ -198,9 +203,8 @@ class ReadWriteDialogTest : public QObject {
     connect(&dialog->exchange(), &RadioExchange::finished, this,
             [&results](const ExchangeResult& result) { results << result; });
     bool offered = false;
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, this, [dialog, &offered] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+    test::WindowWatch watch([dialog, &offered, &results](QWidget* modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         for (QAbstractButton* button : box->buttons()) {
           if (!offered && button->text() == "Restore the backup") {
             offered = true;
@@ -208,11 +212,11 @@ class ReadWriteDialogTest : public QObject {
           }
         }
         box->accept();
-      } else if (!dialog->isRunning() && dialog->isVisible()) {
+      } else if (!results.isEmpty() && modal == dialog && !dialog->isRunning()) {
         dialog->Button2->click();
       }
     });
-    answer.start(200);
+    watch.alsoOn(&dialog->exchange(), &RadioExchange::finished);
     QTimer::singleShot(0, dialog, [dialog] { dialog->Button1->click(); });
     form_->CopyItem->trigger();
 
@@ -338,9 +342,7 @@ class ReadWriteDialogTest : public QObject {
     session_->history.settle();
 
     QStringList shown;
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, this, [&shown] {
-      QWidget* modal = QApplication::activeModalWidget();
+    test::WindowWatch watch([&shown](QWidget* modal) {
       if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         shown << box->text();
         // Enter: the default button.
@@ -351,7 +353,6 @@ class ReadWriteDialogTest : public QObject {
         modal->close();
       }
     });
-    answer.start(50);
     form_->FileNewItem->trigger();
     QCOMPARE(shown, QStringList({"The channel data has changed. Save the data read from the radio?",
                                  "QFileDialog"}));
@@ -387,9 +388,7 @@ class ReadWriteDialogTest : public QObject {
     QList<bool> cancelIsDefault;
     QList<int> writesWhenAsked;
     int starts = 0;
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, this, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
+    test::WindowWatch watch([&](QWidget* modal) {
       if (auto* input = qobject_cast<QInputDialog*>(modal)) {
         listed = input->comboBoxItems();
         input->setTextValue(listed.last());
@@ -410,7 +409,7 @@ class ReadWriteDialogTest : public QObject {
       if (starts++ < 2) return dialog->Button1->click();
       dialog->Button2->click();
     });
-    answer.start(200);
+    watch.alsoOn(&dialog->exchange(), &RadioExchange::finished);
     form_->restoreItem->trigger();
 
     QCOMPARE(listed.size(), 2);
@@ -454,16 +453,14 @@ class ReadWriteDialogTest : public QObject {
     TRWForm* dialog = form_->RWForm();
     QString status;
     QTimer::singleShot(0, dialog, [dialog] { dialog->Button5->click(); });
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, this, [dialog, &status] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+    test::WindowWatch watch([dialog, &status](QWidget* modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         status = dialog->StatusText->text();
         box->accept();
-      } else if (!dialog->isRunning() && !status.isEmpty() && dialog->isVisible()) {
+      } else if (!status.isEmpty() && modal == dialog && !dialog->isRunning()) {
         dialog->Button2->click();
       }
     });
-    answer.start(200);
     form_->CutItem->trigger();
     QVERIFY2(status.startsWith("The radio did not answer the service hand-shake"),
              qPrintable(status));

@@ -11,6 +11,7 @@
 #include "AddMessageForm.h"
 #include "ChildWindow.h"
 #include "CommLogForm.h"
+#include "EventWaits.h"
 #include "MainWindowBench.h"
 #include "SimulatedRadio.h"
 #include "TestFiles.h"
@@ -55,7 +56,8 @@ bool readSampleRadio(Session& session) {
     done = true;
   });
   exchange.start(ExchangeKind::Read);
-  const bool ended = QTest::qWaitFor([&] { return done; }, 60000);
+  const bool ended =
+      test::waitUntil(&exchange, &RadioExchange::finished, 60000, [&] { return done; });
   program.close();
   session.link.attachPort(nullptr);
   return ended && ok;
@@ -101,8 +103,9 @@ class WindowFitTest : public QObject {
     form().setGeometry(form().screen()->availableGeometry());
     form().showMaximized();
     // The start-up arranges its windows last, with the channel editor in front.
-    return QTest::qWaitFor(
-        [this] { return form().mdiArea->activeSubWindow() == form().channelWindow; });
+    return test::waitUntil(form().mdiArea, &QMdiArea::subWindowActivated, 20000, [this] {
+      return form().mdiArea->activeSubWindow() == form().channelWindow;
+    });
   }
   // Shows the windows a start hides, as their commands do.
   void openEveryWindow() {

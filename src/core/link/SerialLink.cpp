@@ -96,8 +96,10 @@ Done SerialLink::SendFrame(const QString& hex, Secrecy secrecy) {
                            port_ ? port_->deviceName() : wording(Wording::NoPortDevice)));
   }
 
-  // The echo is of the bytes sent: a trailing odd digit never goes on the line.
+  // The echo is of the bytes sent: a trailing odd digit never goes on the line. It follows what
+  // RxHex already holds (the end frame leaves the last reply there).
   if (SinglePortMode_) EchoHexLength_ = int(bytes.size() * 2);
+  echoStart_ = RxHex_.size();
   trace(u'>', maskedFrame(hex, secrecy));
   recentFrames_.append(BytesToHex(bytes));
   if (recentFrames_.size() > RecentFrameCount) recentFrames_.removeFirst();
@@ -204,11 +206,14 @@ bool SerialLink::takeArrivals() {
   RxHex_ += hex;
   unreported_ += hex;
 
-  // Echo removal trusts that RxHex was empty when the request went out. While RxHex holds the
-  // echo and nothing more, the echo stays pending: the reply has not begun.
-  if (EchoHexLength_ != 0 && SinglePortMode_ && RxHex_.size() > EchoHexLength_) {
-    const qsizetype replyBegun = RxHex_.size() - EchoHexLength_;
-    RxHex_.remove(0, EchoHexLength_);
+  // Echo removal trusts that RxHex held nothing but what came before the request when it went
+  // out. While RxHex holds the echo and nothing more, the echo stays pending: the reply has not
+  // begun.
+  const qsizetype echoEnd = echoStart_ + EchoHexLength_;
+  if (EchoHexLength_ != 0 && SinglePortMode_ && RxHex_.size() >= echoEnd &&
+      RxHex_.size() > EchoHexLength_) {
+    const qsizetype replyBegun = RxHex_.size() - echoEnd;
+    RxHex_.remove(echoStart_, EchoHexLength_);
     EchoHexLength_ = 0;
     // The echo is reported apart from the reply, as the reply is what RxHex holds.
     reportArrivals(unreported_.size() - replyBegun);

@@ -26,7 +26,8 @@ enum class Secrecy { Plain, MaskData };
 //
 // Some cables put the radio's transmit and receive lines on one wire, so that each byte sent
 // comes back first (single-port mode); the link then strips the echo of the last request from
-// the front of RxHex before the caller looks at it.
+// RxHex, where it follows what RxHex held when the request went out, before the caller looks at
+// it.
 //
 // An exchange leases the link, moves it with its port to a worker thread of its own, and runs
 // its waits there, so that no event loop runs inside a wait. Between exchanges the link lives in
@@ -55,7 +56,7 @@ class SerialLink : public QObject {
   // The hex text of every byte received since the last request cleared it.
   const QString& RxHex() const { return RxHex_; }
   void clearRxHex() { RxHex_.clear(); }
-  // Hex characters of the last request still to be stripped from the front of RxHex.
+  // Hex characters of the last request's echo still to be stripped from RxHex.
   int EchoHexLength() const { return EchoHexLength_; }
   // The cable echoes what is sent; read afresh at every send and every arrival.
   bool SinglePortMode() const { return SinglePortMode_; }
@@ -124,6 +125,8 @@ class SerialLink : public QObject {
   std::unique_ptr<SerialPortDevice> ownedPort_;
   QString RxHex_;
   int EchoHexLength_ = 0;
+  // Where in RxHex the echo of the last request begins.
+  qsizetype echoStart_ = 0;
   bool SinglePortMode_ = false;
   // The hex text of the last few frames put on the line, newest last.
   QStringList recentFrames_;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "EventWaits.h"
 #include "RadioMemory.h"
 #include "SimulatedRadio.h"
 #include "TestPaths.h"
@@ -48,7 +49,10 @@ class CabledRadio {
     plugIn(options);
     QObject::connect(&end, &SerialPortDevice::readyRead, [this] {
       const QByteArray bytes = end.readAll();
-      if (radio) radio->receive(bytes);
+      if (radio)
+        radio->receive(bytes);
+      else
+        unheard << sim::hexText(bytes);
     });
   }
   // A new radio answers on the cable from now on.
@@ -62,6 +66,8 @@ class CabledRadio {
 
   MemoryPort end;
   std::unique_ptr<sim::SimulatedRadio> radio;
+  // What reached the cable while no radio was plugged in, one write of the program's a line.
+  QStringList unheard;
 };
 
 class FleetBench {
@@ -123,7 +129,8 @@ class FleetBench {
         QObject::connect(&fleet, &FleetExchange::finished, [&ended] { ended = true; });
     fleet.setPlan(plan);
     fleet.start(targets);
-    const bool finished = QTest::qWaitFor([&] { return ended; }, 60000);
+    const bool finished =
+        waitUntil(&fleet, &FleetExchange::finished, 60000, [&ended] { return ended; });
     QObject::disconnect(heard);
     return finished;
   }

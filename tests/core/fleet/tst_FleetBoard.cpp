@@ -29,7 +29,8 @@ class BoardBench : public FleetBench {
         QObject::connect(&board, &FleetBoard::runningChanged, [&ended](bool on) { ended = !on; });
     const Done started = command();
     if (!started) qWarning("%s", qPrintable(started.problem().text()));
-    const bool finished = started && QTest::qWaitFor([&] { return ended; }, 60000);
+    const bool finished =
+        started && waitUntil(&board, &FleetBoard::runningChanged, 60000, [&] { return ended; });
     QObject::disconnect(heard);
     return finished;
   }

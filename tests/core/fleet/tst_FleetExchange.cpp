@@ -12,6 +12,9 @@ using namespace q5::memorymap;
 
 namespace {
 
+// The hand-shake with the radio's word, as each poll of a watch begins.
+const QString Handshake = QStringLiteral("02544152564F53");
+
 // A plan that changes channel 1 of the sample radio, so that every radio has blocks to take.
 ExchangePlan changedPlan(FleetBench& bench) {
   bench.changeFirstChannel();
@@ -142,24 +145,39 @@ class FleetExchangeTest : public QObject {
     bool ended = false;
     connect(&bench.fleet, &FleetExchange::finished, [&ended] { ended = true; });
     bench.fleet.watch(bench.targets);
+    const auto records = [&](int count) {
+      return waitUntil(&bench.fleet, &FleetExchange::radioFinished, 20000,
+                       [&] { return bench.fleet.tally().records() == count; });
+    };
+    const auto received = [&](const QString& frame) {
+      return cable.radio->receivedFrames().count(frame);
+    };
 
-    QVERIFY(QTest::qWaitFor([&] { return bench.fleet.tally().records() == 1; }, 20000));
+    QVERIFY(records(1));
     QCOMPARE(differingBlocks(*cable.radio, plan), QStringList());
-    // Several polls while the radio stays: it answers them and is not written again.
-    const qsizetype handshakes = cable.radio->receivedFrames().count("02544152564F53");
-    QTest::qWait(2500);
-    QVERIFY(cable.radio->receivedFrames().count("02544152564F53") >= handshakes + 2);
+    // Several polls while the radio stays: it answers them and is not written again. A poll
+    // ends with the end frame; a write would have sent its blocks before its end frame.
+    const qsizetype handshakes = received(Handshake);
+    const qsizetype polled = received(EndFrame);
+    const qsizetype writes = cable.radio->writeRequests().size();
+    QVERIFY(waitUntil(cable.radio.get(), &sim::SimulatedRadio::frameLogged, 20000,
+                      [&] { return received(EndFrame) >= polled + 2; }));
+    QVERIFY(received(Handshake) >= handshakes + 2);
+    QCOMPARE(cable.radio->writeRequests().size(), writes);
     QCOMPARE(bench.fleet.tally().records(), 1);
 
+    // The watch takes the port for empty once a whole poll, four hand-shake tries, has gone
+    // unanswered; a radio plugged in after that is a new one.
     cable.unplug();
-    QTest::qWait(1500);
+    QVERIFY(waitUntil(&cable.end, &SerialPortDevice::readyRead, 20000,
+                      [&] { return cable.unheard.count(Handshake) >= 4; }));
     QCOMPARE(bench.fleet.tally().records(), 1);
     cable.plugIn(FleetBench::sampleRadio());
-    QVERIFY(QTest::qWaitFor([&] { return bench.fleet.tally().records() == 2; }, 20000));
+    QVERIFY(records(2));
     QCOMPARE(differingBlocks(*cable.radio, plan), QStringList());
 
     bench.fleet.stop();
-    QVERIFY(QTest::qWaitFor([&] { return ended; }, 10000));
+    QVERIFY(waitUntil(&bench.fleet, &FleetExchange::finished, 10000, [&] { return ended; }));
     QCOMPARE(bench.fleet.tally().records(), 2);
     QCOMPARE(bench.fleet.tally().succeeded, 2);
     // Each record came with radioFinished(); none is kept for the length of the line.

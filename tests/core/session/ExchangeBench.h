@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "EventWaits.h"
 #include "RadioBackup.h"
 #include "RadioMemory.h"
 #include "SimulatedRadio.h"
@@ -56,7 +57,8 @@ inline ExchangeResult finishedExchange(RadioExchange& exchange,
         done = true;
       });
   start();
-  if (!QTest::qWaitFor([&] { return done; }, 60000)) result.message = "the exchange never ended";
+  if (!waitUntil(&exchange, &RadioExchange::finished, 60000, [&] { return done; }))
+    result.message = "the exchange never ended";
   QObject::disconnect(heard);
   return result;
 }

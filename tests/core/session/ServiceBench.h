@@ -3,8 +3,8 @@
 #include <QHash>
 #include <QObject>
 #include <QStringList>
-#include <QTest>
 
+#include "EventWaits.h"
 #include "RadioMemory.h"
 #include "SimulatedRadio.h"
 #include "info/DeviceInfo.h"
@@ -97,7 +97,8 @@ struct ServiceBench {
           done = true;
         });
     start();
-    static_cast<void>(QTest::qWaitFor([&] { return done; }, 60000));
+    static_cast<void>(
+        waitUntil(&procedures, &ServiceProcedures::finished, 60000, [&] { return done; }));
     QObject::disconnect(heard);
     return result;
   }

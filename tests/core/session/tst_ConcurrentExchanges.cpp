@@ -22,7 +22,11 @@ class ConcurrentExchangesTest : public QObject {
       bench->exchange.start(ExchangeKind::Read);
     }
     QVERIFY(first.exchange.running() && second.exchange.running());
-    QVERIFY(QTest::qWaitFor([&] { return results.size() == 2; }, 60000));
+    for (ExchangeBench* bench : {&first, &second}) {
+      QVERIFY(waitUntil(&bench->exchange, &RadioExchange::finished, 60000,
+                        [bench] { return !bench->exchange.running(); }));
+    }
+    QCOMPARE(results.size(), 2);
 
     for (const ExchangeResult& result : results) QVERIFY2(result.ok, qPrintable(result.message));
     QCOMPARE(first.sent, readFrames());
@@ -44,7 +48,8 @@ class ConcurrentExchangesTest : public QObject {
              qPrintable(modify.detail()));
 
     // The read goes on undisturbed, and the link is free again afterwards.
-    QVERIFY(QTest::qWaitFor([&] { return !bench.exchange.running(); }, 60000));
+    QVERIFY(waitUntil(&bench.exchange, &RadioExchange::runningChanged, 60000,
+                      [&] { return !bench.exchange.running(); }));
     QCOMPARE(bench.sent, readFrames());
     QVERIFY(!bench.session.link.isLeased());
   }

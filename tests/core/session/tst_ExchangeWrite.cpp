@@ -208,14 +208,17 @@ class ExchangeWriteTest : public QObject {
     QVERIFY2(open.ok(), qPrintable(open.problem().text()));
     QVERIFY(open->applied());
     QVERIFY2(open->note.contains("2 settings"), qPrintable(open->note));
+    QSignalSpy running(&bench.exchange, &RadioExchange::runningChanged);
 
     const ExchangeResult result = bench.run(ExchangeKind::Write);
     QCOMPARE(result.step, ExchangeStep::Refused);
     QVERIFY2(result.message.contains("squelch level has list position 99"),
              qPrintable(result.message));
     QVERIFY2(result.message.contains("end tone has the flag 7"), qPrintable(result.message));
-    QTest::qWait(20);
+    // The refusal came before the exchange began: with no run started, nothing can come later.
+    QCoreApplication::processEvents();
     QVERIFY(bench.sent.isEmpty());
+    QVERIFY(running.isEmpty());
 
     // Choosing a value in the control replaces the file's; -1 is no selection, as always.
     bench.session.functions.squelchLevel.setIndex(4);
@@ -281,7 +284,8 @@ class ExchangeWriteTest : public QObject {
     QCOMPARE(result.step, ExchangeStep::Refused);
     QVERIFY2(result.message.contains(named), qPrintable(result.message));
     QVERIFY(!result.message.contains("12*4"));
-    QTest::qWait(20);
+    // The refusal came before the exchange began: with no run started, nothing can come later.
+    QCoreApplication::processEvents();
     QVERIFY(bench.sent.isEmpty());
     QVERIFY(running.isEmpty());
     QVERIFY(!writeRefusal(bench.session).isEmpty());

@@ -172,7 +172,8 @@ class ServiceModeProceduresTest : public QObject {
       if (on && results.isEmpty()) bench.procedures.adjustSupply();
     });
     bench.procedures.aging();
-    QVERIFY(QTest::qWaitFor([&] { return results.size() == 2; }, 60000));
+    QVERIFY(waitUntil(&bench.procedures, &ServiceProcedures::finished, 60000,
+                      [&] { return results.size() == 2; }));
     // The second start is refused at once; the first runs to its end.
     QCOMPARE(results.at(0).outcome, ServiceResult::Outcome::Busy);
     QVERIFY2(results.at(1).ok(), qPrintable(results.at(1).detail()));

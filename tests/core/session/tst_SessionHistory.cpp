@@ -219,7 +219,8 @@ class SessionHistoryTest : public QObject {
             [&results](const ExchangeResult& result) { results << result; });
     bench.exchange.start(ExchangeKind::Read);
     bench.exchange.start(ExchangeKind::Read);
-    QVERIFY(QTest::qWaitFor([&results] { return results.size() == 2; }, 60000));
+    QVERIFY(test::waitUntil(&bench.exchange, &RadioExchange::finished, 60000,
+                            [&results] { return results.size() == 2; }));
     QCOMPARE(results.first().step, ExchangeStep::Busy);
     QVERIFY(results.last().ok);
     QCOMPARE(undoText(s), QString("Undo: read the radio"));
