@@ -85,7 +85,7 @@ class Q5ctlSignalsTest : public QObject {
                                                      : SlowRadio));
     const QString out = bench_.filePath("out.file");
     arguments.replaceInStrings(QRegularExpression("^OUT$"), out);
-    if (!prepareInputs(sim, arguments)) return;
+    if (!prepareInputs(arguments)) return;
     const int framesBefore = int(sim.log().count(frame));
 
     QProcess q5ctl;
@@ -182,7 +182,7 @@ class Q5ctlSignalsTest : public QObject {
     RunningSim sim;
     QVERIFY(sim.start({"--pty", "--sample", "--log"}));
     arguments.replaceInStrings(QRegularExpression("^OUT$"), bench_.filePath("out.tr19"));
-    if (!prepareInputs(sim, arguments)) return;
+    if (!prepareInputs(arguments)) return;
     const Outcome outcome = bench_.run(arguments + QStringList{"--port", sim.device}, {}, {}, [] {
       const rlimit limit{1024, 1024};
       ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -202,7 +202,7 @@ class Q5ctlSignalsTest : public QObject {
       QTest::qFail("radiosim did not start", __FILE__, __LINE__);
       return false;
     }
-    if (!prepareInputs(sim, arguments)) return false;
+    if (!prepareInputs(arguments)) return false;
     if (!bench_.start(q5ctl, arguments + QStringList{"--port", sim.device})) {
       QTest::qFail("q5ctl did not start", __FILE__, __LINE__);
       return false;
@@ -210,11 +210,17 @@ class Q5ctlSignalsTest : public QObject {
     return true;
   }
 
-  // Puts a channel file read from the radio in place of FILE, and a backup of it in place of
-  // BACKUP; false, the test failed, when the radio cannot be read.
-  bool prepareInputs(RunningSim& sim, QStringList& arguments) {
+  // Puts a channel file of the sample radio in place of FILE, and a backup of it in place of
+  // BACKUP; false, the test failed, when the radio cannot be read. They are taken from a radio
+  // of the same sample that answers at once, so that only the exchange under test is slow.
+  bool prepareInputs(QStringList& arguments) {
     const QString file = bench_.filePath("radio.tr19");
+    RunningSim sim;
     if (arguments.contains("FILE") || arguments.contains("BACKUP")) {
+      if (!sim.start({"--pty", "--sample"})) {
+        QTest::qFail("radiosim did not start", __FILE__, __LINE__);
+        return false;
+      }
       const Outcome read = bench_.run({"read", "--port", sim.device, "-o", file});
       if (read.exitCode != 0) {
         QTest::qFail(qPrintable("the radio was not read: " + read.err), __FILE__, __LINE__);
