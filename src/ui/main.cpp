@@ -10,6 +10,7 @@
 #include "MainForm.h"
 #include "QtTexts.h"
 #include "Resources.h"
+#include "base/ProgramVersion.h"
 #include "controls/SystemLocale.h"
 #include "link/QtSerialPortDevice.h"
 #include "session/Session.h"
@@ -74,7 +75,7 @@ class ShownClock : public QObject {
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Q5"));
-  QApplication::setApplicationVersion(QStringLiteral("1.0"));
+  QApplication::setApplicationVersion(q5::programVersion());
   QApplication::setWindowIcon(q5::programIcon());
 
   QCommandLineParser parser;
