@@ -115,6 +115,8 @@ int main(int argc, char* argv[]) {
 
   QApplication app(argc, argv);
   QApplication::setWindowIcon(q5::programIcon());
+  // The desktop finds the program's .desktop file and icon by this name (the Wayland app id).
+  QGuiApplication::setDesktopFileName(QStringLiteral(Q5_APP_ID));
   options.parser.process(app);
   const QStringList files = options.parser.positionalArguments();
   if (files.size() > 1) {
