@@ -14,6 +14,11 @@ q5_packages=(
   qt6-translations-l10n
   # The tests read the channel sheet's PDF back with pdftotext and pdfinfo.
   poppler-utils
+  # The tests of dist/: the validators of the .desktop file and the metainfo, the MIME
+  # database and a query of it, the man pages' renderer and bash's completion functions.
+  desktop-file-utils appstream shared-mime-info libglib2.0-bin groff-base bash-completion
+  # scripts/package: the Debian package's dependencies come from dpkg-shlibdeps.
+  dpkg-dev
 )
 # Only scripts/fuzz needs these: libFuzzer and the sanitizers' runtime come with Debian's clang.
 q5_fuzz_packages=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)

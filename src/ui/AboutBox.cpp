@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "Resources.h"
+#include "base/ProgramVersion.h"
 
 namespace q5 {
 
@@ -20,15 +21,18 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   picture->setAlignment(Qt::AlignTop);
 
   Label1 = new QLabel(QStringLiteral("Q5 写频软件 1"), this);
-  Label2 = new QLabel(QStringLiteral("版本 1.0"), this);
+  Label2 = new QLabel(QStringLiteral("版本 ") + programVersion(), this);
   Label3 = new QLabel(QStringLiteral("16 信道 400-470MHz 对讲机"), this);
   Label4 = new QLabel(QStringLiteral("Q5 开发组"), this);
+  licenceLabel = new QLabel(this);
+  licenceLabel->setWordWrap(true);
   auto* lines = new QVBoxLayout;
-  for (QLabel* label : {Label1, Label2, Label3, Label4}) lines->addWidget(label);
+  for (QLabel* label : {Label1, Label2, Label3, Label4, licenceLabel}) lines->addWidget(label);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label2->setObjectName(QStringLiteral("Label2"));
   Label3->setObjectName(QStringLiteral("Label3"));
   Label4->setObjectName(QStringLiteral("Label4"));
+  licenceLabel->setObjectName(QStringLiteral("licenceLabel"));
   QFont bold = Label1->font();
   bold.setBold(true);
   Label1->setFont(bold);

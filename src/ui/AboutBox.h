@@ -7,8 +7,8 @@ class QPushButton;
 
 namespace q5 {
 
-// The about box: the program's picture, four lines of text and an OK button. Its texts come
-// from the language files.
+// The about box: the program's picture, four lines of text, the licence and an OK button. Its
+// texts come from the language files, its version from the build.
 class TAboutBox : public QDialog {
   Q_OBJECT
  public:
@@ -18,6 +18,7 @@ class TAboutBox : public QDialog {
   QLabel* Label2;
   QLabel* Label3;
   QLabel* Label4;
+  QLabel* licenceLabel;
   QPushButton* Button1;
 };
 

@@ -137,6 +137,8 @@ class TMainForm : public QMainWindow {
   // Compare with: shows what differs between the screen and the file at path, and marks the
   // grid's differing cells; a file that cannot be read is said so.
   void compareWith(const QString& path);
+  // Opens the channel file at path as Open does, with no question first: q5 FILE.
+  void openFile(const QString& path);
   // Export PDF: writes the channel sheet to path; what happened goes to the status bar, a
   // failure to a message box.
   void exportSheetTo(const QString& path);
@@ -179,7 +181,6 @@ class TMainForm : public QMainWindow {
   void FileNew();
   void FileOpen();
   void FileSave();
-  void openFile(const QString& path);
   void openRecentFile(const QString& path);
   void importCsv();
   void exportCsv();

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QEvent>
+#include <QFileInfo>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <csignal>
@@ -10,6 +11,7 @@
 #include "MainForm.h"
 #include "QtTexts.h"
 #include "Resources.h"
+#include "base/ProgramVersion.h"
 #include "controls/SystemLocale.h"
 #include "link/QtSerialPortDevice.h"
 #include "session/Session.h"
@@ -69,28 +71,63 @@ class ShownClock : public QObject {
   }
 };
 
+// The options and the file that q5 takes.
+struct StartOptions {
+  QCommandLineParser parser;
+  const QCommandLineOption portDevice{
+      QStringLiteral("port-device"),
+      QStringLiteral("Use PATH as port N for this run only (repeatable), e.g. 1=/dev/pts/3."),
+      QStringLiteral("N=PATH")};
+
+  StartOptions() {
+    parser.setApplicationDescription(QStringLiteral("Programming software for the radio"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption(portDevice);
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("A channel file (*.tr19) to open at the start."),
+                                 QStringLiteral("[FILE]"));
+  }
+};
+
+// Whether the arguments ask for the help or the version, which q5 gives without a display.
+bool asksForHelpOrVersion(int argc, char* argv[]) {
+  for (int i = 1; i < argc; ++i) {
+    const QByteArray argument(argv[i]);
+    if (argument == "--") break;
+    for (const char* option : {"-h", "-?", "--help", "--help-all", "-v", "--version"})
+      if (argument == option) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Q5"));
-  QApplication::setApplicationVersion(QStringLiteral("1.0"));
-  QApplication::setWindowIcon(q5::programIcon());
+  QCoreApplication::setApplicationName(QStringLiteral("Q5"));
+  QCoreApplication::setApplicationVersion(q5::programVersion());
+  StartOptions options;
+  if (asksForHelpOrVersion(argc, argv)) {
+    // Prints the help or the version and ends the program.
+    QCoreApplication app(argc, argv);
+    options.parser.process(app);
+  }
 
-  QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Programming software for the radio"));
-  parser.addHelpOption();
-  parser.addVersionOption();
-  const QCommandLineOption portDevice(
-      QStringLiteral("port-device"),
-      QStringLiteral("Use PATH as port N for this run only (repeatable), e.g. 1=/dev/pts/3."),
-      QStringLiteral("N=PATH"));
-  parser.addOption(portDevice);
-  parser.process(app);
+  QApplication app(argc, argv);
+  QApplication::setWindowIcon(q5::programIcon());
+  // The desktop finds the program's .desktop file and icon by this name (the Wayland app id).
+  QGuiApplication::setDesktopFileName(QStringLiteral(Q5_APP_ID));
+  options.parser.process(app);
+  const QStringList files = options.parser.positionalArguments();
+  if (files.size() > 1) {
+    std::fprintf(stderr, "q5: give at most one channel file (%lld given)\n",
+                 static_cast<long long>(files.size()));
+    return 2;
+  }
 
   q5::HostLocale locale;
   q5::Session session(locale, std::make_unique<q5::QtSerialPortFactory>());
-  for (const QString& value : parser.values(portDevice)) {
+  for (const QString& value : options.parser.values(options.portDevice)) {
     const q5::Result<q5::PortDeviceArgument> argument = q5::parsePortDeviceArgument(value);
     if (!argument.ok()) {
       // An option's problem reads as a line of its own, without a full stop.
@@ -124,6 +161,12 @@ int main(int argc, char* argv[]) {
     window.installEventFilter(new ShownClock(&window));
   window.FormShow();
   QApplication::setFont(usualFont);
+  // Opened once the window shows, so that a message about the file stands over it.
+  if (!files.isEmpty()) {
+    const QString path = QFileInfo(files.constFirst()).absoluteFilePath();
+    QMetaObject::invokeMethod(
+        &window, [&window, path] { window.openFile(path); }, Qt::QueuedConnection);
+  }
   window.showMaximized();
   return app.exec();
 }

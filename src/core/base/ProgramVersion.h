@@ -4,8 +4,8 @@
 
 namespace q5 {
 
-// The program's version, "1.0", as the about box shows it and as a backup file records it: the
-// major and minor numbers of the project's version.
+// The program's version, "1.0.0": the project's version, as the about box, q5 --version,
+// q5ctl --version, a backup file, the package and the metainfo all give it.
 QString programVersion();
 
 }  // namespace q5

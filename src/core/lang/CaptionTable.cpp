@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "base/ProgramVersion.h"
+
 namespace q5 {
 
 namespace {
@@ -17,6 +19,13 @@ CaptionPart fixed(const char* text) {
 QList<CaptionPart> aboutCaption() {
   return {s(1), fixed("...")};
 }
+// The about box's first line ends in the major version ("V1"), its second in the whole version.
+QList<CaptionPart> aboutNameLine() {
+  return {s(3), CaptionPart::literal(programVersion().section(QLatin1Char('.'), 0, 0))};
+}
+QList<CaptionPart> aboutVersionLine() {
+  return {s(4), fixed(" "), CaptionPart::literal(programVersion())};
+}
 // The status bars of the main window and the read/write dialog start with five blanks.
 QList<CaptionPart> statusText() {
   return {fixed("     "), s(61)};
@@ -30,10 +39,11 @@ QList<CaptionTarget> buildTargets() {
   QList<CaptionTarget> targets = {
       {"TAboutBox", "", aboutCaption()},
       {"TAboutBox", "Button1", {s(2)}},
-      {"TAboutBox", "Label1", {s(3), fixed("1")}},
-      {"TAboutBox", "Label2", {s(4)}},
+      {"TAboutBox", "Label1", aboutNameLine()},
+      {"TAboutBox", "Label2", aboutVersionLine()},
       {"TAboutBox", "Label3", {s(5)}},
       {"TAboutBox", "Label4", {s(6)}},
+      {"TAboutBox", "licenceLabel", {s(1240)}},
 
       {"TMainForm", "File1", {s(9)}},
       {"TMainForm", "Edit1", {s(10)}},

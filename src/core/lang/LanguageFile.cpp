@@ -189,9 +189,13 @@ QStringList languageSearchDirs() {
   };
   const bool haveApplication = QCoreApplication::instance() != nullptr;
   const QString exeDir = haveApplication ? QCoreApplication::applicationDirPath() : QString();
-  if (!exeDir.isEmpty()) add(exeDir);
+  if (!exeDir.isEmpty()) {
+    add(exeDir);
+    // An installed program's own share folder, wherever its prefix has moved, before the one
+    // it was built for (another install may sit there).
+    add(exeDir + QStringLiteral("/../share/q5"));
+  }
   add(QStringLiteral(Q5_INSTALLED_SHARE_DIR));
-  if (!exeDir.isEmpty()) add(exeDir + QStringLiteral("/../share/q5"));
   return dirs;
 }
 

@@ -52,8 +52,8 @@ LanguageTable parseLanguageText(const QByteArray& utf8);
 std::optional<LanguageTable> loadLanguageFile(const QString& baseName,
                                               const QStringList& searchDirs);
 
-// Where the language files are looked for, in order: the folder of the executable, the
-// installed share folder, and "share/q5" beside the executable's folder.
+// Where the language files are looked for, in order: the folder of the executable, "share/q5"
+// beside the executable's folder, and the share folder of the prefix the program was built for.
 QStringList languageSearchDirs();
 
 // The base name of the language file of a language number: 1 "cha_dll" (Simplified Chinese),

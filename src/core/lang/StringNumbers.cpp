@@ -15,8 +15,8 @@ QList<int> collectUsedNumbers() {
   // Message texts: caption, port failed, link failed, New caption, New question.
   numbers += {58, 59, 60, 62, 64};
 
-  // About box: caption, OK button, the four lines.
-  numbers += {1, 2, 3, 4, 5, 6};
+  // About box: caption, OK button, the four lines, the licence.
+  numbers += {1, 2, 3, 4, 5, 6, 1240};
 
   // Main window: the four menus, the band label, the File, Program and Tools commands, the
   // Language menu and its Chinese and English items, the device information command and the

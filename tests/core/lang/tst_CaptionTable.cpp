@@ -1,6 +1,7 @@
 #include <QSet>
 #include <QtTest>
 
+#include "base/ProgramVersion.h"
 #include "lang/CaptionTable.h"
 #include "lang/StringNumbers.h"
 
@@ -12,6 +13,7 @@ LanguageTable fixtureTable() {
   LanguageTable table;
   table.setText(1, "About");
   table.setText(3, "Q5 V");
+  table.setText(4, "Version");
   table.setText(12, "Help");
   table.setText(30, "Power");
   table.setText(31, "Scan add");
@@ -51,8 +53,12 @@ class CaptionTableTest : public QObject {
                                    << "About...";
     QTest::newRow("about menu item takes the about caption") << "TMainForm/About1"
                                                              << "About...";
+    // The build's version: "1.0.0" gives "V1" and "Version 1.0.0".
+    const QString version = q5::programVersion();
     QTest::newRow("about first line") << "TAboutBox/Label1"
-                                      << "Q5 V1";
+                                      << "Q5 V" + version.section('.', 0, 0);
+    QTest::newRow("about version line") << "TAboutBox/Label2"
+                                        << "Version " + version;
     QTest::newRow("help menu") << "TMainForm/Help1"
                                << "Help";
     QTest::newRow("help item") << "TMainForm/HelpAboutItem"

@@ -201,7 +201,7 @@ class LanguageFileTest : public QObject {
     const QString exeDir = QCoreApplication::applicationDirPath();
     QVERIFY(dirs.size() >= 2);
     QCOMPARE(dirs.first(), QDir::cleanPath(exeDir));
-    QCOMPARE(dirs.last(), QDir::cleanPath(exeDir + "/../share/q5"));
+    QCOMPARE(dirs.at(1), QDir::cleanPath(exeDir + "/../share/q5"));
   }
 
   void baseNameOfEachLanguage_data() {
