@@ -80,7 +80,11 @@ QList<RadioOnlyValue> radioOnlyValuesOf(const Session& session) {
 }  // namespace
 
 ChannelSet channelSetOf(const Session& session) {
-  return channelSetOf(collectChannelFile(session));
+  ChannelSet set;
+  for (int channel = 1; channel <= kChannelCount; ++channel)
+    set.channels[size_t(channel - 1)] = session.channels.channel(channel);
+  set.settings = collectChannelFile(session).settings;
+  return set;
 }
 
 bool isChannelSetFile(const QString& path) {
@@ -130,7 +134,7 @@ Result<FileComparison> compareWithFile(Session& session, const QString& path) {
   if (!other) return other.problem();
   ChannelSet screen = channelSetOf(session);
   screen.carriesCompander = false;
-  const QList<ChannelDifference> differences = compareChannelSets(screen, *other, session.words());
+  const QList<ChannelDifference> differences = compareChannelSets(screen, *other);
   QList<std::pair<int, int>> cells;
   for (const ChannelDifference& difference : differences) {
     if (!difference.isSetting()) cells.append({difference.column, difference.channel});
@@ -140,7 +144,7 @@ Result<FileComparison> compareWithFile(Session& session, const QString& path) {
   FileComparison comparison{
       wording(Wording::CompareTitle).arg(name),
       wording(Wording::CompareSides).arg(wording(Wording::CompareOnScreen), name),
-      differenceLines(differences)};
+      differenceLines(differences, session.channels.words(), session.channels.separator())};
   if (comparison.lines.isEmpty()) comparison.lines << wording(Wording::CompareSame);
   return comparison;
 }
