@@ -48,6 +48,11 @@ Result<int> exportCsvFile(Session& session, const QString& path) {
 
 Result<CsvImportPlan> planCsvFile(Session& session, const QString& path) {
   commitFrequencyEditor(session);
+  return planCsvFile(session, path, channelRows(session));
+}
+
+Result<CsvImportPlan> planCsvFile(const Session& session, const QString& path,
+                                  const ChannelRows& current) {
   const QString head = wording(Wording::CsvNotRead).arg(path);
   // A named pipe is never opened: opening it would wait for a writer.
   const Done readable = checkInputFile(path);
@@ -64,7 +69,7 @@ Result<CsvImportPlan> planCsvFile(Session& session, const QString& path) {
   const Result<std::optional<BandEdges>> band = csvImportBand(session.shell.bandText());
   if (!band) return band.problem().within(head);
   forms.band = *band;
-  const Result<CsvImportPlan> plan = planChannelCsv(*text, channelRows(session), forms);
+  const Result<CsvImportPlan> plan = planChannelCsv(*text, current, forms);
   if (!plan) return plan.problem().within(head);
   return plan;
 }

@@ -26,6 +26,9 @@ Result<int> exportCsvFile(Session& session, const QString& path);
 // committed first. A list that is not UTF-8, or a selected band that is no band, is refused
 // (channelCsvText, csvImportBand).
 Result<CsvImportPlan> planCsvFile(Session& session, const QString& path);
+// The same against other channels than the grid's, in the grid's words; nothing is committed.
+Result<CsvImportPlan> planCsvFile(const Session& session, const QString& path,
+                                  const ChannelRows& current);
 
 // Sets the channels the plan takes, and only those, as one step of the undo history named after
 // the file. The cells the radio cannot take are marked as after Open.

@@ -74,9 +74,7 @@ void Session::applyLanguage(const LanguageTable& loaded) {
   shell.setStatusText(caption(QStringLiteral("TMainForm"), QLatin1String(kStatusBarName)));
   deviceInfo.setStatusLine(texts_.text(kAdministratorLabelText), shell.AdministratorName());
 
-  functions.rebuildLanguageLists({autoPowerOffEntries(words_), transmitTimeoutEntries(words_),
-                                  voicePromptEntries(texts_, words_),
-                                  keyFunctionEntries(texts_, words_)});
+  functions.rebuildLanguageLists(functionListsOf(texts_));
   channelEditor.setDisplayWords(words_);
   showChannelsInWords(firstLanguage);
 }
@@ -111,6 +109,12 @@ void Session::startUp(const ShellSettings& settings) {
     numberRows();
   });
   history.reset();
+}
+
+FunctionLists functionListsOf(const LanguageTable& texts) {
+  const DisplayWords words = displayWordsFrom(texts);
+  return {autoPowerOffEntries(words), transmitTimeoutEntries(words),
+          voicePromptEntries(texts, words), keyFunctionEntries(texts, words)};
 }
 
 }  // namespace q5
