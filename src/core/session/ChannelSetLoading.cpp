@@ -97,17 +97,13 @@ Done readBackupInto(SideReading& side, const QString& path) {
 // A CSV channel list, taken into an empty grid as an import would take it. A list with a row the
 // import refuses is refused: its side would lack that channel.
 Done readCsvInto(SideReading& side, const Session& like, const QString& path) {
-  const Result<CsvImportPlan> plan = planCsvFile(like, path, ChannelRows{});
+  const Result<CsvImportPlan> plan = planCsvFile(like, path, Channels{});
   if (!plan) return plan.problem();
   if (!plan->refused.isEmpty()) {
     const CsvImportPlan::Refused& first = plan->refused.first();
     return Problem(wording(Wording::CsvRowRefused).arg(QString::number(first.line), first.reason));
   }
-  for (int row = 1; row <= kChannelCount; ++row) {
-    if (!plan->sets[size_t(row - 1)]) continue;
-    side.set.channels[size_t(row - 1)] = channelOfCells(
-        plan->channels[size_t(row - 1)], like.channels.separator(), like.channels.words());
-  }
+  side.set.channels = plan->channels;
   side.set.carriesCompander = plan->hasCompanderColumn;
   return {};
 }
