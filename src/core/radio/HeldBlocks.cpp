@@ -2,7 +2,7 @@
 
 #include "base/Wording.h"
 #include "cells/ChannelCells.h"
-#include "lang/ChannelWords.h"
+#include "cells/FieldWords.h"
 #include "link/HexText.h"
 #include "radio/CellProblem.h"
 #include "radio/ChannelRecord.h"
@@ -48,10 +48,9 @@ QStringList decodedChannelProblems(int channel, const Channel& values,
        ++column) {
     const CellFault fault = cellFault(column, values, band);
     if (fault == CellFault::None) continue;
-    const QString shown = cellOfChannel(column, values, englishWords(), QLatin1Char('.'));
-    problems << cellMessage(
-        channel, column,
-        faultText(column, fault, shown, columnWords(column, englishWords()), band));
+    const QString shown = englishCellOf(column, values);
+    problems << cellMessage(channel, column,
+                            faultText(column, fault, shown, englishColumnWords(column), band));
   }
   return problems;
 }
