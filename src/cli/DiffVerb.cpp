@@ -50,7 +50,8 @@ int runDiff(const QStringList& arguments) {
   const std::optional<LanguageTable> english =
       loadLanguageFile(languageBaseName(kEnglishLanguage), run.session().languageDirs());
   const DisplayWords words = english ? displayWordsFrom(*english) : run.session().words();
-  QStringList lines = differenceLines(compareChannelSets(*first, *second, words));
+  QStringList lines = differenceLines(compareChannelSets(*first, *second), words,
+                                      run.session().channels.separator());
   lines << radioValueDifferences(*first, *second);
   for (const QString& line : lines) printOutput(line);
   // What only one side carries is no difference, but the sides are not the same radio's data

@@ -1,7 +1,10 @@
 #include <QtTest>
 
 #include "Q5ctlBench.h"
+#include "RadioBackup.h"
+#include "SimulatedRadio.h"
 #include "TestFiles.h"
+#include "radio/MemoryMap.h"
 
 using namespace q5;
 
@@ -140,6 +143,36 @@ class Q5ctlDiffTest : public QObject {
       QCOMPARE(outcome.out, QString());
       QCOMPARE(outcome.exitCode, 0);
     }
+  }
+
+  // Two backups of a radio carry its settings and the values no channel file carries: a setting
+  // and the rental time that differ are named, a setting by its list's text.
+  void comparesTheSettingsOfTwoBackups() {
+    using namespace memorymap;
+    sim::RadioOptions sample;
+    sample.sample = true;
+    const Backup before = test::backupOfMemory(sim::SimulatedRadio(sample).memory());
+    Backup after = before;
+    // Byte 9 of the settings record, the auto power-off entry: the next one.
+    QByteArray settings = after.image.bytes(SettingsBlockB);
+    settings[1] = char(settings.at(1) + 1);
+    after.image.setBytes(SettingsBlockB, settings);
+    QByteArray rental = after.image.bytes(RentalDtmfBlock);
+    rental[0] = 0x00;
+    rental[1] = 0x06;  // 6 ten-minute units: 1 hour
+    after.image.setBytes(RentalDtmfBlock, rental);
+    const QString a = bench_.filePath("before.q5backup");
+    const QString b = bench_.filePath("after.q5backup");
+    QFile::remove(a);
+    QFile::remove(b);
+    QVERIFY(saveBackup(a, before));
+    QVERIFY(saveBackup(b, after));
+
+    const test::Q5ctlOutcome outcome = bench_.run({"diff", a, b});
+    QCOMPARE(outcome.err, QString());
+    QCOMPARE(outcome.out,
+             QString("Auto power-off: OFF -> 10M\nRental time: 2 d 3 h 50 min -> 0 d 1 h 0 min\n"));
+    QCOMPARE(outcome.exitCode, 1);
   }
 
   // A side that cannot be read stops the comparison with exit code 2 and the reason.

@@ -9,6 +9,7 @@
 #include "radio/ChannelRecord.h"
 #include "radio/MemoryMap.h"
 #include "radio/ToneCode.h"
+#include "service/HexDigits.h"
 
 using namespace q5;
 
@@ -39,8 +40,8 @@ QString rowText(const ChannelCells& cells) {
 // or the no-tone word F000.
 bool toneKept(const QString& word) {
   if (word == tonecode::NoTone) return true;
-  if (!blocktext::isHex(word, 4)) return false;
-  const int kind = blocktext::nibbleAt(word, 0);
+  if (!hexdigits::isHex(word, 4)) return false;
+  const int kind = hexdigits::nibbleAt(word, 0);
   const int value = word.mid(1).toInt(nullptr, 16);
   return kind == tonecode::KindCtcss ||
          ((kind == tonecode::KindDcsNormal || kind == tonecode::KindDcsInverted) && value <= 0777);
@@ -52,7 +53,7 @@ bool toneKept(const QString& word) {
 // frequency order byte are the program's own and are compared apart from the rest.
 bool canonical(const QString& record) {
   const QString tx = record.mid(8, 8);
-  const int flagsB = blocktext::nibbleAt(record, channelflags::FlagsBPosition);
+  const int flagsB = hexdigits::nibbleAt(record, channelflags::FlagsBPosition);
   return blocktext::isDecimal(record.left(8)) &&
          (blocktext::isDecimal(tx) || tx == QStringLiteral("FFFFFFFF")) &&
          toneKept(record.mid(16, 4)) && toneKept(record.mid(20, 4)) &&
@@ -66,9 +67,9 @@ QString readPart(const QString& record) {
   constexpr int ReadBitsB = Column8Off | PowerMask;
   constexpr int ReadBitsC = Column9On | Wide;
   return record.left(FillerPosition) +
-         blocktext::nibbleText(blocktext::nibbleAt(record, FlagsAPosition) & ReadBitsA) +
-         blocktext::nibbleText(blocktext::nibbleAt(record, FlagsBPosition) & ReadBitsB) +
-         blocktext::nibbleText(blocktext::nibbleAt(record, FlagsCPosition) & ReadBitsC);
+         hexdigits::nibbleText(hexdigits::nibbleAt(record, FlagsAPosition) & ReadBitsA) +
+         hexdigits::nibbleText(hexdigits::nibbleAt(record, FlagsBPosition) & ReadBitsB) +
+         hexdigits::nibbleText(hexdigits::nibbleAt(record, FlagsCPosition) & ReadBitsC);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "base/Wording.h"
+#include "cells/ChannelFields.h"
+#include "lang/ChannelWords.h"
 #include "lang/Texts.h"
 
 namespace q5 {
@@ -98,14 +100,20 @@ QString shown(const QString& value) {
   return value.isEmpty() ? wording(Wording::CompareEmpty) : value;
 }
 
-// A channel's cell as the comparison takes it. Column 12 counts as the radio and a channel list
-// take it: nothing for a channel that does not exist, as for its other cells, and OFF for an
-// existing channel's empty cell, which a read leaves so.
-QString comparedCell(const ChannelLineCells& cells, int column, const DisplayWords& words) {
-  const QString& cell = cells[size_t(column - 1)];
-  if (column != ChannelColumns::CompanderColumn) return cell;
-  if (cells[size_t(ChannelColumns::RxFrequencyColumn - 1)].isEmpty()) return QString();
-  return cell.isEmpty() ? words.off : cell;
+// A channel's field of one column as the comparison takes it, alone in a channel. Column 12
+// counts as the radio and a channel list take it: nothing for a channel that does not exist, as
+// for its other fields, and OFF for an existing channel's empty field, which a read leaves so.
+Channel comparedField(const Channel& channel, int column) {
+  Channel compared;
+  if (column != ChannelColumns::CompanderColumn) {
+    copyField(compared, channel, column);
+  } else if (channel.exists()) {
+    compared.companderScrambler =
+        channel.companderScrambler.isEmpty()
+            ? ChannelField<CompanderScrambler>::of(CompanderScrambler::Off)
+            : channel.companderScrambler;
+  }
+  return compared;
 }
 
 }  // namespace
@@ -126,40 +134,37 @@ QString shownSettingValue(int settingLine, const SettingValue& value, const Disp
   return shownSetting(lineOf(settingLine).form, value, words);
 }
 
-ChannelSet channelSetOf(const ChannelFileContents& contents) {
-  ChannelSet set;
-  set.channels = contents.channels;
-  set.settings = contents.settings;
-  return set;
-}
-
-QList<ChannelDifference> compareChannelSets(const ChannelSet& first, const ChannelSet& second,
-                                            const DisplayWords& words) {
+QList<ChannelDifference> compareChannelSets(const ChannelSet& first, const ChannelSet& second) {
   QList<ChannelDifference> differences;
   const int lastColumn =
       first.carriesCompander && second.carriesCompander ? kChannelCellCount : kChannelCellCount - 1;
   for (int channel = 1; channel <= kChannelCount; ++channel) {
-    const ChannelLineCells& before = first.channels[size_t(channel - 1)];
-    const ChannelLineCells& after = second.channels[size_t(channel - 1)];
     for (int column = 1; column <= lastColumn; ++column) {
-      const QString a = comparedCell(before, column, words);
-      const QString b = comparedCell(after, column, words);
-      if (a != b) differences.append({channel, column, 0, a, b});
+      ChannelDifference difference;
+      difference.first = comparedField(first.channels[size_t(channel - 1)], column);
+      difference.second = comparedField(second.channels[size_t(channel - 1)], column);
+      if (sameField(difference.first, difference.second, column)) continue;
+      difference.channel = channel;
+      difference.column = column;
+      differences.append(difference);
     }
   }
   if (!first.carriesSettings || !second.carriesSettings) return differences;
   for (int i = 0; i < kSettingLineCount; ++i) {
-    const SettingForm form = kSettingLines[size_t(i)].form;
     const SettingValue& a = first.settings[size_t(i)];
     const SettingValue& b = second.settings[size_t(i)];
-    if (sameSetting(form, a, b)) continue;
-    differences.append(
-        {0, 0, kFirstSettingLine + i, shownSetting(form, a, words), shownSetting(form, b, words)});
+    if (sameSetting(kSettingLines[size_t(i)].form, a, b)) continue;
+    ChannelDifference difference;
+    difference.settingLine = kFirstSettingLine + i;
+    difference.firstSetting = a;
+    difference.secondSetting = b;
+    differences.append(difference);
   }
   return differences;
 }
 
-QStringList differenceLines(const QList<ChannelDifference>& differences) {
+QStringList differenceLines(const QList<ChannelDifference>& differences, const DisplayWords& words,
+                            QChar separator) {
   QStringList lines;
   int channel = 0;
   QStringList changes;
@@ -174,14 +179,18 @@ QStringList differenceLines(const QList<ChannelDifference>& differences) {
     if (difference.channel != channel) endChannel();
     channel = difference.channel;
     if (difference.isSetting()) {
+      const int line = difference.settingLine;
       lines << wording(Wording::CompareSetting)
-                   .arg(wording(settingWording(difference.settingLine)), shown(difference.before),
-                        shown(difference.after));
+                   .arg(wording(settingWording(line)),
+                        shown(shownSettingValue(line, difference.firstSetting, words)),
+                        shown(shownSettingValue(line, difference.secondSetting, words)));
       continue;
     }
+    const int column = difference.column;
     changes << wording(Wording::CompareChange)
-                   .arg(wording(columnWording(difference.column)), shown(difference.before),
-                        shown(difference.after));
+                   .arg(wording(columnWording(column)),
+                        shown(cellOfChannel(column, difference.first, words, separator)),
+                        shown(cellOfChannel(column, difference.second, words, separator)));
   }
   endChannel();
   return lines;

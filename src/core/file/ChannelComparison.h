@@ -7,6 +7,7 @@
 
 #include "base/Wording.h"
 #include "file/ChannelFile.h"
+#include "values/Channel.h"
 
 namespace q5 {
 
@@ -19,12 +20,12 @@ struct RadioOnlyValue {
   QString shown;
 };
 
-// One side of a comparison: the 16 channels and the settings, as the cells and setting values
-// of a channel file, and which of them the side carries. A channel file carries everything; a
-// backup holds what the radio holds, which has no column 12; a CSV file carries no settings;
+// One side of a comparison: the 16 channels as values, the settings as the setting values of a
+// channel file's lines, and which of them the side carries. A channel file carries everything;
+// a backup holds what the radio holds, which has no column 12; a CSV file carries no settings;
 // the screen shows no column 12, as the grid never shows it.
 struct ChannelSet {
-  std::array<ChannelLineCells, kChannelCount> channels{};  // grid rows 1..16, columns 1..12
+  Channels channels{};                                     // channels 1..16
   std::array<SettingValue, kSettingLineCount> settings{};  // in line order (kSettingLines)
   bool carriesCompander = true;                            // column 12
   bool carriesSettings = true;
@@ -33,29 +34,30 @@ struct ChannelSet {
   QList<RadioOnlyValue> radioValues;
 };
 
-// A channel file's contents as a side that carries everything.
-ChannelSet channelSetOf(const ChannelFileContents& contents);
-
-// One value that differs: a channel's cell (channel 1..16, column 1..12) or a setting (channel
-// 0, settingLine the setting's line in the channel file, 6..30).
+// One value that differs: a channel's field (channel 1..16, column 1..12, the grid column that
+// shows it) or a setting (channel 0, settingLine the setting's line in the channel file, 6..30).
 struct ChannelDifference {
   int channel = 0;
   int column = 0;
   int settingLine = 0;
-  QString before;  // as the first side shows it
-  QString after;   // as the second side shows it
+  // A channel's difference: the field of `column` as each side holds it, column 12 as it is
+  // compared (see compareChannelSets); the other fields are empty.
+  Channel first;
+  Channel second;
+  // A setting's difference: the value of each side.
+  SettingValue firstSetting;
+  SettingValue secondSetting;
 
   bool isSetting() const { return channel == 0; }
 };
 
-// What differs between two sides, among what both carry: the channels in order, each column in
-// grid order, then the settings in line order. The cells compare as texts, so both sides' words
-// must be in one language. Column 12 compares as the radio and a channel list take it: an
-// existing channel's empty cell is OFF, and a channel without a receive frequency has none. A list
-// or a check box compares by its position or state, a text by its text; the differences show a
-// list's text (its position when it has none) and a check box's state as the words' ON and OFF.
-QList<ChannelDifference> compareChannelSets(const ChannelSet& first, const ChannelSet& second,
-                                            const DisplayWords& words);
+// What differs between two sides, among what both carry: the channels in order, each field in
+// grid column order, then the settings in line order. The fields compare as values, with the text
+// a field came as when it has one, so the sides need not be in one language. Column 12 compares
+// as the radio and a channel list take it: an existing channel's empty field is OFF, and a
+// channel without a receive frequency has none. A list or a check box compares by its position or
+// state, a text by its text.
+QList<ChannelDifference> compareChannelSets(const ChannelSet& first, const ChannelSet& second);
 
 // The words that name a grid column (1..12) and a setting by its file line (6..30) in a
 // difference or on the channel sheet, and a setting's value as a difference shows it.
@@ -64,8 +66,12 @@ Wording settingWording(int settingLine);
 QString shownSettingValue(int settingLine, const SettingValue& value, const DisplayWords& words);
 
 // The differences in words, one line per channel that differs and one per setting:
-// "Channel 5: TX tone 67.0 -> 88.5; busy lock OFF -> ON", "Squelch level: 3 -> 5".
-QStringList differenceLines(const QList<ChannelDifference>& differences);
+// "Channel 5: TX tone 67.0 -> 88.5; busy lock OFF -> ON", "Squelch level: 3 -> 5". A field is
+// written as the grid writes it in these words and with this decimal separator; a setting shows
+// its list's text (its position when it has none) and a check box's state as the words' ON and
+// OFF.
+QStringList differenceLines(const QList<ChannelDifference>& differences, const DisplayWords& words,
+                            QChar separator);
 
 // The radio's values that both sides carry and that differ, one line each, as a setting's
 // difference reads: "Rental time: 1 h -> 2 d 3 h 50 min".

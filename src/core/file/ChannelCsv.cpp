@@ -20,23 +20,20 @@ namespace {
 using Column = ChannelColumns::Column;
 
 constexpr qint64 kHertzPerMegahertz = 1000000;
+constexpr qint64 kHertzPerUnit = 10;  // a Channel's frequencies are in 10 Hz
 constexpr int kFrequencyDecimals = 6;
 constexpr qint64 kFiveKilohertz = 5000;
 
 // The on/off options with a column of their own, in the order of the extra columns.
-constexpr int kBusyLockColumn = ChannelColumns::FirstOptionColumn + 1;
-constexpr int kTailElimColumn = ChannelColumns::FirstOptionColumn + 2;
-constexpr int kVoxColumn = ChannelColumns::FirstOptionColumn + 3;
-constexpr int kScanAddColumn = ChannelColumns::FirstOptionColumn;
 struct OptionColumn {
   const char* name;
-  int column;
+  ChannelField<bool> Channel::*field;
 };
 constexpr OptionColumn kOnOffColumns[] = {
-    {"BusyLock", kBusyLockColumn},
-    {"TailElim", kTailElimColumn},
-    {"VOX", kVoxColumn},
-    {"PTTID", ChannelColumns::PttIdColumn},
+    {"BusyLock", &Channel::busyLock},
+    {"TailElim", &Channel::tailElimination},
+    {"VOX", &Channel::vox},
+    {"PTTID", &Channel::pttId},
 };
 
 // What unused tone columns hold, as the common layout writes them.
@@ -71,9 +68,8 @@ struct SideTone {
   }
 };
 
-SideTone toneOfCell(const QString& cell, const CsvCellForms& forms) {
-  if (cell.trimmed() == forms.words.off) return {};
-  const q5::Tone tone = toneOfText(cell).tone.value_or(q5::Tone::none());
+SideTone sideToneOf(const ChannelField<q5::Tone>& field) {
+  const q5::Tone tone = field.value.value_or(q5::Tone::none());
   if (tone.kind == q5::Tone::Kind::Ctcss)
     return {SideTone::Kind::Ctcss, formatCtcss(tone.code, u'.')};
   if (tone.kind == q5::Tone::Kind::Dcs) {
@@ -131,68 +127,66 @@ QString wattsText(double watts) {
   return text + QLatin1Char('W');
 }
 
-QString powerField(const QString& cell, const CsvCellForms& forms) {
-  if (cell == forms.words.low) return wattsText(forms.watts.low);
-  if (cell == forms.words.mid) return wattsText(forms.watts.mid);
+QString powerField(const ChannelField<Power>& power, const CsvCellForms& forms) {
+  if (power.value == Power::Low) return wattsText(forms.watts.low);
+  if (power.value == Power::Mid) return wattsText(forms.watts.mid);
   return wattsText(forms.watts.high);
 }
 
-QString compScrField(const QString& cell, const DisplayWords& words) {
-  if (cell == words.compander) return QStringLiteral("Comp");
-  if (cell == words.scrambler) return QStringLiteral("Scr");
+QString compScrField(const ChannelField<CompanderScrambler>& field) {
+  if (field.value == CompanderScrambler::Compander) return QStringLiteral("Comp");
+  if (field.value == CompanderScrambler::Scrambler) return QStringLiteral("Scr");
   return QStringLiteral("OFF");
 }
 
-// Why a channel cannot be written to the file, or an empty text.
-QString exportProblem(int channel, const ChannelCells& cells, const CsvCellForms& forms) {
+// Why a channel cannot be written to the file, or an empty text. Each cell is named as the grid
+// shows it.
+QString exportProblem(int channel, const Channel& values, const CsvCellForms& forms) {
   const DisplayWords& words = forms.words;
-  const Channel values = channelOfCells(cells, forms.separator, words);
+  const auto cell = [&](int column) {
+    return cellOfChannel(column, values, words, forms.separator);
+  };
   QStringList problems;
   for (int column = Column::RxFrequencyColumn; column <= Column::PttIdColumn; ++column) {
     if (cellFault(column, values, std::nullopt) != CellFault::NoEncoding) continue;
     problems << cellMessage(channel, column,
-                            faultText(column, CellFault::NoEncoding, cells[size_t(column)],
+                            faultText(column, CellFault::NoEncoding, cell(column),
                                       columnWords(column, words), std::nullopt));
   }
   // A read of the radio leaves column 12 empty: it holds nothing of the radio's, and reads OFF.
-  const QString& compScr = cells[Column::CompanderColumn];
-  if (!compScr.isEmpty() && compScr != words.off && compScr != words.compander &&
-      compScr != words.scrambler) {
-    problems << cellMessage(channel, Column::CompanderColumn,
-                            QStringLiteral("\"%1\" is none of \"%2\", \"%3\", \"%4\"")
-                                .arg(compScr, words.off, words.compander, words.scrambler));
+  const ChannelField<CompanderScrambler>& compScr = values.companderScrambler;
+  if (!compScr.isEmpty() && !compScr.value) {
+    problems << cellMessage(
+        channel, Column::CompanderColumn,
+        QStringLiteral("\"%1\" is none of \"%2\", \"%3\", \"%4\"")
+            .arg(cell(Column::CompanderColumn), words.off, words.compander, words.scrambler));
   }
   return problems.join(QStringLiteral("; "));
 }
 
-QStringList channelFields(int channel, const ChannelCells& cells, const CsvCellForms& forms) {
-  const qint64 rx = hertzOf(cells[Column::RxFrequencyColumn], forms.separator).value_or(0);
-  const QString& txCell = cells[Column::TxFrequencyColumn];
+QStringList channelFields(int channel, const Channel& values, const CsvCellForms& forms) {
+  const qint64 rx = values.rxFrequency.value.value_or(0) * kHertzPerUnit;
   QString duplex;
   qint64 offset = 0;
-  if (txCell.isEmpty()) {
+  if (values.txFrequency.isEmpty()) {
     duplex = QStringLiteral("off");
   } else {
-    const qint64 tx = hertzOf(txCell, forms.separator).value_or(0);
+    const qint64 tx = values.txFrequency.value.value_or(0) * kHertzPerUnit;
     if (tx != rx) duplex = tx > rx ? QStringLiteral("+") : QStringLiteral("-");
     offset = std::abs(tx - rx);
   }
-  const DisplayWords& words = forms.words;
   QStringList fields{QString::number(channel), QString(), hertzText(rx), duplex, hertzText(offset)};
-  fields << toneFields(toneOfCell(cells[Column::TxToneColumn], forms),
-                       toneOfCell(cells[Column::RxToneColumn], forms));
-  fields << (cells[Column::BandwidthColumn] == words.narrow ? QStringLiteral("NFM")
-                                                            : QStringLiteral("FM"));
+  fields << toneFields(sideToneOf(values.txTone), sideToneOf(values.rxTone));
+  fields << (values.bandwidth.value == Bandwidth::Narrow ? QStringLiteral("NFM")
+                                                         : QStringLiteral("FM"));
   fields << (rx % kFiveKilohertz == 0 ? QStringLiteral("5.00") : QStringLiteral("6.25"));
-  fields << (cells[kScanAddColumn] == words.off ? QStringLiteral("S") : QString());
-  fields << powerField(cells[Column::PowerColumn], forms);
+  fields << (values.scanAdd.value == false ? QStringLiteral("S") : QString());
+  fields << powerField(values.power, forms);
   // Comment, URCALL, RPT1CALL, RPT2CALL, DVCODE.
   for (int i = 0; i < 5; ++i) fields << QString();
-  for (const OptionColumn& option : kOnOffColumns) {
-    fields << (cells[size_t(option.column)] == words.on ? QStringLiteral("ON")
-                                                        : QStringLiteral("OFF"));
-  }
-  fields << compScrField(cells[Column::CompanderColumn], words);
+  for (const OptionColumn& option : kOnOffColumns)
+    fields << ((values.*option.field).value == true ? QStringLiteral("ON") : QStringLiteral("OFF"));
+  fields << compScrField(values.companderScrambler);
   return fields;
 }
 
@@ -279,7 +273,7 @@ Problem encodingProblem(const QString& what, const QString& where = QString()) {
 // A row as it goes into the grid, or why it cannot.
 struct RowRead {
   QString refusal;
-  ChannelCells cells;
+  Channel channel;
   bool named = false;
   // The frequencies that moved onto the raster: the file's text and the grid's.
   QList<std::pair<QString, QString>> snapped;
@@ -291,7 +285,7 @@ class RowReader {
 
   RowRead read() {
     // What the file does not give is a new channel's.
-    read_.cells = newChannelCells(forms_.words);
+    read_.channel = newChannel();
     read_.named = !row_.value("Name").isEmpty();
     // Each step stops the row at its first refusal.
     (void)(readFrequencies() && readTones() && readMode() && readPower() && readOptions());
@@ -323,13 +317,18 @@ class RowReader {
     return cell;
   }
 
+  // A frequency field as the grid reads its text.
+  void setFrequency(int column, const QString& cell) {
+    setCellOfChannel(read_.channel, column, cell, forms_.separator, forms_.words);
+  }
+
   bool readFrequencies() {
     const QString rxText = row_.value("Frequency");
     const std::optional<qint64> rx = hertzOf(rxText, u'.');
     if (!rx) return refuse(notNumber("Frequency", rxText));
     const std::optional<QString> rxCell = frequencyCell(rxText, *rx, Wording::CsvOutsideBand);
     if (!rxCell) return false;
-    read_.cells[Column::RxFrequencyColumn] = *rxCell;
+    setFrequency(Column::RxFrequencyColumn, *rxCell);
 
     const QString duplex = row_.value("Duplex").toLower();
     if (duplex == QLatin1String("off")) return true;
@@ -350,18 +349,18 @@ class RowReader {
       }
     }
     if (tx == *rx) {
-      read_.cells[Column::TxFrequencyColumn] = *rxCell;
+      setFrequency(Column::TxFrequencyColumn, *rxCell);
       return true;
     }
     if (tx < 0) return refuse(wording(Wording::CsvTxBelowZero).arg(row_.value("Offset")));
     const std::optional<QString> txCell =
         frequencyCell(hertzText(tx), tx, Wording::CsvTxOutsideBand);
     if (!txCell) return false;
-    read_.cells[Column::TxFrequencyColumn] = *txCell;
+    setFrequency(Column::TxFrequencyColumn, *txCell);
     return true;
   }
 
-  std::optional<QString> ctcssCell(const char* column) {
+  std::optional<q5::Tone> ctcssTone(const char* column) {
     const QString text = row_.value(column, kDefaultCtcss);
     const std::optional<DecimalText> decimal = readDecimalText(text, u'.');
     if (!decimal || decimal->negative) {
@@ -373,11 +372,11 @@ class RowReader {
       refuse(wording(Wording::CsvToneOutOfRange).arg(shownValue(text)));
       return std::nullopt;
     }
-    return formatCtcss(int(tenths), forms_.separator);
+    return q5::Tone::ctcss(int(tenths));
   }
 
   // side 0 the transmit polarity character, 1 the receive one.
-  std::optional<QString> dcsCell(const char* column, int side) {
+  std::optional<q5::Tone> dcsTone(const char* column, int side) {
     const QString code = row_.value(column, kDefaultDcs);
     bool octal = false;
     const int value = code.toInt(&octal, 8);
@@ -388,17 +387,17 @@ class RowReader {
           notValue("DtcsPolarity", row_.value("DtcsPolarity"), QStringLiteral("NN, NR, RN, RR")));
       return std::nullopt;
     }
-    const QString cell = formatDcs(value, polarity == u'R');
-    if (!octal || code.size() > 3 || value < 0 || !toneOfText(cell).tone) {
+    const std::optional<q5::Tone> tone = toneOfText(formatDcs(value, polarity == u'R')).tone;
+    if (!octal || code.size() > 3 || value < 0 || !tone) {
       refuse(wording(Wording::CsvNoSuchDcs).arg(shownValue(code)));
       return std::nullopt;
     }
-    return cell;
+    return tone;
   }
 
-  bool setTone(int column, const std::optional<QString>& cell) {
-    if (!cell) return false;
-    read_.cells[size_t(column)] = *cell;
+  bool setTone(ChannelField<q5::Tone>& field, const std::optional<q5::Tone>& tone) {
+    if (!tone) return false;
+    field = ChannelField<q5::Tone>::of(*tone);
     return true;
   }
 
@@ -407,14 +406,14 @@ class RowReader {
     const QString lower = mode.toLower();
     if (lower.isEmpty()) return true;
     if (lower == QLatin1String("tone"))
-      return setTone(Column::TxToneColumn, ctcssCell("rToneFreq"));
+      return setTone(read_.channel.txTone, ctcssTone("rToneFreq"));
     if (lower == QLatin1String("tsql")) {
-      return setTone(Column::TxToneColumn, ctcssCell("cToneFreq")) &&
-             setTone(Column::RxToneColumn, ctcssCell("cToneFreq"));
+      return setTone(read_.channel.txTone, ctcssTone("cToneFreq")) &&
+             setTone(read_.channel.rxTone, ctcssTone("cToneFreq"));
     }
     if (lower == QLatin1String("dtcs")) {
-      return setTone(Column::TxToneColumn, dcsCell("DtcsCode", 0)) &&
-             setTone(Column::RxToneColumn, dcsCell("DtcsCode", 1));
+      return setTone(read_.channel.txTone, dcsTone("DtcsCode", 0)) &&
+             setTone(read_.channel.rxTone, dcsTone("DtcsCode", 1));
     }
     if (lower == QLatin1String("cross")) return readCross();
     return refuse(notValue("Tone", mode, QStringLiteral("empty, Tone, TSQL, DTCS, Cross")));
@@ -433,15 +432,15 @@ class RowReader {
                              QStringLiteral("Tone->Tone, Tone->DTCS, DTCS->Tone, DTCS->DTCS, "
                                             "Tone->, DTCS->, ->Tone, ->DTCS")));
     }
-    if (tx == QLatin1String("tone") && !setTone(Column::TxToneColumn, ctcssCell("rToneFreq")))
+    if (tx == QLatin1String("tone") && !setTone(read_.channel.txTone, ctcssTone("rToneFreq")))
       return false;
-    if (tx == QLatin1String("dtcs") && !setTone(Column::TxToneColumn, dcsCell("DtcsCode", 0)))
+    if (tx == QLatin1String("dtcs") && !setTone(read_.channel.txTone, dcsTone("DtcsCode", 0)))
       return false;
-    if (rx == QLatin1String("tone") && !setTone(Column::RxToneColumn, ctcssCell("cToneFreq")))
+    if (rx == QLatin1String("tone") && !setTone(read_.channel.rxTone, ctcssTone("cToneFreq")))
       return false;
     // The older layout has no RxDtcsCode: its one code serves both ways.
     const char* rxCode = row_.field("RxDtcsCode") ? "RxDtcsCode" : "DtcsCode";
-    if (rx == QLatin1String("dtcs") && !setTone(Column::RxToneColumn, dcsCell(rxCode, 1)))
+    if (rx == QLatin1String("dtcs") && !setTone(read_.channel.rxTone, dcsTone(rxCode, 1)))
       return false;
     return true;
   }
@@ -449,15 +448,15 @@ class RowReader {
   bool readMode() {
     const QString mode = row_.value("Mode", QStringLiteral("FM"));
     if (mode.compare(QLatin1String("FM"), Qt::CaseInsensitive) == 0) {
-      read_.cells[Column::BandwidthColumn] = forms_.words.wide;
+      read_.channel.bandwidth = ChannelField<Bandwidth>::of(Bandwidth::Wide);
     } else if (mode.compare(QLatin1String("NFM"), Qt::CaseInsensitive) == 0) {
-      read_.cells[Column::BandwidthColumn] = forms_.words.narrow;
+      read_.channel.bandwidth = ChannelField<Bandwidth>::of(Bandwidth::Narrow);
     } else {
       return refuse(wording(Wording::CsvNoSuchMode).arg(shownValue(mode)));
     }
     const QString skip = row_.value("Skip");
     if (skip.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0) {
-      read_.cells[kScanAddColumn] = forms_.words.off;
+      read_.channel.scanAdd = ChannelField<bool>::of(false);
     } else if (!skip.isEmpty() && skip.compare(QLatin1String("P"), Qt::CaseInsensitive) != 0) {
       return refuse(notValue("Skip", skip, QStringLiteral("empty, S, P")));
     }
@@ -465,20 +464,19 @@ class RowReader {
   }
 
   bool readPower() {
-    const DisplayWords& words = forms_.words;
     const QString text = row_.value("Power");
     const QString lower = text.toLower();
-    QString& cell = read_.cells[Column::PowerColumn];
+    ChannelField<Power>& field = read_.channel.power;
     if (lower.isEmpty() || lower == QLatin1String("high")) {
-      cell = words.high;
+      field = ChannelField<Power>::of(Power::High);
       return true;
     }
     if (lower == QLatin1String("mid")) {
-      cell = words.mid;
+      field = ChannelField<Power>::of(Power::Mid);
       return true;
     }
     if (lower == QLatin1String("low")) {
-      cell = words.low;
+      field = ChannelField<Power>::of(Power::Low);
       return true;
     }
     bool isNumber = false;
@@ -486,42 +484,41 @@ class RowReader {
         (lower.endsWith(QLatin1Char('w')) ? lower.chopped(1) : lower).trimmed().toDouble(&isNumber);
     if (!isNumber || !std::isfinite(watts)) return refuse(notNumber("Power", text));
     // The nearest level; of two as near, the higher.
-    const std::pair<double, QString> levels[] = {{forms_.watts.high, words.high},
-                                                 {forms_.watts.mid, words.mid},
-                                                 {forms_.watts.low, words.low}};
+    const std::pair<double, Power> levels[] = {{forms_.watts.high, Power::High},
+                                               {forms_.watts.mid, Power::Mid},
+                                               {forms_.watts.low, Power::Low}};
     double best = std::abs(levels[0].first - watts);
-    cell = levels[0].second;
-    for (const auto& [level, word] : levels) {
+    field = ChannelField<Power>::of(levels[0].second);
+    for (const auto& [level, power] : levels) {
       if (std::abs(level - watts) < best) {
         best = std::abs(level - watts);
-        cell = word;
+        field = ChannelField<Power>::of(power);
       }
     }
     return true;
   }
 
   bool readOptions() {
-    const DisplayWords& words = forms_.words;
     for (const OptionColumn& option : kOnOffColumns) {
       const QString text = row_.value(option.name);
       if (text.isEmpty()) continue;
       if (text.compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0) {
-        read_.cells[size_t(option.column)] = words.on;
+        read_.channel.*option.field = ChannelField<bool>::of(true);
       } else if (text.compare(QLatin1String("OFF"), Qt::CaseInsensitive) == 0) {
-        read_.cells[size_t(option.column)] = words.off;
+        read_.channel.*option.field = ChannelField<bool>::of(false);
       } else {
         return refuse(notValue(option.name, text, QStringLiteral("ON, OFF")));
       }
     }
     const QString compScr = row_.value("CompScr");
-    QString& cell = read_.cells[Column::CompanderColumn];
+    ChannelField<CompanderScrambler>& field = read_.channel.companderScrambler;
     if (compScr.isEmpty()) return true;
     if (compScr.compare(QLatin1String("OFF"), Qt::CaseInsensitive) == 0) {
-      cell = words.off;
+      field = ChannelField<CompanderScrambler>::of(CompanderScrambler::Off);
     } else if (compScr.compare(QLatin1String("Comp"), Qt::CaseInsensitive) == 0) {
-      cell = words.compander;
+      field = ChannelField<CompanderScrambler>::of(CompanderScrambler::Compander);
     } else if (compScr.compare(QLatin1String("Scr"), Qt::CaseInsensitive) == 0) {
-      cell = words.scrambler;
+      field = ChannelField<CompanderScrambler>::of(CompanderScrambler::Scrambler);
     } else {
       return refuse(notValue("CompScr", compScr, QStringLiteral("OFF, Comp, Scr")));
     }
@@ -548,18 +545,18 @@ const QStringList& csvExtraColumns() {
   return columns;
 }
 
-Result<QString> exportChannelCsv(const ChannelRows& channels, const CsvCellForms& forms) {
+Result<QString> exportChannelCsv(const Channels& channels, const CsvCellForms& forms) {
   QString text = csvRecord(csvStandardColumns() + csvExtraColumns());
   QStringList problems;
   for (int channel = 1; channel <= kChannelCount; ++channel) {
-    const ChannelCells& cells = channels[size_t(channel - 1)];
-    if (cells[Column::RxFrequencyColumn].isEmpty()) continue;
-    const QString problem = exportProblem(channel, cells, forms);
+    const Channel& values = channels[size_t(channel - 1)];
+    if (!values.exists()) continue;
+    const QString problem = exportProblem(channel, values, forms);
     if (!problem.isEmpty()) {
       problems << wording(Wording::CsvChannelNotExported).arg(channel).arg(problem);
       continue;
     }
-    text += csvRecord(channelFields(channel, cells, forms));
+    text += csvRecord(channelFields(channel, values, forms));
   }
   if (!problems.isEmpty()) return Problem(problems.join(QLatin1Char('\n')));
   return text;
@@ -587,7 +584,7 @@ Result<std::optional<BandEdges>> csvImportBand(const QString& bandText) {
   return band;
 }
 
-Result<CsvImportPlan> planChannelCsv(const QString& text, const ChannelRows& current,
+Result<CsvImportPlan> planChannelCsv(const QString& text, const Channels& current,
                                      const CsvCellForms& forms) {
   QString body = text;
   if (body.startsWith(QChar(0xFEFF))) body.remove(0, 1);
@@ -659,7 +656,7 @@ Result<CsvImportPlan> planChannelCsv(const QString& text, const ChannelRows& cur
 
   std::array<bool, kChannelCount> taken{};
   for (int channel = 1; channel <= kChannelCount; ++channel) {
-    taken[size_t(channel - 1)] = !current[size_t(channel - 1)][Column::RxFrequencyColumn].isEmpty();
+    taken[size_t(channel - 1)] = current[size_t(channel - 1)].exists();
   }
   for (const Accepted& row : accepted) {
     if (row.channel) taken[size_t(*row.channel - 1)] = true;
@@ -680,12 +677,11 @@ Result<CsvImportPlan> planChannelCsv(const QString& text, const ChannelRows& cur
     placed.append({channel, &row});
   }
   for (const auto& [channel, row] : placed) {
-    ChannelCells& cells = plan.channels[size_t(channel - 1)];
-    const ChannelCells& read = row->read.cells;
-    for (int column = Column::RxFrequencyColumn; column <= Column::CompanderColumn; ++column)
-      cells[size_t(column)] = read[size_t(column)];
+    plan.channels[size_t(channel - 1)] = row->read.channel;
     plan.sets[size_t(channel - 1)] = true;
-    plan.taken.append({row->line, channel});
+    plan.taken.append({row->line, channel,
+                       cellOfChannel(Column::RxFrequencyColumn, row->read.channel, forms.words,
+                                     forms.separator)});
     for (const auto& [from, to] : row->read.snapped)
       plan.snapped.append({row->line, channel, from, to});
     plan.namesDropped = plan.namesDropped || row->read.named;
@@ -701,9 +697,9 @@ QStringList csvImportList(const CsvImportPlan& plan) {
   // Every row's entries by its line: where it goes and what moved, or why it is not taken.
   QList<std::pair<int, QString>> entries;
   for (const CsvImportPlan::Taken& taken : plan.taken) {
-    const QString frequency = plan.channels[size_t(taken.channel - 1)][Column::RxFrequencyColumn];
     entries.append(
-        {taken.line, wording(Wording::CsvTaken).arg(taken.line).arg(taken.channel).arg(frequency)});
+        {taken.line,
+         wording(Wording::CsvTaken).arg(taken.line).arg(taken.channel).arg(taken.frequency)});
   }
   for (const CsvImportPlan::Snapped& snapped : plan.snapped) {
     entries.append({snapped.line, wording(Wording::CsvSnapped)

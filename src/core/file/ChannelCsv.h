@@ -11,6 +11,7 @@
 #include "cells/ChannelCells.h"
 #include "cells/FrequencySnap.h"
 #include "lang/Texts.h"
+#include "values/Channel.h"
 
 namespace q5 {
 
@@ -38,9 +39,10 @@ struct CsvPowerWatts {
   double low = 0.5;
 };
 
-// What turns the grid's cells into the file's values and back: the grid's words in the current
-// language, the decimal separator of its frequency and CTCSS texts, the selected band (none when
-// no band is selected) and the power levels' watts.
+// What an export and an import need besides the channels: the grid's words in the current
+// language and the decimal separator of its frequency and CTCSS texts (for the messages and the
+// import's list, which show cells as the grid does), the selected band (none when no band is
+// selected) and the power levels' watts.
 struct CsvCellForms {
   DisplayWords words;
   QChar separator = u'.';
@@ -48,23 +50,22 @@ struct CsvCellForms {
   CsvPowerWatts watts;
 };
 
-// The 16 channels' cell texts, index 0 channel 1 (columns 1 to 12 are used).
-using ChannelRows = std::array<ChannelCells, kChannelCount>;
-
 // The file for the channels that exist, in channel order, with CR LF line ends. A channel with a
-// cell the radio has no encoding for is refused, and with it the export, naming each such cell.
-Result<QString> exportChannelCsv(const ChannelRows& channels, const CsvCellForms& forms);
+// field the radio has no encoding for is refused, and with it the export, naming each such cell
+// as the grid shows it.
+Result<QString> exportChannelCsv(const Channels& channels, const CsvCellForms& forms);
 
 // What an import of a file does, row by row, before anything is applied.
 struct CsvImportPlan {
   // The channels after the import: those the file sets replaced, the others as they were.
-  ChannelRows channels{};
+  Channels channels{};
   // Which channels the import sets.
   std::array<bool, kChannelCount> sets{};
 
   struct Taken {
     int line = 0;
     int channel = 0;
+    QString frequency;  // the grid's text of its receive frequency
   };
   struct Refused {
     int line = 0;
@@ -108,7 +109,7 @@ Result<std::optional<BandEdges>> csvImportBand(const QString& bandText);
 // character, or when no empty channel is left; a value is quoted in the reason up to
 // kCsvShownValueLength characters. Frequencies are snapped as the grid snaps them. Fails only for
 // a text that is no CSV, has no Frequency column or a NUL character in its header.
-Result<CsvImportPlan> planChannelCsv(const QString& text, const ChannelRows& current,
+Result<CsvImportPlan> planChannelCsv(const QString& text, const Channels& current,
                                      const CsvCellForms& forms);
 
 // The plan as the user reads it, in file order: where each row goes, the frequencies that moved,

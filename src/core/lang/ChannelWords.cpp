@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cells/ChannelFields.h"
+#include "cells/FieldWords.h"
 #include "cells/TextForms.h"
 #include "lang/Texts.h"
 
@@ -27,63 +28,42 @@ QStringList wordsOfLanguages(Word word) {
   return {"扰频", "scrambler", "擾頻"};
 }
 
-template <typename T>
-using Choices = QList<std::pair<T, Word>>;
-
-// The words of each kind of word field, in list order.
-const Choices<bool>& choicesOf(const ChannelField<bool>&) {
-  static const Choices<bool> choices{{true, &DisplayWords::on}, {false, &DisplayWords::off}};
-  return choices;
-}
-const Choices<Power>& choicesOf(const ChannelField<Power>&) {
-  static const Choices<Power> choices{{Power::High, &DisplayWords::high},
-                                      {Power::Mid, &DisplayWords::mid},
-                                      {Power::Low, &DisplayWords::low}};
-  return choices;
-}
-const Choices<Bandwidth>& choicesOf(const ChannelField<Bandwidth>&) {
-  static const Choices<Bandwidth> choices{{Bandwidth::Wide, &DisplayWords::wide},
-                                          {Bandwidth::Narrow, &DisplayWords::narrow}};
-  return choices;
-}
-const Choices<CompanderScrambler>& choicesOf(const ChannelField<CompanderScrambler>&) {
-  static const Choices<CompanderScrambler> choices{
-      {CompanderScrambler::Off, &DisplayWords::off},
-      {CompanderScrambler::Compander, &DisplayWords::compander},
-      {CompanderScrambler::Scrambler, &DisplayWords::scrambler}};
-  return choices;
+// The text of each word in a language's words.
+Word memberOf(FieldWord word) {
+  switch (word) {
+    case FieldWord::Off:
+      return &DisplayWords::off;
+    case FieldWord::On:
+      return &DisplayWords::on;
+    case FieldWord::High:
+      return &DisplayWords::high;
+    case FieldWord::Mid:
+      return &DisplayWords::mid;
+    case FieldWord::Low:
+      return &DisplayWords::low;
+    case FieldWord::Wide:
+      return &DisplayWords::wide;
+    case FieldWord::Narrow:
+      return &DisplayWords::narrow;
+    case FieldWord::Compander:
+      return &DisplayWords::compander;
+    case FieldWord::Scrambler:
+      break;
+  }
+  return &DisplayWords::scrambler;
 }
 
-// How a value is written in the grid.
-struct Writing {
+// A word's text in these words.
+struct WordsText {
   const DisplayWords& words;
-  QChar separator;
-
-  QString operator()(qint64 tensOfHertz) const { return formatFrequency(tensOfHertz, separator); }
-  QString operator()(const Tone& tone) const {
-    switch (tone.kind) {
-      case Tone::Kind::Ctcss:
-        return formatCtcss(tone.code, separator);
-      case Tone::Kind::Dcs:
-        return formatDcs(tone.code, tone.inverted);
-      case Tone::Kind::None:
-        break;
-    }
-    return words.off;
-  }
-  template <typename T>
-  QString operator()(const T& value) const {
-    for (const auto& [choice, word] : choicesOf(ChannelField<T>())) {
-      if (choice == value) return words.*word;
-    }
-    return QString();
-  }
+  QString operator()(FieldWord word) const { return words.*memberOf(word); }
 };
 
-template <typename T>
-QString shownField(const ChannelField<T>& field, const Writing& writing) {
-  if (!field.text.isEmpty()) return field.text;
-  return field.value ? writing(*field.value) : QString();
+// How a value is written in the grid in these words.
+using Writing = FieldWriting<WordsText>;
+
+Writing writingIn(const DisplayWords& words, QChar separator) {
+  return Writing{WordsText{words}, separator};
 }
 
 // A text is kept unless its value is written exactly so.
@@ -99,7 +79,7 @@ struct Reading {
   const DisplayWords& current;
   QChar separator;
 
-  Writing writing() const { return {current, separator}; }
+  Writing writing() const { return writingIn(current, separator); }
 
   void operator()(ChannelField<qint64>& field, const QString& text) const {
     field = text.isEmpty() ? ChannelField<qint64>()
@@ -122,16 +102,17 @@ struct Reading {
   void operator()(ChannelField<T>& field, const QString& text) const {
     field = {};
     if (text.isEmpty()) return;
-    for (const auto& [choice, word] : choicesOf(field)) {
-      if (!(current.*word).isEmpty() && text == current.*word) {
+    for (const auto& [choice, word] : wordChoices(field)) {
+      const QString& own = current.*memberOf(word);
+      if (!own.isEmpty() && text == own) {
         field = ChannelField<T>::of(choice);
         return;
       }
     }
-    for (const auto& [choice, word] : choicesOf(field)) {
-      if (!wordsOfLanguages(word).contains(text)) continue;
-      field = (current.*word).isEmpty() ? ChannelField<T>::verbatim(text, choice)
-                                        : ChannelField<T>::of(choice);
+    for (const auto& [choice, word] : wordChoices(field)) {
+      if (!wordsOfLanguages(memberOf(word)).contains(text)) continue;
+      field = (current.*memberOf(word)).isEmpty() ? ChannelField<T>::verbatim(text, choice)
+                                                  : ChannelField<T>::of(choice);
       return;
     }
     field = ChannelField<T>::verbatim(text);
@@ -167,9 +148,8 @@ const QList<WordRule>& wordRules() {
 QString cellOfChannel(int column, const Channel& channel, const DisplayWords& words,
                       QChar separator) {
   QString text;
-  withField(channel, column, [&](const auto& field) {
-    text = shownField(field, Writing{words, separator});
-  });
+  withField(channel, column,
+            [&](const auto& field) { text = shownField(field, writingIn(words, separator)); });
   return text;
 }
 
@@ -195,7 +175,7 @@ Channel channelOfCells(const ChannelCells& cells, QChar separator, const Display
 }
 
 Channel withFrequenciesAsShown(Channel channel, QChar separator) {
-  const Writing writing{englishWords(), separator};
+  const Writing writing = writingIn(englishWords(), separator);
   for (ChannelField<qint64>* field : {&channel.rxFrequency, &channel.txFrequency}) {
     if (field->text.isEmpty() && field->value) field->text = writing(*field->value);
   }
@@ -203,22 +183,18 @@ Channel withFrequenciesAsShown(Channel channel, QChar separator) {
 }
 
 QStringList columnWords(int column, const DisplayWords& words) {
-  QStringList list;
-  if (column < ChannelColumns::PowerColumn) return list;
-  const Channel channel;
-  withField(channel, column, [&](const auto& field) {
-    using Field = std::decay_t<decltype(field)>;
-    if constexpr (!std::is_same_v<Field, ChannelField<qint64>> &&
-                  !std::is_same_v<Field, ChannelField<Tone>>) {
-      for (const auto& choice : choicesOf(field)) list << words.*(choice.second);
-    }
-  });
-  return list;
+  return columnWordsOf(column, WordsText{words});
 }
 
 const DisplayWords& englishWords() {
-  static const DisplayWords words{"OFF",  "ON",     "High", "Mid",      "Low",
-                                  "Wide", "Narrow", "Comp", "scrambler"};
+  static const DisplayWords words = [] {
+    DisplayWords english;
+    for (const FieldWord word :
+         {FieldWord::Off, FieldWord::On, FieldWord::High, FieldWord::Mid, FieldWord::Low,
+          FieldWord::Wide, FieldWord::Narrow, FieldWord::Compander, FieldWord::Scrambler})
+      english.*memberOf(word) = englishWord(word);
+    return english;
+  }();
   return words;
 }
 

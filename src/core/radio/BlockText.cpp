@@ -1,7 +1,5 @@
 #include "radio/BlockText.h"
 
-#include "base/HexText.h"
-
 namespace q5 {
 
 namespace blockbytes {
@@ -42,33 +40,6 @@ QList<int> decimalNibbles(const QString& digits) {
 }  // namespace blockbytes
 
 namespace blocktext {
-
-int nibbleAt(const QString& hex, int position) {
-  if (position < 0 || position >= hex.size()) return -1;
-  return hexDigitValue(hex.at(position));
-}
-
-int byteAt(const QString& hex, int byteIndex) {
-  const int high = nibbleAt(hex, 2 * byteIndex);
-  const int low = nibbleAt(hex, 2 * byteIndex + 1);
-  return high < 0 || low < 0 ? -1 : high * 16 + low;
-}
-
-QString byteText(int value) {
-  return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
-}
-
-QString nibbleText(int value) {
-  return QString::number(value & 0xF, 16).toUpper();
-}
-
-bool isHex(const QString& text, int length) {
-  if (text.size() != length) return false;
-  for (QChar c : text) {
-    if (hexDigitValue(c) < 0) return false;
-  }
-  return true;
-}
 
 bool isDecimal(const QString& text) {
   if (text.isEmpty()) return false;

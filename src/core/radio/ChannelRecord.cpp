@@ -4,8 +4,8 @@
 
 #include "base/Wording.h"
 #include "cells/ChannelCells.h"
+#include "cells/FieldWords.h"
 #include "cells/TextForms.h"
-#include "lang/ChannelWords.h"
 #include "radio/CellProblem.h"
 #include "radio/MemoryMap.h"
 #include "radio/ToneCode.h"
@@ -57,7 +57,7 @@ char orderByte(const Channel& values) {
 
 // The field's text for a message: its own, else its value written with a point.
 QString fieldText(int column, const Channel& values) {
-  return cellOfChannel(column, values, englishWords(), QLatin1Char('.'));
+  return englishCellOf(column, values);
 }
 
 QStringList encodingProblems(int channel, const Channel& values) {
@@ -66,7 +66,7 @@ QStringList encodingProblems(int channel, const Channel& values) {
        ++column) {
     if (cellFault(column, values, std::nullopt) != CellFault::NoEncoding) continue;
     const QString problem = faultText(column, CellFault::NoEncoding, fieldText(column, values),
-                                      columnWords(column, englishWords()), std::nullopt);
+                                      englishColumnWords(column), std::nullopt);
     problems << cellMessage(channel, column, problem);
   }
   return problems;

@@ -2,8 +2,8 @@
 
 #include "base/Wording.h"
 #include "cells/ChannelCells.h"
-#include "lang/ChannelWords.h"
 #include "base/HexText.h"
+#include "cells/FieldWords.h"
 #include "radio/CellProblem.h"
 #include "radio/ChannelRecord.h"
 #include "radio/MemoryMap.h"
@@ -48,10 +48,9 @@ QStringList decodedChannelProblems(int channel, const Channel& values,
        ++column) {
     const CellFault fault = cellFault(column, values, band);
     if (fault == CellFault::None) continue;
-    const QString shown = cellOfChannel(column, values, englishWords(), QLatin1Char('.'));
-    problems << cellMessage(
-        channel, column,
-        faultText(column, fault, shown, columnWords(column, englishWords()), band));
+    const QString shown = englishCellOf(column, values);
+    problems << cellMessage(channel, column,
+                            faultText(column, fault, shown, englishColumnWords(column), band));
   }
   return problems;
 }

@@ -6,6 +6,7 @@
 #include "base/Wording.h"
 #include "radio/BlockText.h"
 #include "radio/MemoryMap.h"
+#include "service/HexDigits.h"
 
 namespace q5 {
 
@@ -210,12 +211,12 @@ Encoded decimalFieldByte(const QString& text) {
 }
 
 QString levelFieldText(int byte) {
-  return blocktext::byteText(byte);
+  return hexdigits::byteText(byte);
 }
 
 Encoded levelFieldByte(const QString& text) {
   if (text.isEmpty()) return Problem(wording(Wording::FieldIsEmpty));
-  if (!blocktext::isHex(text, 2)) return Problem(wording(Wording::FieldNotTwoHexDigits).arg(text));
+  if (!hexdigits::isHex(text, 2)) return Problem(wording(Wording::FieldNotTwoHexDigits).arg(text));
   return QByteArray(1, char(text.toInt(nullptr, 16)));
 }
 

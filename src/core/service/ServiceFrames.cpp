@@ -4,7 +4,7 @@
 
 #include "base/HexText.h"
 #include "base/Wording.h"
-#include "radio/BlockText.h"
+#include "service/HexDigits.h"
 
 namespace q5::serviceframes {
 
@@ -33,12 +33,12 @@ QString lettersHex(const QByteArray& letters) {
 }
 
 int dutyByte(const QString& answer, int d) {
-  return blocktext::byteAt(answer, DutyDataAt + d);
+  return hexdigits::byteAt(answer, DutyDataAt + d);
 }
 
 // Replaces byte `index` of a hex text.
 void setByte(QString& hex, int index, int value) {
-  hex.replace(2 * index, 2, blocktext::byteText(value));
+  hex.replace(2 * index, 2, hexdigits::byteText(value));
 }
 
 }  // namespace
@@ -54,8 +54,8 @@ QString serviceHandshakeReply(const QString& handshakeWord) {
 
 QString checkByte(const QString& hex) {
   int check = 0;
-  for (int i = 0; 2 * i + 1 < hex.size(); ++i) check ^= qMax(0, blocktext::byteAt(hex, i));
-  return blocktext::byteText(check);
+  for (int i = 0; 2 * i + 1 < hex.size(); ++i) check ^= qMax(0, hexdigits::byteAt(hex, i));
+  return hexdigits::byteText(check);
 }
 
 QString agingFrame() {
@@ -66,7 +66,7 @@ std::optional<SupplyReadings> supplyReadings(const QString& answer) {
   if (!answer.startsWith(SupplyAnswerCommand)) return std::nullopt;
   SupplyReadings readings{};
   for (int i = 0; i < int(readings.size()); ++i) {
-    readings[i] = blocktext::byteAt(answer, SupplyReadingsAt + i);
+    readings[i] = hexdigits::byteAt(answer, SupplyReadingsAt + i);
     if (readings[i] < 0) return std::nullopt;
   }
   return readings;
@@ -82,7 +82,7 @@ bool supplyValueAccepted(int value) {
 }
 
 QString supplyCalibrationWrite(int value) {
-  return SupplyWriteHead + blocktext::byteText(value);
+  return SupplyWriteHead + hexdigits::byteText(value);
 }
 
 QStringList dutyClasses() {
@@ -92,7 +92,7 @@ QStringList dutyClasses() {
 
 bool isDutyBlockAnswer(const QString& answer) {
   return answer.startsWith(QStringLiteral("57")) &&
-         blocktext::isHex(answer.left(2 * DutyWriteBytes), 2 * DutyWriteBytes);
+         hexdigits::isHex(answer.left(2 * DutyWriteBytes), 2 * DutyWriteBytes);
 }
 
 DutyBlockChange dutyBlockChange(const QString& answer, int classIndex) {
@@ -104,12 +104,12 @@ DutyBlockChange dutyBlockChange(const QString& answer, int classIndex) {
   }
   const int marker = dutyByte(answer, D14);
   const int current = dutyByte(answer, D15);
-  if (blocktext::byteText(marker) != DutyMarker) {
-    change.reason = wording(Wording::DutyNotMarked).arg(blocktext::byteText(marker));
+  if (hexdigits::byteText(marker) != DutyMarker) {
+    change.reason = wording(Wording::DutyNotMarked).arg(hexdigits::byteText(marker));
     return change;
   }
   if (current >= DutyClassCount) {
-    change.reason = wording(Wording::DutyNoClass).arg(blocktext::byteText(current));
+    change.reason = wording(Wording::DutyNoClass).arg(hexdigits::byteText(current));
     return change;
   }
 

@@ -96,36 +96,44 @@ void commitFrequencyEditor(Session& session) {
   editor.frequencyEditor.hide();
 }
 
+std::array<SettingValue, kSettingLineCount> settingLinesOf(const FunctionSettings& functions) {
+  std::array<SettingValue, kSettingLineCount> lines{};
+  for (size_t i = 0; i < kSettingLines.size(); ++i) {
+    const SettingDescriptor& setting = *kSettingLines[i].setting;
+    switch (setting.kind) {
+      case ControlKind::List: {
+        const ListSetting& list = functions.control<ListSetting>(setting);
+        lines[i] = {list.index(), list.text()};
+        break;
+      }
+      case ControlKind::Check:
+        lines[i] = {functions.number(setting), QString()};
+        break;
+      case ControlKind::Text:
+        lines[i] = {functions.number(setting), functions.control<TextSetting>(setting).text()};
+        break;
+      case ControlKind::UpDown:
+        break;  // no up-down control has a file line
+    }
+  }
+  return lines;
+}
+
 ChannelFileContents collectChannelFile(const Session& session) {
   ChannelFileContents contents;
   contents.modelIndex = session.shell.modelList.index();
   contents.modelText = session.shell.modelList.text();
   contents.bandText = session.shell.bandText();
 
-  const FunctionSettings& functions = session.functions;
+  contents.settings = settingLinesOf(session.functions);
   for (size_t i = 0; i < kSettingLines.size(); ++i) {
     const SettingDescriptor& setting = *kSettingLines[i].setting;
-    SettingValue& value = contents.settings[i];
-    switch (setting.kind) {
-      case ControlKind::List: {
-        const ListSetting& list = functions.control<ListSetting>(setting);
-        value = {list.index(), list.text()};
-        break;
-      }
-      case ControlKind::Check: {
-        // A check box's line carries its caption; the design caption stands in while no
-        // language file gives one.
-        QString caption = session.caption(checkCaptionKey(setting));
-        if (caption.isEmpty()) caption = QString::fromUtf8(setting.caption);
-        value = {functions.number(setting), caption};
-        break;
-      }
-      case ControlKind::Text:
-        value = {functions.number(setting), functions.control<TextSetting>(setting).text()};
-        break;
-      case ControlKind::UpDown:
-        break;  // no up-down control has a file line
-    }
+    if (setting.kind != ControlKind::Check) continue;
+    // A check box's line carries its caption; the design caption stands in while no language
+    // file gives one.
+    QString caption = session.caption(checkCaptionKey(setting));
+    if (caption.isEmpty()) caption = QString::fromUtf8(setting.caption);
+    contents.settings[i].text = caption;
   }
 
   for (int row = 1; row <= kChannelCount; ++row) {
@@ -163,9 +171,7 @@ Done saveChannelFile(Session& session, const QString& path) {
   return Done();
 }
 
-Result<OpenedChannelFile> openChannelFile(Session& session, const QString& path) {
-  commitFrequencyEditor(session);
-
+Result<ChannelFileToOpen> readChannelFileToOpen(const Session& session, const QString& path) {
   const Result<QByteArray> bytes = readFileSafely(path, kMaxChannelFileBytes, [](qint64) {
     return wording(Wording::ChannelFileTooLarge).arg(kMaxChannelFileBytes / 1024);
   });
@@ -174,21 +180,31 @@ Result<OpenedChannelFile> openChannelFile(Session& session, const QString& path)
   const ChannelFileRead read = readChannelFile(*bytes, session.shell.codePage());
   switch (read.status) {
     case ChannelFileRead::Status::NotChannelFile:
-      return OpenedChannelFile{read.problem, {}, OpenedChannelFile::Left::NotChannelFile, {}, {}};
+      return ChannelFileToOpen{
+          {}, OpenedChannelFile{read.problem, {}, OpenedChannelFile::Left::NotChannelFile, {}, {}}};
     case ChannelFileRead::Status::Malformed:
       // A file for a model this program does not have is left alone even when a later line is
       // damaged; the model line is checked first.
       if (read.line > kModelLine && !modelMatches(session, read.contents))
-        return otherModel(session, read.contents);
+        return ChannelFileToOpen{{}, otherModel(session, read.contents)};
       return notOpened(path, read.line, read.problem);
     case ChannelFileRead::Status::Read:
       break;
   }
-  if (!modelMatches(session, read.contents)) return otherModel(session, read.contents);
+  if (!modelMatches(session, read.contents))
+    return ChannelFileToOpen{{}, otherModel(session, read.contents)};
+  return ChannelFileToOpen{read.contents, {}};
+}
+
+Result<OpenedChannelFile> openChannelFile(Session& session, const QString& path) {
+  commitFrequencyEditor(session);
+  const Result<ChannelFileToOpen> read = readChannelFileToOpen(session, path);
+  if (!read) return read.problem();
+  if (!read->contents) return read->left;
 
   UndoHistory& history = session.history;
   history.beginBatch();
-  const Result<OpenedFile> opened = applyChannelFile(session, read.contents);
+  const Result<OpenedFile> opened = applyChannelFile(session, *read->contents);
   // The grid under the editors has been replaced.
   session.channelEditor.windowDeactivated();
   const QString absolute = QFileInfo(path).absoluteFilePath();
@@ -239,6 +255,47 @@ QString openedMessage(const OpenedFile& opened, NoteFor noteFor) {
   return wording(notWritten ? Wording::OpenedNoteNotWritten : Wording::SentenceEnd).arg(message);
 }
 
+QStringList applySettingLines(FunctionSettings& functions,
+                              const std::array<SettingValue, kSettingLineCount>& lines) {
+  QStringList unheld;
+  for (size_t i = 0; i < kSettingLines.size(); ++i) {
+    const SettingDescriptor& setting = *kSettingLines[i].setting;
+    const SettingValue& value = lines[i];
+    const QString meaning = settingName(setting);
+    switch (setting.kind) {
+      case ControlKind::List: {
+        ListSetting& list = functions.control<ListSetting>(setting);
+        list.setIndex(value.number);
+        if (value.number < -1 || value.number >= list.count()) {
+          const QString problem =
+              wording(Wording::SettingListPositionUnheld)
+                  .arg(meaning, QString::number(value.number), QString::number(list.count() - 1));
+          functions.noteUnheldValue(list, problem);
+          unheld << problem;
+        }
+        break;
+      }
+      case ControlKind::Check: {
+        CheckSetting& check = functions.control<CheckSetting>(setting);
+        check.setChecked(value.number == 1);
+        if (value.number != 0 && value.number != 1) {
+          const QString problem =
+              wording(Wording::SettingFlagUnheld).arg(meaning, QString::number(value.number));
+          functions.noteUnheldValue(check, problem);
+          unheld << problem;
+        }
+        break;
+      }
+      case ControlKind::Text:
+        functions.control<TextSetting>(setting).setText(value.text);
+        break;
+      case ControlKind::UpDown:
+        break;
+    }
+  }
+  return unheld;
+}
+
 Result<OpenedFile> applyChannelFile(Session& session, const ChannelFileContents& contents) {
   if (!modelMatches(session, contents)) return unknownModel(session, contents);
   OpenedFile opened;
@@ -253,41 +310,7 @@ Result<OpenedFile> applyChannelFile(Session& session, const ChannelFileContents&
   FunctionSettings& functions = session.functions;
   functions.clearUnheldValues();
   markSettingsWithoutLine(functions);
-  for (size_t i = 0; i < kSettingLines.size(); ++i) {
-    const SettingDescriptor& setting = *kSettingLines[i].setting;
-    const SettingValue& value = contents.settings[i];
-    const QString meaning = settingName(setting);
-    switch (setting.kind) {
-      case ControlKind::List: {
-        ListSetting& list = functions.control<ListSetting>(setting);
-        list.setIndex(value.number);
-        if (value.number < -1 || value.number >= list.count()) {
-          const QString problem =
-              wording(Wording::SettingListPositionUnheld)
-                  .arg(meaning, QString::number(value.number), QString::number(list.count() - 1));
-          functions.noteUnheldValue(list, problem);
-          opened.unheldSettings << problem;
-        }
-        break;
-      }
-      case ControlKind::Check: {
-        CheckSetting& check = functions.control<CheckSetting>(setting);
-        check.setChecked(value.number == 1);
-        if (value.number != 0 && value.number != 1) {
-          const QString problem =
-              wording(Wording::SettingFlagUnheld).arg(meaning, QString::number(value.number));
-          functions.noteUnheldValue(check, problem);
-          opened.unheldSettings << problem;
-        }
-        break;
-      }
-      case ControlKind::Text:
-        functions.control<TextSetting>(setting).setText(value.text);
-        break;
-      case ControlKind::UpDown:
-        break;
-    }
-  }
+  opened.unheldSettings = applySettingLines(functions, contents.settings);
 
   // The file's words, in whichever language it was saved, are read as their values and shown in
   // the current language: the radio gets what the file means.

@@ -9,6 +9,7 @@
 
 namespace q5 {
 
+class FunctionSettings;
 class Session;
 
 // Save and Open fail with a Problem whose text() is the message the main window shows: what was
@@ -61,6 +62,18 @@ struct OpenedChannelFile {
   bool applied() const { return !leftAlone; }
 };
 
+// What Open reads of a file before it applies anything.
+struct ChannelFileToOpen {
+  // A sound file of a model of the model list; empty when Open leaves the file alone.
+  std::optional<ChannelFileContents> contents;
+  // Why Open leaves it alone, when it does.
+  OpenedChannelFile left;
+};
+
+// Reads path as Open reads it, with the settings file's code page, against the session's model
+// list; changes nothing. A file that cannot be read is refused with the message Open shows.
+Result<ChannelFileToOpen> readChannelFileToOpen(const Session& session, const QString& path);
+
 // Open: reads path and, only when the whole file is sound and names a model of the model list,
 // applies it: selects the model (the language is loaded again), selects or adds the band, sets
 // the caption, the 25 settings and the grid rows. Display words of any of the three languages
@@ -69,6 +82,16 @@ struct OpenedChannelFile {
 // file is refused without being opened. An applied file is one step of the undo history, the
 // data's file, clean, and first of the recent files.
 Result<OpenedChannelFile> openChannelFile(Session& session, const QString& path);
+
+// The 25 settings of the function settings as a channel file's lines (kSettingLines); a check
+// box's line without its caption.
+std::array<SettingValue, kSettingLineCount> settingLinesOf(const FunctionSettings& functions);
+
+// Sets the 25 settings of a channel file's lines as Open does, none of the controls' own handlers
+// running. Each value that no control can hold is noted on its control (see
+// FunctionSettings::noteUnheldValue) and given, one line each.
+QStringList applySettingLines(FunctionSettings& functions,
+                              const std::array<SettingValue, kSettingLineCount>& lines);
 
 // What applying a file did beyond setting its values.
 struct OpenedFile {

@@ -9,9 +9,10 @@ namespace q5 {
 
 class Session;
 
-// The sides of a comparison, read from files as the program reads them: each into a session of
-// its own, started as `like` is (its settings, language files and language), so that the words
-// of both sides, and of the screen, come out in one language.
+// The sides of a comparison, read from files as the program reads them, straight into values:
+// no session is built for them. The caller's session gives what the program reads a file with
+// (the code page, the model list, the grid's words and decimal separator, the selected band, the
+// language files).
 
 // What a session holds, as a side that carries everything.
 ChannelSet channelSetOf(const Session& session);
@@ -19,9 +20,10 @@ ChannelSet channelSetOf(const Session& session);
 // A side from a file, chosen by its extension: a channel file (.tr19) as Open reads it, a
 // backup (.q5backup) shown as a read would show its blocks, or a CSV channel list (.csv) taken
 // into an empty grid as an import takes it (no settings; column 12 only where it has one). The
-// cells and list texts are in the language `wordsLanguage` (1, 2 or 3). A file that cannot be read,
-// or is no channel file or a backup, or a list with a row the import refuses, is refused with the
-// reason, naming the file.
+// settings' list texts and the radio's values are in the language `wordsLanguage` (1, 2 or 3),
+// or the caller's while that language has no file. A file that cannot be read, or is no channel
+// file or a backup, or a list with a row the import refuses, is refused with the reason, naming
+// the file; a file Open would refuse is refused with Open's words.
 Result<ChannelSet> loadChannelSet(const Session& like, const QString& path, int wordsLanguage);
 
 // What Compare with shows, in the session's language: the window's title, the sides named in

@@ -5,6 +5,7 @@
 #include "base/ShownText.h"
 #include "base/Wording.h"
 #include "file/ChannelComparison.h"
+#include "lang/ChannelWords.h"
 #include "session/ChannelFileCommands.h"
 #include "session/Session.h"
 
@@ -40,8 +41,12 @@ ChannelSheetData channelSheetOf(const Session& session, const QDateTime& now) {
 
   for (int column = 0; column < ChannelColumns::kColumns; ++column)
     sheet.columns << session.channels.cell(column, 0);
-  for (int row = 1; row <= kChannelCount; ++row)
-    sheet.channels[size_t(row - 1)] = rowCells(session.channels, row);
+  const ChannelTable& table = session.channels;
+  for (int row = 1; row <= kChannelCount; ++row) {
+    ChannelCells& cells = sheet.channels[size_t(row - 1)];
+    cells = cellsOfChannel(table.channel(row), table.words(), table.separator());
+    cells[ChannelColumns::NumberColumn] = table.cell(ChannelColumns::NumberColumn, row);
+  }
 
   sheet.settingsTitle = sheetWord(session, Wording::SheetSettings);
   const ChannelFileContents contents = collectChannelFile(session);

@@ -1,6 +1,7 @@
 #include "session/CsvCommands.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "base/Wording.h"
 #include "io/PathCheck.h"
@@ -20,13 +21,11 @@ CsvCellForms csvCellForms(const Session& session) {
   return forms;
 }
 
-ChannelRows channelRows(const Session& session) {
-  ChannelRows rows;
-  for (int row = 1; row <= kChannelCount; ++row) {
-    for (int column = 1; column <= ChannelColumns::kLastColumn; ++column)
-      rows[size_t(row - 1)][size_t(column)] = session.channels.cell(column, row);
-  }
-  return rows;
+Channels channelsOf(const Session& session) {
+  Channels channels;
+  for (int row = 1; row <= kChannelCount; ++row)
+    channels[size_t(row - 1)] = session.channels.channel(row);
+  return channels;
 }
 
 Result<int> exportCsvFile(Session& session, const QString& path) {
@@ -34,19 +33,22 @@ Result<int> exportCsvFile(Session& session, const QString& path) {
   const QString head = wording(Wording::CsvNotWritten).arg(path);
   const Done where = checkOutputFile(path);
   if (!where.ok()) return where.problem().within(head);
-  const ChannelRows rows = channelRows(session);
-  const Result<QString> text = exportChannelCsv(rows, csvCellForms(session));
+  const Channels channels = channelsOf(session);
+  const Result<QString> text = exportChannelCsv(channels, csvCellForms(session));
   if (!text) return text.problem().within(head);
   const Done saved = saveFileSafely(path, text->toUtf8());
   if (!saved.ok()) return saved.problem().within(head);
-  int channels = 0;
-  for (const ChannelCells& cells : rows)
-    channels += !cells[ChannelColumns::RxFrequencyColumn].isEmpty();
-  return channels;
+  return int(std::count_if(channels.begin(), channels.end(),
+                           [](const Channel& channel) { return channel.exists(); }));
 }
 
 Result<CsvImportPlan> planCsvFile(Session& session, const QString& path) {
   commitFrequencyEditor(session);
+  return planCsvFile(session, path, channelsOf(session));
+}
+
+Result<CsvImportPlan> planCsvFile(const Session& session, const QString& path,
+                                  const Channels& current) {
   const QString head = wording(Wording::CsvNotRead).arg(path);
   const Result<QByteArray> bytes = readFileSafely(
       path, kMaxCsvBytes, [](qint64) { return wording(Wording::CsvTooLarge).arg(kMaxCsvBytes); });
@@ -57,7 +59,7 @@ Result<CsvImportPlan> planCsvFile(Session& session, const QString& path) {
   const Result<std::optional<BandEdges>> band = csvImportBand(session.shell.bandText());
   if (!band) return band.problem().within(head);
   forms.band = *band;
-  const Result<CsvImportPlan> plan = planChannelCsv(*text, channelRows(session), forms);
+  const Result<CsvImportPlan> plan = planChannelCsv(*text, current, forms);
   if (!plan) return plan.problem().within(head);
   return plan;
 }
@@ -69,9 +71,7 @@ void applyCsvImport(Session& session, const CsvImportPlan& plan, const QString& 
   session.channelEditor.windowDeactivated();
   for (int row = 1; row <= kChannelCount; ++row) {
     if (!plan.sets[size_t(row - 1)]) continue;
-    const ChannelCells& cells = plan.channels[size_t(row - 1)];
-    for (int column = 1; column <= ChannelColumns::kLastColumn; ++column)
-      session.channels.setCell(column, row, cells[size_t(column)]);
+    session.channels.setChannel(row, plan.channels[size_t(row - 1)]);
   }
   markCellsTheRadioCannotTake(session);
   StepName step(StepName::Kind::Import);

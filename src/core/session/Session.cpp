@@ -77,9 +77,7 @@ void Session::applyLanguage(const LanguageTable& loaded) {
   shell.setStatusText(caption(mainStatusCaptionKey()));
   deviceInfo.setStatusLine(texts_.text(kAdministratorLabelText), shell.AdministratorName());
 
-  functions.rebuildLanguageLists({autoPowerOffEntries(words_), transmitTimeoutEntries(words_),
-                                  voicePromptEntries(texts_, words_),
-                                  keyFunctionEntries(texts_, words_)});
+  functions.rebuildLanguageLists(functionListsOf(texts_));
   channelEditor.setDisplayWords(words_);
   showChannelsInWords(firstLanguage);
 }
@@ -114,6 +112,12 @@ void Session::startUp(const ShellSettings& settings) {
     numberRows();
   });
   history.reset();
+}
+
+FunctionLists functionListsOf(const LanguageTable& texts) {
+  const DisplayWords words = displayWordsFrom(texts);
+  return {autoPowerOffEntries(words), transmitTimeoutEntries(words),
+          voicePromptEntries(texts, words), keyFunctionEntries(texts, words)};
 }
 
 }  // namespace q5

@@ -110,4 +110,8 @@ class Session : public QObject {
   QStringList languageDirs_;
 };
 
+// The entries of the function settings' lists whose words change with the language, in a
+// language's texts.
+FunctionLists functionListsOf(const LanguageTable& texts);
+
 }  // namespace q5

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "file/ChannelComparison.h"
+#include "lang/ChannelWords.h"
 #include "lang/Texts.h"
 
 using namespace q5;
@@ -9,12 +10,14 @@ namespace {
 
 const DisplayWords kWords = {"OFF", "ON", "High", "Mid", "Low", "Wide", "Narrow", "Comp", "Scr"};
 
-// Channel 1 of a side, columns 1 to 12 from "rx|rxTone|...|comp"; the other channels empty.
+// Channel 1 of a side, columns 1 to 12 read from "rx|rxTone|...|comp"; the other channels empty.
 ChannelSet sideWithChannel1(const QString& texts, bool carriesCompander = true) {
   ChannelSet side;
   const QStringList parts = texts.split('|');
+  ChannelCells cells;
   for (int column = 1; column <= kChannelCellCount; ++column)
-    side.channels[0][size_t(column - 1)] = parts.value(column - 1);
+    cells[size_t(column)] = parts.value(column - 1);
+  side.channels[0] = channelOfCells(cells, u'.', kWords);
   side.carriesCompander = carriesCompander;
   return side;
 }
@@ -60,7 +63,30 @@ class ChannelComparisonTest : public QObject {
     QFETCH(QStringList, lines);
     const ChannelSet a = sideWithChannel1(first);
     const ChannelSet b = sideWithChannel1(second, bothCarry);
-    QCOMPARE(differenceLines(compareChannelSets(a, b, kWords)), lines);
+    QCOMPARE(differenceLines(compareChannelSets(a, b), kWords, u'.'), lines);
+  }
+
+  // The sides are values: a side read in Chinese words and one read in English compare as what
+  // they mean, and the differences are worded in the words asked for.
+  void comparesValuesWhateverTheirWords() {
+    const DisplayWords chinese = {"禁用", "启用", "高功率", "中功率", "低功率",
+                                  "宽带", "窄带", "压扩",   "扰频"};
+    ChannelCells inChinese{"",     "435,12500", "禁用", "435,12500", "67,0", "高功率", "宽带",
+                           "启用", "禁用",      "启用", "禁用",      "禁用", "压扩"};
+    ChannelCells inEnglish{"",   "435.12500", "OFF", "435.12500", "67.0", "High", "Wide",
+                           "ON", "OFF",       "ON",  "OFF",       "OFF",  "Comp"};
+    ChannelSet a;
+    a.channels[0] = channelOfCells(inChinese, u',', chinese);
+    ChannelSet b;
+    b.channels[0] = channelOfCells(inEnglish, u'.', kWords);
+    QCOMPARE(compareChannelSets(a, b).size(), 0);
+
+    b.channels[0].busyLock = ChannelField<bool>::of(true);
+    const QList<ChannelDifference> differences = compareChannelSets(a, b);
+    QCOMPARE(differenceLines(differences, kWords, u'.'),
+             QStringList{"Channel 1: busy lock OFF -> ON"});
+    QCOMPARE(differenceLines(differences, chinese, u','),
+             QStringList{"Channel 1: busy lock 禁用 -> 启用"});
   }
 };
 

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "file/ChannelCsv.h"
+#include "lang/ChannelWords.h"
 
 using namespace q5;
 
@@ -37,8 +38,24 @@ QString shown(const ChannelCells& cells) {
   return texts.join('|');
 }
 
+// The grid's 16 rows as their texts.
+using ChannelRows = std::array<ChannelCells, kChannelCount>;
+
 ChannelRows emptyGrid() {
   return {};
+}
+
+// The channels of rows, read as the grid reads them in English.
+Channels channelsOf(const ChannelRows& rows, QChar separator = u'.') {
+  Channels channels;
+  for (int i = 0; i < kChannelCount; ++i)
+    channels[size_t(i)] = channelOfCells(rows[size_t(i)], separator, englishForms().words);
+  return channels;
+}
+
+// A channel as the grid shows it in English.
+QString shown(const Channel& channel, QChar separator = u'.') {
+  return shown(cellsOfChannel(channel, englishForms().words, separator));
 }
 
 }  // namespace
@@ -115,7 +132,7 @@ void tst_ChannelCsv::exportWritesTheCommonLayout() {
   QFETCH(QString, line);
   ChannelRows rows = emptyGrid();
   rows[2] = cellsOf(cells);
-  const Result<QString> text = exportChannelCsv(rows, englishForms());
+  const Result<QString> text = exportChannelCsv(channelsOf(rows), englishForms());
   QVERIFY2(text.ok(), qPrintable(text.problem().text()));
   QCOMPARE(*text, kHeader + kExtraHeader + "\r\n" + line + "\r\n");
 }
@@ -124,7 +141,7 @@ void tst_ChannelCsv::exportRefusesCellsWithoutEncoding() {
   ChannelRows rows = emptyGrid();
   rows[0] = cellsOf("435.12500|OFF|435.12500|OFF");
   rows[4] = cellsOf("435.12500|OFF|435.12500|OFF|Turbo");
-  const Result<QString> text = exportChannelCsv(rows, englishForms());
+  const Result<QString> text = exportChannelCsv(channelsOf(rows), englishForms());
   QVERIFY(!text.ok());
   QVERIFY2(text.problem().text().contains("channel 5") && text.problem().text().contains("Turbo"),
            qPrintable(text.problem().text()));
@@ -166,15 +183,16 @@ void tst_ChannelCsv::exportThenImportGivesTheSameChannels() {
         rows[size_t(i)][size_t(column)].replace('.', separator);
     }
   }
-  const Result<QString> text = exportChannelCsv(rows, englishForms(separator));
+  const Result<QString> text =
+      exportChannelCsv(channelsOf(rows, separator), englishForms(separator));
   QVERIFY2(text.ok(), qPrintable(text.problem().text()));
-  const Result<CsvImportPlan> plan = planChannelCsv(*text, emptyGrid(), englishForms(separator));
+  const Result<CsvImportPlan> plan = planChannelCsv(*text, Channels(), englishForms(separator));
   QVERIFY2(plan.ok(), qPrintable(plan.problem().text()));
   QVERIFY(plan->refused.isEmpty());
   QVERIFY(plan->snapped.isEmpty());
   QVERIFY(plan->hasCompanderColumn);
   for (int i = 0; i < kChannelCount; ++i)
-    QCOMPARE(shown(plan->channels[size_t(i)]), shown(rows[size_t(i)]));
+    QCOMPARE(shown(plan->channels[size_t(i)], separator), shown(rows[size_t(i)]));
 }
 
 void tst_ChannelCsv::importReadsEachRow_data() {
@@ -296,8 +314,8 @@ void tst_ChannelCsv::importReadsEachRow() {
   QFETCH(QString, refusal);
   ChannelRows grid = emptyGrid();
   grid[0] = cellsOf("450.00000|OFF|450.00000|OFF");
-  const Result<CsvImportPlan> plan =
-      planChannelCsv(kHeader + kExtraHeader + "\r\n" + row + "\r\n", grid, englishForms());
+  const Result<CsvImportPlan> plan = planChannelCsv(kHeader + kExtraHeader + "\r\n" + row + "\r\n",
+                                                    channelsOf(grid), englishForms());
   QVERIFY2(plan.ok(), qPrintable(plan.problem().text()));
   if (refusal.isEmpty()) {
     QVERIFY2(plan->refused.isEmpty(), qPrintable(plan->refused.value(0).reason));
@@ -326,7 +344,7 @@ void tst_ChannelCsv::importOfAHandWrittenListRefusesTheAmRow() {
       "4,Split,440.000000,split,410.000000,DTCS,88.5,88.5,023,NR,023,Tone->Tone,FM,,5.0W\n"
       "5,Cross,440.000000,,0,Cross,67.0,88.5,023,NR,754,Tone->DTCS,FM,,5.0W\n"
       "6,Airband,440.000000,,0,,88.5,88.5,023,NN,023,Tone->Tone,AM,,5.0W\n";
-  const Result<CsvImportPlan> plan = planChannelCsv(text, emptyGrid(), englishForms());
+  const Result<CsvImportPlan> plan = planChannelCsv(text, Channels(), englishForms());
   QVERIFY2(plan.ok(), qPrintable(plan.problem().text()));
   QVERIFY(!plan->hasCompanderColumn);
   const QStringList expected = {
@@ -371,7 +389,7 @@ void tst_ChannelCsv::importPlacesRows() {
   const QStringList rows = locations.split(',');
   for (int i = 0; i < rows.size(); ++i)
     text += QString("%1,440.%2\r\n").arg(rows.at(i)).arg((i + 2) * 5, 3, 10, QChar('0'));
-  const Result<CsvImportPlan> plan = planChannelCsv(text, grid, englishForms());
+  const Result<CsvImportPlan> plan = planChannelCsv(text, channelsOf(grid), englishForms());
   QVERIFY2(plan.ok(), qPrintable(plan.problem().text()));
   for (int i = 0; i < rows.size(); ++i) {
     const int line = i + 2;
@@ -382,7 +400,7 @@ void tst_ChannelCsv::importPlacesRows() {
                qPrintable(QString("line %1 is not refused").arg(line)));
       continue;
     }
-    QCOMPARE(plan->channels[size_t(channel - 1)][1],
+    QCOMPARE(cellOfChannel(1, plan->channels[size_t(channel - 1)], englishForms().words, u'.'),
              QString("440.%1").arg(line * 5, 3, 10, QChar('0')) + "00");
     QVERIFY(plan->sets[size_t(channel - 1)]);
   }
@@ -397,7 +415,7 @@ void tst_ChannelCsv::importNotesNamesAndSnappedFrequencies() {
       "Mode,TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE,Extra\r\n"
       "Alpha,1,435.1234,,0.000000,Cross,88.5,88.5,047,NN,FM,5.00,,,,,,,x\r\n"
       "Beta,2,435.000000,,0.000000,,88.5,88.5,023,NN,FM,5.00,,,,,,,y\r\n";
-  const Result<CsvImportPlan> plan = planChannelCsv(text, emptyGrid(), englishForms());
+  const Result<CsvImportPlan> plan = planChannelCsv(text, Channels(), englishForms());
   QVERIFY2(plan.ok(), qPrintable(plan.problem().text()));
   QVERIFY(plan->refused.isEmpty());
   // Without CrossMode a Cross row is Tone->Tone.
@@ -423,7 +441,7 @@ void tst_ChannelCsv::importRefusesTextsThatAreNoChannelList_data() {
 
 void tst_ChannelCsv::importRefusesTextsThatAreNoChannelList() {
   QFETCH(QString, text);
-  QVERIFY(!planChannelCsv(text, emptyGrid(), englishForms()).ok());
+  QVERIFY(!planChannelCsv(text, Channels(), englishForms()).ok());
 }
 
 void tst_ChannelCsv::listsThatAreNotUtf8AreRefusedByEncoding_data() {
@@ -456,7 +474,7 @@ void tst_ChannelCsv::listsThatAreNotUtf8AreRefusedByEncoding() {
   QFETCH(QString, problem);
   const Result<QString> text = channelCsvText(bytes);
   QCOMPARE(text ? QString() : text.problem().text(), problem);
-  if (text) QVERIFY(planChannelCsv(*text, emptyGrid(), englishForms()));
+  if (text) QVERIFY(planChannelCsv(*text, Channels(), englishForms()));
 }
 
 void tst_ChannelCsv::anImportChecksAgainstABandOrNone_data() {

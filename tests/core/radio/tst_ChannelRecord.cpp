@@ -3,8 +3,8 @@
 
 #include "edit/ChannelTable.h"
 #include "lang/ChannelWords.h"
-#include "radio/BlockText.h"
 #include "radio/ChannelRecord.h"
+#include "service/HexDigits.h"
 
 using q5::ChannelCells;
 using q5::ChannelTable;
@@ -80,7 +80,7 @@ QString radioRecord(QRandomGenerator& random) {
             .toUpper();
     }
   };
-  const auto nibble = [&random]() { return q5::blocktext::nibbleText(random.bounded(16)); };
+  const auto nibble = [&random]() { return q5::hexdigits::nibbleText(random.bounded(16)); };
   const QString tx = random.bounded(4) == 0 ? QStringLiteral("FFFFFFFF") : digits(8);
   return digits(8) + tx + tone() + tone() + "FFF" + nibble() + nibble() + nibble() + "FC";
 }
@@ -90,10 +90,10 @@ QString radioRecord(QRandomGenerator& random) {
 // is written as 2.
 QString keptBits(const QString& record) {
   QString kept = record.left(24);
-  const int flagsA = q5::blocktext::nibbleAt(record, 27) & 0xB;
-  int flagsB = q5::blocktext::nibbleAt(record, 28) & 0xD;
+  const int flagsA = q5::hexdigits::nibbleAt(record, 27) & 0xB;
+  int flagsB = q5::hexdigits::nibbleAt(record, 28) & 0xD;
   if ((flagsB & 0xC) == 0xC) flagsB = (flagsB & 0x1) | 0x8;
-  const int flagsC = q5::blocktext::nibbleAt(record, 29) & 0x9;
+  const int flagsC = q5::hexdigits::nibbleAt(record, 29) & 0x9;
   return kept + "-" + QString::number(flagsA) + "-" + QString::number(flagsB) + "-" +
          QString::number(flagsC);
 }
@@ -334,7 +334,7 @@ class ChannelRecordTest : public QObject {
     QRandomGenerator random(4711);
     for (int i = 0; i < 500; ++i) {
       QString record;
-      for (int b = 0; b < 16; ++b) record += q5::blocktext::byteText(random.bounded(256));
+      for (int b = 0; b < 16; ++b) record += q5::hexdigits::byteText(random.bounded(256));
       // Half of them get a decimal receive frequency so that the rest of the row is decoded.
       if (i % 2) record.replace(0, 8, QString::number(10000000 + random.bounded(89999999)));
       const ChannelCells cells = decodeChannel(record, Words, '.');

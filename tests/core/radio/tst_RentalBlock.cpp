@@ -2,8 +2,8 @@
 #include <QtTest>
 
 #include "HexFixtures.h"
-#include "radio/BlockText.h"
 #include "radio/RentalBlock.h"
+#include "service/HexDigits.h"
 
 using namespace q5;
 using q5::test::bytesOf;
@@ -55,7 +55,7 @@ class RentalBlockTest : public QObject {
     QFETCH(int, byte);
     QFETCH(int, entry);
     QCOMPARE(
-        decodeRentalDtmf(bytesOf("0006" + blocktext::byteText(byte) + "0301020300")).dtmfTiming,
+        decodeRentalDtmf(bytesOf("0006" + hexdigits::byteText(byte) + "0301020300")).dtmfTiming,
         entry);
   }
 
@@ -178,8 +178,8 @@ class RentalBlockTest : public QObject {
       const int count = random.bounded(5);
       QString block =
           QStringLiteral("%1").arg(random.bounded(0x10000), 4, 16, QChar('0')).toUpper() +
-          blocktext::byteText(20 + 4 * random.bounded(11)) + blocktext::byteText(count);
-      for (int d = 0; d < 4; ++d) block += blocktext::byteText(d < count ? random.bounded(16) : 0);
+          hexdigits::byteText(20 + 4 * random.bounded(11)) + hexdigits::byteText(count);
+      for (int d = 0; d < 4; ++d) block += hexdigits::byteText(d < count ? random.bounded(16) : 0);
       const RentalDtmfValues v = decodeRentalDtmf(bytesOf(block));
       const Encoded encoded = encodeRentalDtmf(v);
       QVERIFY2(encoded.ok(), qPrintable(refusalOf(encoded)));

@@ -4,9 +4,9 @@
 #include "HexFixtures.h"
 
 #include "base/Wording.h"
-#include "radio/BlockText.h"
 #include "radio/SettingTable.h"
 #include "radio/SettingsRecord.h"
+#include "service/HexDigits.h"
 
 using q5::encodeSettings;
 using q5::SettingsListSizes;
@@ -30,7 +30,7 @@ SettingsValues decodeHex(const QString& record, const SettingsListSizes& sizes =
 // The start record with one byte replaced.
 QString withByte(int byteIndex, int value) {
   QString record = StartRecord;
-  record.replace(2 * byteIndex, 2, q5::blocktext::byteText(value));
+  record.replace(2 * byteIndex, 2, q5::hexdigits::byteText(value));
   return record;
 }
 
@@ -267,14 +267,14 @@ class SettingsRecordTest : public QObject {
     QRandomGenerator random(2016);
     for (int i = 0; i < 500; ++i) {
       const auto byte = [&random](int low, int high) {
-        return q5::blocktext::byteText(low + random.bounded(high - low + 1));
+        return q5::hexdigits::byteText(low + random.bounded(high - low + 1));
       };
       QString sideKeys;
-      for (int key = 0; key < 6; ++key) sideKeys += q5::blocktext::nibbleText(random.bounded(8));
+      for (int key = 0; key < 6; ++key) sideKeys += q5::hexdigits::nibbleText(random.bounded(8));
       // Bytes 0, 1 and 7 and the low nibble of byte 8 are written the same whatever they held.
-      const QString record = "1000" + q5::blocktext::byteText(15 * (1 + random.bounded(4))) +
+      const QString record = "1000" + q5::hexdigits::byteText(15 * (1 + random.bounded(4))) +
                              byte(5, 25) + byte(0, 9) + byte(0, 2) + byte(0, 255) + "FF" +
-                             q5::blocktext::nibbleText(8 + random.bounded(8)) + "F" + byte(0, 15) +
+                             q5::hexdigits::nibbleText(8 + random.bounded(8)) + "F" + byte(0, 15) +
                              byte(0, 12) + byte(0, 7) + byte(0, 3) + sideKeys;
       const q5::Encoded encoded = encodeSettings(decodeHex(record));
       QVERIFY2(encoded.ok(), qPrintable(refusalOf(encoded)));
@@ -287,7 +287,7 @@ class SettingsRecordTest : public QObject {
     const SettingsListSizes sizes[] = {SettingsListSizes(), designedSizes()};
     for (int i = 0; i < 500; ++i) {
       QString record;
-      for (int b = 0; b < 16; ++b) record += q5::blocktext::byteText(random.bounded(256));
+      for (int b = 0; b < 16; ++b) record += q5::hexdigits::byteText(random.bounded(256));
       for (const SettingsListSizes& size : sizes) {
         const SettingsValues v = decodeHex(record, size);
         const QList<int> indices = listIndices(v);
@@ -298,7 +298,7 @@ class SettingsRecordTest : public QObject {
         QVERIFY(v.longPressTenths >= 5 && v.longPressTenths <= 25);
         const q5::Encoded encoded = encodeSettings(v);
         QVERIFY2(encoded.ok(), qPrintable(refusalOf(encoded)));
-        QVERIFY(q5::blocktext::isHex(hexOf(encoded), 32));
+        QVERIFY(q5::hexdigits::isHex(hexOf(encoded), 32));
       }
     }
   }

@@ -23,7 +23,7 @@ QString csvRefusal(const QString& text) {
   CsvCellForms forms;
   forms.words.on = "ON";
   forms.words.off = "OFF";
-  const Result<CsvImportPlan> plan = planChannelCsv(text, ChannelRows(), forms);
+  const Result<CsvImportPlan> plan = planChannelCsv(text, Channels(), forms);
   if (!plan) return plan.problem().text();
   return plan->refused.isEmpty() ? QString("(taken)") : plan->refused.first().reason;
 }
