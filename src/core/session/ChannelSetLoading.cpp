@@ -10,6 +10,7 @@
 #include "lang/LanguageFile.h"
 #include "protocol/FailureText.h"
 #include "radio/ChannelRecord.h"
+#include "radio/Codeplug.h"
 #include "radio/MemoryMap.h"
 #include "radio/RentalBlock.h"
 #include "radio/SettingTable.h"
@@ -79,18 +80,18 @@ Done readBackupInto(SideReading& side, const QString& path) {
   const Result<Backup> backup = loadBackup(path);
   if (!backup) return backup.problem();
   const RadioImage& image = backup->image;
+  FunctionSettings& functions = side.functions;
+  const Codeplug codeplug =
+      codeplugOf(image, {settingsListSizesOf(functions), int(functions.dtmfTiming.count())});
   for (int channel = 1; channel <= kChannelCount; ++channel) {
-    const QByteArray record = image.recordBytes(channelAddress(channel));
-    if (!record.isEmpty()) side.set.channels[size_t(channel - 1)] = decodeChannel(record);
+    if (!image.recordBytes(channelAddress(channel)).isEmpty())
+      side.set.channels[size_t(channel - 1)] = codeplug.channels[size_t(channel - 1)];
   }
   side.set.carriesSettings =
       image.holds(SettingsBlockA) && image.holds(SettingsBlockB) && image.holds(RentalDtmfBlock);
   if (!side.set.carriesSettings) return {};
-  FunctionSettings& functions = side.functions;
-  showSettings(functions,
-               decodeSettings(image.recordBytes(SettingsBlockA), settingsListSizesOf(functions)));
-  showRentalDtmf(functions,
-                 decodeRentalDtmf(image.bytes(RentalDtmfBlock), functions.dtmfTiming.count()));
+  showSettings(functions, *codeplug.settings);
+  showRentalDtmf(functions, *codeplug.rental);
   return {};
 }
 
@@ -112,13 +113,14 @@ Done readCsvInto(SideReading& side, const Session& like, const QString& path) {
 QList<RadioOnlyValue> radioOnlyValuesOf(const FunctionSettings& functions,
                                         const DisplayWords& words) {
   const auto named = [](const char* key) { return capitalized(settingName(*settingWithKey(key))); };
-  return {{capitalized(wording(Wording::RentalTimeName)), wording(Wording::CompareRentalTime)
-                                                              .arg(functions.rentalDays.value())
-                                                              .arg(functions.rentalHours.value())
-                                                              .arg(functions.rentalMinutes.value())},
-          {named("longPressTimeTenths"),
-           wording(Wording::CompareSeconds).arg(functions.longPressTimeText.text())},
-          {named("fanSwitch"), functions.fanSwitch.isChecked() ? words.on : words.off}};
+  return {
+      {capitalized(wording(Wording::RentalTimeName)), wording(Wording::CompareRentalTime)
+                                                          .arg(functions.rentalDays.value())
+                                                          .arg(functions.rentalHours.value())
+                                                          .arg(functions.rentalMinutes.value())},
+      {named("longPressTimeTenths"),
+       wording(Wording::CompareSeconds).arg(functions.longPressTimeText.text())},
+      {named("fanSwitch"), functions.fanSwitch.isChecked() ? words.on : words.off}};
 }
 
 }  // namespace
