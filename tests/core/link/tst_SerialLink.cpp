@@ -95,6 +95,9 @@ class SerialLinkTest : public QObject {
     QTest::newRow("a reply without an echo")
         << false << "52406008" << QByteArray("W@`\x08\x01", 5) << false;
     QTest::newRow("no reply") << false << "52406008" << QByteArray() << false;
+    // An echo is of whole bytes: the request's digits half a byte off are no echo.
+    QTest::newRow("the request's digits half a byte off")
+        << false << "52406008" << QByteArray("\x05\x24\x06\x00\x80", 5) << false;
     // Single-port mode removes the echo itself; what it leaves is no sign of a wrong mode.
     QTest::newRow("single-port mode") << true << "52406008" << QByteArray("R@`\x08", 4) << false;
   }
