@@ -5,7 +5,6 @@
 #include <atomic>
 
 #include "base/Wording.h"
-#include "base/HexText.h"
 #include "link/PortFactory.h"
 #include "link/PortProbe.h"
 #include "link/SerialLink.h"
@@ -62,9 +61,9 @@ class FleetExchange::Events : public ExchangeEvents {
     emit fleet_.radioProgress(index_, value, maximum);
   }
   void blockStarting(quint16) override {}
-  void blockRead(quint16 address, const QString& data) override {
+  void blockRead(quint16 address, const QByteArray& data) override {
     if (port_.plan.kind != ExchangeKind::Read) return;
-    port_.readImage.setBytes(address, HexToBytes(data));
+    port_.readImage.setBytes(address, data);
     port_.readOrder << address;
   }
   void phaseChanged(ExchangePhase phase) override { emit fleet_.radioPhase(index_, phase); }

@@ -15,18 +15,21 @@ Q_LOGGING_CATEGORY(lcLink, "q5.link", QtInfoMsg)
 namespace {
 
 // The command, address and count at the head of a block request or reply; the data follows.
-constexpr qsizetype VisibleHeadLength = 8;
+constexpr qsizetype VisibleHeadBytes = 4;
+// A masked byte in the trace.
+const QString MaskedByte = QStringLiteral("**");
 
 // How many of the last frames sent an echo is looked for among.
 constexpr qsizetype RecentFrameCount = 4;
-// Echoes of at least four bytes are looked for anywhere in RxHex.
-constexpr qsizetype EchoAnywhereLength = 8;
+// Echoes of at least four bytes are looked for anywhere in rxBytes().
+constexpr qsizetype EchoAnywhereBytes = 4;
 
 }  // namespace
 
-QString maskedFrame(const QString& hex, Secrecy secrecy) {
-  if (secrecy == Secrecy::Plain || hex.size() <= VisibleHeadLength) return hex;
-  return hex.left(VisibleHeadLength) + QString(hex.size() - VisibleHeadLength, u'*');
+QString maskedFrame(const QByteArray& frame, Secrecy secrecy) {
+  if (secrecy == Secrecy::Plain || frame.size() <= VisibleHeadBytes) return BytesToHex(frame);
+  return BytesToHex(frame.left(VisibleHeadBytes)) +
+         MaskedByte.repeated(frame.size() - VisibleHeadBytes);
 }
 
 SerialLink::SerialLink(QObject* parent) : QObject(parent) {
@@ -71,63 +74,50 @@ bool SerialLink::isPortOpen() const {
   return port_ && port_->isOpen();
 }
 
-Done SerialLink::SendFrame(const QString& hex, Secrecy secrecy) {
+Done SerialLink::sendFrame(const QByteArray& frame, Secrecy secrecy) {
   // Whatever arrived before this frame belongs to the frames before it.
   reportArrivals();
-  EchoHexLength_ = 0;
+  pendingEcho_ = 0;
   maskArrivals_ = secrecy == Secrecy::MaskData;
   arrivedSinceSecret_ = 0;
 
-  bool ok = false;
-  const QByteArray bytes = HexToBytes(hex, &ok);
-  if (!ok) {
-    // Frames are composed by the program itself: one that is not hex text is a fault in the
-    // code that built it, and sending it would put garbage on the radio's line.
-    const qsizetype at = firstBadHexPair(hex);
-    const QString reason =
-        wording(Wording::FrameNotHex)
-            .arg(maskedFrame(hex, secrecy), QString::number(at + 1), QString::number(at + 2));
-    qCritical("%s", qUtf8Printable(reason));
-    return failed(reason);
-  }
   if (!isPortOpen()) {
     return failed(wording(Wording::FrameNotSentClosed)
-                      .arg(maskedFrame(hex, secrecy),
+                      .arg(maskedFrame(frame, secrecy),
                            port_ ? port_->deviceName() : wording(Wording::NoPortDevice)));
   }
 
-  // The echo is of the bytes sent: a trailing odd digit never goes on the line. It follows what
-  // RxHex already holds (the end frame leaves the last reply there).
-  if (SinglePortMode_) EchoHexLength_ = int(bytes.size() * 2);
-  echoStart_ = RxHex_.size();
-  trace(u'>', maskedFrame(hex, secrecy));
-  recentFrames_.append(BytesToHex(bytes));
+  // The echo follows what rxBytes() already holds (the end frame leaves the last reply there).
+  if (SinglePortMode_) pendingEcho_ = int(frame.size());
+  echoStart_ = rx_.size();
+  trace(u'>', maskedFrame(frame, secrecy));
+  recentFrames_.append(frame);
   if (recentFrames_.size() > RecentFrameCount) recentFrames_.removeFirst();
-  if (!port_->write(bytes)) {
-    EchoHexLength_ = 0;
+  if (!port_->write(frame)) {
+    pendingEcho_ = 0;
     return failed(
-        wording(Wording::FrameNotSent).arg(maskedFrame(hex, secrecy), port_->errorString()));
+        wording(Wording::FrameNotSent).arg(maskedFrame(frame, secrecy), port_->errorString()));
   }
   return Done();
 }
 
-void SerialLink::WaitReply(int count, int limitMs) {
-  collectReply(count, limitMs);
+void SerialLink::waitReply(int bytes, int limitMs) {
+  collectReply(bytes, limitMs);
   reportArrivals();
 }
 
-void SerialLink::collectReply(int count, int limitMs) {
+void SerialLink::collectReply(int bytes, int limitMs) {
   QElapsedTimer clock;  // monotonic: a clock that wraps or is set back cannot stretch the wait
   clock.start();
   if (limitMs <= 0) return;
 
-  // What already waits is taken even when RxHex already holds enough, so that a pause that runs
-  // with an old reply in RxHex still empties the port.
+  // What already waits is taken even when rxBytes() already holds enough, so that a pause that
+  // runs with an old reply in rxBytes() still empties the port.
   waiting_ = true;
   while (takeArrivals()) {
   }
   for (;;) {
-    if (replyComplete(count)) break;
+    if (replyComplete(bytes)) break;
     const qint64 left = limitMs - clock.elapsed();
     if (left <= 0) break;
     if (!isPortOpen()) {
@@ -146,24 +136,25 @@ void SerialLink::collectReply(int count, int limitMs) {
   waiting_ = false;
 }
 
-bool SerialLink::replyComplete(int count) const {
-  return EchoHexLength_ == 0 && RxHex_.size() >= count;
+bool SerialLink::replyComplete(int bytes) const {
+  return pendingEcho_ == 0 && rx_.size() >= bytes;
 }
 
-Done SerialLink::SendRequest(const QString& hex, int count, int limitMs, Secrecy secrecy) {
-  RxHex_.clear();
-  if (Done sent = SendFrame(hex, secrecy); !sent) return sent;
-  WaitReply(count, limitMs);
-  if (limitMs > 0 && !replyComplete(count) && (RxHex_.isEmpty() || EchoHexLength_ != 0))
+Done SerialLink::sendRequest(const QByteArray& frame, int replyBytes, int limitMs,
+                             Secrecy secrecy) {
+  rx_.clear();
+  if (Done sent = sendFrame(frame, secrecy); !sent) return sent;
+  waitReply(replyBytes, limitMs);
+  if (limitMs > 0 && !replyComplete(replyBytes) && (rx_.isEmpty() || pendingEcho_ != 0))
     trace(u'!', wording(Wording::LinkNoReply).arg(limitMs));
   return Done();
 }
 
 bool SerialLink::replyHoldsEcho() const {
   if (SinglePortMode_) return false;
-  for (const QString& frame : recentFrames_) {
+  for (const QByteArray& frame : recentFrames_) {
     if (frame.isEmpty()) continue;
-    if (frame.size() >= EchoAnywhereLength ? RxHex_.contains(frame) : RxHex_.startsWith(frame))
+    if (frame.size() >= EchoAnywhereBytes ? rx_.contains(frame) : rx_.startsWith(frame))
       return true;
   }
   return false;
@@ -202,20 +193,19 @@ bool SerialLink::takeArrivals() {
   if (!isPortOpen()) return false;
   const QByteArray bytes = port_->readAll();
   if (bytes.isEmpty()) return false;
-  const QString hex = BytesToHex(bytes);
-  RxHex_ += hex;
-  unreported_ += hex;
+  rx_ += bytes;
+  unreported_ += bytes;
 
-  // Echo removal trusts that RxHex held nothing but what came before the request when it went
-  // out. While RxHex holds the echo and nothing more, the echo stays pending: the reply has not
+  // Echo removal trusts that rxBytes() held nothing but what came before the request when it
+  // went out. While it holds the echo and nothing more, the echo stays pending: the reply has not
   // begun.
-  const qsizetype echoEnd = echoStart_ + EchoHexLength_;
-  if (EchoHexLength_ != 0 && SinglePortMode_ && RxHex_.size() >= echoEnd &&
-      RxHex_.size() > EchoHexLength_) {
-    const qsizetype replyBegun = RxHex_.size() - echoEnd;
-    RxHex_.remove(echoStart_, EchoHexLength_);
-    EchoHexLength_ = 0;
-    // The echo is reported apart from the reply, as the reply is what RxHex holds.
+  const qsizetype echoEnd = echoStart_ + pendingEcho_;
+  if (pendingEcho_ != 0 && SinglePortMode_ && rx_.size() >= echoEnd &&
+      rx_.size() > pendingEcho_) {
+    const qsizetype replyBegun = rx_.size() - echoEnd;
+    rx_.remove(echoStart_, pendingEcho_);
+    pendingEcho_ = 0;
+    // The echo is reported apart from the reply, as the reply is what rxBytes() holds.
     reportArrivals(unreported_.size() - replyBegun);
   }
   return true;
@@ -228,14 +218,12 @@ void SerialLink::reportArrivals(qsizetype length) {
   unreported_.remove(0, length);
 }
 
-QString SerialLink::maskedArrival(const QString& hex) {
-  if (!maskArrivals_) return hex;
-  QString shown = hex;
-  for (qsizetype i = 0; i < shown.size(); ++i) {
-    if (arrivedSinceSecret_ + i >= VisibleHeadLength) shown[i] = u'*';
-  }
-  arrivedSinceSecret_ += hex.size();
-  return shown;
+QString SerialLink::maskedArrival(const QByteArray& bytes) {
+  if (!maskArrivals_) return BytesToHex(bytes);
+  const qsizetype visible =
+      std::clamp<qsizetype>(VisibleHeadBytes - arrivedSinceSecret_, 0, bytes.size());
+  arrivedSinceSecret_ += bytes.size();
+  return BytesToHex(bytes.left(visible)) + MaskedByte.repeated(bytes.size() - visible);
 }
 
 void SerialLink::trace(QChar direction, const QString& text) {

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -20,18 +21,19 @@ namespace q5 {
 // request are traced with their data masked.
 enum class Secrecy { Plain, MaskData };
 
-// A link to the radio over one serial port. Every request is composed as hex text, sent as
-// bytes, and followed by a timed wait that blocks the calling thread; every byte that arrives is
-// appended as hex text to RxHex, where the caller reads the reply by position.
+// A link to the radio over one serial port. Every request is sent as bytes in one write and
+// followed by a timed wait that blocks the calling thread; every byte that arrives is appended to
+// rxBytes(), where the caller reads the reply by position. Hex text is only the trace's.
 //
 // Some cables put the radio's transmit and receive lines on one wire, so that each byte sent
 // comes back first (single-port mode); the link then strips the echo of the last request from
-// RxHex, where it follows what RxHex held when the request went out, before the caller looks at
-// it.
+// rxBytes(), where it follows what rxBytes() held when the request went out, before the caller
+// looks at it.
 //
 // An exchange leases the link, moves it with its port to a worker thread of its own, and runs
 // its waits there, so that no event loop runs inside a wait. Between exchanges the link lives in
-// the thread that made it. Only the thread the link lives in touches it, so RxHex needs no lock.
+// the thread that made it. Only the thread the link lives in touches it, so rxBytes() needs no
+// lock.
 class SerialLink : public QObject {
   Q_OBJECT
  public:
@@ -53,28 +55,29 @@ class SerialLink : public QObject {
   void closePort();
   bool isPortOpen() const;
 
-  // The hex text of every byte received since the last request cleared it.
-  const QString& RxHex() const { return RxHex_; }
-  void clearRxHex() { RxHex_.clear(); }
-  // Hex characters of the last request's echo still to be stripped from RxHex.
-  int EchoHexLength() const { return EchoHexLength_; }
+  // Every byte received since the last request cleared them.
+  const QByteArray& rxBytes() const { return rx_; }
+  void clearRx() { rx_.clear(); }
+  // Bytes of the last request's echo still to be stripped from rxBytes().
+  int pendingEchoBytes() const { return pendingEcho_; }
   // The cable echoes what is sent; read afresh at every send and every arrival.
   bool SinglePortMode() const { return SinglePortMode_; }
   void setSinglePortMode(bool on) { SinglePortMode_ = on; }
 
-  // Sends one request frame in one write. Nothing is read or waited for. A frame that holds a
-  // pair that is not two hex digits is not sent at all; neither is a frame for a closed port:
-  // both fail, the Problem's what saying why.
-  Done SendFrame(const QString& hex, Secrecy secrecy = Secrecy::Plain);
-  // Returns when RxHex holds at least count characters and no echo is pending, or when limitMs
+  // Sends one request frame in one write. Nothing is read or waited for. A frame for a closed
+  // port is not sent at all: it fails, the Problem's what saying why.
+  Done sendFrame(const QByteArray& frame, Secrecy secrecy = Secrecy::Plain);
+  // Returns when rxBytes() holds at least `bytes` bytes and no echo is pending, or when limitMs
   // milliseconds have passed, blocking the calling thread meanwhile. What is already waiting at
   // the port is taken first. A limit of 0 returns at once without taking anything. What the wait
   // took is traced as one arrival, however many pieces it came in.
-  void WaitReply(int count, int limitMs);
-  // One step of an exchange: clears RxHex, sends the frame and waits for the reply. Fails as
-  // SendFrame does, without waiting, when the frame could not be sent. A wait that runs out
-  // before any of the reply came is traced as a failure: "no reply within 150 ms".
-  Done SendRequest(const QString& hex, int count, int limitMs, Secrecy secrecy = Secrecy::Plain);
+  void waitReply(int bytes, int limitMs);
+  // One step of an exchange: clears rxBytes(), sends the frame and waits for a reply of
+  // `replyBytes`. Fails as sendFrame does, without waiting, when the frame could not be sent. A
+  // wait that runs out before any of the reply came is traced as a failure: "no reply within
+  // 150 ms".
+  Done sendRequest(const QByteArray& frame, int replyBytes, int limitMs,
+                   Secrecy secrecy = Secrecy::Plain);
 
   // The one lease on the link: whoever runs an exchange holds it, and a second user is refused,
   // with a Problem naming who holds it. `holder` names the user in a sentence ("a read of the
@@ -83,7 +86,7 @@ class SerialLink : public QObject {
   void releaseLease();
   bool isLeased() const;
 
-  // Whether RxHex holds the echo of a recent request while single-port mode is off: the cable
+  // Whether rxBytes() holds the echo of a recent request while single-port mode is off: the cable
   // sends back what it is sent, and the echo stands where the reply should be. Echoes and
   // replies that come late land in the wait of a later request, so the last few requests count,
   // and an echo of four bytes or more counts wherever it stands; a shorter one only at the front,
@@ -108,38 +111,38 @@ class SerialLink : public QObject {
 
  private:
   void connectPort();
-  // WaitReply without the trace of what it took.
-  void collectReply(int count, int limitMs);
-  // Appends what waits at the port to RxHex; returns whether anything came.
+  // waitReply without the trace of what it took.
+  void collectReply(int bytes, int limitMs);
+  // Appends what waits at the port to rxBytes(); returns whether anything came.
   bool takeArrivals();
-  // Traces the first `length` characters of what arrived and was not traced yet as one arrival.
+  // Traces the first `length` bytes of what arrived and was not traced yet as one arrival.
   void reportArrivals(qsizetype length = std::numeric_limits<qsizetype>::max());
-  // RxHex holds count characters and no echo is pending.
-  bool replyComplete(int count) const;
+  // rxBytes() holds `bytes` bytes and no echo is pending.
+  bool replyComplete(int bytes) const;
   void trace(QChar direction, const QString& text);
   // Traces a failure and gives it as the Problem of the step that failed.
   Done failed(const QString& reason);
-  QString maskedArrival(const QString& hex);
+  // The hex text of an arrival as the trace shows it.
+  QString maskedArrival(const QByteArray& bytes);
 
   QPointer<SerialPortDevice> port_;
   std::unique_ptr<SerialPortDevice> ownedPort_;
-  QString RxHex_;
-  int EchoHexLength_ = 0;
-  // Where in RxHex the echo of the last request begins.
+  QByteArray rx_;
+  int pendingEcho_ = 0;
+  // Where in rxBytes() the echo of the last request begins.
   qsizetype echoStart_ = 0;
   bool SinglePortMode_ = false;
-  // The hex text of the last few frames put on the line, newest last.
-  QStringList recentFrames_;
+  // The last few frames put on the line, newest last.
+  QList<QByteArray> recentFrames_;
 
   QElapsedTimer sinceCreation_;
   TraceSink traceSink_;
   FrameSink frameSink_;
-  // The hex text of what arrived and was not traced yet: a reply is traced whole once its wait
-  // ends.
-  QString unreported_;
+  // What arrived and was not traced yet: a reply is traced whole once its wait ends.
+  QByteArray unreported_;
   // A wait is taking what arrives.
   bool waiting_ = false;
-  // After a secret request: how many hex characters have arrived since it was sent.
+  // After a secret request: how many bytes have arrived since it was sent.
   bool maskArrivals_ = false;
   qsizetype arrivedSinceSecret_ = 0;
 
@@ -147,8 +150,8 @@ class SerialLink : public QObject {
   QString leaseHolder_;
 };
 
-// A frame as the trace may show it: in full, or its first eight hex characters (the command,
-// address and count of a block request) followed by one '*' per remaining character.
-QString maskedFrame(const QString& hex, Secrecy secrecy);
+// A frame as the trace may show it, in hex text: in full, or its first four bytes (the command,
+// address and count of a block request) followed by "**" for each byte after them.
+QString maskedFrame(const QByteArray& frame, Secrecy secrecy);
 
 }  // namespace q5

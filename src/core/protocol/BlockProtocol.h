@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -9,9 +10,9 @@
 
 namespace q5 {
 
-// A wait for a reply: until RxHex holds `count` hex characters or `ms` milliseconds have passed.
+// A wait for a reply: until the link holds `bytes` bytes or `ms` milliseconds have passed.
 struct ReplyWait {
-  int count;
+  int bytes;
   int ms;
 };
 
@@ -21,8 +22,8 @@ struct HandshakeRule {
   QString name;
   // The hand-shake word, which the advice of a failure names.
   QString word;
-  QString frame;
-  QString expected;
+  QByteArray frame;
+  QByteArray expected;
   int tries;
   ReplyWait reply;
   // A pause after a try the radio did not answer; none to try again at once.
@@ -41,11 +42,12 @@ class BlockProtocol {
   const SerialLink& link() const { return link_; }
 
   // Closes the port and opens it again, pausing `settle` before and after. A pause ends early
-  // when RxHex still holds that many characters from an earlier exchange.
+  // when the link still holds that many bytes from an earlier exchange.
   Done reopenPort(ReplyWait settle);
-  // Empties RxHex, sends the frame and waits for the reply, which is then in link().RxHex().
-  // Fails only when the frame could not be sent: "The <what> could not be sent: <reason>."
-  Done request(const QString& what, const QString& frame, ReplyWait wait,
+  // Empties the link's bytes, sends the frame and waits for the reply, which is then in
+  // link().rxBytes(). Fails only when the frame could not be sent: "The <what> could not be
+  // sent: <reason>."
+  Done request(const QString& what, const QByteArray& frame, ReplyWait wait,
                Secrecy secrecy = Secrecy::Plain);
   // Tries the hand-shake until the radio gives the expected reply.
   Done handshake(const HandshakeRule& rule);
@@ -59,8 +61,9 @@ class BlockProtocol {
   // advice ends with "write again".
   Done writeBlock(const QString& subject, quint16 address, const QByteArray& data, int limitMs,
                   Secrecy secrecy = Secrecy::Plain);
-  // Sends the end frame without emptying RxHex and pauses `wait`; whatever arrives is ignored.
-  void end(const QString& frame, ReplyWait wait);
+  // Sends the end frame without emptying the link's bytes and pauses `wait`; whatever arrives is
+  // ignored.
+  void end(const QByteArray& frame, ReplyWait wait);
 
   // What to do after the radio gave no usable reply, ending with `again` ("try again").
   QString advice(const QString& again) const;

@@ -18,12 +18,12 @@ using namespace memorymap;
 
 namespace {
 
-// Pauses around reopening the port. A pause ends early when RxHex still holds six characters
+// Pauses around reopening the port. A pause ends early when the link still holds three bytes
 // from an earlier exchange, so only the first exchange of a run waits them out.
-constexpr ReplyWait Settle{6, 150};
+constexpr ReplyWait Settle{3, 150};
 
 constexpr int HandshakeAttempts = 4;
-constexpr ReplyWait HandshakeWait{HandshakeReplyHexLength, 150};
+constexpr ReplyWait HandshakeWait{HandshakeReplySize, 150};
 
 // Time limits of the requests, in milliseconds.
 constexpr int DateAndAdministratorMs = 180;  // 4060 and 4068, the first blocks asked for
@@ -34,8 +34,8 @@ constexpr int WriteMs = 100;
 constexpr int ChannelWriteMs = 200;
 
 // After the end frame: whatever arrives within this time is ignored. A read's end returns at
-// once because RxHex still holds the last reply.
-constexpr ReplyWait EndWait{4, 70};
+// once because the link still holds the last reply.
+constexpr ReplyWait EndWait{2, 70};
 
 // The progress the backup reads add to a write: one step per channel and one for the rest.
 constexpr int BackupProgress = (kChannelCount + 1) * ExchangeProgressPerStep;
@@ -157,13 +157,13 @@ class ExchangeRunner {
     return stepName(step);
   }
 
-  bool readBlock(ExchangeStep step, quint16 address, int limitMs, QString& data,
+  bool readBlock(ExchangeStep step, quint16 address, int limitMs, QByteArray& data,
                  Secrecy secrecy = Secrecy::Plain) {
     events_.blockStarting(address);
     const Result<QByteArray> read = protocol_.readBlock(subject(step), address, limitMs, secrecy);
     if (!read) return failOnLine(step, address, read.problem());
     radio_.setBytes(address, read.value());
-    data = BytesToHex(radio_.bytes(address));
+    data = radio_.bytes(address);
     // The password stays in the worker: nothing outside needs the radio's secret.
     if (address != PasswordBlock) events_.blockRead(address, data);
     return true;
@@ -191,18 +191,18 @@ class ExchangeRunner {
   }
 
   bool identify() {
-    QString data;
+    QByteArray data;
     if (!readBlock(ExchangeStep::SalesDate, SalesDateBlock, DateAndAdministratorMs, data))
       return false;
     if (!readBlock(ExchangeStep::Administrator, AdministratorBlock, DateAndAdministratorMs, data))
       return false;
-    radioAdministrator_ = nameFromBlock(HexToBytes(data));
+    radioAdministrator_ = nameFromBlock(data);
     if (!readBlock(ExchangeStep::FactoryDate, FactoryDateBlock, IdentityMs, data)) return false;
     if (!readBlock(ExchangeStep::UserName, UserNameBlock, IdentityMs, data)) return false;
 
     if (!readBlock(ExchangeStep::Password, PasswordBlock, IdentityMs, data, Secrecy::MaskData))
       return false;
-    if (!passwordMatches(HexToBytes(data), plan_.passwordEntry)) {
+    if (!passwordMatches(data, plan_.passwordEntry)) {
       return fail(
           ExchangeStep::Password, PasswordBlock,
           Problem(wording(Wording::PasswordMismatch), QString(), wording(Wording::PasswordAdvice)));
@@ -211,15 +211,15 @@ class ExchangeRunner {
     if (!readBlock(ExchangeStep::Model, ModelIdBlock, IdentityMs, data)) return false;
     // An identifier the codec knows names no model this program serves unless the model list
     // has an entry for it: a file saved from such a radio could not be opened again.
-    if (plan_.modelNames.value(modelIndexFromBlock(HexToBytes(data))).isEmpty()) {
+    if (plan_.modelNames.value(modelIndexFromBlock(data)).isEmpty()) {
       return fail(ExchangeStep::Model, ModelIdBlock,
-                  Problem(wording(Wording::ModelUnknown).arg(data)));
+                  Problem(wording(Wording::ModelUnknown).arg(BytesToHex(data))));
     }
     return true;
   }
 
   bool readOwnPart() {
-    QString data;
+    QByteArray data;
     events_.blockStarting(BandBlock);
     const Result<QByteArray> band =
         protocol_.readBlock(subject(ExchangeStep::Band), BandBlock, BlockMs);
@@ -231,7 +231,7 @@ class ExchangeRunner {
                   Problem(wording(Wording::BandNotListed)
                               .arg(text, plan_.bandEntries.join(QStringLiteral(", ")))));
     }
-    events_.blockRead(BandBlock, BytesToHex(radio_.bytes(BandBlock)));
+    events_.blockRead(BandBlock, radio_.bytes(BandBlock));
 
     for (int channel = 1; channel <= kChannelCount; ++channel) {
       if (stopped() || !readChannel(channel)) return false;
@@ -248,7 +248,7 @@ class ExchangeRunner {
   bool readChannel(int channel) {
     result_.channel = channel;
     const quint16 address = channelAddress(channel);
-    QString data;
+    QByteArray data;
     if (!readBlock(ExchangeStep::Channel, address, ChannelReadMs, data)) return false;
     if (!readBlock(ExchangeStep::Channel, address + ChannelSecondBlockOffset, ChannelReadMs, data))
       return false;
@@ -359,7 +359,6 @@ class ExchangeRunner {
   bool takeBackup() {
     if (!plan_.safety.backup) return true;
     events_.phaseChanged(ExchangePhase::Backup);
-    QString data;
     for (const quint16 address : backupBlocks()) {
       const int channel = channelOf(address);
       result_.channel = channel;

@@ -178,8 +178,8 @@ class ExchangeEvents {
   virtual void progressChanged(int value, int maximum) = 0;
   // A read is about to ask for this block.
   virtual void blockStarting(quint16 address) = 0;
-  // A read has received this block (16 hex digits). The password block is never reported.
-  virtual void blockRead(quint16 address, const QString& data) = 0;
+  // A read has received this block (its 8 bytes). The password block is never reported.
+  virtual void blockRead(quint16 address, const QByteArray& data) = 0;
   virtual void phaseChanged(ExchangePhase phase) = 0;
   // The user asked to stop: the exchange ends after the current channel or block.
   virtual bool stopRequested() const = 0;

@@ -11,10 +11,10 @@ QString FailureText::sentences() const {
   return reason + QLatin1Char(' ') + advice;
 }
 
-QString replyText(const QString& rxHex, Secrecy secrecy) {
-  if (rxHex.isEmpty()) return wording(Wording::ReplyNone);
-  if (secrecy == Secrecy::MaskData) return wording(Wording::ReplyMasked).arg(rxHex.size());
-  return wording(Wording::ReplyQuoted).arg(quotedHex(rxHex));
+QString replyText(const QByteArray& reply, Secrecy secrecy) {
+  if (reply.isEmpty()) return wording(Wording::ReplyNone);
+  if (secrecy == Secrecy::MaskData) return wording(Wording::ReplyMasked).arg(2 * reply.size());
+  return wording(Wording::ReplyQuoted).arg(quotedHex(BytesToHex(reply)));
 }
 
 QString linkAdvice(const SerialLink& link, const QString& again) {
@@ -24,9 +24,9 @@ QString linkAdvice(const SerialLink& link, const QString& again) {
 
 FailureText unansweredHandshake(const QString& handshake, int attempts, const SerialLink& link,
                                 const QString& word) {
-  const QString lastReply = link.RxHex().isEmpty()
+  const QString lastReply = link.rxBytes().isEmpty()
                                 ? wording(Wording::ReplyNone)
-                                : wording(Wording::ReplyLast).arg(replyText(link.RxHex()));
+                                : wording(Wording::ReplyLast).arg(replyText(link.rxBytes()));
   const QString reason =
       wording(Wording::HandshakeUnanswered).arg(handshake, QString::number(attempts), lastReply);
   if (link.replyHoldsEcho()) return {reason, linkAdvice(link, wording(Wording::AgainTry))};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -19,9 +20,9 @@ struct FailureText {
   QString sentences() const;
 };
 
-// A reply as a message quotes it: "no reply"; for a secret block only its length; otherwise
-// "reply " and its hex text, cut to a readable length.
-QString replyText(const QString& rxHex, Secrecy secrecy = Secrecy::Plain);
+// A reply as a message quotes it: "no reply"; for a secret block only its length in hex
+// characters; otherwise "reply " and its hex text, cut to a readable length.
+QString replyText(const QByteArray& reply, Secrecy secrecy = Secrecy::Plain);
 
 // What to do after the radio gave no usable reply, ending with `again` ("try again", "write
 // again"). When the reply held the echo of a request, the cable echoes and the advice is to

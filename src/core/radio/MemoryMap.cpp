@@ -4,38 +4,37 @@ namespace q5::memorymap {
 
 namespace {
 
-QString addressText(quint16 address) {
-  return QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper();
-}
-
-QString lettersHex(const QString& letters) {
-  return QString::fromLatin1(letters.toLatin1().toHex()).toUpper();
+// A block request's head: the command, the address (high byte first) and the count.
+QByteArray blockHead(char command, quint16 address) {
+  QByteArray head;
+  head.append(command).append(char(address >> 8)).append(char(address & 0xFF)).append(LengthByte);
+  return head;
 }
 
 }  // namespace
 
-QString readRequest(quint16 address) {
-  return ReadCommand + addressText(address) + LengthByte;
+QByteArray readRequest(quint16 address) {
+  return blockHead(ReadCommand, address);
 }
 
-QString writeRequest(quint16 address, const QString& data16) {
-  return WriteCommand + addressText(address) + LengthByte + data16;
+QByteArray writeRequest(quint16 address, const QByteArray& data) {
+  return blockHead(WriteCommand, address) + data;
 }
 
-QString handshakeFrame(const QString& handshakeWord) {
-  return QStringLiteral("02") + lettersHex(handshakeWord.toUpper());
+QByteArray handshakeFrame(const QString& handshakeWord) {
+  return HandshakeStart + handshakeWord.toUpper().toLatin1();
 }
 
-QString handshakeReply(const QString& handshakeWord) {
-  return Acknowledge + lettersHex(handshakeWord.toLower());
+QByteArray handshakeReply(const QString& handshakeWord) {
+  return Acknowledge + handshakeWord.toLower().toLatin1();
 }
 
-bool isReadReply(const QString& rxHex) {
-  return rxHex.startsWith(WriteCommand);
+bool isReadReply(const QByteArray& reply) {
+  return reply.startsWith(WriteCommand);
 }
 
-QString readReplyData(const QString& rxHex) {
-  return rxHex.mid(ReadReplyDataPosition);
+QByteArray readReplyData(const QByteArray& reply) {
+  return reply.mid(ReadReplyDataOffset);
 }
 
 }  // namespace q5::memorymap

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -8,13 +9,14 @@
 namespace q5 {
 
 // The radio's programmable memory as the program uses it: 8-byte blocks in a 16-bit address
-// space, read and written through one-letter command frames. Every frame and block is handled
-// as hex text (two upper-case digits per byte).
+// space, read and written through one-letter command frames. Frames, replies and blocks are
+// bytes; hex text (two upper-case digits per byte) is only how the trace and the backup file
+// write them.
 namespace memorymap {
 
 constexpr int BlockSize = 8;         // bytes per read or write request; the only size used
 constexpr int RecordSize = 16;       // bytes of a two-block record (channel, settings)
-constexpr int BlockHexLength = 16;   // hex characters of one block
+constexpr int BlockHexLength = 16;   // hex characters of one block in a backup file's line
 constexpr int RecordHexLength = 32;  // hex characters of a two-block record (channel, settings)
 
 // Identification blocks.
@@ -47,28 +49,29 @@ constexpr quint16 channelAddress(int channel) {
   return quint16(ChannelBlockBase + ChannelStride * (channel - 1));
 }
 
-// Command bytes, as hex text.
-inline const QString ReadCommand = QStringLiteral("52");   // 'R'
-inline const QString WriteCommand = QStringLiteral("57");  // 'W', also the read reply
-inline const QString LengthByte = QStringLiteral("08");
-inline const QString Acknowledge = QStringLiteral("06");  // a write's whole reply
-inline const QString EndFrame = QStringLiteral("646F");   // "do": leave programming mode
-constexpr int ReadReplyHexLength = 24;                    // 57, address, 08 and the 8 data bytes
-constexpr int ReadReplyDataPosition = 8;  // where the data start in a read reply's hex text
-constexpr int HandshakeReplyHexLength = 14;
+// Command bytes.
+constexpr char ReadCommand = 0x52;   // 'R'
+constexpr char WriteCommand = 0x57;  // 'W', also the read reply
+constexpr char LengthByte = 0x08;
+constexpr char HandshakeStart = 0x02;
+inline const QByteArray Acknowledge = QByteArrayLiteral("\x06");  // a write's whole reply
+inline const QByteArray EndFrame = QByteArrayLiteral("do");       // 64 6F: leave programming mode
+constexpr int ReadReplySize = 12;       // 57, address, 08 and the 8 data bytes
+constexpr int ReadReplyDataOffset = 4;  // where the data start in a read reply
+constexpr int HandshakeReplySize = 7;   // 06 and the six letters
 
-// "52" + address + "08": ask for the 8 bytes at an address.
-QString readRequest(quint16 address);
-// "57" + address + "08" + data: store 8 bytes. The data must be 16 hex digits.
-QString writeRequest(quint16 address, const QString& data16);
+// 52, address, 08: ask for the 8 bytes at an address.
+QByteArray readRequest(quint16 address);
+// 57, address, 08 and the data: store 8 bytes.
+QByteArray writeRequest(quint16 address, const QByteArray& data);
 // 02 and the six letters of the hand-shake word in upper case.
-QString handshakeFrame(const QString& handshakeWord);
+QByteArray handshakeFrame(const QString& handshakeWord);
 // The radio's answer to the hand-shake: 06 and the same letters in lower case.
-QString handshakeReply(const QString& handshakeWord);
+QByteArray handshakeReply(const QString& handshakeWord);
 // True when a read reply begins with the 'W' byte; the program checks nothing else of it.
-bool isReadReply(const QString& rxHex);
-// The data characters of a read reply: everything from the ninth character on.
-QString readReplyData(const QString& rxHex);
+bool isReadReply(const QByteArray& reply);
+// The data bytes of a read reply: everything from its fifth byte on.
+QByteArray readReplyData(const QByteArray& reply);
 
 }  // namespace memorymap
 

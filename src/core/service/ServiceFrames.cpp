@@ -10,10 +10,11 @@ namespace q5::serviceframes {
 
 namespace {
 
-const QString ServiceHandshakeStart = QStringLiteral("0206");
-const QString ServiceHandshakeAnswer = QStringLiteral("0606");
-const QString AgingCommand = QStringLiteral("5608");
-const QString SupplyWriteHead = QStringLiteral("570301BE");  // 57, count 3, address 01BE
+const QByteArray ServiceHandshakeStart = QByteArrayLiteral("\x02\x06");
+const QByteArray ServiceHandshakeAnswer = QByteArrayLiteral("\x06\x06");
+const QByteArray AgingCommand = QByteArrayLiteral("\x56\x08");
+const QByteArray SupplyWriteHead = QByteArrayLiteral("\x57\x03\x01\xBE");  // count 3, address 01BE
+constexpr char DutyAnswerCommand = 0x57;
 
 constexpr int SupplyOffset = 33;
 constexpr int SupplyReadingsAt = 1;  // the byte after the 54
@@ -28,47 +29,38 @@ constexpr int D15 = 15;
 constexpr int DutyClassCount = 4;
 constexpr int MaxByte = 0xFF;
 
-QString lettersHex(const QByteArray& letters) {
-  return QString::fromLatin1(letters.toHex()).toUpper();
-}
-
-int dutyByte(const QString& answer, int d) {
-  return hexdigits::byteAt(answer, DutyDataAt + d);
-}
-
-// Replaces byte `index` of a hex text.
-void setByte(QString& hex, int index, int value) {
-  hex.replace(2 * index, 2, hexdigits::byteText(value));
+int dutyByte(const QByteArray& answer, int d) {
+  return quint8(answer.at(DutyDataAt + d));
 }
 
 }  // namespace
 
-QString serviceHandshakeFrame(const QString& handshakeWord) {
-  return ServiceHandshakeStart + lettersHex(handshakeWord.toUpper().toLatin1());
+QByteArray serviceHandshakeFrame(const QString& handshakeWord) {
+  return ServiceHandshakeStart + handshakeWord.toUpper().toLatin1();
 }
 
-QString serviceHandshakeReply(const QString& handshakeWord) {
-  const QString reply = ServiceHandshakeAnswer + lettersHex(handshakeWord.toLower().toLatin1());
+QByteArray serviceHandshakeReply(const QString& handshakeWord) {
+  const QByteArray reply = ServiceHandshakeAnswer + handshakeWord.toLower().toLatin1();
   return reply + checkByte(reply);
 }
 
-QString checkByte(const QString& hex) {
-  int check = 0;
-  for (int i = 0; 2 * i + 1 < hex.size(); ++i) check ^= qMax(0, hexdigits::byteAt(hex, i));
-  return hexdigits::byteText(check);
+char checkByte(const QByteArray& bytes) {
+  char check = 0;
+  for (const char byte : bytes) check ^= byte;
+  return check;
 }
 
-QString agingFrame() {
+QByteArray agingFrame() {
   return AgingCommand + AgingFrequency + AgingFrequency;
 }
 
-std::optional<SupplyReadings> supplyReadings(const QString& answer) {
-  if (!answer.startsWith(SupplyAnswerCommand)) return std::nullopt;
+std::optional<SupplyReadings> supplyReadings(const QByteArray& answer) {
   SupplyReadings readings{};
-  for (int i = 0; i < int(readings.size()); ++i) {
-    readings[i] = hexdigits::byteAt(answer, SupplyReadingsAt + i);
-    if (readings[i] < 0) return std::nullopt;
-  }
+  if (!answer.startsWith(SupplyAnswerCommand) ||
+      answer.size() < SupplyReadingsAt + qsizetype(readings.size()))
+    return std::nullopt;
+  for (int i = 0; i < int(readings.size()); ++i)
+    readings[i] = quint8(answer.at(SupplyReadingsAt + i));
   return readings;
 }
 
@@ -81,8 +73,8 @@ bool supplyValueAccepted(int value) {
   return value >= MinSupplyValue && value <= MaxSupplyValue;
 }
 
-QString supplyCalibrationWrite(int value) {
-  return SupplyWriteHead + hexdigits::byteText(value);
+QByteArray supplyCalibrationWrite(int value) {
+  return SupplyWriteHead + char(value);
 }
 
 QStringList dutyClasses() {
@@ -90,21 +82,20 @@ QStringList dutyClasses() {
           QStringLiteral("超常发射")};
 }
 
-bool isDutyBlockAnswer(const QString& answer) {
-  return answer.startsWith(QStringLiteral("57")) &&
-         hexdigits::isHex(answer.left(2 * DutyWriteBytes), 2 * DutyWriteBytes);
+bool isDutyBlockAnswer(const QByteArray& answer) {
+  return answer.startsWith(DutyAnswerCommand) && answer.size() >= DutyWriteBytes;
 }
 
-DutyBlockChange dutyBlockChange(const QString& answer, int classIndex) {
+DutyBlockChange dutyBlockChange(const QByteArray& answer, int classIndex) {
   DutyBlockChange change;
   if (!isDutyBlockAnswer(answer)) {
     change.action = DutyBlockChange::Action::Refuse;
-    change.reason = wording(Wording::DutyAnswerNotBlock).arg(quotedHex(answer));
+    change.reason = wording(Wording::DutyAnswerNotBlock).arg(quotedHex(BytesToHex(answer)));
     return change;
   }
   const int marker = dutyByte(answer, D14);
   const int current = dutyByte(answer, D15);
-  if (hexdigits::byteText(marker) != DutyMarker) {
+  if (marker != DutyMarker) {
     change.reason = wording(Wording::DutyNotMarked).arg(hexdigits::byteText(marker));
     return change;
   }
@@ -133,10 +124,10 @@ DutyBlockChange dutyBlockChange(const QString& answer, int classIndex) {
     }
   }
 
-  QString frame = answer.left(2 * DutyWriteBytes);
-  setByte(frame, DutyDataAt + D7, dutyByte(answer, D7) + shift);
-  setByte(frame, DutyDataAt + D10, dutyByte(answer, D10) + shift);
-  setByte(frame, DutyDataAt + D15, classIndex);
+  QByteArray frame = answer.left(DutyWriteBytes);
+  frame[DutyDataAt + D7] = char(dutyByte(answer, D7) + shift);
+  frame[DutyDataAt + D10] = char(dutyByte(answer, D10) + shift);
+  frame[DutyDataAt + D15] = char(classIndex);
   change.action = DutyBlockChange::Action::Write;
   change.frame = frame;
   return change;

@@ -21,8 +21,14 @@ quint16 addressIn(const QString& hex) {
   return quint16(hex.mid(2, 4).toUInt(nullptr, 16));
 }
 
-bool isBlockRequest(const QString& hex, const QString& command) {
-  return hex.startsWith(command) && hex.size() >= 8 && hex.mid(6, 2) == LengthByte;
+// One byte as the trace writes it.
+QString byteHex(char byte) {
+  return BytesToHex(QByteArray(1, byte));
+}
+
+bool isBlockRequest(const QString& hex, char command) {
+  return hex.startsWith(byteHex(command)) && hex.size() >= 8 &&
+         hex.mid(6, 2) == byteHex(LengthByte);
 }
 
 }  // namespace
@@ -44,13 +50,13 @@ QString FrameDescriber::describe(QChar direction, const QString& hex) {
 QString FrameDescriber::describeSent(const QString& hex) {
   replyStarted_ = false;
   last_ = Request::Service;
-  if (hex == EndFrame) {
+  if (hex == BytesToHex(EndFrame)) {
     last_ = Request::End;
     return wording(Wording::FrameEnd);
   }
-  if (hex.startsWith(QStringLiteral("02")) && hex.size() == HandshakeReplyHexLength) {
+  if (hex.startsWith(byteHex(HandshakeStart)) && hex.size() == 2 * HandshakeReplySize) {
     last_ = Request::Handshake;
-    handshakeReply_ = handshakeReply(QString::fromLatin1(HexToBytes(hex.mid(2))));
+    handshakeReply_ = BytesToHex(handshakeReply(QString::fromLatin1(HexToBytes(hex.mid(2)))));
     return wording(Wording::FrameHandshake);
   }
   if (isBlockRequest(hex, ReadCommand) && hex.size() == 8) {
@@ -63,10 +69,10 @@ QString FrameDescriber::describeSent(const QString& hex) {
     lastAddress_ = addressIn(hex);
     return wording(Wording::FrameWrite).arg(loggedBlockName(lastAddress_));
   }
-  if (hex == serviceframes::StatusRequest) return wording(Wording::FrameServiceStatus);
-  if (hex == serviceframes::ClosingFrame) return wording(Wording::FrameServiceEnd);
-  if (hex == serviceframes::SupplyMeasurement) return wording(Wording::FrameSupply);
-  if (hex == serviceframes::DutyBlockRead) return wording(Wording::FrameDutyRead);
+  if (hex == BytesToHex(serviceframes::StatusRequest)) return wording(Wording::FrameServiceStatus);
+  if (hex == BytesToHex(serviceframes::ClosingFrame)) return wording(Wording::FrameServiceEnd);
+  if (hex == BytesToHex(serviceframes::SupplyMeasurement)) return wording(Wording::FrameSupply);
+  if (hex == BytesToHex(serviceframes::DutyBlockRead)) return wording(Wording::FrameDutyRead);
   return wording(Wording::FrameService);
 }
 
@@ -78,8 +84,8 @@ QString FrameDescriber::describeReceived(const QString& hex) const {
     case Request::Read:
       return loggedBlockName(lastAddress_);
     case Request::Write:
-      return hex.startsWith(Acknowledge) ? wording(Wording::FrameAcknowledge)
-                                         : wording(Wording::FrameWriteRefused);
+      return hex.startsWith(BytesToHex(Acknowledge)) ? wording(Wording::FrameAcknowledge)
+                                                     : wording(Wording::FrameWriteRefused);
     case Request::End:
       return wording(Wording::FrameAfterEnd);
     case Request::Service:

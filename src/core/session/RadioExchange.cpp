@@ -4,7 +4,6 @@
 
 #include "base/Wording.h"
 #include "lang/Texts.h"
-#include "base/HexText.h"
 #include "protocol/BlockProtocol.h"
 #include "radio/MemoryMap.h"
 #include "session/ImageBinding.h"
@@ -69,7 +68,7 @@ class RadioExchange::Events : public ExchangeEvents {
     emit exchange_.workerProgress(value, maximum);
   }
   void blockStarting(quint16 address) override { emit exchange_.workerBlockStarting(address); }
-  void blockRead(quint16 address, const QString& data) override {
+  void blockRead(quint16 address, const QByteArray& data) override {
     emit exchange_.workerBlockRead(address, data);
   }
   void phaseChanged(ExchangePhase phase) override { emit exchange_.phaseChanged(phase); }
@@ -164,8 +163,8 @@ void RadioExchange::showProgress(int value, int maximum) {
   emit progressChanged(progress_, progressMaximum_);
 }
 
-void RadioExchange::takeBlock(quint16 address, const QString& data) {
-  image_.setBytes(address, HexToBytes(data));
+void RadioExchange::takeBlock(quint16 address, const QByteArray& data) {
+  image_.setBytes(address, data);
   arrived_ << address;
   if (kind_ == ExchangeKind::Read) return;
   const QString note = showReadBlock(session_, image_, address);

@@ -99,7 +99,7 @@ class RadioExchange : public QObject {
   // From the worker thread, queued to this object's own thread.
   void workerProgress(int value, int maximum);
   void workerBlockStarting(quint16 address);
-  void workerBlockRead(quint16 address, const QString& data);
+  void workerBlockRead(quint16 address, const QByteArray& data);
 
  private:
   class Events;
@@ -109,7 +109,7 @@ class RadioExchange : public QObject {
   void run(ExchangePlan plan);
   void setRunning(bool running);
   void showProgress(int value, int maximum);
-  void takeBlock(quint16 address, const QString& data);
+  void takeBlock(quint16 address, const QByteArray& data);
   // Shows a whole read in the controls; the data is then the radio's.
   void showRead();
   void markChannelsNotRead();

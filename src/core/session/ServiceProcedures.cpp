@@ -26,32 +26,35 @@ namespace {
 
 using namespace serviceframes;
 
-// The waits the radio needs. The programming-mode procedures (read and Adjust) and the
-// service-mode ones differ, and so do the service-mode ones among themselves.
-constexpr ReplyWait LongSettle{6, 800};    // after opening the port: read, Adjust, squelch
-constexpr ReplyWait ShortSettle{12, 250};  // after opening the port: aging, power supply
-constexpr ReplyWait HandshakeReply{14, 100};
-constexpr ReplyWait ServiceHandshakeReply{18, 100};
-constexpr ReplyWait AfterServiceMiss{6, 170};  // aging and power supply, between hand-shake tries
+// The waits the radio needs, in bytes and milliseconds. The programming-mode procedures (read
+// and Adjust) and the service-mode ones differ, and so do the service-mode ones among
+// themselves. A status or ready reply is three bytes.
+constexpr int StatusReplyBytes = 3;
+constexpr int ServiceHandshakeReplyBytes = 9;  // 06 06, the six letters and the check byte
+constexpr ReplyWait LongSettle{3, 800};        // after opening the port: read, Adjust, squelch
+constexpr ReplyWait ShortSettle{6, 250};       // after opening the port: aging, power supply
+constexpr ReplyWait HandshakeReply{memorymap::HandshakeReplySize, 100};
+constexpr ReplyWait ServiceHandshakeReply{ServiceHandshakeReplyBytes, 100};
+constexpr ReplyWait AfterServiceMiss{3, 170};  // aging and power supply, between hand-shake tries
 constexpr int BandReplyMs = 150;
 constexpr int CalibrationReplyMs = 180;
-constexpr ReplyWait WriteAcknowledge{2, 100};
-constexpr ReplyWait AgingReply{6, 150};
-constexpr ReplyWait SupplyReply{SupplyAnswerHexLength, 180};
-constexpr ReplyWait SupplyWriteReply{6, 80};
+constexpr ReplyWait WriteAcknowledge{1, 100};
+constexpr ReplyWait AgingReply{StatusReplyBytes, 150};
+constexpr ReplyWait SupplyReply{SupplyAnswerSize, 180};
+constexpr ReplyWait SupplyWriteReply{StatusReplyBytes, 80};
 constexpr int StatusMs = 100;
 constexpr int SquelchStatusMs = 80;
 constexpr ReplyWait ReadClosing{0, 150};
-constexpr ReplyWait ShortClosing{6, 70};  // Adjust and squelch
-constexpr ReplyWait LongClosing{6, 80};   // aging and power supply
+constexpr ReplyWait ShortClosing{3, 70};  // Adjust and squelch
+constexpr ReplyWait LongClosing{3, 80};   // aging and power supply
 constexpr int HandshakeTries = 3;
 
 // Modify runs on the read/write window's port, with its own waits.
-constexpr ReplyWait ModifyPortWait{6, 150};
+constexpr ReplyWait ModifyPortWait{3, 150};
 constexpr int ModifyHandshakeTries = 6;
-constexpr ReplyWait ModifyHandshakeReply{18, 150};
-constexpr ReplyWait DutyReply{DutyAnswerHexLength, 100};
-constexpr ReplyWait DutyWriteReply{6, 100};
+constexpr ReplyWait ModifyHandshakeReply{ServiceHandshakeReplyBytes, 150};
+constexpr ReplyWait DutyReply{DutyAnswerSize, 100};
+constexpr ReplyWait DutyWriteReply{StatusReplyBytes, 100};
 constexpr ReplyWait ModifyClosing{0, 70};
 
 const QStringList CalibrationBlockNames{QStringLiteral("40A0"), QStringLiteral("40A8"),
@@ -65,11 +68,11 @@ Problem unusableReply(const BlockProtocol& protocol, const QString& reason) {
 }
 
 // Sends the frame again for as long as the radio answers busy, up to MaxBusyReplies times.
-Done requestWhileBusy(BlockProtocol& protocol, const QString& step, const QString& frame,
-                      ReplyWait wait, QString& reply) {
+Done requestWhileBusy(BlockProtocol& protocol, const QString& step, const QByteArray& frame,
+                      ReplyWait wait, QByteArray& reply) {
   for (int busy = 0;; ++busy) {
     if (Done sent = protocol.request(step, frame, wait); !sent) return sent;
-    reply = protocol.link().RxHex();
+    reply = protocol.link().rxBytes();
     if (reply != BusyReply) return Done();
     if (busy == MaxBusyReplies) {
       return Problem(wording(Wording::ServiceStillBusy).arg(step, QString::number(MaxBusyReplies)));
@@ -85,15 +88,15 @@ Done programmingHandshake(BlockProtocol& protocol, const QString& word) {
 }
 
 // Reads a block for a factory procedure; `step` names it ("band block 4078") in a failure.
-Result<QString> readFactoryBlock(BlockProtocol& protocol, const QString& step, quint16 address,
-                                 int limitMs) {
+Result<QByteArray> readFactoryBlock(BlockProtocol& protocol, const QString& step, quint16 address,
+                                    int limitMs) {
   if (Done sent = protocol.request(step, memorymap::readRequest(address),
-                                   {memorymap::ReadReplyHexLength, limitMs});
+                                   {memorymap::ReadReplySize, limitMs});
       !sent)
     return sent.problem();
-  const QString reply = protocol.link().RxHex();
-  const QString data = memorymap::readReplyData(reply).left(memorymap::BlockHexLength);
-  if (!memorymap::isReadReply(reply) || data.size() < memorymap::BlockHexLength) {
+  const QByteArray reply = protocol.link().rxBytes();
+  const QByteArray data = memorymap::readReplyData(reply).left(memorymap::BlockSize);
+  if (!memorymap::isReadReply(reply) || data.size() < memorymap::BlockSize) {
     return unusableReply(protocol,
                          wording(Wording::ServiceReadNotBlock).arg(step, replyText(reply)));
   }
@@ -103,10 +106,10 @@ Result<QString> readFactoryBlock(BlockProtocol& protocol, const QString& step, q
 // The read's band step. A radio whose band was never set leaves the selection alone; another band
 // must be in the band list.
 Done readBand(BlockProtocol& protocol, const QStringList& bands, ServiceProcedures& procedures) {
-  const Result<QString> data = readFactoryBlock(protocol, wording(Wording::StepBandBlock),
-                                                memorymap::BandBlock, BandReplyMs);
+  const Result<QByteArray> data = readFactoryBlock(protocol, wording(Wording::StepBandBlock),
+                                                   memorymap::BandBlock, BandReplyMs);
   if (!data) return data.problem();
-  const QString band = bandTextFromBlock(HexToBytes(data.value()));
+  const QString band = bandTextFromBlock(data.value());
   if (band == UnprogrammedBand) return Done();
   if (!bands.contains(band)) {
     return Problem(
@@ -120,12 +123,12 @@ Done readBand(BlockProtocol& protocol, const QStringList& bands, ServiceProcedur
 Done readCalibrationBlock(BlockProtocol& protocol, int index, ServiceProcedures& procedures) {
   const quint16 address = CalibrationBlocks[index];
   const QString step = wording(Wording::StepCalibrationBlock).arg(CalibrationBlockNames.at(index));
-  const Result<QString> data = readFactoryBlock(protocol, step, address, CalibrationReplyMs);
+  const Result<QByteArray> data = readFactoryBlock(protocol, step, address, CalibrationReplyMs);
   if (!data) return data.problem();
-  if (!decodeCalibrationBlock(address, HexToBytes(data.value()))) {
+  if (!decodeCalibrationBlock(address, data.value())) {
     return unusableReply(
         protocol,
-        wording(Wording::ServiceReadNotBlock).arg(step, replyText(protocol.link().RxHex())));
+        wording(Wording::ServiceReadNotBlock).arg(step, replyText(protocol.link().rxBytes())));
   }
   emit procedures.workerBlockRead(address, data.value());
   return Done();
@@ -150,30 +153,32 @@ Done enterServiceMode(BlockProtocol& protocol, const QString& word, const Servic
                            opening.afterMiss};
   if (Done answered = protocol.handshake(rule); !answered) return answered;
 
-  QString reply;
+  QByteArray reply;
   if (Done sent = requestWhileBusy(protocol, wording(Wording::StepStatusRequest), StatusRequest,
-                                   ReplyWait{6, opening.statusMs}, reply);
+                                   ReplyWait{StatusReplyBytes, opening.statusMs}, reply);
       !sent)
     return sent;
   if (reply != ReadyReply) {
-    return unusableReply(protocol,
-                         wording(Wording::ServiceStatusNotReady).arg(ReadyReply, replyText(reply)));
+    return unusableReply(
+        protocol,
+        wording(Wording::ServiceStatusNotReady).arg(BytesToHex(ReadyReply), replyText(reply)));
   }
   return Done();
 }
 
 // Sends `frame` as a step that the radio must answer with 06 exactly (ready).
-Done requestReady(BlockProtocol& protocol, const QString& step, const QString& frame,
+Done requestReady(BlockProtocol& protocol, const QString& step, const QByteArray& frame,
                   ReplyWait wait) {
-  QString reply;
+  QByteArray reply;
   if (Done sent = requestWhileBusy(protocol, step, frame, wait, reply); !sent) return sent;
   if (reply == ReadyReply) return Done();
-  return unusableReply(protocol,
-                       wording(Wording::ServiceNotReady).arg(step, ReadyReply, replyText(reply)));
+  return unusableReply(
+      protocol,
+      wording(Wording::ServiceNotReady).arg(step, BytesToHex(ReadyReply), replyText(reply)));
 }
 
-// The closing frame goes out without emptying RxHex: its answer is not examined. The port
-// closes after it, except for Modify, whose window keeps it open.
+// The closing frame goes out without emptying the link's bytes: its answer is not examined. The
+// port closes after it, except for Modify, whose window keeps it open.
 void closeExchange(BlockProtocol& protocol, ReplyWait wait, bool closePort = true) {
   protocol.end(ClosingFrame, wait);
   if (closePort) protocol.link().closePort();
@@ -210,7 +215,7 @@ QString listed(const QStringList& items) {
 // One frame of Adjust, composed before the port is touched.
 struct AdjustFrame {
   QString step;
-  QString hex;
+  QByteArray frame;
   QString what;  // what the block holds, in the user's words
 };
 
@@ -223,7 +228,7 @@ Result<QList<AdjustFrame>> adjustFrames(const ShellState& shell, const Calibrati
   QList<AdjustFrame> frames;
   if (shell.ModelIdHex().isEmpty()) return refuse(wording(Wording::ServiceNoModel));
   frames.append({wording(Wording::StepModelBlock),
-                 memorymap::writeRequest(memorymap::ModelIdBlock, shell.ModelIdHex()),
+                 memorymap::writeRequest(memorymap::ModelIdBlock, HexToBytes(shell.ModelIdHex())),
                  wording(Wording::ServiceWhatModel)});
   const Encoded band = bandBlock(shell.bandText());
   if (!band) {
@@ -232,14 +237,13 @@ Result<QList<AdjustFrame>> adjustFrames(const ShellState& shell, const Calibrati
                       : wording(Wording::SentenceEnd).arg(band.problem().what));
   }
   frames.append({wording(Wording::StepBandBlock),
-                 memorymap::writeRequest(memorymap::BandBlock, BytesToHex(band.value())),
+                 memorymap::writeRequest(memorymap::BandBlock, band.value()),
                  wording(Wording::ServiceWhatBand)});
   for (int i = 0; i < 3; ++i) {
     const Encoded block = encodeCalibrationBlock(CalibrationBlocks[i], texts);
     if (!block) return refuse(block.problem().what);
     const QString name = wording(Wording::StepCalibrationBlock).arg(CalibrationBlockNames.at(i));
-    frames.append(
-        {name, memorymap::writeRequest(CalibrationBlocks[i], BytesToHex(block.value())), name});
+    frames.append({name, memorymap::writeRequest(CalibrationBlocks[i], block.value()), name});
   }
   return frames;
 }
@@ -262,8 +266,8 @@ Done writeAdjustFrames(BlockProtocol& protocol, const QList<AdjustFrame>& frames
             unlessStopped(stopRequested, wording(Wording::ProcedureAdjust), storedText(written));
         !go)
       return go;
-    if (Done sent = protocol.request(frame.step, frame.hex, WriteAcknowledge); !sent) return sent;
-    const QString reply = protocol.link().RxHex();
+    if (Done sent = protocol.request(frame.step, frame.frame, WriteAcknowledge); !sent) return sent;
+    const QByteArray reply = protocol.link().rxBytes();
     if (reply != memorymap::Acknowledge) {
       return Problem(wording(Wording::ServiceWriteNotAcknowledged)
                          .arg(frame.step, replyText(reply), storedText(written)),
@@ -277,7 +281,7 @@ Done writeAdjustFrames(BlockProtocol& protocol, const QList<AdjustFrame>& frames
 // The power-supply measurement and, when the supply is in range, the write of its value.
 ServiceProcedures::Outcome measureSupply(BlockProtocol& protocol) {
   ServiceProcedures::Outcome outcome;
-  QString reply;
+  QByteArray reply;
   Done done = requestWhileBusy(protocol, wording(Wording::StepSupplyMeasurement), SupplyMeasurement,
                                SupplyReply, reply);
   QString remark;
@@ -311,13 +315,13 @@ ServiceResult runModify(BlockProtocol& protocol, const QString& word, int classI
                         const std::atomic<bool>& stopRequested) {
   SerialLink& link = protocol.link();
   link.closePort();
-  link.WaitReply(ModifyPortWait.count, ModifyPortWait.ms);
+  link.waitReply(ModifyPortWait.bytes, ModifyPortWait.ms);
   if (Done opened = link.openPort(); !opened) return ServiceResult::portFailed(opened.problem());
-  link.WaitReply(ModifyPortWait.count, ModifyPortWait.ms);
+  link.waitReply(ModifyPortWait.bytes, ModifyPortWait.ms);
 
   Done done = enterServiceMode(
       protocol, word, {ModifyHandshakeTries, ModifyHandshakeReply, std::nullopt, StatusMs});
-  QString reply;
+  QByteArray reply;
   if (done) done = unlessStopped(stopRequested, wording(Wording::ProcedureModify));
   if (done) {
     done =
@@ -367,7 +371,7 @@ void ServiceProcedures::readCalibration() {
   const QStringList bands = shell_.bandList.entries();
   runOnSelectedPort(wording(Wording::ProcedureCalibrationRead),
                     [this, word, bands](BlockProtocol& p) {
-                      p.link().WaitReply(LongSettle.count, LongSettle.ms);
+                      p.link().waitReply(LongSettle.bytes, LongSettle.ms);
                       Done done = programmingHandshake(p, word);
                       const QString procedure = wording(Wording::ProcedureCalibrationRead);
                       if (done) done = unlessStopped(stopRequested_, procedure);
@@ -388,7 +392,7 @@ void ServiceProcedures::adjust() {
   const QString word = shell_.HandshakeWord();
   runOnSelectedPort(wording(Wording::ProcedureAdjust),
                     [this, word, frames = frames.value()](BlockProtocol& p) {
-                      p.link().WaitReply(LongSettle.count, LongSettle.ms);
+                      p.link().waitReply(LongSettle.bytes, LongSettle.ms);
                       Done done = programmingHandshake(p, word);
                       if (done) done = writeAdjustFrames(p, frames, stopRequested_);
                       closeExchange(p, ShortClosing);
@@ -399,13 +403,13 @@ void ServiceProcedures::adjust() {
 void ServiceProcedures::aging() {
   const QString word = shell_.HandshakeWord();
   runOnSelectedPort(wording(Wording::StepAging), [this, word](BlockProtocol& p) {
-    p.link().WaitReply(ShortSettle.count, ShortSettle.ms);
+    p.link().waitReply(ShortSettle.bytes, ShortSettle.ms);
     Done done = enterServiceMode(
         p, word, {HandshakeTries, ServiceHandshakeReply, AfterServiceMiss, StatusMs});
     if (done) done = unlessStopped(stopRequested_, wording(Wording::StepAging));
     if (done) {
       // The radio's last answer is not examined: nothing tells that aging has started.
-      QString reply;
+      QByteArray reply;
       done = requestWhileBusy(p, wording(Wording::StepAging), agingFrame(), AgingReply, reply);
     }
     closeExchange(p, LongClosing);
@@ -420,7 +424,7 @@ void ServiceProcedures::adjustSupply() {
   }
   const QString word = shell_.HandshakeWord();
   runOnSelectedPort(wording(Wording::ProcedureSupply), [this, word](BlockProtocol& p) {
-    p.link().WaitReply(ShortSettle.count, ShortSettle.ms);
+    p.link().waitReply(ShortSettle.bytes, ShortSettle.ms);
     Done done = enterServiceMode(
         p, word, {HandshakeTries, ServiceHandshakeReply, AfterServiceMiss, StatusMs});
     if (done) done = unlessStopped(stopRequested_, wording(Wording::ProcedureSupply));
@@ -433,7 +437,7 @@ void ServiceProcedures::adjustSupply() {
 void ServiceProcedures::adjustSquelch() {
   const QString word = shell_.HandshakeWord();
   runOnSelectedPort(wording(Wording::ProcedureSquelch), [word](BlockProtocol& p) {
-    p.link().WaitReply(LongSettle.count, LongSettle.ms);
+    p.link().waitReply(LongSettle.bytes, LongSettle.ms);
     // Entering and leaving service mode is the whole adjustment.
     const Done done = enterServiceMode(
         p, word, {HandshakeTries, ServiceHandshakeReply, std::nullopt, SquelchStatusMs});
@@ -486,14 +490,13 @@ void ServiceProcedures::run(const QString& holder, Work work) {
   }
 }
 
-void ServiceProcedures::showBlock(quint16 address, const QString& data) {
+void ServiceProcedures::showBlock(quint16 address, const QByteArray& data) {
   if (address == memorymap::BandBlock) {
-    shell_.bandList.selectText(bandTextFromBlock(HexToBytes(data)));
+    shell_.bandList.selectText(bandTextFromBlock(data));
     showRadioBand(shell_, info_);
     return;
   }
-  if (const auto texts = decodeCalibrationBlock(address, HexToBytes(data)))
-    values_.setTexts(*texts);
+  if (const auto texts = decodeCalibrationBlock(address, data)) values_.setTexts(*texts);
 }
 
 void ServiceProcedures::finish() {

@@ -100,7 +100,7 @@ class ServiceProcedures : public QObject {
   void finished(const q5::ServiceResult& result);
 
   // From the worker thread, queued to this object's own thread: a block the radio gave.
-  void workerBlockRead(quint16 address, const QString& data);
+  void workerBlockRead(quint16 address, const QByteArray& data);
 
  public:
   // What a procedure's worker hands back when it ends.
@@ -117,7 +117,7 @@ class ServiceProcedures : public QObject {
   // Opens the selected port on the link, then runs the work in the worker.
   void runOnSelectedPort(const QString& holder, Work work);
   void run(const QString& holder, Work work);
-  void showBlock(quint16 address, const QString& data);
+  void showBlock(quint16 address, const QByteArray& data);
   void finish();
   void finishWith(const ServiceResult& result);
   void setRunning(bool running);

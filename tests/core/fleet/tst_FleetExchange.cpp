@@ -14,6 +14,7 @@ namespace {
 
 // The hand-shake with the radio's word, as each poll of a watch begins.
 const QString Handshake = QStringLiteral("02544152564F53");
+const QString EndFrameHex = QStringLiteral("646F");
 
 // A plan that changes channel 1 of the sample radio, so that every radio has blocks to take.
 ExchangePlan changedPlan(FleetBench& bench) {
@@ -158,10 +159,10 @@ class FleetExchangeTest : public QObject {
     // Several polls while the radio stays: it answers them and is not written again. A poll
     // ends with the end frame; a write would have sent its blocks before its end frame.
     const qsizetype handshakes = received(Handshake);
-    const qsizetype polled = received(EndFrame);
+    const qsizetype polled = received(EndFrameHex);
     const qsizetype writes = cable.radio->writeRequests().size();
     QVERIFY(waitUntil(cable.radio.get(), &sim::SimulatedRadio::frameLogged, 20000,
-                      [&] { return received(EndFrame) >= polled + 2; }));
+                      [&] { return received(EndFrameHex) >= polled + 2; }));
     QVERIFY(received(Handshake) >= handshakes + 2);
     QCOMPARE(cable.radio->writeRequests().size(), writes);
     QCOMPARE(bench.fleet.tally().records(), 1);

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "PseudoTerminal.h"
-#include "base/HexText.h"
 #include "link/QtSerialPortDevice.h"
 #include "link/SerialLink.h"
 
@@ -57,36 +56,36 @@ class QtSerialPortDeviceTest : public QObject {
   }
 
   void frameReachesTheFarEnd() {
-    QVERIFY(link->SendFrame("52406008"));
+    QVERIFY(link->sendFrame(QByteArray("\x52\x40\x60\x08", 4)));
     QCOMPARE(cable->read(4, LongLimit), QByteArray("\x52\x40\x60\x08", 4));
   }
 
   void everyByteValueGoesOutUnchanged() {
-    QVERIFY(link->SendFrame(q5::BytesToHex(everyByteValue())));
+    QVERIFY(link->sendFrame(everyByteValue()));
     QCOMPARE(cable->read(256, LongLimit), everyByteValue());
   }
 
   void everyByteValueArrivesUnchanged() {
-    link->clearRxHex();
+    link->clearRx();
     QVERIFY(cable->write(everyByteValue()));
     QElapsedTimer clock;
     clock.start();
-    link->WaitReply(512, LongLimit);
+    link->waitReply(256, LongLimit);
     QVERIFY(clock.elapsed() < LongLimit);
-    QCOMPARE(link->RxHex(), q5::BytesToHex(everyByteValue()));
+    QCOMPARE(link->rxBytes(), everyByteValue());
   }
 
-  void replyArrivesInRxHex() {
-    QVERIFY(link->SendFrame("52406008"));
+  void replyArrivesInRxBytes() {
+    QVERIFY(link->sendFrame(QByteArray("\x52\x40\x60\x08", 4)));
     QCOMPARE(cable->read(4, LongLimit).size(), 4);
-    link->clearRxHex();
+    link->clearRx();
     QVERIFY(cable->write(QByteArray("\x57\x40\x60\x08", 4)));
-    link->WaitReply(8, LongLimit);
-    QCOMPARE(link->RxHex(), QString("57406008"));
+    link->waitReply(4, LongLimit);
+    QCOMPARE(link->rxBytes(), QByteArray("\x57\x40\x60\x08", 4));
   }
 
   void frameWrittenJustBeforeCloseStillGoesOut() {
-    QVERIFY(link->SendFrame("646F"));
+    QVERIFY(link->sendFrame("do"));
     link->closePort();
     QCOMPARE(cable->read(2, LongLimit), QByteArray("do"));
   }

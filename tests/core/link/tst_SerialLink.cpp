@@ -39,6 +39,11 @@ class FarEnd : public QObject {
 constexpr int LongLimit = 5000;  // a wait that should end early; never reached when all is well
 constexpr int ShortLimit = 40;   // a wait that should run to its end
 
+// A frame written as hex text, as the trace shows it.
+QByteArray frameOf(const QString& hex) {
+  return QByteArray::fromHex(hex.toLatin1());
+}
+
 // The trace line without its time stamp: "> 52406008".
 QString untimed(const QString& line) {
   static const QRegularExpression stamp(QStringLiteral("^ *\\d+\\.\\d{3} ms "));
@@ -90,6 +95,9 @@ class SerialLinkTest : public QObject {
     QTest::newRow("a reply without an echo")
         << false << "52406008" << QByteArray("W@`\x08\x01", 5) << false;
     QTest::newRow("no reply") << false << "52406008" << QByteArray() << false;
+    // An echo is of whole bytes: the request's digits half a byte off are no echo.
+    QTest::newRow("the request's digits half a byte off")
+        << false << "52406008" << QByteArray("\x05\x24\x06\x00\x80", 5) << false;
     // Single-port mode removes the echo itself; what it leaves is no sign of a wrong mode.
     QTest::newRow("single-port mode") << true << "52406008" << QByteArray("R@`\x08", 4) << false;
   }
@@ -100,7 +108,7 @@ class SerialLinkTest : public QObject {
     QFETCH(bool, holdsEcho);
     link->setSinglePortMode(singlePort);
     if (!reply.isEmpty()) radio->replies << reply;
-    QVERIFY(link->SendRequest(frame, 64, ShortLimit));
+    QVERIFY(link->sendRequest(frameOf(frame), 32, ShortLimit));
     QCOMPARE(link->replyHoldsEcho(), holdsEcho);
   }
 
@@ -111,16 +119,16 @@ class SerialLinkTest : public QObject {
     QTest::addColumn<QString>("rxHex");
     QTest::addColumn<int>("echoPending");
     QTest::addColumn<bool>("runsToLimit");
-    // The request is 8 bytes, so its echo is 16 hex characters.
+    // The request is 8 bytes, and so is its echo.
     QTest::newRow("plain cable") << false << false << QByteArray("\x06", 1) << "06" << 0 << false;
     QTest::newRow("echo then reply") << true << true << QByteArray("\x06", 1) << "06" << 0 << false;
     QTest::newRow("echo then block")
         << true << true << QByteArray("W@`\x08\x01\x02\x03\x04\x05\x06\x07\x08", 12)
         << "574060080102030405060708" << 0 << false;
     QTest::newRow("echo alone stays pending")
-        << true << true << QByteArray() << "5740600801020304" << 16 << true;
+        << true << true << QByteArray() << "5740600801020304" << 8 << true;
     QTest::newRow("reply shorter than the missing echo")
-        << true << false << QByteArray("\x06", 1) << "06" << 16 << true;
+        << true << false << QByteArray("\x06", 1) << "06" << 8 << true;
   }
   void replyAndEcho() {
     QFETCH(bool, singlePort);
@@ -136,20 +144,20 @@ class SerialLinkTest : public QObject {
     const int limit = runsToLimit ? ShortLimit : LongLimit;
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(link->SendRequest("5740600801020304", 2, limit));
+    QVERIFY(link->sendRequest(frameOf("5740600801020304"), 1, limit));
     const qint64 waited = clock.elapsed();
 
     QCOMPARE(radio->heard, QByteArray("\x57\x40\x60\x08\x01\x02\x03\x04", 8));
-    QCOMPARE(link->RxHex(), rxHex);
-    QCOMPARE(link->EchoHexLength(), echoPending);
+    QCOMPARE(q5::BytesToHex(link->rxBytes()), rxHex);
+    QCOMPARE(link->pendingEchoBytes(), echoPending);
     if (runsToLimit)
       QVERIFY2(waited >= limit, qPrintable(QString::number(waited)));
     else
       QVERIFY2(waited < limit, qPrintable(QString::number(waited)));
   }
 
-  // Byte by byte, as a line at 9600 baud delivers them: the reply is joined in RxHex, and traced
-  // as one arrival, the echo of a single-port cable apart.
+  // Byte by byte, as a line at 9600 baud delivers them: the reply is joined in rxBytes(), and
+  // traced as one arrival, the echo of a single-port cable apart.
   void arrivalsInPiecesAreJoined_data() {
     QTest::addColumn<bool>("singlePort");
     QTest::addColumn<QStringList>("lines");
@@ -163,8 +171,8 @@ class SerialLinkTest : public QObject {
     radio->echo = singlePort;
     radio->port.setDeliveryChunk(1);
     radio->replies << QByteArray("\x57\x40", 2);
-    QVERIFY(link->SendRequest("646F", 4, LongLimit));
-    QCOMPARE(link->RxHex(), QString("5740"));
+    QVERIFY(link->sendRequest("do", 2, LongLimit));
+    QCOMPARE(link->rxBytes(), QByteArray("\x57\x40", 2));
     QCOMPARE(trace, lines);
   }
 
@@ -192,20 +200,20 @@ class SerialLinkTest : public QObject {
     radio->echo = singlePort;
     radio->port.setDeliveryChunk(1);
     if (!reply.isEmpty()) radio->replies << reply;
-    QVERIFY(link->SendRequest("52406008", 24, ShortLimit));
+    QVERIFY(link->sendRequest(frameOf("52406008"), 12, ShortLimit));
     QCOMPARE(trace, lines);
 
     // A pause after it expects nothing: it runs out without a word.
     trace.clear();
-    link->WaitReply(24, ShortLimit);
+    link->waitReply(12, ShortLimit);
     QCOMPARE(trace, QStringList());
   }
 
   // Bytes that come while no wait runs are traced as they come.
   void bytesBetweenWaitsAreTraced() {
     radio->replies << QByteArray("\x06", 1);
-    QVERIFY(link->SendFrame("646F"));
-    QTRY_COMPARE(link->RxHex(), QString("06"));
+    QVERIFY(link->sendFrame("do"));
+    QTRY_COMPARE(link->rxBytes(), QByteArray("\x06", 1));
     QCOMPARE(trace, (QStringList{"> 646F", "< 06"}));
   }
 
@@ -213,46 +221,40 @@ class SerialLinkTest : public QObject {
     radio->replies << QByteArray("\x06", 1);
     bool otherEventRan = false;
     QTimer::singleShot(0, this, [&] { otherEventRan = true; });
-    QVERIFY(link->SendRequest("646F", 2, 0));
+    QVERIFY(link->sendRequest("do", 1, 0));
     QVERIFY(!otherEventRan);
-    QCOMPARE(link->RxHex(), QString());
-    QTRY_COMPARE(link->RxHex(), QString("06"));  // the reply still comes, later
+    QCOMPARE(link->rxBytes(), QByteArray());
+    QTRY_COMPARE(link->rxBytes(), QByteArray("\x06", 1));  // the reply still comes, later
   }
 
-  // Old reply text still in RxHex ends a wait at once, as pauses rely on.
+  // An old reply still in rxBytes() ends a wait at once, as pauses rely on.
   void fullBufferReturnsAtOnce() {
     radio->replies << QByteArray("\x06\x06", 2);
-    QVERIFY(link->SendRequest("646F", 4, LongLimit));
-    QCOMPARE(link->RxHex(), QString("0606"));
+    QVERIFY(link->sendRequest("do", 2, LongLimit));
+    QCOMPARE(link->rxBytes(), QByteArray("\x06\x06", 2));
 
     QElapsedTimer clock;
     clock.start();
-    link->WaitReply(4, LongLimit);
+    link->waitReply(2, LongLimit);
     QVERIFY(clock.elapsed() < LongLimit);
   }
 
   void requestClearsWhatEarlierRepliesLeft() {
     radio->replies << QByteArray("\x06\x06\x06", 3) << QByteArray("\x15", 1);
-    QVERIFY(link->SendRequest("646F", 2, LongLimit));
-    QCOMPARE(link->RxHex(), QString("060606"));
-    QVERIFY(link->SendRequest("646F", 2, LongLimit));
-    QCOMPARE(link->RxHex(), QString("15"));
+    QVERIFY(link->sendRequest("do", 1, LongLimit));
+    QCOMPARE(link->rxBytes(), QByteArray("\x06\x06\x06", 3));
+    QVERIFY(link->sendRequest("do", 1, LongLimit));
+    QCOMPARE(link->rxBytes(), QByteArray("\x15", 1));
   }
 
-  void nonHexFrameIsNeverSent_data() {
-    QTest::addColumn<QString>("frame");
-    QTest::newRow("letter past F") << "5240G008";
-    QTest::newRow("space") << "52 06008";
-    QTest::newRow("full-width digit") << QString::fromUtf8("5240６008");
-  }
-  void nonHexFrameIsNeverSent() {
-    QFETCH(QString, frame);
+  // A frame that cannot go out names itself in hex text and leaves no echo to wait for.
+  void refusedFrameLeavesNoEchoPending() {
     link->setSinglePortMode(true);
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("not sent"));
-    const Done sent = link->SendRequest(frame, 2, LongLimit);
+    link->closePort();
+    const Done sent = link->sendRequest(frameOf("52406008"), 1, LongLimit);
     QVERIFY(!sent);
-    QVERIFY(sent.problem().what.contains(frame));
-    QCOMPARE(link->EchoHexLength(), 0);
+    QVERIFY(sent.problem().what.contains("52406008"));
+    QCOMPARE(link->pendingEchoBytes(), 0);
     QCoreApplication::processEvents();
     QCOMPARE(radio->heard, QByteArray());
   }
@@ -264,15 +266,15 @@ class SerialLinkTest : public QObject {
     other.adoptPort(ports.create("COM3"));
     QVERIFY(other.openPort());
     radio->replies << QByteArray("\x06", 1);
-    QVERIFY(other.SendRequest("646F", 2, LongLimit));
+    QVERIFY(other.sendRequest("do", 1, LongLimit));
     QCOMPARE(radio->heard, QByteArray("do"));
-    QCOMPARE(other.RxHex(), QString("06"));
+    QCOMPARE(other.rxBytes(), QByteArray("\x06", 1));
   }
 
   void closedPortSendsNothing() {
     link->closePort();
     QVERIFY(!link->isPortOpen());
-    const Done sent = link->SendFrame("646F");
+    const Done sent = link->sendFrame("do");
     QVERIFY(!sent);
     QVERIFY(sent.problem().what.contains("not open"));
     QCoreApplication::processEvents();
@@ -314,21 +316,21 @@ class SerialLinkTest : public QObject {
     radio->port.setDeliveryChunk(chunk);
     radio->replies << reply;
 
-    QVERIFY(link->SendRequest(request, int(reply.size() * 2), LongLimit, Secrecy::MaskData));
+    QVERIFY(link->sendRequest(frameOf(request), int(reply.size()), LongLimit, Secrecy::MaskData));
     QCOMPARE(trace, lines);
-    QCOMPARE(link->RxHex(), q5::BytesToHex(reply));  // only the trace is masked
+    QCOMPARE(link->rxBytes(), reply);  // only the trace is masked
 
     // The next plain request is traced in full again.
     trace.clear();
     radio->replies << QByteArray("\x06", 1);
-    QVERIFY(link->SendRequest("646F", 2, LongLimit));
+    QVERIFY(link->sendRequest("do", 1, LongLimit));
     QCOMPARE(trace.first(), QString("> 646F"));
     QVERIFY(trace.contains("< 06"));
   }
 
   void refusedSecretFrameKeepsItsDataOutOfTheMessage() {
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("not sent"));
-    const Done sent = link->SendFrame("574050081234FFFFFFFFFFG4", Secrecy::MaskData);
+    link->closePort();
+    const Done sent = link->sendFrame(frameOf("574050081234FFFFFFFFFFF4"), Secrecy::MaskData);
     QVERIFY(!sent);
     QVERIFY(!sent.problem().what.contains("1234"));
     QVERIFY(!trace.join('\n').contains("1234"));
@@ -338,7 +340,7 @@ class SerialLinkTest : public QObject {
     QStringList raw;
     link->setTraceSink([&raw](const QString& line) { raw << line; });
     radio->replies << QByteArray("\x06", 1);
-    QVERIFY(link->SendRequest("646F", 2, LongLimit));
+    QVERIFY(link->sendRequest("do", 1, LongLimit));
     QCOMPARE(raw.size(), 2);
     QVERIFY2(QRegularExpression("^ *\\d+\\.\\d{3} ms > 646F$").match(raw[0]).hasMatch(),
              qPrintable(raw[0]));

@@ -1,8 +1,11 @@
 #include <QtTest>
 
+#include "base/HexText.h"
 #include "radio/MemoryMap.h"
 
 using namespace q5::memorymap;
+using q5::BytesToHex;
+using q5::HexToBytes;
 
 class FramesTest : public QObject {
   Q_OBJECT
@@ -30,13 +33,14 @@ class FramesTest : public QObject {
   void readRequestNamesTheBlock() {
     QFETCH(int, address);
     QFETCH(QString, frame);
-    QCOMPARE(readRequest(quint16(address)), frame);
+    QCOMPARE(BytesToHex(readRequest(quint16(address))), frame);
   }
 
   void writeRequestCarriesTheData() {
-    QCOMPARE(writeRequest(SettingsBlockB, "FF0003020201050A"), QString("574088"
-                                                                       "08"
-                                                                       "FF0003020201050A"));
+    QCOMPARE(BytesToHex(writeRequest(SettingsBlockB, HexToBytes("FF0003020201050A"))),
+             QString("574088"
+                     "08"
+                     "FF0003020201050A"));
   }
 
   void handshakeUsesTheWordInUpperAndLowerCase_data() {
@@ -54,9 +58,9 @@ class FramesTest : public QObject {
     QFETCH(QString, word);
     QFETCH(QString, frame);
     QFETCH(QString, reply);
-    QCOMPARE(handshakeFrame(word), frame);
-    QCOMPARE(handshakeReply(word), reply);
-    QCOMPARE(reply.size(), HandshakeReplyHexLength);
+    QCOMPARE(BytesToHex(handshakeFrame(word)), frame);
+    QCOMPARE(BytesToHex(handshakeReply(word)), reply);
+    QCOMPARE(handshakeReply(word).size(), HandshakeReplySize);
   }
 
   void readReplyIsJudgedByItsFirstByteOnly_data() {
@@ -73,8 +77,8 @@ class FramesTest : public QObject {
     QFETCH(QString, rxHex);
     QFETCH(bool, isReply);
     QFETCH(QString, data);
-    QCOMPARE(isReadReply(rxHex), isReply);
-    if (isReply) QCOMPARE(readReplyData(rxHex), data);
+    QCOMPARE(isReadReply(HexToBytes(rxHex)), isReply);
+    if (isReply) QCOMPARE(BytesToHex(readReplyData(HexToBytes(rxHex))), data);
   }
 };
 

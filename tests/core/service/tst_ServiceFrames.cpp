@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "base/HexText.h"
 #include "service/ServiceFrames.h"
 
 using namespace q5;
@@ -38,12 +39,12 @@ class ServiceFramesTest : public QObject {
     QFETCH(QString, word);
     QFETCH(QString, frame);
     QFETCH(QString, reply);
-    QCOMPARE(serviceHandshakeFrame(word), frame);
-    QCOMPARE(serviceHandshakeReply(word), reply);
+    QCOMPARE(BytesToHex(serviceHandshakeFrame(word)), frame);
+    QCOMPARE(BytesToHex(serviceHandshakeReply(word)), reply);
   }
 
   void agingSendsTwiceTheAgingFrequency() {
-    QCOMPARE(agingFrame(), QString("56084556750045567500"));
+    QCOMPARE(BytesToHex(agingFrame()), QString("56084556750045567500"));
   }
 
   // The calibration value is the readings' average less 33; only 64 to 112 is stored.
@@ -61,26 +62,26 @@ class ServiceFramesTest : public QObject {
     QFETCH(QString, answer);
     QFETCH(int, value);
     QFETCH(bool, accepted);
-    const auto readings = supplyReadings(answer);
+    const auto readings = supplyReadings(HexToBytes(answer));
     QVERIFY(readings);
     QCOMPARE(supplyCalibrationValue(*readings), value);
     QCOMPARE(supplyValueAccepted(value), accepted);
   }
 
   void supplyCalibrationWriteAddresses01BE() {
-    QCOMPARE(supplyCalibrationWrite(96), QString("570301BE60"));
+    QCOMPARE(BytesToHex(supplyCalibrationWrite(96)), QString("570301BE60"));
   }
 
   void supplyAnswerMustBe54AndFourReadings_data() {
     QTest::addColumn<QString>("answer");
-    QTest::newRow("busy") << BusyReply;
+    QTest::newRow("busy") << BytesToHex(BusyReply);
     QTest::newRow("another command") << "5580818283";
     QTest::newRow("three readings") << "54808182";
     QTest::newRow("empty") << "";
   }
   void supplyAnswerMustBe54AndFourReadings() {
     QFETCH(QString, answer);
-    QVERIFY(!supplyReadings(answer));
+    QVERIFY(!supplyReadings(HexToBytes(answer)));
   }
 
   // d7 and d10 move by 10 per class step, d15 takes the class; the rest goes back as it came.
@@ -101,9 +102,9 @@ class ServiceFramesTest : public QObject {
     QFETCH(QString, answer);
     QFETCH(int, classIndex);
     QFETCH(QString, write);
-    const DutyBlockChange change = dutyBlockChange(answer, classIndex);
+    const DutyBlockChange change = dutyBlockChange(HexToBytes(answer), classIndex);
     QCOMPARE(change.action, DutyBlockChange::Action::Write);
-    QCOMPARE(change.frame, write);
+    QCOMPARE(BytesToHex(change.frame), write);
   }
 
   void dutyBlockLeftAloneOrRefused_data() {
@@ -124,14 +125,14 @@ class ServiceFramesTest : public QObject {
     QTest::newRow("d10 above 255") << dutyAnswer("64", "FA", "0D", "03") << 0
                                    << DutyBlockChange::Action::Refuse << "d10 280 (from 250)";
     QTest::newRow("not a duty block")
-        << BusyReply << 0 << DutyBlockChange::Action::Refuse << "not a duty block";
+        << BytesToHex(BusyReply) << 0 << DutyBlockChange::Action::Refuse << "not a duty block";
   }
   void dutyBlockLeftAloneOrRefused() {
     QFETCH(QString, answer);
     QFETCH(int, classIndex);
     QFETCH(DutyBlockChange::Action, action);
     QFETCH(QString, reason);
-    const DutyBlockChange change = dutyBlockChange(answer, classIndex);
+    const DutyBlockChange change = dutyBlockChange(HexToBytes(answer), classIndex);
     QCOMPARE(change.action, action);
     QVERIFY(change.frame.isEmpty());
     QVERIFY2(change.reason.contains(reason), qPrintable(change.reason));
