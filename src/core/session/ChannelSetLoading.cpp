@@ -89,6 +89,11 @@ bool isChannelSetFile(const QString& path) {
 }
 
 Result<ChannelSet> loadChannelSet(const Session& like, const QString& path, int wordsLanguage) {
+  return loadChannelSet(like, path, QFileInfo(path).suffix(), wordsLanguage);
+}
+
+Result<ChannelSet> loadChannelSet(const Session& like, const QString& path, const QString& kind,
+                                  int wordsLanguage) {
   const QString name = QFileInfo(path).fileName();
   const auto refused = [&](const Problem& problem) {
     return Problem(wording(Wording::CompareNotRead).arg(name, problem.text()));
@@ -97,17 +102,20 @@ Result<ChannelSet> loadChannelSet(const Session& like, const QString& path, int 
   bool carriesCompander = true;
   bool carriesSettings = true;
   bool carriesRadioValues = false;
-  if (hasSuffix(path, kChannelFileSuffix)) {
+  const auto isKind = [&kind](const char* suffix) {
+    return kind.compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0;
+  };
+  if (isKind(kChannelFileSuffix)) {
     const Result<OpenedChannelFile> opened = openChannelFile(*session, path);
     if (!opened) return refused(opened.problem());
     if (opened->leftAlone) return refused(*opened->leftAlone);
-  } else if (hasSuffix(path, kBackupFileSuffix)) {
+  } else if (isKind(kBackupFileSuffix)) {
     // The radio holds no column 12, so neither does its backup.
     carriesCompander = false;
     const Done read = readBackupInto(*session, path, carriesSettings);
     if (!read) return refused(read.problem());
     carriesRadioValues = carriesSettings;
-  } else if (hasSuffix(path, kCsvFileSuffix)) {
+  } else if (isKind(kCsvFileSuffix)) {
     // A channel list carries no settings.
     carriesSettings = false;
     const Result<bool> read = readCsvInto(*session, path);
