@@ -1,6 +1,8 @@
 // q5ctl backups: lists the backups taken before writes, newest first.
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include "VerbRun.h"
 #include "file/BackupFile.h"
@@ -34,7 +36,8 @@ int runBackups(const QStringList& arguments) {
                      "~/.local/share/Q5/backups on Linux."),
       QStringLiteral("DIR"));
   run.addOption(dirOption);
-  if (!run.parse(arguments)) return run.exitCode();
+  run.addJsonOptions();
+  if (!run.parse(arguments)) return run.finish(run.exitCode());
 
   const QString dir =
       run.parser().isSet(dirOption) ? run.parser().value(dirOption) : defaultBackupDir();
@@ -43,21 +46,37 @@ int runBackups(const QStringList& arguments) {
                      ? QStringLiteral("--backup-dir: no folder is given")
                      : QStringLiteral("the system names no data folder for the backups: give "
                                       "--backup-dir"));
-    return run.exitCode();
+    return run.finish(run.exitCode());
   }
   const Result<BackupList> list = listBackups(dir);
   if (!list) {
     run.badUsage(QStringLiteral("the backups cannot be listed: ") + list.problem().text());
-    return run.exitCode();
+    return run.finish(run.exitCode());
   }
   const QString folder = QDir::toNativeSeparators(dir);
-  if (list->folderMissing) {
+  run.document().insert("folder", folder);
+  run.document().insert("folderMissing", list->folderMissing);
+  QJsonArray unreadable;
+  for (const Problem& problem : list->unreadable) unreadable.append(problem.text());
+  run.document().insert("unreadable", unreadable);
+  QJsonArray backups;
+  for (const BackupEntry& entry : list->backups) {
+    const BackupHeader& header = entry.header;
+    backups.append(QJsonObject{{"model", header.model},
+                               {"user", header.user},
+                               {"factoryDate", header.factoryDate},
+                               {"taken", header.taken.toString(Qt::ISODate)},
+                               {"path", QDir::toNativeSeparators(entry.path)}});
+  }
+  run.document().insert("backups", backups);
+  if (list->folderMissing && !run.json()) {
     printError(QStringLiteral("no backups: the folder %1 does not exist").arg(folder));
-    return ExitSuccess;
+    return run.finish(ExitSuccess);
   }
   for (const Problem& unreadable : list->unreadable)
     printWarning(QStringLiteral("not listed: ") + unreadable.text());
-  if (list->backups.isEmpty()) printError(QStringLiteral("no backups in %1").arg(folder));
+  if (list->backups.isEmpty() && !list->folderMissing)
+    printError(QStringLiteral("no backups in %1").arg(folder));
   for (const BackupEntry& entry : list->backups) {
     const BackupHeader& header = entry.header;
     const QStringList columns{shown(header.model), shown(header.user), shown(header.factoryDate),
@@ -65,7 +84,7 @@ int runBackups(const QStringList& arguments) {
                               shown(QDir::toNativeSeparators(entry.path))};
     printOutput(columns.join(QLatin1Char('\t')));
   }
-  return ExitSuccess;
+  return run.finish(ExitSuccess);
 }
 
 }  // namespace q5::cli

@@ -41,10 +41,15 @@ std::optional<Format> formatOf(VerbRun& run, const QString& output) {
   return std::nullopt;
 }
 
+// The output as the lines name it.
+QString shownOutput(const QString& output) {
+  return output == QLatin1String("-") ? QStringLiteral("standard output") : output;
+}
+
 bool exportCsv(VerbRun& run, const QString& output) {
   const Result<int> written = exportCsvFile(run.session(), output);
   if (!written) return run.badUsage(written.problem().text());
-  printOutput(wording(Wording::CsvExported).arg(*written).arg(output));
+  printOutput(wording(Wording::CsvExported).arg(*written).arg(shownOutput(output)));
   return true;
 }
 
@@ -55,7 +60,7 @@ bool exportPdf(VerbRun& run, const QString& output) {
   installWordings({});
   const Done written = writeChannelSheetPdf(sheet, output);
   if (!written) return run.badUsage(written.problem().text());
-  printOutput(wording(Wording::SheetSaved).arg(output));
+  printOutput(wording(Wording::SheetSaved).arg(shownOutput(output)));
   return true;
 }
 
@@ -73,7 +78,9 @@ int runExport(const QStringList& arguments) {
   const std::optional<VerbRun::FilesInAndOut> files = run.filesInAndOut(
       InputOption, OutputOption,
       QStringLiteral("export needs a channel file and a file to write: -i FILE.tr19 -o FILE.csv"));
-  if (!files) return run.exitCode();
+  if (!files ||
+      !run.useStandardStreams({run.fileArgument(InputOption)}, {run.fileArgument(OutputOption)}))
+    return run.exitCode();
   const std::optional<Format> format = formatOf(run, files->output);
   if (!format || !run.startSession() || !run.openChannelFileInput(files->input))
     return run.exitCode();

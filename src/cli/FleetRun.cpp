@@ -3,13 +3,12 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include "JsonOutput.h"
 #include "StopSignals.h"
 #include "VerbRun.h"
 #include "base/ShownText.h"
 
 namespace q5::cli {
-
-namespace {
 
 QString radioLine(const RadioRecord& record, bool writes) {
   const RadioIdentity& identity = record.identity;
@@ -26,8 +25,6 @@ QString radioLine(const RadioRecord& record, bool writes) {
            record.backup.isEmpty() ? QStringLiteral("no backup")
                                    : QStringLiteral("backup ") + record.backup);
 }
-
-}  // namespace
 
 FleetRun::FleetRun(FleetExchange& fleet, const QString& done, const QString& reportPath)
     : fleet_(fleet), done_(done), reportPath_(reportPath) {
@@ -60,8 +57,26 @@ void FleetRun::run(const QList<FleetTarget>& targets, bool watching) {
   if (!watching) stoppedBy_ = stopSignals.exitCode();
 }
 
+void FleetRun::reportJson(bool lines) {
+  json_ = true;
+  jsonLines_ = lines;
+}
+
+void FleetRun::fillDocument(QJsonObject& document) const {
+  if (!jsonLines_) document.insert("radios", radios_);
+  insertFields(document, tallyJson(fleet_.tally()));
+}
+
 void FleetRun::radioFinished(int, const RadioRecord& record) {
   printOutput(radioLine(record, fleet_.plan().kind != ExchangeKind::Read));
+  if (jsonLines_) {
+    QJsonObject line = radioJson(record);
+    line.insert("format", "q5ctl/1");
+    line.insert("type", "radio");
+    printJson(line, true);
+  } else if (json_) {
+    radios_.append(radioJson(record));
+  }
   if (outputLost() && !outputFailed_) {
     // Nobody reads the lines any more (a closed ssh session, a pipe into head): the radios in
     // progress finish, and no other starts.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -7,6 +9,10 @@
 #include "fleet/FleetReport.h"
 
 namespace q5::cli {
+
+// The line on stdout for a radio that an exchange has finished with: port, model, user, result
+// and, for a write, the blocks written and the backup.
+QString radioLine(const RadioRecord& record, bool writes);
 
 // A fleet's run on the command line: a line on stdout for each radio as it finishes, its failure
 // on stderr, its row in the report, and at the end a summary line and the exit code.
@@ -20,6 +26,12 @@ class FleetRun {
   // Without watching, such a signal stops each radio after its current block. Returns when the
   // fleet has finished.
   void run(const QList<FleetTarget>& targets, bool watching);
+
+  // For --json: each radio is kept for the document; with `lines` (--json-lines), each is
+  // printed as a line of JSON as it ends instead.
+  void reportJson(bool lines);
+  // The radios kept for --json and the counts (succeeded, failed, absent), into the document.
+  void fillDocument(QJsonObject& document) const;
 
   const QList<RadioRecord>& records() const { return fleet_.records(); }
   // 0 when every radio that answered succeeded and one answered; else the highest exit code of
@@ -36,6 +48,9 @@ class FleetRun {
   QString done_;
   QString reportPath_;
   bool watching_ = false;
+  bool json_ = false;
+  bool jsonLines_ = false;
+  QJsonArray radios_;
   bool reportFailed_ = false;
   bool outputFailed_ = false;
   int stoppedBy_ = 0;

@@ -41,7 +41,11 @@ int runImport(const QStringList& arguments) {
       InputOption, OutputOption,
       QStringLiteral("import needs a CSV file and a channel file to save: -i FILE.csv -o "
                      "FILE.tr19"));
-  if (!files || !run.startSession()) return run.exitCode();
+  if (!files ||
+      !run.useStandardStreams({run.fileArgument(InputOption), run.fileArgument(TemplateOption)},
+                              {run.fileArgument(OutputOption)}) ||
+      !run.startSession())
+    return run.exitCode();
   const QString& input = files->input;
   const QString& output = files->output;
   Session& session = run.session();

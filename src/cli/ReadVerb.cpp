@@ -4,6 +4,7 @@
 #include <QHash>
 
 #include "FleetRun.h"
+#include "JsonOutput.h"
 #include "VerbRun.h"
 #include "fleet/FleetNames.h"
 #include "session/ChannelFileCommands.h"
@@ -80,7 +81,9 @@ int readFleet(VerbRun& run) {
   const std::unique_ptr<FleetExchange> fleet = run.newFleet();
   fleet->setPlan(exchangePlanOf(run.session(), ExchangeKind::Read, QDateTime::currentDateTime()));
   FleetRun fleetRun(*fleet, QStringLiteral("read"), QString());
+  if (run.json()) fleetRun.reportJson(run.jsonLines());
   fleetRun.run(*targets, false);
+  fleetRun.fillDocument(run.document());
 
   // Each radio read is shown in a session of its own, as a single read would show it, and then
   // saved; every name is checked before the first file is saved.
@@ -106,6 +109,7 @@ int readFleet(VerbRun& run) {
   }
   if (!checkFileNames(run, paths, readPorts, false)) return run.exitCode();
   int exitCode = fleetRun.exitCode();
+  QJsonArray files;
   for (ReadRadio& radio : radios) {
     if (Done saved = saveChannelFile(*radio.session, radio.path); !saved) {
       printError(QStringLiteral("%1: the radio was read but not saved: %2")
@@ -114,8 +118,46 @@ int readFleet(VerbRun& run) {
       continue;
     }
     printOutput(QStringLiteral("%1: saved %2").arg(radio.record->port, radio.path));
+    files.append(QJsonObject{{"port", radio.record->port}, {"file", radio.path}});
   }
+  run.document().insert("files", files);
   return exitCode;
+}
+
+int readRadio(VerbRun& run, const QStringList& arguments) {
+  if (!run.parse(arguments)) return run.exitCode();
+  if (!run.parser().isSet(OutputOption)) {
+    run.badUsage(QStringLiteral("read needs the channel file to save: -o FILE.tr19"));
+    return run.exitCode();
+  }
+  const QString path = run.parser().value(OutputOption);
+  const bool fleet = run.manyPorts() || path.contains(QLatin1Char('{'));
+  if (fleet && path == QLatin1String("-")) {
+    run.badUsage(
+        QStringLiteral("-o -: the radios of a fleet are each saved to a file of their "
+                       "own; give -o a template such as 'radio-{port}.tr19'"));
+    return run.exitCode();
+  }
+  if (!run.useStandardStreams({}, {run.fileArgument(OutputOption)}) || !run.startSession())
+    return run.exitCode();
+  if (fleet) return readFleet(run);
+  // A file that cannot be saved is refused before the radio is read, not after.
+  const Done savable = checkChannelFileSave(run.session(), path);
+  if (!savable.ok()) {
+    run.badUsage(savable.problem().text() + QStringLiteral(" The radio was not read."));
+    return run.exitCode();
+  }
+  if (!run.openPort() || !run.exchange(ExchangeKind::Read)) return run.exitCode();
+
+  printDeviceInfo(run.session());
+  run.document().insert("radio", deviceInfoJson(run.session()));
+  const Done saved = saveChannelFile(run.session(), path);
+  if (!saved.ok()) {
+    run.badUsage(QStringLiteral("the radio was read but not saved: ") + saved.problem().text());
+    return run.exitCode();
+  }
+  run.document().insert("file", path);
+  return ExitSuccess;
 }
 
 }  // namespace
@@ -128,29 +170,8 @@ int runRead(const QStringList& arguments) {
                              "files named by -o's template."));
   run.addOption(OutputOption);
   run.addFleetOptions();
-  if (!run.parse(arguments)) return run.exitCode();
-  if (!run.parser().isSet(OutputOption)) {
-    run.badUsage(QStringLiteral("read needs the channel file to save: -o FILE.tr19"));
-    return run.exitCode();
-  }
-  if (!run.startSession()) return run.exitCode();
-  const QString path = run.parser().value(OutputOption);
-  if (run.manyPorts() || path.contains(QLatin1Char('{'))) return readFleet(run);
-  // A file that cannot be saved is refused before the radio is read, not after.
-  const Done savable = checkChannelFileSave(run.session(), path);
-  if (!savable.ok()) {
-    run.badUsage(savable.problem().text() + QStringLiteral(" The radio was not read."));
-    return run.exitCode();
-  }
-  if (!run.openPort() || !run.exchange(ExchangeKind::Read)) return run.exitCode();
-
-  printDeviceInfo(run.session());
-  const Done saved = saveChannelFile(run.session(), path);
-  if (!saved.ok()) {
-    run.badUsage(QStringLiteral("the radio was read but not saved: ") + saved.problem().text());
-    return run.exitCode();
-  }
-  return ExitSuccess;
+  run.addJsonOptions(true);
+  return run.finish(readRadio(run, arguments));
 }
 
 }  // namespace q5::cli

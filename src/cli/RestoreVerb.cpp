@@ -1,5 +1,6 @@
 // q5ctl restore: writes a backup file back to the radio it was taken from.
 
+#include "JsonOutput.h"
 #include "VerbRun.h"
 #include "file/BackupFile.h"
 #include "session/BackupRestore.h"
@@ -39,18 +40,20 @@ int runRestore(const QStringList& arguments) {
   run.addOption(withIdentity);
   run.addOption(edited);
   run.addWriteSafetyOptions();
-  if (!run.parse(arguments)) return run.exitCode();
+  run.addJsonOptions();
+  if (!run.parse(arguments)) return run.finish(run.exitCode());
   if (!run.parser().isSet(input)) {
     run.badUsage(QStringLiteral("restore needs the backup to write: -i BACKUP"));
-    return run.exitCode();
+    return run.finish(run.exitCode());
   }
-  if (!run.startSession()) return run.exitCode();
+  if (!run.useStandardStreams({run.fileArgument(input)}, {}) || !run.startSession())
+    return run.finish(run.exitCode());
 
   const QString path = run.parser().value(input);
   const Result<BackupToRestore> loaded = loadBackupToRestore(path, run.parser().isSet(edited));
   if (!loaded) {
     run.badUsage(loaded.problem().text());
-    return run.exitCode();
+    return run.finish(run.exitCode());
   }
   if (!loaded->warning.isEmpty()) printWarning(loaded->warning);
   const Backup& backup = loaded->backup;
@@ -58,13 +61,18 @@ int runRestore(const QStringList& arguments) {
   if (!run.session().shell.modelList.entries().contains(header.model)) {
     run.badUsage(QStringLiteral("%1: the backup's model \"%2\" is none this program serves")
                      .arg(path, header.model));
-    return run.exitCode();
+    return run.finish(run.exitCode());
   }
   RestoreOptions options;
   options.anyRadio = run.parser().isSet(otherRadio);
   options.withIdentity = run.parser().isSet(withIdentity);
-  if (!run.openPort() || !run.restore(path, backup, options)) return run.exitCode();
-  return ExitSuccess;
+  run.document().insert("restored", path);
+  if (!run.openPort()) return run.finish(run.exitCode());
+  const bool restored = run.restore(path, backup, options);
+  run.document().insert("radio", deviceInfoJson(run.session()));
+  insertFields(run.document(), writeResultJson(run.lastExchange()));
+  if (!restored) return run.finish(run.exitCode());
+  return run.finish(ExitSuccess);
 }
 
 }  // namespace q5::cli

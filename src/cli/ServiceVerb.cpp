@@ -97,7 +97,9 @@ int runServiceRead(const QString& action, const QStringList& arguments) {
                                                  "settings file's code page."),
                                   QStringLiteral("FILE"));
   run.addOption(output);
-  if (!start(run, arguments)) return run.exitCode();
+  if (!run.parse(arguments) || !run.useStandardStreams({}, {run.fileArgument(output)}) ||
+      !run.startSession() || !run.selectPort())
+    return run.exitCode();
 
   Session& session = run.session();
   // A file that cannot be saved is refused before the radio is read, not after.
@@ -143,7 +145,9 @@ int runServiceAdjust(const QString& action, const QStringList& arguments) {
     run.badUsage(QStringLiteral("service adjust needs the service file to write: -i FILE.r17"));
     return run.exitCode();
   }
-  if (!run.startSession() || !run.selectPort()) return run.exitCode();
+  if (!run.useStandardStreams({run.fileArgument(input)}, {}) || !run.startSession() ||
+      !run.selectPort())
+    return run.exitCode();
 
   Session& session = run.session();
   const Result<CalibrationTexts> texts =

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <string>
 
+#include "JsonOutput.h"
 #include "StopSignals.h"
 #include "base/SecretMemory.h"
 #include "base/ShownText.h"
@@ -34,6 +35,8 @@ constexpr int ProgressBarWidth = 40;
 constexpr int PasswordMaxLength = 12;
 
 bool stdoutLost = false;
+bool stdoutIsFile = false;
+bool stdoutIsDocument = false;
 
 void printLine(std::FILE* stream, const QString& text) {
   const bool written = std::fputs(qUtf8Printable(text), stream) >= 0 &&
@@ -100,7 +103,21 @@ std::optional<QString> readInputLine(const QString& prompt) {
 }  // namespace
 
 void printOutput(const QString& line) {
-  printLine(stdout, line);
+  // Under --json the document says it all.
+  if (stdoutIsDocument) return;
+  printLine(stdoutIsFile ? stderr : stdout, line);
+}
+
+void printDocumentLine(const QByteArray& line) {
+  printLine(stdout, QString::fromUtf8(line));
+}
+
+void giveOutputToFile() {
+  stdoutIsFile = true;
+}
+
+bool outputIsFile() {
+  return stdoutIsFile;
 }
 
 bool outputLost() {
@@ -182,8 +199,34 @@ VerbRun::~VerbRun() {
 
 bool VerbRun::stop(int exitCode, const QString& message) {
   exitCode_ = exitCode;
+  failure_ = message;
   printError(message);
   return false;
+}
+
+void VerbRun::addJsonOptions(bool fleetLines) {
+  jsonOptions_ = true;
+  parser_.addOption({QStringLiteral("json"),
+                     QStringLiteral("Print the result as one JSON document on standard output "
+                                    "(\"format\": \"q5ctl/1\"); messages stay on stderr.")});
+  if (!fleetLines) return;
+  jsonLinesOption_ = true;
+  parser_.addOption({QStringLiteral("json-lines"),
+                     QStringLiteral("For many radios: a line of JSON on standard output for each "
+                                    "radio as it ends, then one for the summary.")});
+}
+
+int VerbRun::finish(int exitCode) {
+  if (!parsed_ || !json()) return exitCode;
+  QJsonObject document{{"format", "q5ctl/1"}, {"verb", verb_}};
+  if (jsonLines_) document.insert("type", "summary");
+  insertFields(document, document_);
+  if (!document.contains("result"))
+    document.insert("result", exitCode == ExitSuccess ? "ok" : "failed");
+  document.insert("exitCode", exitCode);
+  if (exitCode != ExitSuccess && !failure_.isEmpty()) document.insert("message", failure_);
+  printJson(document, jsonLines_);
+  return exitCode;
 }
 
 bool VerbRun::badUsage(const QString& message) {
@@ -202,6 +245,12 @@ bool VerbRun::parse(const QStringList& arguments) {
     exitCode_ = ExitSuccess;
     return false;
   }
+  json_ = jsonOptions_ && parser_.isSet(QStringLiteral("json"));
+  jsonLines_ = jsonLinesOption_ && parser_.isSet(QStringLiteral("json-lines"));
+  parsed_ = true;
+  if (json_ && jsonLines_)
+    return badUsage(QStringLiteral("--json and --json-lines exclude each other"));
+  stdoutIsDocument = json();
   const QStringList positional = parser_.positionalArguments();
   if (positional.size() > positionalCount_) {
     return badUsage(
@@ -219,6 +268,8 @@ bool VerbRun::startSession() {
   QString path;
   if (parser_.isSet(settingsOption_)) {
     path = parser_.value(settingsOption_);
+    if (path == QLatin1String("-"))
+      return badUsage(QStringLiteral("--settings -: the settings are read from a file only"));
     const Done readable = checkInputFile(path);
     if (!readable.ok()) {
       return badUsage(readable.problem()
@@ -279,6 +330,47 @@ std::optional<VerbRun::FilesInAndOut> VerbRun::filesInAndOut(const QCommandLineO
     return std::nullopt;
   }
   return files;
+}
+
+VerbRun::FileArgument VerbRun::fileArgument(const QCommandLineOption& option) const {
+  const QString& name = option.names().constFirst();
+  return {(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name,
+          parser_.value(option)};
+}
+
+bool VerbRun::useStandardStreams(const QList<FileArgument>& inputs,
+                                 const QList<FileArgument>& outputs,
+                                 const QList<QCommandLineOption>& secretOptions) {
+  const auto dashes = [](const QList<FileArgument>& arguments) {
+    QStringList names;
+    for (const FileArgument& argument : arguments)
+      if (argument.value == QLatin1String("-")) names << argument.name;
+    return names;
+  };
+  QStringList readers = dashes(inputs);
+  QList<QCommandLineOption> secrets = secretOptions;
+  if (radio_ == Radio::Used) secrets << passwordOption_;
+  const bool fileFromInput = !readers.isEmpty();
+  for (const QCommandLineOption& secret : secrets) {
+    if (fileFromInput && parser_.value(secret) == QLatin1String("-"))
+      readers << QStringLiteral("--") + secret.names().constFirst();
+  }
+  if (readers.size() > 1) {
+    return badUsage(QStringLiteral("%1 give -, but standard input can be read by only one of "
+                                   "them; give the others a file")
+                        .arg(readers.join(QStringLiteral(", "))));
+  }
+  const QStringList writers = dashes(outputs);
+  if (writers.size() > 1) {
+    return badUsage(QStringLiteral("%1 give -, but standard output can take only one file of them")
+                        .arg(writers.join(QStringLiteral(", "))));
+  }
+  if (!writers.isEmpty() && json()) {
+    return badUsage(QStringLiteral("%1 - and --json both use standard output; give %1 a file")
+                        .arg(writers.constFirst()));
+  }
+  if (!writers.isEmpty()) giveOutputToFile();
+  return true;
 }
 
 bool VerbRun::openChannelFileInput(const QString& path) {
@@ -530,6 +622,7 @@ bool VerbRun::runExchange(const std::function<void(RadioExchange&)>& start, bool
   start(exchange);
   if (!done) loop.exec();
   bar.finish();
+  lastExchange_ = result;
   for (const QString& note : result.notes) printWarning(note);
   if (result.ok && writes) printLine(stderr, writeSummary(result));
   if (stopSignals.received() != 0) {
@@ -564,7 +657,7 @@ void printDeviceInfo(Session& session) {
       {"User", withControlsEscaped(info.storedUserName.text())},
   };
   for (const auto& [label, value] : fields)
-    printLine(stdout, QStringLiteral("%1 %2").arg(QLatin1String(label) + ':', -14).arg(value));
+    printOutput(QStringLiteral("%1 %2").arg(QLatin1String(label) + ':', -14).arg(value));
 }
 
 }  // namespace q5::cli

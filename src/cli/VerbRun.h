@@ -2,6 +2,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -22,6 +23,12 @@ namespace cli {
 
 // One line on stdout.
 void printOutput(const QString& line);
+// A line of a JSON document on stdout, which --json keeps for itself.
+void printDocumentLine(const QByteArray& line);
+// From now on, the lines printOutput prints go to stderr: standard output carries a file.
+void giveOutputToFile();
+// Whether standard output carries a file (giveOutputToFile).
+bool outputIsFile();
 // Whether a line could not be written to stdout (a pipe whose reader ended, a full disk).
 bool outputLost();
 // "q5ctl: <message>" on stderr.
@@ -66,6 +73,18 @@ class VerbRun {
   std::optional<FilesInAndOut> filesInAndOut(const QCommandLineOption& input,
                                              const QCommandLineOption& output,
                                              const QString& needs);
+  // A file option's name as messages give it ("-i", "--template", "A") and its value.
+  struct FileArgument {
+    QString name;
+    QString value;
+  };
+  FileArgument fileArgument(const QCommandLineOption& option) const;
+  // "-" as a file: standard input for the files the verb reads, standard output for those it
+  // saves. At most one input may be "-", and not while a password is read from standard input
+  // (--password -, or one of `secretOptions`); false otherwise, the reason printed. A file saved
+  // to standard output takes it from the verb's own lines, which then go to stderr.
+  bool useStandardStreams(const QList<FileArgument>& inputs, const QList<FileArgument>& outputs,
+                          const QList<QCommandLineOption>& secretOptions = {});
   // Opens a channel file into the session as Open would; a file Open leaves alone is refused
   // with the line that stops it, and what the user should know is printed as a warning.
   bool openChannelFileInput(const QString& path);
@@ -113,6 +132,20 @@ class VerbRun {
   bool readSecret(const QCommandLineOption& option, const char* environmentName,
                   std::optional<Secret>& secret);
 
+  // --json: the run's result as one JSON document on stdout instead of its lines; with
+  // `fleetLines`, --json-lines too: a line of JSON for each radio as it ends, then one for the
+  // summary. Add before parse().
+  void addJsonOptions(bool fleetLines = false);
+  bool json() const { return json_ || jsonLines_; }
+  bool jsonLines() const { return jsonLines_; }
+  // The document's fields, which the verb fills as it goes.
+  QJsonObject& document() { return document_; }
+  // Ends the run with its exit code: under --json prints the document, with its format, verb,
+  // result and exit code, and the message of a failure. Returns the code.
+  int finish(int exitCode);
+  // The last exchange's result (exchange, restore).
+  const ExchangeResult& lastExchange() const { return lastExchange_; }
+
   // Stops the run for bad usage or a bad file.
   bool badUsage(const QString& message);
   // Stops the run with this exit code and message.
@@ -143,6 +176,14 @@ class VerbRun {
   HostLocale locale_;
   std::unique_ptr<Session> session_;
   int exitCode_ = ExitSuccess;
+  bool jsonOptions_ = false;
+  bool jsonLinesOption_ = false;
+  bool json_ = false;
+  bool jsonLines_ = false;
+  bool parsed_ = false;
+  QString failure_;
+  QJsonObject document_;
+  ExchangeResult lastExchange_;
 };
 
 // The device information on stdout: model, band, administrator, sales and factory dates, user.

@@ -1,6 +1,7 @@
 // q5ctl write: opens a channel file and writes it to the radio, or to many radios at once.
 
 #include "FleetRun.h"
+#include "JsonOutput.h"
 #include "VerbRun.h"
 #include "base/SecretMemory.h"
 #include "fleet/FleetNames.h"
@@ -134,6 +135,37 @@ bool isFleet(const VerbRun& run) {
          parser.isSet(ReportOption) || parser.isSet(WatchOption);
 }
 
+// The radio that a single write went to, as a fleet's line shows it.
+RadioRecord singleRecord(VerbRun& run) {
+  Session& session = run.session();
+  const ExchangeResult& result = run.lastExchange();
+  RadioRecord record;
+  const int number = session.shell.PortNumber();
+  const QString named = run.parser().value(QStringLiteral("port"));
+  bool isNumber = false;
+  named.toInt(&isNumber);
+  record.port = named.isEmpty() || isNumber ? QStringLiteral("COM%1").arg(number) : named;
+  record.device = session.shell.portDevice();
+  record.identity.model = session.shell.modelList.text();
+  record.identity.user = session.deviceInfo.storedUserName.text();
+  record.outcome = result.ok ? RadioOutcome::Succeeded : RadioOutcome::Failed;
+  record.step = result.step;
+  record.channel = result.channel;
+  record.exitCode = exitCodeOf(result);
+  record.blocksWritten = int(result.written.size());
+  record.backup = result.backupPath;
+  return record;
+}
+
+int writeOne(VerbRun& run) {
+  if (!run.openPort()) return run.exitCode();
+  const bool written = run.exchange(ExchangeKind::Write);
+  printOutput(radioLine(singleRecord(run), true));
+  run.document().insert("radio", deviceInfoJson(run.session()));
+  insertFields(run.document(), writeResultJson(run.lastExchange()));
+  return written ? ExitSuccess : run.exitCode();
+}
+
 int writeFleet(VerbRun& run) {
   const std::optional<QList<FleetTarget>> found = run.fleetTargets();
   if (!found) return run.exitCode();
@@ -160,8 +192,31 @@ int writeFleet(VerbRun& run) {
   fleet->setPlan(safePlan);
   fleet->setBackupDir(run.backupDir());
   FleetRun fleetRun(*fleet, QStringLiteral("written"), report);
+  if (run.json()) fleetRun.reportJson(run.jsonLines());
   fleetRun.run(targets, run.parser().isSet(WatchOption));
+  fleetRun.fillDocument(run.document());
   return fleetRun.exitCode();
+}
+
+int writeRadios(VerbRun& run, const QStringList& arguments) {
+  if (!run.parse(arguments)) return run.exitCode();
+  if (!run.parser().isSet(InputOption)) {
+    run.badUsage(QStringLiteral("write needs the channel file to write: -i FILE.tr19"));
+    return run.exitCode();
+  }
+  if (run.parser().value(ReportOption) == QLatin1String("-")) {
+    run.badUsage(
+        QStringLiteral("--report -: standard output carries the radio lines; give the "
+                       "report a file"));
+    return run.exitCode();
+  }
+  if (!run.useStandardStreams({run.fileArgument(InputOption), run.fileArgument(UserNameFileOption)},
+                              {}, {NewPasswordOption}) ||
+      !run.startSession() || !applyIdentityOptions(run) ||
+      !run.openChannelFileInput(run.parser().value(InputOption)))
+    return run.exitCode();
+  if (isFleet(run)) return writeFleet(run);
+  return writeOne(run);
 }
 
 }  // namespace
@@ -181,17 +236,8 @@ int runWrite(const QStringList& arguments) {
     run.addOption(option);
   run.addWriteSafetyOptions();
   run.addFleetOptions();
-  if (!run.parse(arguments)) return run.exitCode();
-  if (!run.parser().isSet(InputOption)) {
-    run.badUsage(QStringLiteral("write needs the channel file to write: -i FILE.tr19"));
-    return run.exitCode();
-  }
-  if (!run.startSession() || !applyIdentityOptions(run) ||
-      !run.openChannelFileInput(run.parser().value(InputOption)))
-    return run.exitCode();
-  if (isFleet(run)) return writeFleet(run);
-  if (!run.openPort() || !run.exchange(ExchangeKind::Write)) return run.exitCode();
-  return ExitSuccess;
+  run.addJsonOptions(true);
+  return run.finish(writeRadios(run, arguments));
 }
 
 }  // namespace q5::cli

@@ -9,6 +9,7 @@
 #include "StopSignals.h"
 #include "VerbRun.h"
 #include "base/ProgramVersion.h"
+#include "io/StandardStreams.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ const char Usage[] =
 
 int main(int argc, char* argv[]) {
   q5::cli::ignoreOutputSignals();
+  // "-" is standard input or output for every file option, and never a file of that name.
+  q5::letDashNameStandardStreams(true);
   // A channel sheet is laid out with fonts, which need Qt Gui: export runs on Qt's offscreen
   // platform, which needs no display.
   const bool exports = argc > 1 && std::strcmp(argv[1], "export") == 0;

@@ -37,9 +37,9 @@ Q5ctlOutcome runQ5ctl(const QStringList& arguments, const QString& settingsPath,
   process.write(input);
   process.closeWriteChannel();
   if (!process.waitForFinished(kRunLimitMs)) return {};
+  const QByteArray out = process.readAllStandardOutput();
   return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          QString::fromUtf8(process.readAllStandardOutput()),
-          QString::fromUtf8(process.readAllStandardError())};
+          QString::fromUtf8(out), QString::fromUtf8(process.readAllStandardError()), out};
 }
 
 bool Q5ctlBench::setUp() {

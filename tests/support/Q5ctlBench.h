@@ -21,6 +21,8 @@ struct Q5ctlOutcome {
   int exitCode = -1;
   QString out;
   QString err;
+  // Standard output as it came, for a file q5ctl saved there ("-o -").
+  QByteArray outBytes;
 };
 
 // Runs q5ctl with the settings file given (none when empty, for a verb that reads none), `input`

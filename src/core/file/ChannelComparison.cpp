@@ -163,6 +163,17 @@ QList<ChannelDifference> compareChannelSets(const ChannelSet& first, const Chann
   return differences;
 }
 
+QString differenceSide(const ChannelDifference& difference, Side side, const DisplayWords& words,
+                       QChar separator) {
+  const bool first = side == Side::First;
+  if (difference.isSetting()) {
+    return shownSettingValue(difference.settingLine,
+                             first ? difference.firstSetting : difference.secondSetting, words);
+  }
+  return cellOfChannel(difference.column, first ? difference.first : difference.second, words,
+                       separator);
+}
+
 QStringList differenceLines(const QList<ChannelDifference>& differences, const DisplayWords& words,
                             QChar separator) {
   QStringList lines;
@@ -182,15 +193,15 @@ QStringList differenceLines(const QList<ChannelDifference>& differences, const D
       const int line = difference.settingLine;
       lines << wording(Wording::CompareSetting)
                    .arg(wording(settingWording(line)),
-                        shown(shownSettingValue(line, difference.firstSetting, words)),
-                        shown(shownSettingValue(line, difference.secondSetting, words)));
+                        shown(differenceSide(difference, Side::First, words, separator)),
+                        shown(differenceSide(difference, Side::Second, words, separator)));
       continue;
     }
     const int column = difference.column;
     changes << wording(Wording::CompareChange)
                    .arg(wording(columnWording(column)),
-                        shown(cellOfChannel(column, difference.first, words, separator)),
-                        shown(cellOfChannel(column, difference.second, words, separator)));
+                        shown(differenceSide(difference, Side::First, words, separator)),
+                        shown(differenceSide(difference, Side::Second, words, separator)));
   }
   endChannel();
   return lines;

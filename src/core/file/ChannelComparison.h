@@ -65,6 +65,12 @@ Wording columnWording(int column);
 Wording settingWording(int settingLine);
 QString shownSettingValue(int settingLine, const SettingValue& value, const DisplayWords& words);
 
+// One side's value of a difference in these words and with this decimal separator, as
+// differenceLines writes it (an empty value stays empty here).
+enum class Side { First, Second };
+QString differenceSide(const ChannelDifference& difference, Side side, const DisplayWords& words,
+                       QChar separator);
+
 // The differences in words, one line per channel that differs and one per setting:
 // "Channel 5: TX tone 67.0 -> 88.5; busy lock OFF -> ON", "Squelch level: 3 -> 5". A field is
 // written as the grid writes it in these words and with this decimal separator; a setting shows

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "base/Wording.h"
+#include "io/StandardStreams.h"
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -41,6 +42,7 @@ Done noName() {
 
 Done checkInputFile(const QString& path) {
   if (path.isEmpty()) return noName();
+  if (namesStandardStream(path)) return Done();
   // QFileInfo follows links: a link is judged by what it points to.
   const QFileInfo info(path);
   if (!info.exists()) {
@@ -52,6 +54,7 @@ Done checkInputFile(const QString& path) {
 
 Done checkOutputFile(const QString& path) {
   if (path.isEmpty()) return noName();
+  if (namesStandardStream(path)) return Done();
   const QFileInfo info(path);
   if (info.exists()) {
     if (!info.isFile()) return notARegularFile(info);

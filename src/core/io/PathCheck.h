@@ -10,7 +10,8 @@ namespace q5 {
 // opens the path: opening a named pipe (FIFO) would wait for a writer, and a device would be
 // read or written. A refusal says what is wrong with the path and what the user can do; it names
 // no place, so that the caller puts it under its own words for the file
-// (Problem::within("The channel file \"a.tr19\" was not saved")).
+// (Problem::within("The channel file \"a.tr19\" was not saved")). Both take "-" where it names
+// the standard streams (see StandardStreams.h).
 
 // A file to read: it exists and is a regular file (a link to one counts).
 Done checkInputFile(const QString& path);

@@ -12,6 +12,7 @@
 
 #include "base/Wording.h"
 #include "io/PathCheck.h"
+#include "io/StandardStreams.h"
 
 namespace q5 {
 
@@ -68,6 +69,7 @@ Problem notOpened(const QFileDevice& file) {
 }  // namespace
 
 Done saveFileSafely(const QString& path, const QByteArray& bytes) {
+  if (namesStandardStream(path)) return writeStandardOutput(bytes);
   const Done checked = checkOutputFile(path);
   if (!checked.ok()) return checked;
 
@@ -105,6 +107,13 @@ Result<Creation> createFileSafely(const QString& path, const QByteArray& bytes) 
 
 Result<QByteArray> readFileSafely(const QString& path, qint64 maxBytes,
                                   const TooLargeText& tooLarge) {
+  if (namesStandardStream(path)) {
+    const Result<QByteArray> input = readStandardInput(maxBytes);
+    if (input && input->size() > maxBytes)
+      return Problem(tooLarge ? tooLarge(input->size())
+                              : wording(Wording::FileTooLarge).arg(maxBytes));
+    return input;
+  }
   if (Done readable = checkInputFile(path); !readable) return readable.problem();
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return Problem(file.errorString());

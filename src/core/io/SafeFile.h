@@ -14,6 +14,7 @@ namespace q5 {
 // either the complete new content or, after any failure (a full disk, a file size limit, a disk
 // that fails to sync, a refused rename), the old file untouched; the Problem then carries the
 // system's reason and, like checkOutputFile's, names no place.
+// Where "-" names the standard streams, "-" saves to standard output (writeStandardOutput).
 Done saveFileSafely(const QString& path, const QByteArray& bytes);
 
 // How createFileSafely ended when it did not fail: the file is made, or another file (or a link)
@@ -38,6 +39,7 @@ using TooLargeText = std::function<QString(qint64 size)>;
 // `tooLarge`, or FileTooLarge with the limit when the reader has no words of its own. Reading
 // stops one byte past the limit, so that a file that grows meanwhile is refused too. Like
 // checkInputFile's, the Problem names no place.
+// Where "-" names the standard streams, "-" reads standard input, with the same limit.
 Result<QByteArray> readFileSafely(const QString& path, qint64 maxBytes,
                                   const TooLargeText& tooLarge = {});
 

@@ -139,21 +139,29 @@ bool isChannelSetFile(const QString& path) {
 }
 
 Result<ChannelSet> loadChannelSet(const Session& like, const QString& path, int wordsLanguage) {
+  return loadChannelSet(like, path, QFileInfo(path).suffix(), wordsLanguage);
+}
+
+Result<ChannelSet> loadChannelSet(const Session& like, const QString& path, const QString& kind,
+                                  int wordsLanguage) {
   const QString name = QFileInfo(path).fileName();
   const auto refused = [&](const Problem& problem) {
     return Problem(wording(Wording::CompareNotRead).arg(name, problem.text()));
   };
+  const auto isKind = [&kind](const char* suffix) {
+    return kind.compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0;
+  };
   SideReading side(like, wordsLanguage);
   Done read;
-  if (hasSuffix(path, kChannelFileSuffix)) {
+  if (isKind(kChannelFileSuffix)) {
     read = readChannelFileInto(side, like, path);
-  } else if (hasSuffix(path, kBackupFileSuffix)) {
+  } else if (isKind(kBackupFileSuffix)) {
     // The radio holds no column 12, so neither does its backup.
     side.set.carriesCompander = false;
     read = readBackupInto(side, path);
     if (read && side.set.carriesSettings)
       side.set.radioValues = radioOnlyValuesOf(side.functions, side.words);
-  } else if (hasSuffix(path, kCsvFileSuffix)) {
+  } else if (isKind(kCsvFileSuffix)) {
     // A channel list carries no settings.
     side.set.carriesSettings = false;
     read = readCsvInto(side, like, path);

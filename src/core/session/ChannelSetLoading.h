@@ -25,6 +25,10 @@ ChannelSet channelSetOf(const Session& session);
 // file or a backup, or a list with a row the import refuses, is refused with the reason, naming
 // the file; a file Open would refuse is refused with Open's words.
 Result<ChannelSet> loadChannelSet(const Session& like, const QString& path, int wordsLanguage);
+// The same for a file of the kind that the extension `kind` names ("tr19", "q5backup", "csv"),
+// whatever path's own: for standard input ("-"), which has none.
+Result<ChannelSet> loadChannelSet(const Session& like, const QString& path, const QString& kind,
+                                  int wordsLanguage);
 
 // What Compare with shows, in the session's language: the window's title, the sides named in
 // the order each difference reads them ("On screen -> b.tr19": "67.0 -> 88.5" is the screen's
