@@ -6,17 +6,18 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace q5::test {
 
 // A group that the user running the tests is not in, by the group database and by this
-// process; 0 if there is none.
-inline gid_t foreignGroup() {
+// process, if there is one.
+inline std::optional<gid_t> foreignGroup() {
   QList<gid_t> own(::getgroups(0, nullptr));
   ::getgroups(int(own.size()), own.data());
   own.append(::getegid());
   ::setgrent();
-  gid_t found = 0;
+  std::optional<gid_t> found;
   while (const struct group* entry = ::getgrent()) {
     if (!own.contains(entry->gr_gid) && entry->gr_mem[0] == nullptr) {
       found = entry->gr_gid;

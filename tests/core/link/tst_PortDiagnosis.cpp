@@ -42,12 +42,12 @@ class PortDiagnosisTest : public QObject {
     QFETCH(bool, ownGroup);
     QFETCH(int, mode);
     QFETCH(bool, groupMayUse);
-    const gid_t group = ownGroup ? ::getegid() : foreignGroup();
-    if (!ownGroup && group == 0) QSKIP("no group here that the user is not in");
+    const std::optional<gid_t> group = ownGroup ? ::getegid() : foreignGroup();
+    if (!group) QSKIP("no group here that the user is not in");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString device = dir.filePath("ttyUSB0");
-    if (!q5::test::makeDeviceFile(device, group, mode_t(mode)))
+    if (!q5::test::makeDeviceFile(device, *group, mode_t(mode)))
       QSKIP("the test file cannot be given that group");
     // A stable name under /dev/serial/by-id is a link: the node's group counts.
     const QString link = dir.filePath("usb-Cable-if00-port0");
@@ -55,7 +55,7 @@ class PortDiagnosisTest : public QObject {
 
     const DeviceAccess access = q5::deviceAccess(link);
     QVERIFY(access.known);
-    QCOMPARE(access.group, nameOfGroup(group));
+    QCOMPARE(access.group, nameOfGroup(*group));
     QCOMPARE(access.groupMayUse, groupMayUse);
     QCOMPARE(access.listedInGroup, ownGroup);
     QCOMPARE(access.sessionHasGroup, ownGroup);

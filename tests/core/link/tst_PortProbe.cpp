@@ -46,18 +46,18 @@ class PortProbeTest : public QObject {
   }
 
   void refusedDeviceNamesItsOwnGroup() {
-    const gid_t group = q5::test::foreignGroup();
-    if (group == 0) QSKIP("no group here that the user is not in");
+    const std::optional<gid_t> group = q5::test::foreignGroup();
+    if (!group) QSKIP("no group here that the user is not in");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString device = dir.filePath("ttyUSB0");
-    if (!q5::test::makeDeviceFile(device, group, 0660))
+    if (!q5::test::makeDeviceFile(device, *group, 0660))
       QSKIP("the test file cannot be given that group");
     MemoryPortFactory ports;
     ports.addFailingDevice(device, PortFailure::AccessDenied, device + ": Permission denied");
     const auto result = ProbePort(device, ports);
     QVERIFY(!result.ok());
-    const QString name = q5::test::nameOfGroup(group);
+    const QString name = q5::test::nameOfGroup(*group);
     for (const QString& mention :
          {device + ": Permission denied\n", "belongs to the group \"" + name + "\"",
           "sudo usermod -aG " + name + " $USER"})
