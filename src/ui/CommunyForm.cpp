@@ -62,6 +62,10 @@ Tcommuny::Tcommuny(ShellState& shell, PortFactory& factory, QWidget* parent)
   connect(ports_, &QButtonGroup::idClicked, &shell_, &ShellState::setPortNumber);
   connect(&shell_, &ShellState::portNumberChanged, this, &Tcommuny::showPort);
   showPort(shell_.PortNumber());
+  Label3 = named(new QLabel(this), QStringLiteral("Label3"));
+  Label3->setWordWrap(true);
+  Label3->setTextFormat(Qt::PlainText);
+  connect(&shell_, &ShellState::portNumberChanged, this, &Tcommuny::showDisabledPorts);
 
   CheckBox1 = named(new QCheckBox(QStringLiteral("单口"), this), QStringLiteral("CheckBox1"));
   CheckBox1->setChecked(shell_.SinglePortMode());
@@ -88,6 +92,7 @@ Tcommuny::Tcommuny(ShellState& shell, PortFactory& factory, QWidget* parent)
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(GroupBox1);
+  layout->addWidget(Label3);
   layout->addWidget(Label1);
   layout->addWidget(ListBox1);
   layout->addWidget(Label2);
@@ -100,12 +105,14 @@ void Tcommuny::setDeviceLister(DeviceLister lister) {
 }
 
 void Tcommuny::refresh() {
-  for (const PortState& state : probeAllPorts(shell_.portMap(), factory_)) {
+  states_ = probeAllPorts(shell_.portMap(), factory_);
+  for (const PortState& state : states_) {
     QRadioButton* button = comButtons.at(state.port - PortMap::kFirstPort);
     button->setText(portButtonText(state.port, state.device));
     button->setToolTip(portToolTip(state));
     button->setEnabled(state.ok);
   }
+  showDisabledPorts();
 
   const QStringList unmapped = unmappedDevices(shell_.portMap(), lister_());
   ListBox1->clear();
@@ -127,6 +134,11 @@ void Tcommuny::showEvent(QShowEvent* event) {
 
 void Tcommuny::showPort(int port) {
   if (QAbstractButton* button = ports_->button(port)) button->setChecked(true);
+}
+
+void Tcommuny::showDisabledPorts() {
+  Label3->setText(disabledPortsText(states_, shell_.PortNumber()));
+  Label3->setVisible(!Label3->text().isEmpty());
 }
 
 void Tcommuny::chooseDevice(QListWidgetItem* item) {

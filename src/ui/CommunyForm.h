@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "link/PortSurvey.h"
+
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
@@ -39,6 +41,8 @@ class Tcommuny : public QDialog {
   void refresh();
 
   QGroupBox* GroupBox1;
+  // Why the disabled ports cannot be opened, readable without pointing at each.
+  QLabel* Label3;
   QRadioButton* com1;
   QRadioButton* com2;
   QRadioButton* com3;
@@ -68,12 +72,14 @@ class Tcommuny : public QDialog {
 
  private:
   void showPort(int port);
+  void showDisabledPorts();
   void chooseDevice(QListWidgetItem* item);
 
   ShellState& shell_;
   PortFactory& factory_;
   DeviceLister lister_;
   QButtonGroup* ports_;
+  QList<PortState> states_;
 };
 
 }  // namespace q5

@@ -132,6 +132,28 @@ class CommunyFormTest : public QObject {
     QCOMPARE(shell->PortNumber(), 9);
   }
 
+  void whyPortsAreDisabledIsReadInTheDialog() {
+    shell->setPortNumber(3);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QLabel* reasons = dialog->Label3;
+    QVERIFY(reasons->isVisible());
+    QVERIFY(dialog->rect().contains(reasons->geometry()));
+    const QString missingPorts = "COM1, COM3, COM4, COM6\u2013COM16: not present.";
+    QCOMPARE(reasons->text(), missingPorts + "\nCOM3: " + missing.filePath("tty3") +
+                                  " does not exist: check that the "
+                                  "cable is plugged in and that the port is the right one.");
+
+    dialog->comButtons.at(1)->click();
+    QCOMPARE(reasons->text(), missingPorts);
+
+    dialog->hide();
+    q5::QtSerialPortDevice holder(cableB->slave());
+    QVERIFY2(holder.open(), qPrintable(holder.errorString()));
+    dialog->show();
+    QCOMPARE(reasons->text(), "COM5: in use by another program.\n" + missingPorts);
+  }
+
   void anUnmappedDeviceIsListedAndChoosingItMapsIt() {
     shell->setPortNumber(3);
     dialog->show();

@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPair>
 #include <QSerialPortInfo>
 #include <algorithm>
 
 #include "base/Wording.h"
+#include "link/PortDiagnosis.h"
 #include "link/PortProbe.h"
 
 namespace q5 {
@@ -44,14 +46,44 @@ bool sameDevice(const QString& a, const QString& b) {
   return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
 }
 
+// Port numbers in order as "COM1–COM4, COM9": a run of three or more as its ends.
+QString portRanges(const QList<int>& ports) {
+  QStringList parts;
+  for (qsizetype first = 0; first < ports.size();) {
+    qsizetype last = first;
+    while (last + 1 < ports.size() && ports.at(last + 1) == ports.at(last) + 1) ++last;
+    const QString start = QStringLiteral("COM%1").arg(ports.at(first));
+    if (last - first >= 2) {
+      parts.append(start + QChar(0x2013) + QStringLiteral("COM%1").arg(ports.at(last)));
+    } else {
+      for (qsizetype each = first; each <= last; ++each)
+        parts.append(QStringLiteral("COM%1").arg(ports.at(each)));
+    }
+    first = last + 1;
+  }
+  return parts.join(QStringLiteral(", "));
+}
+
+// The dialog's line for ports failing in this way, the kinds in the order a user can act on.
+const QList<QPair<PortFailure, Wording>>& failureLines() {
+  static const QList<QPair<PortFailure, Wording>> lines{
+      {PortFailure::AccessDenied, Wording::PortsRefused},
+      {PortFailure::InUse, Wording::PortsInUse},
+      {PortFailure::Missing, Wording::PortsMissing},
+      {PortFailure::Other, Wording::PortsCannotOpen}};
+  return lines;
+}
+
 }  // namespace
 
-QList<PortState> probeAllPorts(const PortMap& ports, PortFactory& factory) {
+QList<PortState> probeAllPorts(const PortMap& ports, PortFactory& factory,
+                               const QString& processRoot) {
   QList<PortState> states;
+  ProcessTable processes(processRoot);
   for (int port = PortMap::kFirstPort; port <= PortMap::kLastPort; ++port) {
     const QString device = ports.device(port);
-    const Done probe = ProbePort(device, factory);
-    states.append({port, device, probe.ok(), probe.problem().what});
+    const PortProbe probe = probePort(device, factory, processes);
+    states.append({port, device, probe.ok(), probe.reason, probe.failure});
   }
   return states;
 }
@@ -73,6 +105,23 @@ QString portToolTip(const PortState& state) {
   return state.device + QLatin1Char('\n') + state.reason;
 }
 
+QString disabledPortsText(const QList<PortState>& states, int selectedPort) {
+  QStringList lines;
+  for (const auto& [failure, line] : failureLines()) {
+    QList<int> ports;
+    for (const PortState& state : states) {
+      if (!state.ok && state.failure == failure) ports.append(state.port);
+    }
+    if (!ports.isEmpty()) lines.append(wording(line).arg(portRanges(ports)));
+  }
+  for (const PortState& state : states) {
+    if (state.port == selectedPort && !state.ok && !state.reason.isEmpty())
+      lines.append(
+          wording(Wording::PortSelectedReason).arg(QString::number(state.port), state.reason));
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
 QStringList serialDeviceNodes(const QString& folder) {
   const QDir dir(folder);
   QStringList nodes;
@@ -85,8 +134,9 @@ QStringList serialDeviceNodes(const QString& folder) {
 QStringList presentSerialDevices(PortFactory& factory) {
   QStringList devices;
 #ifndef Q_OS_WIN
+  ProcessTable processes;
   for (const QString& device : serialDeviceNodes(kDevicePrefix)) {
-    if (ProbePort(device, factory).ok()) devices.append(device);
+    if (probePort(device, factory, processes).ok()) devices.append(device);
   }
 #endif
   for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {

@@ -18,11 +18,14 @@ struct PortState {
   bool ok = false;
   // Why it could not, in words the user can act on; empty when ok.
   QString reason;
+  PortFailure failure = PortFailure::None;
 };
 
 // Probes every port 1..16 in order by opening its device exclusively and closing it at once.
-// Nothing else changes: not the selected port, not the map.
-QList<PortState> probeAllPorts(const PortMap& ports, PortFactory& factory);
+// Nothing else changes: not the selected port, not the map. The processes that may take serial
+// devices (brltty, ModemManager) are looked up under processRoot.
+QList<PortState> probeAllPorts(const PortMap& ports, PortFactory& factory,
+                               const QString& processRoot = QStringLiteral("/proc"));
 
 // The caption of a port's radio button: "COM1", followed by its device where port numbers stand
 // for device names ("COM1  ttyUSB0", "COM2  pts/3"). A long device name is shortened in its
@@ -32,6 +35,11 @@ QString portButtonText(int port, const QString& device);
 // The tooltip of a port's radio button: the device's full name and, for a port that cannot be
 // opened, why not.
 QString portToolTip(const PortState& state);
+
+// The port dialog's words on the ports that cannot be opened, to be read without pointing at
+// each: one line per kind of failure naming its ports ("COM1–COM4, COM9: not present."), then
+// the whole reason for the selected port when it is one of them. Empty when every port opens.
+QString disabledPortsText(const QList<PortState>& states, int selectedPort);
 
 // The nodes of serial devices in a device folder ("/dev"): ttyUSB*, ttyACM* and ttyS*, as full
 // names, ordered by family and then by number (ttyS2 before ttyS10).

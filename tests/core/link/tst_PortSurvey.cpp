@@ -31,6 +31,43 @@ class PortSurveyTest : public QObject {
     QVERIFY2(states.at(4).reason.contains("in use by another program"),
              qPrintable(states.at(4).reason));
     QVERIFY2(states.at(0).reason.contains("does not exist"), qPrintable(states.at(0).reason));
+    QCOMPARE(states.at(1).failure, PortFailure::None);
+    QCOMPARE(states.at(4).failure, PortFailure::InUse);
+    QCOMPARE(states.at(0).failure, PortFailure::Missing);
+  }
+
+  void disabledPortsAreSummedUpByKind_data() {
+    QTest::addColumn<QList<PortFailure>>("failures");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("text");
+    using F = PortFailure;
+    QList<PortFailure> mixed(16, F::Missing);
+    mixed[1] = F::None;
+    mixed[4] = F::InUse;
+    for (int port = 9; port <= 16; ++port) mixed[port - 1] = F::AccessDenied;
+    mixed[11] = F::Other;
+    QTest::newRow("mixed, selected port opens")
+        << mixed << 2
+        << "COM9\u2013COM11, COM13\u2013COM16: no permission to open.\n"
+           "COM5: in use by another program.\n"
+           "COM1, COM3, COM4, COM6\u2013COM8: not present.\n"
+           "COM12: cannot be opened.";
+    QList<PortFailure> oneMissing(16, F::None);
+    oneMissing[0] = F::Missing;
+    QTest::newRow("selected port missing") << oneMissing << 1 << "COM1: not present.\nCOM1: why 1";
+    QTest::newRow("every port opens") << QList<PortFailure>(16, F::None) << 1 << QString();
+  }
+  void disabledPortsAreSummedUpByKind() {
+    QFETCH(QList<PortFailure>, failures);
+    QFETCH(int, selected);
+    QFETCH(QString, text);
+    QList<PortState> states;
+    for (int port = 1; port <= 16; ++port) {
+      const PortFailure failure = failures.at(port - 1);
+      const bool ok = failure == PortFailure::None;
+      states.append({port, "/dev/x", ok, ok ? QString() : QString("why %1").arg(port), failure});
+    }
+    QCOMPARE(q5::disabledPortsText(states, selected), text);
   }
 
   void buttonTextsNameTheDevice_data() {
