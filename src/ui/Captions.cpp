@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <utility>
 
+#include "lang/Mnemonics.h"
+
 namespace q5 {
 
 namespace {
@@ -58,11 +60,12 @@ void applyCaptions(QWidget* window, const QHash<QString, QString>& captions) {
       window->setWindowTitle(it.value());
       continue;
     }
+    const QString caption = captionWithMnemonic(it.key(), it.value());
     for (QObject* target : controls.values(control)) {
       if (qobject_cast<QAction*>(target))
-        setCaption(target, it.value());
+        setCaption(target, caption);
       else
-        afterActions.append({target, it.value()});
+        afterActions.append({target, caption});
     }
   }
   for (const auto& [target, text] : afterActions) setCaption(target, text);

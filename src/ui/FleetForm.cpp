@@ -24,6 +24,7 @@
 
 #include "base/ShownText.h"
 #include "info/DeviceInfo.h"
+#include "lang/Mnemonics.h"
 #include "lang/Texts.h"
 #include "session/ChannelFileCommands.h"
 #include "session/Session.h"
@@ -302,7 +303,7 @@ void TFleetForm::showRefusal(const Done& started) {
 // replaced, so the file dialog does not ask to overwrite it.
 void TFleetForm::saveReport() {
   const MessageTexts& texts = session_.messages();
-  const QString title = reportButton->text().remove(QStringLiteral("..."));
+  const QString title = withoutMnemonic(reportButton->text()).remove(QStringLiteral("..."));
   QString path = QFileDialog::getSaveFileName(
       this, title, reportPath_, textOr(texts.fleetReportFilter, "Fleet reports (*.csv)"), nullptr,
       QFileDialog::DontConfirmOverwrite);
