@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "Captions.h"
 #include "base/ShownText.h"
 #include "info/DeviceInfo.h"
 #include "lang/Mnemonics.h"
@@ -204,6 +205,7 @@ TFleetForm::TFleetForm(Session& session, QWidget* parent)
 
   model_ = new FleetTableModel(board_, session_, this);
   fleetTable = new QTableView(this);
+  nameByCaptionOf(fleetTable, QString());
   fleetTable->setObjectName(QStringLiteral("fleetTable"));
   fleetTable->setModel(model_);
   fleetTable->setItemDelegate(new FleetDelegate(fleetTable));

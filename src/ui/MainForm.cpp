@@ -177,7 +177,7 @@ Taddmessage* TMainForm::addmessage() {
 ChildWindow* TMainForm::testWindow() {
   if (!testWindow_) {
     testWindow_ = addHiddenChild(
-        testForm_ = new TTestForm(session_.calibration, session_.service(), session_.shell));
+        testForm_ = adopt(new TTestForm(session_.calibration, session_.service(), session_.shell)));
   }
   return testWindow_;
 }
