@@ -37,6 +37,7 @@
 #include "CompareBox.h"
 #include "FleetForm.h"
 #include "FuncForm.h"
+#include "HelpForm.h"
 #include "RWForm.h"
 #include "Resources.h"
 #include "TestForm.h"
@@ -148,6 +149,14 @@ TAboutBox* TMainForm::AboutBox() {
   return aboutBox_;
 }
 
+THelpForm* TMainForm::HelpForm() {
+  if (!helpForm_) {
+    helpForm_ = adopt(new THelpForm(this));
+    helpForm_->showGuide(session_.shell.languageNumber());
+  }
+  return helpForm_;
+}
+
 TRWForm* TMainForm::RWForm() {
   if (!rwForm_) rwForm_ = adopt(new TRWForm(session_, this));
   return rwForm_;
@@ -199,6 +208,7 @@ TCommLog* TMainForm::commLog() {
 
 void TMainForm::makeAllWindows() {
   AboutBox();
+  HelpForm();
   RWForm();
   communy();
   addmessageWindow();
@@ -208,8 +218,8 @@ void TMainForm::makeAllWindows() {
 }
 
 QList<QWidget*> TMainForm::windows() const {
-  QList<QWidget*> made{this->window(), aboutBox_,   rwForm_,    func,    channel,
-                       communy_,       addmessage_, fleetForm_, commLog_};
+  QList<QWidget*> made{this->window(), aboutBox_, helpForm_,   rwForm_,    func,
+                       channel,        communy_,  addmessage_, fleetForm_, commLog_};
   made.removeAll(nullptr);
   return made;
 }
@@ -257,6 +267,11 @@ void TMainForm::connectCommands() {
   connect(commLogItem, &QAction::triggered, this, [this] { commLogWindow()->showInFront(); });
   connect(factoryWindowAction, &QAction::triggered, this, [this] { testWindow()->showInFront(); });
   connect(About1, &QAction::triggered, this, [this] { AboutBox()->exec(); });
+  connect(HelpAboutItem, &QAction::triggered, this, [this] {
+    HelpForm()->show();
+    HelpForm()->raise();
+    HelpForm()->activateWindow();
+  });
   connect(N5, &QAction::triggered, this, [this] { session_.switchLanguage(1); });
   connect(N6, &QAction::triggered, this, [this] { session_.switchLanguage(2); });
   connect(N7, &QAction::triggered, this, [this] { session_.switchLanguage(3); });
@@ -322,6 +337,7 @@ void TMainForm::applyLanguage() {
   for (QWidget* window : windows()) applyCaptions(window, captions);
   channel->setMessageTexts(session_.texts());
   if (commLog_) commLog_->applyLanguage();
+  if (helpForm_) helpForm_->showGuide(session_.shell.languageNumber());
   showUndoState();
   // The headers take their new sizes when the event loop next lays them out.
   QTimer::singleShot(0, this, &TMainForm::fitChildWindows);

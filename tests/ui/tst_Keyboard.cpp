@@ -4,11 +4,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QtTest>
 #include <memory>
 
 #include "ChannelForm.h"
 #include "ChildWindow.h"
+#include "HelpForm.h"
 #include "MainForm.h"
 #include "MainWindowBench.h"
 
@@ -75,6 +77,32 @@ class KeyboardTest : public QObject {
     auto* item = form().findChild<QAction*>(action);
     QVERIFY(item);
     QVERIFY(item->shortcuts().contains(keys));
+  }
+
+  // F1 shows the user guide in the language shown, in the words of that language's menus.
+  void f1ShowsTheGuideInTheLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("Simplified Chinese") << 1 << "Q5 使用说明";
+    QTest::newRow("English") << 2 << "Q5 user guide";
+    QTest::newRow("Traditional Chinese") << 3 << "Q5 使用說明";
+  }
+  void f1ShowsTheGuideInTheLanguage() {
+    QFETCH(int, language);
+    QFETCH(QString, heading);
+    bench_->session().switchLanguage(language);
+    QTest::keyClick(&form(), Qt::Key_F1);
+    QTRY_VERIFY(form().HelpForm()->isVisible());
+    const QString page = form().HelpForm()->helpText->toPlainText();
+    QVERIFY2(page.startsWith(heading), qPrintable(page.left(40)));
+    for (const char* item : {"WindowCascadeItem", "CutItem", "CopyItem", "restoreItem", "N2"}) {
+      const QString words = bench_->session().caption("TMainForm", item);
+      QVERIFY2(page.contains(words), qPrintable(words));
+    }
+    QCOMPARE(form().HelpForm()->windowTitle(), bench_->session().caption("TMainForm", "Help1"));
+    // A switch while the guide is shown shows it in the new language.
+    bench_->session().switchLanguage(language == 2 ? 1 : 2);
+    QVERIFY(!form().HelpForm()->helpText->toPlainText().startsWith(heading));
   }
 
   // No two of the main window's commands share a key, which would leave both unreached.
