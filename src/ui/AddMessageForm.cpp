@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "Bindings.h"
+#include "Captions.h"
 #include "KeyFilterValidator.h"
 #include "info/DeviceInfo.h"
 
@@ -169,6 +170,7 @@ QGroupBox* Taddmessage::buildInformation() {
 QGroupBox* Taddmessage::buildUser() {
   GroupBox3 = named(new QGroupBox(QStringLiteral("用户"), this), "GroupBox3");
   Edit8 = named(new QLineEdit(GroupBox3), "Edit8");
+  nameByCaptionOf(Edit8, QStringLiteral("GroupBox3"));
   bindText(Edit8, info_.userNameToWrite);
   filterKeys(Edit8, userNameKey, info_.userNameToWrite);
   fitBoxTo(Edit8, info_.userNameToWrite, {widestName(fontMetrics(), DeviceInfo::kUserNameLength)});

@@ -6,14 +6,18 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMultiHash>
+#include <QToolButton>
 #include <QWidget>
 #include <utility>
+
+#include "lang/Mnemonics.h"
 
 namespace q5 {
 
 namespace {
 
 constexpr char kWindowProperty[] = "q5Window";
+constexpr char kNamedByProperty[] = "q5NamedBy";
 
 void setCaption(QObject* target, const QString& text) {
   if (auto* label = qobject_cast<QLabel*>(target)) return label->setText(text);
@@ -32,7 +36,42 @@ bool belongsToAnotherWindow(const QObject* target, const QWidget* window) {
   return false;
 }
 
+QString captionOf(const QObject* control) {
+  if (auto* label = qobject_cast<const QLabel*>(control)) return label->text();
+  if (auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
+  if (auto* group = qobject_cast<const QGroupBox*>(control)) return group->title();
+  if (auto* widget = qobject_cast<const QWidget*>(control)) return widget->windowTitle();
+  return QString();
+}
+
+// A screen reader names a field by its accessible name, and on Linux takes a list's shown entry
+// for its name when it has none ("OFF"): each field takes the words of the label that is its
+// buddy, or of the control it is named by; a toolbar button those of its command rather than
+// its own caption.
+void nameFields(QWidget* window, const QList<QObject*>& own,
+                const QMultiHash<QString, QObject*>& controls) {
+  for (QObject* object : own) {
+    if (auto* label = qobject_cast<QLabel*>(object); label && label->buddy()) {
+      // Qt leaves the "(B)" of "频段(&B)" in a label's own name.
+      label->setAccessibleName(withoutMnemonic(label->text()));
+      label->buddy()->setAccessibleName(label->accessibleName());
+    }
+    if (auto* button = qobject_cast<QToolButton*>(object); button && button->defaultAction())
+      button->setAccessibleName(withoutMnemonic(button->defaultAction()->text()));
+    auto* field = qobject_cast<QWidget*>(object);
+    const QVariant namedBy = object->property(kNamedByProperty);
+    if (!field || !namedBy.isValid()) continue;
+    const QString by = namedBy.toString();
+    const QObject* namer = by.isEmpty() ? window : controls.value(by);
+    if (namer) field->setAccessibleName(withoutMnemonic(captionOf(namer)));
+  }
+}
+
 }  // namespace
+
+void nameByCaptionOf(QWidget* field, const QString& control) {
+  field->setProperty(kNamedByProperty, control);
+}
 
 void markAsWindow(QWidget* window) {
   window->setProperty(kWindowProperty, true);
@@ -42,10 +81,12 @@ void applyCaptions(QWidget* window, const QHash<QString, QString>& captions) {
   const QString prefix = window->objectName() + QLatin1Char('/');
   // The window's own controls by name, gathered once. A name can stand for more than one object
   // (a menu and its menu action).
+  QList<QObject*> own;
   QMultiHash<QString, QObject*> controls;
   for (QObject* object : window->findChildren<QObject*>()) {
-    if (!object->objectName().isEmpty() && !belongsToAnotherWindow(object, window))
-      controls.insert(object->objectName(), object);
+    if (belongsToAnotherWindow(object, window)) continue;
+    own.append(object);
+    if (!object->objectName().isEmpty()) controls.insert(object->objectName(), object);
   }
   // A button that shows an action takes the action's text whenever that changes. Actions take
   // their captions first, so that a button with a caption of its own keeps it, whatever order
@@ -58,14 +99,16 @@ void applyCaptions(QWidget* window, const QHash<QString, QString>& captions) {
       window->setWindowTitle(it.value());
       continue;
     }
+    const QString caption = captionWithMnemonic(it.key(), it.value());
     for (QObject* target : controls.values(control)) {
       if (qobject_cast<QAction*>(target))
-        setCaption(target, it.value());
+        setCaption(target, caption);
       else
-        afterActions.append({target, it.value()});
+        afterActions.append({target, caption});
     }
   }
   for (const auto& [target, text] : afterActions) setCaption(target, text);
+  nameFields(window, own, controls);
 }
 
 }  // namespace q5

@@ -119,6 +119,38 @@ void ChannelGrid::currentChanged(const QModelIndex& current, const QModelIndex& 
   if (!mouseSelecting_ && current.isValid()) clickCurrentCell();
 }
 
+// Tab and Shift+Tab move between the cells; Ctrl+Tab and Ctrl+Shift+Tab move the focus on to
+// the row buttons and back, as in other programs' tables.
+bool ChannelGrid::leavesTheGrid(const QKeyEvent* event) {
+  return event->modifiers().testFlag(Qt::ControlModifier) &&
+         (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab);
+}
+
+void ChannelGrid::focusInEvent(QFocusEvent* event) {
+  // The workspace takes Ctrl+Tab, through a filter of the application's events, for a move to
+  // the next child window; a filter installed later sees the key first.
+  qApp->installEventFilter(this);
+  QTableView::focusInEvent(event);
+}
+
+void ChannelGrid::focusOutEvent(QFocusEvent* event) {
+  qApp->removeEventFilter(this);
+  QTableView::focusOutEvent(event);
+}
+
+bool ChannelGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != this || event->type() != QEvent::KeyPress) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (!leavesTheGrid(key)) return false;
+  const bool backwards =
+      key->key() == Qt::Key_Backtab || key->modifiers().testFlag(Qt::ShiftModifier);
+  // The in-place editors follow the grid in the focus chain; the focus skips them. Backwards
+  // goes by QWidget's chain, not the view's, which would move to the previous cell.
+  if (!backwards && focusAfter_) focusAfter_->setFocus(Qt::TabFocusReason);
+  if (backwards) QWidget::focusNextPrevChild(false);
+  return true;
+}
+
 void ChannelGrid::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   if (ChannelEditor::movesSelection(key)) {
@@ -395,6 +427,7 @@ void Tchannel::buildButtons() {
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   for (QPushButton* button : {Button2, Button3, Button4, Button5}) buttons->addWidget(button);
+  StringGrid1->setFocusAfter(Button2);
   buttons->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 8, 8, 8);

@@ -26,6 +26,8 @@ class ChannelGrid : public QTableView {
 
   // Selects a cell the way start-up does: no click action runs.
   void selectQuietly(const QModelIndex& index);
+  // The widget that Ctrl+Tab moves the focus on to.
+  void setFocusAfter(QWidget* widget) { focusAfter_ = widget; }
   // Room for every column and all 16 rows.
   QSize sizeHint() const override;
 
@@ -34,14 +36,19 @@ class ChannelGrid : public QTableView {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
  private:
   void clickCurrentCell();
+  static bool leavesTheGrid(const QKeyEvent* event);
 
   ChannelEditor& editor_;
+  QWidget* focusAfter_ = nullptr;
   bool mouseSelecting_ = false;
 };
 

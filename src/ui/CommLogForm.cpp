@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "lang/Mnemonics.h"
 #include "session/CommunicationLog.h"
 #include "session/Session.h"
 
@@ -73,7 +74,8 @@ QSize TCommLog::sizeHint() const {
 
 void TCommLog::saveLog() {
   const QString path = QFileDialog::getSaveFileName(
-      this, saveButton->text().remove(QStringLiteral("...")), QString(), QStringLiteral("*.txt"));
+      this, withoutMnemonic(saveButton->text()).remove(QStringLiteral("...")), QString(),
+      QStringLiteral("*.txt"));
   if (path.isEmpty()) return;
   if (Done saved = session_.communicationLog.save(path); !saved)
     QMessageBox::warning(this, windowTitle(), saved.problem().text());

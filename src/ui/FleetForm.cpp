@@ -22,8 +22,10 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "Captions.h"
 #include "base/ShownText.h"
 #include "info/DeviceInfo.h"
+#include "lang/Mnemonics.h"
 #include "lang/Texts.h"
 #include "session/ChannelFileCommands.h"
 #include "session/Session.h"
@@ -203,6 +205,7 @@ TFleetForm::TFleetForm(Session& session, QWidget* parent)
 
   model_ = new FleetTableModel(board_, session_, this);
   fleetTable = new QTableView(this);
+  nameByCaptionOf(fleetTable, QString());
   fleetTable->setObjectName(QStringLiteral("fleetTable"));
   fleetTable->setModel(model_);
   fleetTable->setItemDelegate(new FleetDelegate(fleetTable));
@@ -302,7 +305,7 @@ void TFleetForm::showRefusal(const Done& started) {
 // replaced, so the file dialog does not ask to overwrite it.
 void TFleetForm::saveReport() {
   const MessageTexts& texts = session_.messages();
-  const QString title = reportButton->text().remove(QStringLiteral("..."));
+  const QString title = withoutMnemonic(reportButton->text()).remove(QStringLiteral("..."));
   QString path = QFileDialog::getSaveFileName(
       this, title, reportPath_, textOr(texts.fleetReportFilter, "Fleet reports (*.csv)"), nullptr,
       QFileDialog::DontConfirmOverwrite);

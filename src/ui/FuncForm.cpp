@@ -37,6 +37,12 @@ QLabel* makeLabel(const char* name, const QString& text, QWidget* parent) {
   return named(new QLabel(text, parent), name);
 }
 
+// The label is the field's buddy, so that a screen reader names the field by it.
+void addLabelledRow(QFormLayout* form, QLabel* label, QWidget* field) {
+  label->setBuddy(field);
+  form->addRow(label, field);
+}
+
 QComboBox* makeList(const char* name, ListSetting& setting, QWidget* parent) {
   auto* box = named(new QComboBox(parent), name);
   box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -145,14 +151,14 @@ QFrame* Tfunc::buildLeftPanel() {
   Edit8->setAttribute(Qt::WA_InputMethodEnabled, false);
 
   auto* form = new QFormLayout(Panel1);
-  form->addRow(Label1, ComboBox1);
-  form->addRow(Label2, ComboBox2);
-  form->addRow(Label4, ComboBox4);
-  form->addRow(Label5, ComboBox5);
-  form->addRow(Label56, ComboBox24);
-  form->addRow(Label16, ComboBox15);
-  form->addRow(Label17, ComboBox16);
-  form->addRow(Label24, Edit8);
+  addLabelledRow(form, Label1, ComboBox1);
+  addLabelledRow(form, Label2, ComboBox2);
+  addLabelledRow(form, Label4, ComboBox4);
+  addLabelledRow(form, Label5, ComboBox5);
+  addLabelledRow(form, Label56, ComboBox24);
+  addLabelledRow(form, Label16, ComboBox15);
+  addLabelledRow(form, Label17, ComboBox16);
+  addLabelledRow(form, Label24, Edit8);
   return Panel1;
 }
 
@@ -201,12 +207,12 @@ QGroupBox* Tfunc::buildSideKeys() {
   for (QWidget* hidden : std::initializer_list<QWidget*>{Label10, Edit1, UpDown1}) hidden->hide();
 
   auto* form = new QFormLayout(GroupBox2);
-  form->addRow(Label14, ComboBox13);
-  form->addRow(Label15, ComboBox119);
-  form->addRow(Label8, ComboBox27);
-  form->addRow(Label9, ComboBox11);
-  form->addRow(Label12, ComboBox26);
-  form->addRow(Label13, ComboBox14);
+  addLabelledRow(form, Label14, ComboBox13);
+  addLabelledRow(form, Label15, ComboBox119);
+  addLabelledRow(form, Label8, ComboBox27);
+  addLabelledRow(form, Label9, ComboBox11);
+  addLabelledRow(form, Label12, ComboBox26);
+  addLabelledRow(form, Label13, ComboBox14);
   auto* longPress = new QHBoxLayout;
   longPress->addWidget(Edit1);
   longPress->addWidget(UpDown1);
@@ -223,8 +229,8 @@ QGroupBox* Tfunc::buildVox() {
   CheckBox4 = makeSettingCheck("CheckBox4", settings_, settings_.voxInhibitOnRx, GroupBox1);
 
   auto* form = new QFormLayout(GroupBox1);
-  form->addRow(Label6, ComboBox6);
-  form->addRow(Label7, ComboBox7);
+  addLabelledRow(form, Label6, ComboBox6);
+  addLabelledRow(form, Label7, ComboBox7);
   form->addRow(CheckBox4);
   return GroupBox1;
 }
@@ -239,8 +245,8 @@ QGroupBox* Tfunc::buildPasswords() {
       makeCheck("CheckBox35", QStringLiteral("写入新密码"), settings_.writeNewPassword, GroupBox10);
 
   auto* form = new QFormLayout(GroupBox10);
-  form->addRow(Label34, Edit221);
-  form->addRow(Label48, Edit20);
+  addLabelledRow(form, Label34, Edit221);
+  addLabelledRow(form, Label48, Edit20);
   form->addRow(CheckBox35);
   return GroupBox10;
 }

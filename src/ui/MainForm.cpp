@@ -37,6 +37,7 @@
 #include "CompareBox.h"
 #include "FleetForm.h"
 #include "FuncForm.h"
+#include "HelpForm.h"
 #include "RWForm.h"
 #include "Resources.h"
 #include "TestForm.h"
@@ -44,6 +45,7 @@
 #include "file/BackupFile.h"
 #include "file/ChannelFile.h"
 #include "history/StepWording.h"
+#include "lang/Mnemonics.h"
 #include "link/PortProbe.h"
 #include "service/ServiceFrames.h"
 #include "session/BackupRestore.h"
@@ -147,6 +149,14 @@ TAboutBox* TMainForm::AboutBox() {
   return aboutBox_;
 }
 
+THelpForm* TMainForm::HelpForm() {
+  if (!helpForm_) {
+    helpForm_ = adopt(new THelpForm(this));
+    helpForm_->showGuide(session_.shell.languageNumber());
+  }
+  return helpForm_;
+}
+
 TRWForm* TMainForm::RWForm() {
   if (!rwForm_) rwForm_ = adopt(new TRWForm(session_, this));
   return rwForm_;
@@ -176,7 +186,7 @@ Taddmessage* TMainForm::addmessage() {
 ChildWindow* TMainForm::testWindow() {
   if (!testWindow_) {
     testWindow_ = addHiddenChild(
-        testForm_ = new TTestForm(session_.calibration, session_.service(), session_.shell));
+        testForm_ = adopt(new TTestForm(session_.calibration, session_.service(), session_.shell)));
   }
   return testWindow_;
 }
@@ -198,6 +208,7 @@ TCommLog* TMainForm::commLog() {
 
 void TMainForm::makeAllWindows() {
   AboutBox();
+  HelpForm();
   RWForm();
   communy();
   addmessageWindow();
@@ -207,8 +218,8 @@ void TMainForm::makeAllWindows() {
 }
 
 QList<QWidget*> TMainForm::windows() const {
-  QList<QWidget*> made{this->window(), aboutBox_,   rwForm_,    func,    channel,
-                       communy_,       addmessage_, fleetForm_, commLog_};
+  QList<QWidget*> made{this->window(), aboutBox_, helpForm_,   rwForm_,    func,
+                       channel,        communy_,  addmessage_, fleetForm_, commLog_};
   made.removeAll(nullptr);
   return made;
 }
@@ -256,6 +267,11 @@ void TMainForm::connectCommands() {
   connect(commLogItem, &QAction::triggered, this, [this] { commLogWindow()->showInFront(); });
   connect(factoryWindowAction, &QAction::triggered, this, [this] { testWindow()->showInFront(); });
   connect(About1, &QAction::triggered, this, [this] { AboutBox()->exec(); });
+  connect(HelpAboutItem, &QAction::triggered, this, [this] {
+    HelpForm()->show();
+    HelpForm()->raise();
+    HelpForm()->activateWindow();
+  });
   connect(N5, &QAction::triggered, this, [this] { session_.switchLanguage(1); });
   connect(N6, &QAction::triggered, this, [this] { session_.switchLanguage(2); });
   connect(N7, &QAction::triggered, this, [this] { session_.switchLanguage(3); });
@@ -272,15 +288,15 @@ void TMainForm::openReadWriteDialog(int tag) {
   QAction* command = tag == 1 ? CutItem : CopyItem;
   const QString startCaption = session_.caption(
       objectName(), tag == 1 ? QStringLiteral("ToolButton4") : QStringLiteral("ToolButton6"));
-  RWForm()->runFor(tag == 1 ? ExchangeKind::Read : ExchangeKind::Write, command->text(),
-                   startCaption);
+  RWForm()->runFor(tag == 1 ? ExchangeKind::Read : ExchangeKind::Write,
+                   withoutMnemonic(command->text()), startCaption);
 }
 
 // The backups of the selected model in the backup folder, those of the radio last read or
 // written first; the chosen one is written back through the read/write dialog.
 void TMainForm::restoreFromBackup() {
   commitFrequencyEditor(session_);
-  const QString title = restoreItem->text();
+  const QString title = withoutMnemonic(restoreItem->text());
   const QString dir = defaultBackupDir();
   const Result<BackupList> list = listBackups(dir);
   if (!list.ok()) {
@@ -321,6 +337,7 @@ void TMainForm::applyLanguage() {
   for (QWidget* window : windows()) applyCaptions(window, captions);
   channel->setMessageTexts(session_.texts());
   if (commLog_) commLog_->applyLanguage();
+  if (helpForm_) helpForm_->showGuide(session_.shell.languageNumber());
   showUndoState();
   // The headers take their new sizes when the event loop next lays them out.
   QTimer::singleShot(0, this, &TMainForm::fitChildWindows);
@@ -343,7 +360,8 @@ void TMainForm::FileNew() {
 
 void TMainForm::FileOpen() {
   if (!saveChangesFirst()) return;
-  QFileDialog dialog(this, FileOpenItem->text(), lastFolder_, wording(Wording::ChannelFileFilter));
+  QFileDialog dialog(this, withoutMnemonic(FileOpenItem->text()), lastFolder_,
+                     wording(Wording::ChannelFileFilter));
   dialog.setObjectName(QStringLiteral("OpenDialog1"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
@@ -377,7 +395,8 @@ void TMainForm::openRecentFile(const QString& path) {
 // whole behind the box's details button.
 void TMainForm::importCsv() {
   commitFrequencyEditor(session_);
-  QFileDialog dialog(this, importCsvItem->text(), lastFolder_, wording(Wording::CsvFilter));
+  QFileDialog dialog(this, withoutMnemonic(importCsvItem->text()), lastFolder_,
+                     wording(Wording::CsvFilter));
   dialog.setObjectName(QStringLiteral("importCsvDialog"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
@@ -411,7 +430,8 @@ void TMainForm::importCsv() {
 
 void TMainForm::exportCsv() {
   commitFrequencyEditor(session_);
-  QFileDialog dialog(this, exportCsvItem->text(), lastFolder_, wording(Wording::CsvFilter));
+  QFileDialog dialog(this, withoutMnemonic(exportCsvItem->text()), lastFolder_,
+                     wording(Wording::CsvFilter));
   dialog.setObjectName(QStringLiteral("exportCsvDialog"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(QStringLiteral("csv"));
@@ -429,7 +449,8 @@ void TMainForm::FileSave() {
 
 bool TMainForm::saveAs() {
   commitFrequencyEditor(session_);
-  QFileDialog dialog(this, FileCloseItem->text(), lastFolder_, wording(Wording::ChannelFileFilter));
+  QFileDialog dialog(this, withoutMnemonic(FileCloseItem->text()), lastFolder_,
+                     wording(Wording::ChannelFileFilter));
   dialog.setObjectName(QStringLiteral("SaveDialog1"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   // Data from a file starts at that file; any other data at the last folder, with no name.
@@ -509,7 +530,8 @@ void TMainForm::compareWithFile() {
   const QString filter = QString::fromUtf8(kChannelFileFilter) +
                          QStringLiteral(";;Q5 (*.%1)").arg(QLatin1String(kBackupFileSuffix)) +
                          QStringLiteral(";;") + wording(Wording::CsvFilter);
-  const QString path = QFileDialog::getOpenFileName(this, compareItem->text(), lastFolder_, filter);
+  const QString path =
+      QFileDialog::getOpenFileName(this, withoutMnemonic(compareItem->text()), lastFolder_, filter);
   if (!path.isEmpty()) compareWith(path);
 }
 
@@ -526,7 +548,7 @@ void TMainForm::printSheet() {
   printer.setPageSize(QPageSize(channelSheetPaper()));
   printer.setPageOrientation(QPageLayout::Landscape);
   QPrintDialog dialog(&printer, this);
-  dialog.setWindowTitle(printItem->text());
+  dialog.setWindowTitle(withoutMnemonic(printItem->text()));
   if (dialog.exec() != QDialog::Accepted) return;
   const Done printed =
       printChannelSheet(channelSheetOf(session_, QDateTime::currentDateTime()), printer);
@@ -541,8 +563,8 @@ void TMainForm::exportSheetPdf() {
                                 ? lastFolder_
                                 : QFileInfo(file).absolutePath() + QLatin1Char('/') +
                                       QFileInfo(file).completeBaseName() + QStringLiteral(".pdf");
-  QString path = QFileDialog::getSaveFileName(this, exportPdfItem->text(), suggested,
-                                              wording(Wording::SheetPdfFilter));
+  QString path = QFileDialog::getSaveFileName(this, withoutMnemonic(exportPdfItem->text()),
+                                              suggested, wording(Wording::SheetPdfFilter));
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
   exportSheetTo(path);
@@ -668,6 +690,8 @@ void TMainForm::createMenus() {
   Edit1->setObjectName(QStringLiteral("Edit1"));
   CutItem = addMenuAction(Edit1, "CutItem", QStringLiteral("读频"), "read");
   CopyItem = addMenuAction(Edit1, "CopyItem", QStringLiteral("写频"), "write");
+  CutItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  CopyItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
   Edit1->addSeparator();
   ChannelInformation1 =
       addMenuAction(Edit1, "ChannelInformation1", QStringLiteral("信道编辑"), "channels");
@@ -702,6 +726,7 @@ void TMainForm::createMenus() {
   Help1 = menuBar()->addMenu(QStringLiteral("帮助"));
   Help1->setObjectName(QStringLiteral("Help1"));
   HelpAboutItem = addMenuAction(Help1, "HelpAboutItem", QStringLiteral("帮助"));
+  HelpAboutItem->setShortcut(QKeySequence::HelpContents);
   About1 = addMenuAction(Help1, "About1", QStringLiteral("关于..."));
 
   factoryWindowAction = new QAction(toolIcon("factory", {}), QStringLiteral("调试"), this);
@@ -757,6 +782,7 @@ void TMainForm::createToolBar() {
   ComboBand->setObjectName(QStringLiteral("ComboBand"));
   ComboBand->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   ComboBand->setMinimumContentsLength(10);
+  Label85->setBuddy(ComboBand);
   Label2 = new QLabel(QStringLiteral("型号："), panel);
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setVisible(false);

@@ -17,6 +17,7 @@ struct OpenedChannelFile;
 struct Problem;
 class Session;
 class TAboutBox;
+class THelpForm;
 class TFleetForm;
 class Taddmessage;
 class TCommLog;
@@ -119,6 +120,7 @@ class TMainForm : public QMainWindow {
   // first time it is asked for, and never destroyed. A start makes none of them, so that it
   // neither builds nor measures windows that a session may never open.
   TAboutBox* AboutBox();
+  THelpForm* HelpForm();
   TRWForm* RWForm();
   Tcommuny* communy();
   Taddmessage* addmessage();
@@ -209,6 +211,7 @@ class TMainForm : public QMainWindow {
   bool holdingLanguage_ = false;
   bool languageHeld_ = false;
   TAboutBox* aboutBox_ = nullptr;
+  THelpForm* helpForm_ = nullptr;
   TRWForm* rwForm_ = nullptr;
   Tcommuny* communy_ = nullptr;
   Taddmessage* addmessage_ = nullptr;

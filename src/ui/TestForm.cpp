@@ -142,22 +142,36 @@ void TTestForm::buildPanel5() {
       QStringLiteral("频率调整"), QStringLiteral("高功率"),      QStringLiteral("中功率"),
       QStringLiteral("低功率"),   QStringLiteral("CTC频偏"),     QStringLiteral("DCS频偏"),
       QStringLiteral("窄带频偏"), QStringLiteral("窄带CTC频偏"), QStringLiteral("窄带DCS频偏")};
-  for (int row = 0; row < rows.size(); ++row)
-    grid->addWidget(caption(rows.at(row), Panel5), row + 1, 0);
+  QList<QLabel*> rowCaptions;
+  for (int row = 0; row < rows.size(); ++row) {
+    rowCaptions.append(caption(rows.at(row), Panel5));
+    grid->addWidget(rowCaptions.last(), row + 1, 0);
+  }
   grid->addWidget(fieldCell(413), 1, 4);
+  rowCaptions.at(0)->setBuddy(fields_.value(413));
+  // A power level has a field per band: a screen reader hears the row and the band.
   const int bandFields[3][2] = {{401, 402}, {414, 415}, {403, 404}};
   for (int row = 0; row < 3; ++row) {
     grid->addWidget(fieldCell(bandFields[row][0]), row + 2, 1);
     grid->addWidget(fieldCell(bandFields[row][1]), row + 2, 2);
+    fields_.value(bandFields[row][0])
+        ->setAccessibleName(rows.at(row + 1) + QStringLiteral(" 低段"));
+    fields_.value(bandFields[row][1])
+        ->setAccessibleName(rows.at(row + 1) + QStringLiteral(" 高段"));
   }
-  for (int row = 0; row < 5; ++row) grid->addWidget(fieldCell(407 + row), row + 5, 1);
+  for (int row = 0; row < 5; ++row) {
+    grid->addWidget(fieldCell(407 + row), row + 5, 1);
+    rowCaptions.at(row + 4)->setBuddy(fields_.value(407 + row));
+  }
 
   // The four levels, each with its label.
   const QStringList levels{QStringLiteral("低电压提示电平"), QStringLiteral("低电压自动关机"),
                            QStringLiteral("高温电平"), QStringLiteral("低温电平")};
   for (int i = 0; i < levels.size(); ++i) {
-    grid->addWidget(caption(levels.at(i), Panel5), i + 2, 3, Qt::AlignRight);
+    QLabel* label = caption(levels.at(i), Panel5);
+    grid->addWidget(label, i + 2, 3, Qt::AlignRight);
     grid->addWidget(fieldCell(201 + i), i + 2, 4);
+    label->setBuddy(fields_.value(201 + i));
   }
 
   // "1846" names the outside radio chip family whose modulation these three values tune.
@@ -170,6 +184,9 @@ void TTestForm::buildPanel5() {
   modulation->addWidget(caption(QStringLiteral("频偏"), GroupBox2), 2, 0);
   modulation->addWidget(fieldCell(405), 2, 1);
   modulation->addWidget(fieldCell(412), 2, 2);
+  fields_.value(406)->setAccessibleName(QStringLiteral("1846 MOD 特"));
+  fields_.value(405)->setAccessibleName(QStringLiteral("1846 MOD 频偏 基本"));
+  fields_.value(412)->setAccessibleName(QStringLiteral("1846 MOD 频偏 特"));
   grid->addWidget(GroupBox2, 6, 3, 4, 2);
 
   grid->setColumnStretch(1, 1);

@@ -9,6 +9,7 @@
 
 #include "MainWindowBench.h"
 #include "lang/CaptionTable.h"
+#include "lang/Mnemonics.h"
 
 using namespace q5;
 
@@ -91,7 +92,9 @@ class CaptionsTest : public QObject {
     } else {
       const QList<QObject*> targets = controlsOf(shown, control);
       QVERIFY2(!targets.isEmpty(), qPrintable("no control " + key));
-      for (const QObject* target : targets) QCOMPARE(captionShown(target), caption);
+      // The control shows the caption with its access key marked.
+      const QString marked = captionWithMnemonic(key, caption);
+      for (const QObject* target : targets) QCOMPARE(captionShown(target), marked);
     }
   }
 };

@@ -21,6 +21,7 @@
 #include "SimulatedRadio.h"
 #include "TestFiles.h"
 #include "WindowWatch.h"
+#include "lang/Mnemonics.h"
 #include "link/MemoryPort.h"
 #include "link/PortFactory.h"
 
@@ -109,13 +110,14 @@ class FleetFormTest : public QObject {
   void theWindowSpeaksTheLanguage() {
     QFETCH(int, language);
     bench_->session().switchLanguage(language);
-    QCOMPARE(bench_->form().fleetItem->text(), texts().text(360) + "...");
+    QCOMPARE(withoutMnemonic(bench_->form().fleetItem->text()), texts().text(360) + "...");
     QVERIFY(open());
     QCOMPARE(window().windowTitle(), texts().text(360));
     const QList<QPair<QPushButton*, int>> buttons{
         {window().findButton, 367}, {window().writeButton, 368},  {window().retryButton, 369},
         {window().stopButton, 312}, {window().reportButton, 370}, {window().closeButton, 371}};
-    for (const auto& [button, number] : buttons) QCOMPARE(button->text(), texts().text(number));
+    for (const auto& [button, number] : buttons)
+      QCOMPARE(withoutMnemonic(button->text()), texts().text(number));
     for (int column = 0; column < 6; ++column)
       QCOMPARE(table().headerData(column, Qt::Horizontal).toString(), texts().text(361 + column));
     QCOMPARE(window().statusText->text(), texts().text(381));

@@ -128,7 +128,7 @@ class MainFormTest : public QObject {
     form().N6->trigger();
     QCOMPARE(session().shell.languageNumber(), 2);
     QVERIFY(form().N6->isChecked() && !form().N5->isChecked());
-    QCOMPARE(form().File1->title(), QString("File"));
+    QCOMPARE(form().File1->title(), QString("&File"));
   }
 
   // Open and Save name the type of the channel files in the window's language. (The dialog

@@ -142,7 +142,7 @@ class UnsavedChangesTest : public QObject {
     const QList<QAction*> menus = form().menuBar()->actions();
     QCOMPARE(menus.indexOf(form().UndoMenu->menuAction()),
              menus.indexOf(form().File1->menuAction()) + 1);
-    QCOMPARE(form().UndoMenu->title(), QString("Edit"));
+    QCOMPARE(form().UndoMenu->title(), QString("&Edit"));
     QCOMPARE(form().UndoItem->text(), QString("Undo"));
     QVERIFY(!form().UndoItem->isEnabled() && !form().RedoItem->isEnabled());
 
@@ -168,7 +168,7 @@ class UnsavedChangesTest : public QObject {
 
     // The menu and its items follow the language.
     form().N5->trigger();
-    QCOMPARE(form().UndoMenu->title(), QString("编辑"));
+    QCOMPARE(form().UndoMenu->title(), QString("编辑(&E)"));
     QCOMPARE(form().UndoItem->text(), QString("撤销：编辑信道 2 的接收频率"));
     QCOMPARE(form().RedoItem->text(), QString("重做"));
   }
@@ -293,7 +293,7 @@ class UnsavedChangesTest : public QObject {
         start(QStringLiteral("[recent]\r\nfile1=%1\r\nfile2=%2\r\n").arg(gone, first).toUtf8()));
     QVERIFY(test::writeFile(first, test::fixture("core/file/chinese-gbk.tr19")));
     QCOMPARE(form().recentMenu->actions().size(), 2);
-    QCOMPARE(form().recentMenu->title(), QString("Recent files"));
+    QCOMPARE(form().recentMenu->title(), QString("&Recent files"));
 
     test::DialogAnswers answers;
     answers.button(QMessageBox::Ok);

@@ -136,6 +136,9 @@ QList<CaptionTarget> buildTargets() {
       {"Tfunc", "Label38", {s(48)}},
       {"Tfunc", "CheckBox15", {s(196)}},
 
+      {"THelpForm", "", {s(12)}},
+      {"THelpForm", "Button1", {s(2)}},
+
       {"TFleetForm", "", {s(360)}},
       {"TFleetForm", "findButton", {s(367)}},
       {"TFleetForm", "writeButton", {s(368)}},

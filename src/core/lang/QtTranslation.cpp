@@ -18,4 +18,9 @@ QString qtTranslationFileName(int languageNumber) {
   return locale.isEmpty() ? QString() : QStringLiteral("qtbase_") + locale;
 }
 
+QString userGuideFileName(int languageNumber) {
+  const QString locale = qtTranslationLocale(languageNumber);
+  return QStringLiteral("guide-%1.html").arg(locale.isEmpty() ? QStringLiteral("en") : locale);
+}
+
 }  // namespace q5

@@ -13,4 +13,8 @@ QString qtTranslationLocale(int languageNumber);
 // "qtbase_zh_CN"; empty when the language needs none.
 QString qtTranslationFileName(int languageNumber);
 
+// The file name of the user guide in a language number's language, among the pages the windows
+// bundle: "guide-zh_CN.html", "guide-en.html", "guide-zh_TW.html"; English for any other number.
+QString userGuideFileName(int languageNumber);
+
 }  // namespace q5
