@@ -10,7 +10,8 @@ namespace q5::cli {
 // terminal or ssh session). While a StopSignals lives, the first of them calls `onStop` from the
 // event loop, so that the run can finish the block in progress and send the end frame; a second
 // one ends q5ctl at once, as it would without a handler. The previous handlers come back when it
-// is destroyed. Only one lives at a time.
+// is destroyed. Only one lives at a time. On Windows, Ctrl+C and Ctrl+Break stop a run as SIGINT
+// does. Platform.cpp holds it with q5ctl's other calls into the system.
 class StopSignals {
  public:
   explicit StopSignals(std::function<void()> onStop);

@@ -1,7 +1,5 @@
 #include "VerbRun.h"
 
-#include <termios.h>
-#include <unistd.h>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "JsonOutput.h"
+#include "Platform.h"
 #include "StopSignals.h"
 #include "base/SecretMemory.h"
 #include "base/ShownText.h"
@@ -77,24 +76,19 @@ bool isPasswordEntry(const QString& text) {
 // One line of standard input, without its line end; nothing at its end. On a terminal the
 // prompt goes to stderr and the typed characters are not echoed.
 std::optional<QString> readInputLine(const QString& prompt) {
-  const bool terminal = ::isatty(STDIN_FILENO) != 0;
-  termios saved{};
-  const bool echoOff = terminal && ::tcgetattr(STDIN_FILENO, &saved) == 0;
-  if (terminal) {
+  if (stdinIsTerminal()) {
     std::fputs(qUtf8Printable(prompt), stderr);
     std::fflush(stderr);
   }
-  if (echoOff) {
-    termios silent = saved;
-    silent.c_lflag &= ~tcflag_t(ECHO);
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
-  }
   std::string line;
-  const bool read = bool(std::getline(std::cin, line));
-  if (echoOff) {
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-    std::fputc('\n', stderr);
+  bool hidden = false;
+  bool read = false;
+  {
+    const HiddenTyping typing;
+    hidden = typing.active();
+    read = bool(std::getline(std::cin, line));
   }
+  if (hidden) std::fputc('\n', stderr);
   if (!read) return std::nullopt;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return QString::fromStdString(line);
@@ -602,7 +596,7 @@ bool VerbRun::runExchange(const std::function<void(RadioExchange&)>& start, bool
     exchange.setBackupKeeper(backupKeeper(*session_, backupDir()));
   }
   ProgressBar bar;
-  if (::isatty(STDERR_FILENO) && !parser_.isSet(traceOption_)) {
+  if (stderrIsTerminal() && !parser_.isSet(traceOption_)) {
     QObject::connect(&exchange, &RadioExchange::progressChanged,
                      [&bar](int value, int maximum) { bar.show(value, maximum); });
   }

@@ -1,17 +1,14 @@
 // radiosim: simulated radios on pseudo-terminals or a serial device, for trying the program and
 // q5ctl without a radio, and for programming a fleet of them at once.
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QSocketNotifier>
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "ImageFile.h"
+#include "Platform.h"
 #include "RadioOptions.h"
 #include "SimulatedLine.h"
 
@@ -23,49 +20,29 @@ namespace {
 constexpr int ExitBadOption = 2;
 constexpr int ExitLineFailed = 1;
 
-int signalPipe[2] = {-1, -1};
-
-void onSignal(int signalNumber) {
-  const char byte = char(signalNumber);
-  [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
-}
-
 void printLine(const char* line) {
   std::printf("%s\n", line);
   std::fflush(stdout);
 }
 
-// Signals reach the event loop through a pipe, so that they are handled between frames.
-// SIGINT and SIGTERM end it, so that the images are saved on the way out like on a normal
-// exit. SIGUSR1 unplugs every radio and SIGUSR2 plugs in a fresh one on every line; each says
-// so on stdout once it is done, for whoever sent it.
+// SIGINT and SIGTERM end the event loop, so that the images are saved on the way out like on a
+// normal exit. SIGUSR1 unplugs every radio and SIGUSR2 plugs in a fresh one on every line; each
+// says so on stdout once it is done, for whoever sent it.
 bool catchSignals(QCoreApplication& app, const std::vector<std::unique_ptr<SimulatedLine>>& lines) {
-  if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-  auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-  QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app, &lines] {
-    char byte = 0;
-    while (::read(signalPipe[0], &byte, 1) > 0) {
-      switch (int(byte)) {
-        case SIGUSR1:
-          for (const auto& line : lines) line->unplug();
-          printLine("unplugged");
-          break;
-        case SIGUSR2:
-          for (const auto& line : lines) line->plugIn();
-          printLine("plugged");
-          break;
-        default:
-          app.quit();
-      }
+  return catchLineSignals(app, [&app, &lines](LineSignal signal) {
+    switch (signal) {
+      case LineSignal::Unplug:
+        for (const auto& line : lines) line->unplug();
+        printLine("unplugged");
+        break;
+      case LineSignal::PlugIn:
+        for (const auto& line : lines) line->plugIn();
+        printLine("plugged");
+        break;
+      case LineSignal::Stop:
+        app.quit();
     }
   });
-  struct sigaction action {};
-  action.sa_handler = onSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (const int signalNumber : {SIGINT, SIGTERM, SIGUSR1, SIGUSR2})
-    if (sigaction(signalNumber, &action, nullptr) != 0) return false;
-  return true;
 }
 
 void printError(const QString& message) {

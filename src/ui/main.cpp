@@ -3,12 +3,11 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QScreen>
-#include <QSocketNotifier>
-#include <csignal>
+#include <chrono>
 #include <cstdio>
-#include <ctime>
 
 #include "MainForm.h"
+#include "Platform.h"
 #include "QtTexts.h"
 #include "Resources.h"
 #include "base/ProgramVersion.h"
@@ -17,40 +16,7 @@
 #include "session/Session.h"
 #include "settings/SettingsLocation.h"
 
-#ifdef Q_OS_UNIX
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
-
 namespace {
-
-#ifdef Q_OS_UNIX
-int signalPipe[2] = {-1, -1};
-
-void forwardSignal(int) {
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t written = ::write(signalPipe[0], &byte, 1);
-}
-
-// SIGINT and SIGTERM close the main window as the user would, so the settings are written.
-void closeOnTerminationSignals(q5::TMainForm& window) {
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
-  auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, &window);
-  QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
-    char byte;
-    [[maybe_unused]] const ssize_t got = ::read(signalPipe[1], &byte, 1);
-    window.close();
-  });
-  struct sigaction action = {};
-  action.sa_handler = forwardSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
-#else
-void closeOnTerminationSignals(q5::TMainForm&) {}
-#endif
 
 // With Q5_SHOWN_CLOCK set, prints the wall clock in nanoseconds once, when the main window is
 // first painted, so bench/startup can time the start.
@@ -60,9 +26,9 @@ class ShownClock : public QObject {
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint) {
-      timespec now = {};
-      clock_gettime(CLOCK_REALTIME, &now);
-      std::printf("%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+      using namespace std::chrono;
+      const auto now = duration_cast<nanoseconds>(system_clock::now().time_since_epoch());
+      std::printf("%lld\n", static_cast<long long>(now.count()));
       std::fflush(stdout);
       watched->removeEventFilter(this);
       deleteLater();
@@ -152,7 +118,7 @@ int main(int argc, char* argv[]) {
   designFont.setStyleStrategy(QFont::NoFontMerging);
   QApplication::setFont(designFont);
   q5::TMainForm window(session, settings.filePath);
-  closeOnTerminationSignals(window);
+  q5::closeOnTerminationSignals(window);
   // The desktop session may end the program without closing its window.
   QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, &q5::TMainForm::writeSettings);
   if (const QScreen* screen = QGuiApplication::primaryScreen())

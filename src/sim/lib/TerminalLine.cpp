@@ -1,15 +1,21 @@
 #include "TerminalLine.h"
 
+#include <QSocketNotifier>
+
+// The line is a POSIX terminal: a pseudo-terminal or a serial device in raw mode.
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
-#include <QSocketNotifier>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#endif
 
 namespace q5::sim {
+
+#ifdef Q_OS_UNIX
 
 namespace {
 
@@ -34,6 +40,19 @@ bool makeRaw(int fd) {
   return tcsetattr(fd, TCSANOW, &settings) == 0;
 }
 
+// The slave's path of a pseudo-terminal's master.
+bool slaveName(int master, char* name, std::size_t size) {
+#ifdef Q_OS_LINUX
+  return ptsname_r(master, name, size) == 0;
+#else
+  // radiosim runs on one thread, so the shared buffer of ptsname is safe to copy.
+  const char* shared = ptsname(master);
+  if (shared == nullptr || std::strlen(shared) >= size) return false;
+  std::strcpy(name, shared);
+  return true;
+#endif
+}
+
 }  // namespace
 
 TerminalLine::TerminalLine(QObject* parent) : QObject(parent) {
@@ -53,7 +72,7 @@ bool TerminalLine::openPseudoTerminal(QString& error) {
     return false;
   }
   char name[256] = {};
-  if (grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0) {
+  if (grantpt(master) != 0 || unlockpt(master) != 0 || !slaveName(master, name, sizeof name)) {
     error = QStringLiteral("cannot prepare the pseudo-terminal: %1").arg(systemError(errno));
     ::close(master);
     return false;
@@ -171,5 +190,26 @@ void TerminalLine::checkReopened() {
   readNotifier_->setEnabled(true);
   if (watch.revents & POLLIN) readAvailable();
 }
+
+#else
+
+TerminalLine::TerminalLine(QObject* parent) : QObject(parent) {}
+
+TerminalLine::~TerminalLine() = default;
+
+bool TerminalLine::openPseudoTerminal(QString& error) {
+  error = QStringLiteral("pseudo-terminals are not available on this platform");
+  return false;
+}
+
+bool TerminalLine::openDevice(const QString& path, QString& error) {
+  error =
+      QStringLiteral("serving a serial device (%1) is not available on this platform").arg(path);
+  return false;
+}
+
+void TerminalLine::send(const QByteArray&) {}
+
+#endif
 
 }  // namespace q5::sim
