@@ -10,6 +10,14 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Q5 developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "programming software for a 16-channel UHF handheld radio")
+if(Q5_BUILD_SIM)
+  set(q5_package_programs "the desktop program q5, the command-line tool q5ctl
+for scripts and q5-radiosim, a simulated radio on a pseudo-terminal for
+trying them without a radio.")
+else()
+  set(q5_package_programs "the desktop program q5 and the command-line tool
+q5ctl for scripts.")
+endif()
 set(CPACK_PACKAGE_DESCRIPTION
     "Q5 reads the channels and settings of a 16-channel 400-470 MHz FM
 handheld radio over its programming cable, edits them in a channel grid
@@ -19,9 +27,7 @@ and exports CSV channel lists, prints channel sheets and programs many
 radios at once. Its windows speak Simplified Chinese, English and
 Traditional Chinese.
 
-The package holds the desktop program q5, the command-line tool q5ctl
-for scripts and q5-radiosim, a simulated radio on a pseudo-terminal for
-trying them without a radio.")
+The package holds ${q5_package_programs}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
