@@ -1,5 +1,6 @@
 #include "link/PortMap.h"
 
+#include <QDir>
 #include <QFile>
 
 #ifdef Q_OS_UNIX
@@ -8,16 +9,61 @@
 
 namespace q5 {
 
-QString PortMap::defaultDevice(int port) {
-  if (!isPortNumber(port)) return {};
-#ifdef Q_OS_WIN
-  return QStringLiteral("COM%1").arg(port);
+DevicePlatform thisDevicePlatform() {
+#if defined(Q_OS_MACOS)
+  return DevicePlatform::MacOS;
+#elif defined(Q_OS_WIN)
+  return DevicePlatform::Windows;
 #else
+  return DevicePlatform::Linux;
+#endif
+}
+
+namespace {
+
+// The macOS device of a port: the (port - first)th call-out node of its family.
+QString macDevice(int port, const QStringList& nodes) {
+  const auto family = [](const QString& name) {
+    if (name.startsWith(QLatin1String("cu.usbserial"))) return 1;
+    if (name.startsWith(QLatin1String("cu.usbmodem"))) return 5;
+    if (name.startsWith(QLatin1String("cu.")) && !name.contains(QLatin1String("Bluetooth")))
+      return 9;
+    return 0;
+  };
+  const int first = port <= 4 ? 1 : port <= 8 ? 5 : 9;
+  QStringList members;
+  for (const QString& name : nodes)
+    if (family(name) == first) members.append(name);
+  members.sort();
+  if (port - first < members.size()) return QStringLiteral("/dev/") + members.at(port - first);
+  static const char* const familyNames[] = {"/dev/cu.usbserial-*", "/dev/cu.usbmodem*",
+                                            "/dev/cu.*"};
+  return QString::fromLatin1(familyNames[(first - 1) / 4]);
+}
+
+}  // namespace
+
+QString PortMap::defaultDevice(int port) {
+  QStringList nodes;
+  if (thisDevicePlatform() == DevicePlatform::MacOS)
+    nodes = QDir(QStringLiteral("/dev")).entryList({QStringLiteral("cu.*")}, QDir::System);
+  return defaultDevice(port, thisDevicePlatform(), nodes);
+}
+
+QString PortMap::defaultDevice(int port, DevicePlatform platform, const QStringList& nodes) {
+  if (!isPortNumber(port)) return {};
+  switch (platform) {
+    case DevicePlatform::Windows:
+      return QStringLiteral("COM%1").arg(port);
+    case DevicePlatform::MacOS:
+      return macDevice(port, nodes);
+    case DevicePlatform::Linux:
+      break;
+  }
   // USB programming cables first, then USB modems (CDC ACM), then the built-in serial ports.
   if (port <= 4) return QStringLiteral("/dev/ttyUSB%1").arg(port - 1);
   if (port <= 8) return QStringLiteral("/dev/ttyACM%1").arg(port - 5);
   return QStringLiteral("/dev/ttyS%1").arg(port - 9);
-#endif
 }
 
 QString PortMap::device(int port) const {

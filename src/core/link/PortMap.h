@@ -2,10 +2,17 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include "base/Result.h"
 
 namespace q5 {
+
+// The systems whose serial devices are named differently.
+enum class DevicePlatform { Linux, MacOS, Windows };
+
+// The system this program was built for (macOS, Windows, or Linux and other Unix systems).
+DevicePlatform thisDevicePlatform();
 
 // The serial device behind each port number of the port dialog (COM1..COM16).
 //
@@ -17,9 +24,16 @@ class PortMap {
   static constexpr int kLastPort = 16;
 
   static bool isPortNumber(int port) { return port >= kFirstPort && port <= kLastPort; }
-  // COM1-4 -> /dev/ttyUSB0-3, COM5-8 -> /dev/ttyACM0-3, COM9-16 -> /dev/ttyS0-7; on Windows the
-  // port's own name "COMn". Empty for a number outside 1..16.
+  // The fixed default of this system: defaultDevice(port, thisDevicePlatform(), the device nodes
+  // of /dev on macOS).
   static QString defaultDevice(int port);
+  // On Linux COM1-4 -> /dev/ttyUSB0-3, COM5-8 -> /dev/ttyACM0-3, COM9-16 -> /dev/ttyS0-7; on
+  // Windows the port's own name "COMn". macOS names a USB device by its serial number or place
+  // rather than a count, so COM1-4 are the first four of the `nodes` of /dev (names such as
+  // "cu.usbserial-A10K5RZD") named cu.usbserial*, COM5-8 those named cu.usbmodem*, COM9-16 the
+  // other cu.* nodes but Bluetooth's, each in name order; a port beyond them names its family
+  // ("/dev/cu.usbserial-*"), which opens nothing. Empty for a number outside 1..16.
+  static QString defaultDevice(int port, DevicePlatform platform, const QStringList& nodes = {});
 
   // The device to open for port; empty for a number outside 1..16.
   QString device(int port) const;

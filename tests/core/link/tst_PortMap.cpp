@@ -32,6 +32,45 @@ class PortMapTest : public QObject {
     QCOMPARE(PortMap().device(port), device);
   }
 
+  void defaultDevicesOfEachPlatform_data() {
+    QTest::addColumn<q5::DevicePlatform>("platform");
+    QTest::addColumn<QStringList>("nodes");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("device");
+    using q5::DevicePlatform;
+    const QStringList mac{"cu.usbserial-A10K5RZD", "cu.Bluetooth-Incoming-Port",
+                          "cu.usbmodem14201",      "cu.usbserial-1410",
+                          "tty.usbserial-1410",    "cu.SLAB_USBtoUART",
+                          "cu.debug-console"};
+    QTest::newRow("Linux COM1") << DevicePlatform::Linux << mac << 1 << "/dev/ttyUSB0";
+    QTest::newRow("Linux COM16") << DevicePlatform::Linux << QStringList() << 16 << "/dev/ttyS7";
+    QTest::newRow("Windows COM3") << DevicePlatform::Windows << mac << 3 << "COM3";
+    QTest::newRow("macOS cable in name order")
+        << DevicePlatform::MacOS << mac << 1 << "/dev/cu.usbserial-1410";
+    QTest::newRow("macOS second cable")
+        << DevicePlatform::MacOS << mac << 2 << "/dev/cu.usbserial-A10K5RZD";
+    QTest::newRow("macOS no third cable")
+        << DevicePlatform::MacOS << mac << 3 << "/dev/cu.usbserial-*";
+    QTest::newRow("macOS modem") << DevicePlatform::MacOS << mac << 5 << "/dev/cu.usbmodem14201";
+    QTest::newRow("macOS no second modem")
+        << DevicePlatform::MacOS << mac << 6 << "/dev/cu.usbmodem*";
+    QTest::newRow("macOS other call-out, without Bluetooth")
+        << DevicePlatform::MacOS << mac << 9 << "/dev/cu.SLAB_USBtoUART";
+    QTest::newRow("macOS last other call-out")
+        << DevicePlatform::MacOS << mac << 10 << "/dev/cu.debug-console";
+    QTest::newRow("macOS none present")
+        << DevicePlatform::MacOS << QStringList() << 16 << "/dev/cu.*";
+    QTest::newRow("macOS above the ports") << DevicePlatform::MacOS << mac << 17 << "";
+  }
+
+  void defaultDevicesOfEachPlatform() {
+    QFETCH(q5::DevicePlatform, platform);
+    QFETCH(QStringList, nodes);
+    QFETCH(int, port);
+    QFETCH(QString, device);
+    QCOMPARE(PortMap::defaultDevice(port, platform, nodes), device);
+  }
+
   void aRunDeviceWinsOverASavedOneWhichWinsOverTheDefault() {
     PortMap map;
     map.setSavedDevice(3, "/dev/ttyUSB7");
