@@ -335,6 +335,8 @@ void TMainForm::applyLanguage() {
   }
   const QHash<QString, QString>& captions = session_.captions();
   for (QWidget* window : windows()) applyCaptions(window, captions);
+  // The session's status: its caption, or what stops channel files from being used.
+  StatusText->setText(session_.shell.statusText());
   channel->setMessageTexts(session_.texts());
   if (commLog_) commLog_->applyLanguage();
   if (helpForm_) helpForm_->showGuide(session_.shell.languageNumber());
@@ -616,6 +618,9 @@ void TMainForm::FormShow() {
   if (std::exchange(languageHeld_, false)) applyLanguage();
   if (addmessageWindow_) addmessageWindow_->close();
   setToolButtonVisible(ToolButton12, session_.shell.factoryEnabled());
+  // The status bar says it too (Session): a code page no channel file can use.
+  if (const QString notice = channelFileCodePageNotice(session_); !notice.isEmpty())
+    qWarning("%s", qPrintable(notice));
   // The windows take their sizes for the loaded language once they have been laid out.
   QTimer::singleShot(0, this, &TMainForm::arrangeStartWindows);
 }

@@ -1,5 +1,6 @@
 #include <sys/resource.h>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -73,6 +74,17 @@ class MainFormTest : public QObject {
     QCOMPARE(form().windowTitle(), QString("SKIF"));
     QVERIFY(form().N5->isChecked());
     QVERIFY(!form().ToolButton12->isVisible());
+  }
+
+  // A code page that no channel file can use is said in the status bar at start, before a save.
+  void aCodePageThatChannelFilesCannotUseIsToldAtStart() {
+    bench_ = std::make_unique<test::MainWindowBench>('.', false);
+    QVERIFY(
+        bench_->start("[Open]\r\nlang=2\r\ncodepage=50000\r\n"
+                      "[List]\r\nlistcount=1\r\ncombo0=400-470MHz\r\nlistnow=0\r\n"));
+    const QString status = form().StatusText->text();
+    QVERIFY2(status.startsWith("Channel files cannot be opened or saved: code page 50000"),
+             qPrintable(status));
   }
 
   // The channel window's editors, keys and buttons reach the channel editor; what the editor

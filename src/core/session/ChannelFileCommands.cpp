@@ -154,6 +154,12 @@ Done checkChannelFileSave(const Session& session, const QString& path) {
   return Done();
 }
 
+QString channelFileCodePageNotice(const Session& session) {
+  const Done codePage = checkChannelFileCodePage(session.shell.codePage());
+  if (codePage.ok()) return {};
+  return codePage.problem().within(wording(Wording::ChannelFilesNotUsable)).text();
+}
+
 Done saveChannelFile(Session& session, const QString& path) {
   commitFrequencyEditor(session);
   const Done checked = checkChannelFileSave(session, path);

@@ -33,6 +33,11 @@ ChannelFileContents collectChannelFile(const Session& session);
 // channel file.
 Done checkChannelFileSave(const Session& session, const QString& path);
 
+// What start-up says when no channel file can be opened or saved in the settings file's code
+// page (one this system cannot convert, or one that does not write plain lines): the reason and
+// how to choose another. Empty when channel files can be used.
+QString channelFileCodePageNotice(const Session& session);
+
 // Save: writes the screen's contents to path in the settings file's code page. The file is
 // written beside the target and then put in its place (saveFileSafely), so a failed save leaves
 // an existing file as it was; an existing file is replaced without a question. A path that is a

@@ -3,6 +3,7 @@
 #include "controls/SystemLocale.h"
 #include "lang/CaptionTable.h"
 #include "lang/ChannelWords.h"
+#include "session/ChannelFileCommands.h"
 #include "session/ServiceProcedures.h"
 #include "settings/ShellSettings.h"
 
@@ -74,7 +75,10 @@ void Session::applyLanguage(const LanguageTable& loaded) {
 
   for (int column = 0; column < ChannelTable::kColumns; ++column)
     channels.setCell(column, 0, caption(gridHeaderCaptionKey(column)));
-  shell.setStatusText(caption(mainStatusCaptionKey()));
+  // A code page that no channel file can use stands in the status bar from the start, rather
+  // than waiting for the first save.
+  const QString codePageNotice = channelFileCodePageNotice(*this);
+  shell.setStatusText(codePageNotice.isEmpty() ? caption(mainStatusCaptionKey()) : codePageNotice);
   deviceInfo.setStatusLine(texts_.text(kAdministratorLabelText), shell.AdministratorName());
 
   functions.rebuildLanguageLists(functionListsOf(texts_));

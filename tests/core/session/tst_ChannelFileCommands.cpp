@@ -479,6 +479,33 @@ class ChannelFileCommandsTest : public QObject {
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"file.tr19"});
   }
 
+  void startUpNoticesACodePageThatChannelFilesCannotUse_data() {
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QString>("notice");
+    const QString advice =
+        " Set \"codepage\" in the [Open] section of the settings file to 936, "
+        "1252 or 65001.";
+    QTest::newRow("GBK") << 936 << "";
+    QTest::newRow("Western") << 1252 << "";
+    QTest::newRow("UTF-8") << 65001 << "";
+    QTest::newRow("no converter")
+        << 99999
+        << "Channel files cannot be opened or saved: code page 99999 (the \"codepage\" setting) "
+           "cannot be converted on this system." +
+               advice;
+    QTest::newRow("UTF-16")
+        << 1200
+        << "Channel files cannot be opened or saved: code page 1200 (windows-1200) "
+           "does not write plain text lines." +
+               advice;
+  }
+  void startUpNoticesACodePageThatChannelFilesCannotUse() {
+    QFETCH(int, codePage);
+    QFETCH(QString, notice);
+    Program program(2, {"400-470MHz"}, codePage);
+    QCOMPARE(channelFileCodePageNotice(program.session), notice);
+  }
+
   void aFailedWriteNamesTheReasonAndKeepsTheFile() {
     QTemporaryDir dir;
     const QString path = fileHolding(dir, "old contents\r\n");
