@@ -26,8 +26,8 @@ std::optional<T> ifHeld(const RadioImage& image, quint16 address, Decode decode)
   return decode(image.bytes(address));
 }
 
-RadioIdentity identityOf(const RadioImage& image) {
-  RadioIdentity id;
+IdentityValues identityOf(const RadioImage& image) {
+  IdentityValues id;
   id.model = ifHeld<int>(image, ModelIdBlock, modelIndexFromBlock);
   id.band = ifHeld<QString>(image, BandBlock, bandTextFromBlock);
   id.salesDate = ifHeld<QString>(image, SalesDateBlock, dateFromBlock);
@@ -73,7 +73,7 @@ Encoded bandBlockOf(const QString& band) {
 
 }  // namespace
 
-bool RadioIdentity::operator==(const RadioIdentity& o) const {
+bool IdentityValues::operator==(const IdentityValues& o) const {
   return model == o.model && band == o.band && salesDate == o.salesDate &&
          factoryDate == o.factoryDate && administrator == o.administrator && userName == o.userName;
 }
@@ -99,7 +99,7 @@ Codeplug codeplugOf(const RadioImage& image, const CodeplugLists& lists) {
 
 Result<RadioImage> imageOf(const Codeplug& codeplug) {
   ImageEncoding image;
-  const RadioIdentity& id = codeplug.identity;
+  const IdentityValues& id = codeplug.identity;
   image.putIfGiven(SalesDateBlock, id.salesDate, dateBlockOf);
   image.putIfGiven(AdministratorBlock, id.administrator, nameBlock);
   image.putIfGiven(FactoryDateBlock, id.factoryDate, dateBlockOf);

@@ -14,7 +14,7 @@ namespace q5 {
 
 // Who and what a radio is, as its identification blocks hold it; a part is empty (nullopt) when
 // the image does not hold its block.
-struct RadioIdentity {
+struct IdentityValues {
   std::optional<int> model;          // the model index, -1 for an identifier no model has
   std::optional<QString> band;       // "400-470MHz", or UnprogrammedBand
   std::optional<QString> salesDate;  // "yyyy-MM-dd  hh:mm:ss", as dateFromBlock shows it
@@ -22,8 +22,8 @@ struct RadioIdentity {
   std::optional<QString> administrator;
   std::optional<QString> userName;
 
-  bool operator==(const RadioIdentity& other) const;
-  bool operator!=(const RadioIdentity& other) const { return !(*this == other); }
+  bool operator==(const IdentityValues& other) const;
+  bool operator!=(const IdentityValues& other) const { return !(*this == other); }
 };
 
 // The radio's editable contents as values: its 16 channels, the function settings, the rental
@@ -34,7 +34,7 @@ struct Codeplug {
   Channels channels;
   std::optional<SettingsValues> settings;
   std::optional<RentalDtmfValues> rental;
-  RadioIdentity identity;
+  IdentityValues identity;
 
   bool operator==(const Codeplug& other) const;
   bool operator!=(const Codeplug& other) const { return !(*this == other); }
