@@ -176,6 +176,8 @@ VerbRun::VerbRun(const QString& verb, const QString& description, Radio radio)
                         traceOption_, settingsOption_});
   } else if (radio == Radio::FilesOnly) {
     parser_.addOptions({languageOption_, settingsOption_});
+  } else if (radio == Radio::PortsOnly) {
+    parser_.addOption(settingsOption_);
   }
 }
 
@@ -287,7 +289,8 @@ bool VerbRun::startSession() {
   ShellSettings settings = read.settings;
   const bool radio = radio_ == Radio::Used;
   if (radio && parser_.isSet(singlePortOption_)) settings.singlePortModeCopy = 1;
-  if (parser_.isSet(languageOption_)) {
+  const bool takesLanguage = radio_ == Radio::Used || radio_ == Radio::FilesOnly;
+  if (takesLanguage && parser_.isSet(languageOption_)) {
     bool isNumber = false;
     const int language = parser_.value(languageOption_).toInt(&isNumber);
     if (!isNumber || languageBaseName(language).isEmpty()) {
