@@ -531,7 +531,8 @@ std::optional<QList<FleetTarget>> VerbRun::fleetTargets() {
       badUsage(QStringLiteral("--ports all and --port exclude each other"));
       return std::nullopt;
     }
-    for (const PortState& state : probeAllPorts(session_->shell.portMap(), session_->ports())) {
+    const QList<PortState> states = probeAllPorts(session_->shell.portMap(), session_->ports());
+    for (const PortState& state : states) {
       if (!state.ok) continue;
       // Two port numbers may name one line: it is talked to once, on the first.
       const auto same = std::find_if(targets.cbegin(), targets.cend(), [&](const FleetTarget& t) {
@@ -547,7 +548,9 @@ std::optional<QList<FleetTarget>> VerbRun::fleetTargets() {
                              true};
     }
     if (targets.isEmpty()) {
-      stop(ExitExchangeFailed, QStringLiteral("--ports all: no port can be opened"));
+      stop(ExitPortFailed, QStringLiteral("--ports all: no port can be opened"));
+      for (const PortState& state : states) printNote(portLine(state));
+      document_.insert("ports", portsJson(states));
       return std::nullopt;
     }
     return targets;

@@ -20,7 +20,7 @@ QString missingDevice(int port) {
 
 }  // namespace
 
-// q5ctl ports.
+// q5ctl ports, and what --ports all says when no port opens.
 class Q5ctlPortsTest : public QObject {
   Q_OBJECT
  private slots:
@@ -110,6 +110,41 @@ class Q5ctlPortsTest : public QObject {
     QCOMPARE(outcome.exitCode, 2);
     QVERIFY2(outcome.err.contains(said), qPrintable(outcome.err));
     QVERIFY(outcome.out.isEmpty());
+  }
+
+  // --ports all where no port opens: the port failure's exit code, and each port's reason as
+  // q5ctl ports gives it, before any radio is talked to.
+  void everyPortWithoutOneThatOpensGivesEachReason_data() {
+    QTest::addColumn<bool>("json");
+    QTest::newRow("text") << false;
+    QTest::newRow("--json") << true;
+  }
+  void everyPortWithoutOneThatOpensGivesEachReason() {
+    QFETCH(bool, json);
+    QVERIFY(writePortsSettings(0, QString()));
+    const QStringList jsonOption = json ? QStringList{"--json"} : QStringList{};
+
+    const Outcome outcome = bench_.run(
+        QStringList{"read", "-o", bench_.filePath("{port}.tr19"), "--ports", "all"} + jsonOption);
+    QCOMPARE(outcome.exitCode, 3);
+    QStringList lines = outcome.err.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 17);
+    QCOMPARE(lines.takeFirst(), QString("q5ctl: --ports all: no port can be opened"));
+    for (int port = 1; port <= 16; ++port) {
+      const QString expected = QString("q5ctl: %1  %2  not present: %2 does not exist: ")
+                                   .arg(port)
+                                   .arg(missingDevice(port));
+      QVERIFY2(lines.at(port - 1).startsWith(expected), qPrintable(lines.at(port - 1)));
+    }
+    if (!json) {
+      QVERIFY(outcome.out.isEmpty());
+      return;
+    }
+    const QJsonObject document = QJsonDocument::fromJson(outcome.outBytes).object();
+    QCOMPARE(document.value("exitCode").toInt(), 3);
+    const QJsonArray ports = document.value("ports").toArray();
+    QCOMPARE(ports.size(), 16);
+    QCOMPARE(ports.at(15).toObject().value("failure").toString(), QString("missing"));
   }
 
  private:
