@@ -16,6 +16,7 @@
 #include "edit/FunctionSettings.h"
 #include "file/BackupFile.h"
 #include "io/PathCheck.h"
+#include "io/StandardStreams.h"
 #include "lang/LanguageFile.h"
 #include "link/PortMap.h"
 #include "link/PortProbe.h"
@@ -382,11 +383,11 @@ bool VerbRun::openChannelFileInput(const QString& path) {
   // The main window says nothing of a file that Open leaves alone; here it is refused, with the
   // line that stops it.
   if (!opened->applied()) {
-    return badUsage(
-        QStringLiteral("%1 %2: %3").arg(path, opened->leftAlone->where, opened->leftAlone->what));
+    return badUsage(QStringLiteral("%1 %2: %3")
+                        .arg(shownPath(path), opened->leftAlone->where, opened->leftAlone->what));
   }
   if (!opened->commandLineNote.isEmpty())
-    printWarning(QStringLiteral("%1: %2").arg(path, opened->commandLineNote));
+    printWarning(QStringLiteral("%1: %2").arg(shownPath(path), opened->commandLineNote));
   return true;
 }
 
