@@ -45,9 +45,11 @@ _q5ctl_cached() {
 # Offers those of the words that start with the word being completed.
 _q5ctl_offer() { mapfile -t COMPREPLY < <(compgen -W "$1" -- "$cur"); }
 
-# Port numbers 1 to 16 and the serial devices present, stable names first.
+# Port numbers 1 to 16 and the serial devices present, stable names first; for "ports", whose
+# --port adds a device to the port numbers it lists anyway, the devices only.
 _q5ctl_ports() {
-    local candidates=({1..16}) pattern device
+    local candidates=() pattern device
+    [[ $1 == ports ]] || candidates=({1..16})
     for pattern in /dev/serial/by-id/* /dev/ttyUSB* /dev/ttyACM* /dev/ttyS* /dev/cu.*; do
         for device in $pattern; do
             [[ -e $device ]] && candidates+=("$device")
@@ -91,7 +93,7 @@ _q5ctl() {
     fi
 
     case $prev in
-        --port) _q5ctl_ports; return ;;
+        --port) _q5ctl_ports "$verb"; return ;;
         --ports) _q5ctl_offer "all"; return ;;
         --lang) _q5ctl_offer "1 2 3"; return ;;
         --format) _q5ctl_offer "csv pdf"; return ;;

@@ -6,6 +6,7 @@
 
 #include "VerbRun.h"
 #include "file/ChannelComparison.h"
+#include "io/StandardStreams.h"
 #include "lang/LanguageFile.h"
 #include "session/ChannelSetLoading.h"
 #include "session/Session.h"
@@ -70,7 +71,7 @@ QJsonArray differencesJson(const QList<ChannelDifference>& differences, const Di
 
 // A side's name in the lines on stderr.
 QString sideName(const QString& path) {
-  return isStandardInput(path) ? QStringLiteral("standard input") : QFileInfo(path).fileName();
+  return shownPath(path, FileUse::Read, QFileInfo(path).fileName());
 }
 
 }  // namespace

@@ -61,4 +61,41 @@ QJsonObject tallyJson(const FleetTally& tally) {
   return {{"succeeded", tally.succeeded}, {"failed", tally.failed}, {"absent", tally.absent}};
 }
 
+namespace {
+
+QJsonValue orNull(const QString& text) {
+  return text.isEmpty() ? QJsonValue() : QJsonValue(text);
+}
+
+QJsonValue failureJson(PortFailure failure) {
+  switch (failure) {
+    case PortFailure::None:
+      break;
+    case PortFailure::Missing:
+      return "missing";
+    case PortFailure::AccessDenied:
+      return "refused";
+    case PortFailure::InUse:
+      return "inUse";
+    case PortFailure::Other:
+      return "other";
+  }
+  return QJsonValue();
+}
+
+}  // namespace
+
+QJsonArray portsJson(const QList<PortState>& states) {
+  QJsonArray ports;
+  for (const PortState& state : states) {
+    ports.append(QJsonObject{{"port", state.port == 0 ? QJsonValue() : QJsonValue(state.port)},
+                             {"device", state.device},
+                             {"stableName", orNull(state.stableName)},
+                             {"opens", state.ok},
+                             {"failure", failureJson(state.failure)},
+                             {"reason", state.ok ? QJsonValue() : QJsonValue(state.reason)}});
+  }
+  return ports;
+}
+
 }  // namespace q5::cli

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 
 #include "fleet/FleetReport.h"
+#include "link/PortSurvey.h"
 #include "protocol/ExchangeRun.h"
 
 namespace q5 {
@@ -34,6 +35,11 @@ QJsonObject radioJson(const RadioRecord& record);
 
 // A fleet's counts: succeeded, failed, absent.
 QJsonObject tallyJson(const FleetTally& tally);
+
+// Probed ports as q5ctl ports lists them: each one's port (null for a device given with --port),
+// device, stableName, opens, failure ("missing", "refused", "inUse", "other") and reason (null
+// when it opens).
+QJsonArray portsJson(const QList<PortState>& states);
 
 }  // namespace cli
 }  // namespace q5

@@ -3,6 +3,7 @@
 #include "JsonOutput.h"
 #include "VerbRun.h"
 #include "file/BackupFile.h"
+#include "io/StandardStreams.h"
 #include "session/BackupRestore.h"
 #include "session/Session.h"
 
@@ -60,7 +61,7 @@ int runRestore(const QStringList& arguments) {
   const BackupHeader& header = backup.header;
   if (!run.session().shell.modelList.entries().contains(header.model)) {
     run.badUsage(QStringLiteral("%1: the backup's model \"%2\" is none this program serves")
-                     .arg(path, header.model));
+                     .arg(shownPath(path), header.model));
     return run.finish(run.exitCode());
   }
   RestoreOptions options;

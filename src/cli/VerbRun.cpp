@@ -15,6 +15,7 @@
 #include "edit/FunctionSettings.h"
 #include "file/BackupFile.h"
 #include "io/PathCheck.h"
+#include "io/StandardStreams.h"
 #include "lang/LanguageFile.h"
 #include "link/PortMap.h"
 #include "link/PortProbe.h"
@@ -170,6 +171,8 @@ VerbRun::VerbRun(const QString& verb, const QString& description, Radio radio)
                         traceOption_, settingsOption_});
   } else if (radio == Radio::FilesOnly) {
     parser_.addOptions({languageOption_, settingsOption_});
+  } else if (radio == Radio::PortsOnly) {
+    parser_.addOption(settingsOption_);
   }
 }
 
@@ -281,7 +284,8 @@ bool VerbRun::startSession() {
   ShellSettings settings = read.settings;
   const bool radio = radio_ == Radio::Used;
   if (radio && parser_.isSet(singlePortOption_)) settings.singlePortModeCopy = 1;
-  if (parser_.isSet(languageOption_)) {
+  const bool takesLanguage = radio_ == Radio::Used || radio_ == Radio::FilesOnly;
+  if (takesLanguage && parser_.isSet(languageOption_)) {
     bool isNumber = false;
     const int language = parser_.value(languageOption_).toInt(&isNumber);
     if (!isNumber || languageBaseName(language).isEmpty()) {
@@ -373,11 +377,11 @@ bool VerbRun::openChannelFileInput(const QString& path) {
   // The main window says nothing of a file that Open leaves alone; here it is refused, with the
   // line that stops it.
   if (!opened->applied()) {
-    return badUsage(
-        QStringLiteral("%1 %2: %3").arg(path, opened->leftAlone->where, opened->leftAlone->what));
+    return badUsage(QStringLiteral("%1 %2: %3")
+                        .arg(shownPath(path), opened->leftAlone->where, opened->leftAlone->what));
   }
   if (!opened->commandLineNote.isEmpty())
-    printWarning(QStringLiteral("%1: %2").arg(path, opened->commandLineNote));
+    printWarning(QStringLiteral("%1: %2").arg(shownPath(path), opened->commandLineNote));
   return true;
 }
 
@@ -522,7 +526,8 @@ std::optional<QList<FleetTarget>> VerbRun::fleetTargets() {
       badUsage(QStringLiteral("--ports all and --port exclude each other"));
       return std::nullopt;
     }
-    for (const PortState& state : probeAllPorts(session_->shell.portMap(), session_->ports())) {
+    const QList<PortState> states = probeAllPorts(session_->shell.portMap(), session_->ports());
+    for (const PortState& state : states) {
       if (!state.ok) continue;
       // Two port numbers may name one line: it is talked to once, on the first.
       const auto same = std::find_if(targets.cbegin(), targets.cend(), [&](const FleetTarget& t) {
@@ -538,7 +543,9 @@ std::optional<QList<FleetTarget>> VerbRun::fleetTargets() {
                              true};
     }
     if (targets.isEmpty()) {
-      stop(ExitExchangeFailed, QStringLiteral("--ports all: no port can be opened"));
+      stop(ExitPortFailed, QStringLiteral("--ports all: no port can be opened"));
+      for (const PortState& state : states) printNote(portLine(state));
+      document_.insert("ports", portsJson(states));
       return std::nullopt;
     }
     return targets;

@@ -18,6 +18,7 @@
 namespace q5 {
 
 class Session;
+struct PortState;
 
 namespace cli {
 
@@ -46,8 +47,9 @@ class VerbRun {
  public:
   // Whether the verb talks to the radio: only then does it take the options of the port, the
   // password and the trace. A verb that reads channel files without a radio (FilesOnly) takes
-  // the language and the settings file, which say how the files are read.
-  enum class Radio { Used, NotUsed, FilesOnly };
+  // the language and the settings file, which say how the files are read. A verb that looks at
+  // the ports without a radio (PortsOnly) takes the settings file, which maps the port numbers.
+  enum class Radio { Used, NotUsed, FilesOnly, PortsOnly };
 
   VerbRun(const QString& verb, const QString& description, Radio radio = Radio::Used);
   ~VerbRun();
@@ -189,6 +191,11 @@ class VerbRun {
 // The device information on stdout: model, band, administrator, sales and factory dates, user.
 void printDeviceInfo(Session& session);
 
+// A probed port on one line, as q5ctl ports lists it and --ports all explains it: the port
+// number ("-" for a device given with --port), the device, its stable name in parentheses, and
+// "ok" or the kind of failure and its reason.
+QString portLine(const PortState& state);
+
 int runRead(const QStringList& arguments);
 int runWrite(const QStringList& arguments);
 int runRestore(const QStringList& arguments);
@@ -198,6 +205,7 @@ int runBackups(const QStringList& arguments);
 int runExport(const QStringList& arguments);
 int runImport(const QStringList& arguments);
 int runDiff(const QStringList& arguments);
+int runPorts(const QStringList& arguments);
 
 }  // namespace cli
 }  // namespace q5

@@ -30,6 +30,7 @@ const char Usage[] =
     "  import -i FILE.csv -o FILE.tr19\n"
     "                       read a CSV channel list into a channel file\n"
     "  diff A B             print what differs between two channel files, backups or CSV lists\n"
+    "  ports                list every port number and serial device, and whether it opens now\n"
     "\n"
     "q5ctl VERB --help lists the options of a verb; q5ctl --version prints the version.\n";
 
@@ -61,6 +62,7 @@ int main(int argc, char* argv[]) {
   if (verb == QLatin1String("export")) return q5::cli::runExport(verbArguments);
   if (verb == QLatin1String("import")) return q5::cli::runImport(verbArguments);
   if (verb == QLatin1String("diff")) return q5::cli::runDiff(verbArguments);
+  if (verb == QLatin1String("ports")) return q5::cli::runPorts(verbArguments);
   if (verb == QLatin1String("-h") || verb == QLatin1String("--help")) {
     std::fputs(Usage, stdout);
     return q5::ExitSuccess;

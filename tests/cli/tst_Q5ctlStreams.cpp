@@ -124,6 +124,37 @@ class Q5ctlStreamsTest : public QObject {
     QCOMPARE(outcome.out, QString());
   }
 
+  // A file on standard input that is refused is named so, never "-".
+  void aBadFileOnStandardInputIsNamedSo_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("message");
+    const QByteArray noFile = "garbage\n";
+    QTest::newRow("write, no channel file")
+        << QStringList{"write", "-i", "-", "--port", "1"} << noFile
+        << "q5ctl: standard input line 1: not a channel file";
+    QTest::newRow("write, a channel file cut short")
+        << QStringList{"write", "-i", "-", "--port", "1"} << QByteArray("TARVOS MEMORY CHANNEL\r\n")
+        << "q5ctl: The channel file standard input was not opened";
+    QTest::newRow("restore") << QStringList{"restore", "-i", "-", "--port", "1"} << noFile
+                             << "q5ctl: standard input, line 1: this is no backup file";
+    QTest::newRow("import") << QStringList{"import", "-i", "-", "-o", "x.tr19"}
+                            << QByteArray("a,b\n\"x\n")
+                            << "q5ctl: The CSV file standard input was not read, line 2";
+    QTest::newRow("diff") << QStringList{"diff", "--stdin-kind", "q5backup", "-", "a.tr19"}
+                          << noFile << "q5ctl: standard input cannot be compared: standard input,";
+  }
+  void aBadFileOnStandardInputIsNamedSo() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, message);
+    const Outcome outcome = bench_.run(arguments, input);
+    QCOMPARE(outcome.exitCode, 2);
+    QVERIFY2(outcome.err.startsWith(message), qPrintable(outcome.err));
+    QVERIFY2(!outcome.err.contains("\"-\"") && !outcome.err.contains(" - "),
+             qPrintable(outcome.err));
+  }
+
   // --json gives one document, with its format, its fields and numbers as numbers.
   void jsonOfEachVerb_data() {
     QTest::addColumn<QStringList>("arguments");

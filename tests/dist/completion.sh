@@ -74,7 +74,7 @@ expect() {
   done
 }
 
-expect "q5ctl " read write restore info service backups export import diff --version
+expect "q5ctl " read write restore info service backups export import diff ports --version
 expect "q5ctl wr" write !read
 expect "q5ctl service " read adjust aging supply squelch modify !write
 expect "q5ctl read --p" --port= --ports= --password= !--trace
@@ -84,6 +84,8 @@ expect "q5ctl service modify --c" --class=
 expect "q5ctl read --port " 1 16 !17 !0
 expect "q5ctl read --port=1" 1 10 16 !2
 expect "q5ctl read --ports " all !1
+expect "q5ctl ports --" --port= --json --settings= !--ports= !--password=
+expect "q5ctl ports --port " !1 !16
 expect "q5ctl info --lang " 1 2 3
 expect "q5ctl export --format " csv pdf
 expect "q5ctl service modify --class " 0 3

@@ -12,6 +12,7 @@
 #include "base/Wording.h"
 #include "io/NamePart.h"
 #include "io/SafeFile.h"
+#include "io/StandardStreams.h"
 #include "radio/MemoryMap.h"
 
 namespace q5 {
@@ -465,7 +466,7 @@ Result<QString> saveNewBackup(const QString& dir, const Backup& backup) {
 }
 
 Result<Backup> loadBackup(const QString& path) {
-  const QString where = QDir::toNativeSeparators(path);
+  const QString where = shownPath(path, FileUse::Read, QDir::toNativeSeparators(path));
   const Result<QByteArray> bytes = readFileSafely(path, kMaxBackupFileBytes, [](qint64) {
     return wording(Wording::BackupTooLarge).arg(kMaxBackupFileBytes);
   });

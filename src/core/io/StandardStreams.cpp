@@ -29,6 +29,12 @@ bool namesStandardStream(const QString& path) {
   return dashNamesStreams && path == QLatin1String("-");
 }
 
+QString shownPath(const QString& path, FileUse use, const QString& shown) {
+  if (namesStandardStream(path))
+    return wording(use == FileUse::Read ? Wording::StandardInputName : Wording::StandardOutputName);
+  return shown.isEmpty() ? path : shown;
+}
+
 Result<QByteArray> readStandardInput(qint64 maxBytes) {
   if (inputRead) return *inputRead;
   QByteArray bytes;

@@ -15,6 +15,14 @@ void letDashNameStandardStreams(bool on);
 // Whether path is "-" and "-" names the standard streams.
 bool namesStandardStream(const QString& path);
 
+// Whether a file is read or saved, for the name of "-".
+enum class FileUse { Read, Saved };
+// How a message names a file: for "-" where it names the standard streams, "standard input" (a
+// file read) or "standard output" (a file saved); else `shown`, the path as the message gives it
+// (a file name, the system's separators), by default the path itself.
+QString shownPath(const QString& path, FileUse use = FileUse::Read,
+                  const QString& shown = QString());
+
 // Standard input to its end, of at most maxBytes bytes: reading stops one byte past the limit,
 // which the caller refuses as it refuses a larger file. Standard input is read once; a second
 // call gives the same bytes. The Problem carries the system's reason and names no place.

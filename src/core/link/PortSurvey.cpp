@@ -74,17 +74,44 @@ const QList<QPair<PortFailure, Wording>>& failureLines() {
   return lines;
 }
 
+PortState probeState(int port, const QString& device, PortFactory& factory, ProcessTable& processes,
+                     const QString& byIdFolder) {
+  const PortProbe probe = probePort(device, factory, processes);
+  PortState state{port, device, probe.ok(), probe.reason, probe.failure};
+  state.stableName = stableDeviceName(device, byIdFolder);
+  return state;
+}
+
 }  // namespace
 
+QString stableDeviceName(const QString& device, const QString& byIdFolder) {
+  const QString target = QFileInfo(device).canonicalFilePath();
+  if (target.isEmpty() || byIdFolder.isEmpty()) return QString();
+  const QDir links(byIdFolder);
+  const QStringList names =
+      links.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  for (const QString& name : names) {
+    const QFileInfo link(links.filePath(name));
+    if (link.isSymLink() && link.canonicalFilePath() == target) return link.filePath();
+  }
+  return QString();
+}
+
 QList<PortState> probeAllPorts(const PortMap& ports, PortFactory& factory,
-                               const QString& processRoot) {
+                               const QString& processRoot, const QString& byIdFolder) {
   QList<PortState> states;
   ProcessTable processes(processRoot);
-  for (int port = PortMap::kFirstPort; port <= PortMap::kLastPort; ++port) {
-    const QString device = ports.device(port);
-    const PortProbe probe = probePort(device, factory, processes);
-    states.append({port, device, probe.ok(), probe.reason, probe.failure});
-  }
+  for (int port = PortMap::kFirstPort; port <= PortMap::kLastPort; ++port)
+    states.append(probeState(port, ports.device(port), factory, processes, byIdFolder));
+  return states;
+}
+
+QList<PortState> probeDevices(const QStringList& devices, PortFactory& factory,
+                              const QString& processRoot, const QString& byIdFolder) {
+  QList<PortState> states;
+  ProcessTable processes(processRoot);
+  for (const QString& device : devices)
+    states.append(probeState(0, device, factory, processes, byIdFolder));
   return states;
 }
 

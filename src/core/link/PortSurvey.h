@@ -19,13 +19,30 @@ struct PortState {
   // Why it could not, in words the user can act on; empty when ok.
   QString reason;
   PortFailure failure = PortFailure::None;
+  // The device's link in the folder of stable names (stableDeviceName); empty when none leads
+  // to it.
+  QString stableName{};
 };
+
+// Where the system keeps a link for each serial adapter plugged in, named after the adapter
+// (maker, model, serial number): the name stays when the adapter gets another ttyUSB node.
+inline const QString kSerialByIdFolder = QStringLiteral("/dev/serial/by-id");
+
+// The device's stable name: the first link by name in byIdFolder that leads to it. Empty when
+// none does, or when the device does not exist.
+QString stableDeviceName(const QString& device, const QString& byIdFolder = kSerialByIdFolder);
 
 // Probes every port 1..16 in order by opening its device exclusively and closing it at once.
 // Nothing else changes: not the selected port, not the map. The processes that may take serial
-// devices (brltty, ModemManager) are looked up under processRoot.
+// devices (brltty, ModemManager) are looked up under processRoot, the stable names in
+// byIdFolder.
 QList<PortState> probeAllPorts(const PortMap& ports, PortFactory& factory,
-                               const QString& processRoot = QStringLiteral("/proc"));
+                               const QString& processRoot = QStringLiteral("/proc"),
+                               const QString& byIdFolder = kSerialByIdFolder);
+// Probes each device as probeAllPorts probes a port's; no port number stands for them (0).
+QList<PortState> probeDevices(const QStringList& devices, PortFactory& factory,
+                              const QString& processRoot = QStringLiteral("/proc"),
+                              const QString& byIdFolder = kSerialByIdFolder);
 
 // The caption of a port's radio button: "COM1", followed by its device where port numbers stand
 // for device names ("COM1  ttyUSB0", "COM2  pts/3"). A long device name is shortened in its

@@ -4,6 +4,7 @@
 #include "file/CodePage.h"
 #include "io/PathCheck.h"
 #include "io/SafeFile.h"
+#include "io/StandardStreams.h"
 
 #include <QByteArrayList>
 #include <QStringDecoder>
@@ -161,11 +162,12 @@ Result<CalibrationTexts> parseServiceFile(const QByteArray& bytes, int codePage)
 }
 
 Done checkServiceFileSave(const QString& path, int codePage) {
+  const QString shown = shownPath(path, FileUse::Saved);
   const Done where = checkOutputFile(path);
-  if (!where.ok()) return where.problem().within(wording(Wording::PathCannotBeWritten).arg(path));
+  if (!where.ok()) return where.problem().within(wording(Wording::PathCannotBeWritten).arg(shown));
   const Done writable = checkCodePage(codePage);
   if (!writable.ok()) {
-    return Problem(wording(Wording::PathCannotBeWrittenBecause).arg(path, writable.problem().what),
+    return Problem(wording(Wording::PathCannotBeWrittenBecause).arg(shown, writable.problem().what),
                    {}, writable.problem().advice);
   }
   return Done();
@@ -175,18 +177,23 @@ Done saveServiceFile(const QString& path, const CalibrationTexts& texts, int cod
   const Result<QByteArray> bytes = composeServiceFile(texts, codePage);
   if (!bytes.ok()) return bytes.problem();
   const Done saved = saveFileSafely(path, *bytes);
-  if (!saved.ok()) return saved.problem().within(wording(Wording::PathCannotBeWritten).arg(path));
+  if (!saved.ok()) {
+    return saved.problem().within(
+        wording(Wording::PathCannotBeWritten).arg(shownPath(path, FileUse::Saved)));
+  }
   return Done();
 }
 
 Result<CalibrationTexts> loadServiceFile(const QString& path, int codePage) {
-  const QString unreadable = wording(Wording::PathCannotBeRead).arg(path);
-  const Result<QByteArray> bytes = readFileSafely(path, kMaxServiceFileBytes, [&path](qint64 size) {
-    return wording(Wording::ServiceFileTooLong).arg(path, QString::number(size));
-  });
+  const QString shown = shownPath(path);
+  const QString unreadable = wording(Wording::PathCannotBeRead).arg(shown);
+  const Result<QByteArray> bytes =
+      readFileSafely(path, kMaxServiceFileBytes, [&shown](qint64 size) {
+        return wording(Wording::ServiceFileTooLong).arg(shown, QString::number(size));
+      });
   if (!bytes) return bytes.problem().within(unreadable);
   const Result<CalibrationTexts> texts = parseServiceFile(*bytes, codePage);
-  if (!texts.ok()) return texts.problem().within(path);
+  if (!texts.ok()) return texts.problem().within(shown);
   return texts;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/Wording.h"
+#include "io/StandardStreams.h"
 #include "radio/HeldBlocks.h"
 #include "radio/MemoryMap.h"
 #include "session/ImageBinding.h"
@@ -33,10 +34,12 @@ Result<BackupToRestore> loadBackupToRestore(const QString& path, bool edited) {
   Result<Backup> loaded = loadBackup(path);
   if (!loaded) return loaded.problem();
   BackupToRestore restore{std::move(loaded.value()), QString()};
-  const QString where = QDir::toNativeSeparators(path);
+  const QString where = shownPath(path, FileUse::Read, QDir::toNativeSeparators(path));
   const BlockDigest digest = restore.backup.digest;
-  if (digest == BlockDigest::Missing)
-    restore.warning = wording(Wording::BackupNoDigest).arg(QFileInfo(path).fileName());
+  if (digest == BlockDigest::Missing) {
+    restore.warning = wording(Wording::BackupNoDigest)
+                          .arg(shownPath(path, FileUse::Read, QFileInfo(path).fileName()));
+  }
   if (digest == BlockDigest::Differs && !edited) {
     return Problem(wording(Wording::BackupEdited), where, wording(Wording::BackupEditedAdvice));
   }

@@ -6,6 +6,7 @@
 #include "base/Wording.h"
 #include "io/PathCheck.h"
 #include "io/SafeFile.h"
+#include "io/StandardStreams.h"
 #include "lang/CaptionTable.h"
 #include "lang/ChannelWords.h"
 #include "radio/SettingTable.h"
@@ -15,25 +16,27 @@ namespace q5 {
 
 namespace {
 
-QString quotedPath(const QString& path) {
+// The file as the messages name it: quoted, or standard input or output as it is.
+QString quotedPath(const QString& path, FileUse use) {
+  if (namesStandardStream(path)) return shownPath(path, use);
   return QLatin1Char('"') + path + QLatin1Char('"');
 }
 
 // Every message of an Open that changed nothing starts so.
 QString notOpenedHead(const QString& path) {
-  return wording(Wording::ChannelFileNotOpened).arg(quotedPath(path));
+  return wording(Wording::ChannelFileNotOpened).arg(quotedPath(path, FileUse::Read));
 }
 
 // The file could not be read, for what is wrong at `line` (0 for the file as a whole).
 Problem notOpened(const QString& path, int line, const Problem& problem) {
   if (line <= 0) return Problem(problem.what, notOpenedHead(path));
-  return Problem(
-      problem.what,
-      wording(Wording::ChannelFileNotOpenedAtLine).arg(quotedPath(path), QString::number(line)));
+  return Problem(problem.what, wording(Wording::ChannelFileNotOpenedAtLine)
+                                   .arg(quotedPath(path, FileUse::Read), QString::number(line)));
 }
 
 Problem notSaved(const QString& path, const Problem& problem) {
-  return problem.within(wording(Wording::ChannelFileNotSaved).arg(quotedPath(path)));
+  return problem.within(
+      wording(Wording::ChannelFileNotSaved).arg(quotedPath(path, FileUse::Saved)));
 }
 
 bool modelMatches(const Session& session, const ChannelFileContents& contents) {
@@ -146,7 +149,7 @@ ChannelFileContents collectChannelFile(const Session& session) {
 }
 
 Done checkChannelFileSave(const Session& session, const QString& path) {
-  const QString head = wording(Wording::ChannelFileNotSaved).arg(quotedPath(path));
+  const QString head = wording(Wording::ChannelFileNotSaved).arg(quotedPath(path, FileUse::Saved));
   const Done where = checkOutputFile(path);
   if (!where.ok()) return where.problem().within(head);
   const Done codePage = checkChannelFileCodePage(session.shell.codePage());

@@ -6,6 +6,7 @@
 
 #include "base/Wording.h"
 #include "file/BackupFile.h"
+#include "io/StandardStreams.h"
 #include "lang/ChannelWords.h"
 #include "lang/LanguageFile.h"
 #include "protocol/FailureText.h"
@@ -144,7 +145,7 @@ Result<ChannelSet> loadChannelSet(const Session& like, const QString& path, int 
 
 Result<ChannelSet> loadChannelSet(const Session& like, const QString& path, const QString& kind,
                                   int wordsLanguage) {
-  const QString name = QFileInfo(path).fileName();
+  const QString name = shownPath(path, FileUse::Read, QFileInfo(path).fileName());
   const auto refused = [&](const Problem& problem) {
     return Problem(wording(Wording::CompareNotRead).arg(name, problem.text()));
   };

@@ -6,6 +6,7 @@
 #include "base/Wording.h"
 #include "io/PathCheck.h"
 #include "io/SafeFile.h"
+#include "io/StandardStreams.h"
 #include "session/ChannelFileCommands.h"
 #include "session/Session.h"
 
@@ -30,7 +31,7 @@ Channels channelsOf(const Session& session) {
 
 Result<int> exportCsvFile(Session& session, const QString& path) {
   commitFrequencyEditor(session);
-  const QString head = wording(Wording::CsvNotWritten).arg(path);
+  const QString head = wording(Wording::CsvNotWritten).arg(shownPath(path, FileUse::Saved));
   const Done where = checkOutputFile(path);
   if (!where.ok()) return where.problem().within(head);
   const Channels channels = channelsOf(session);
@@ -49,7 +50,7 @@ Result<CsvImportPlan> planCsvFile(Session& session, const QString& path) {
 
 Result<CsvImportPlan> planCsvFile(const Session& session, const QString& path,
                                   const Channels& current) {
-  const QString head = wording(Wording::CsvNotRead).arg(path);
+  const QString head = wording(Wording::CsvNotRead).arg(shownPath(path));
   const Result<QByteArray> bytes = readFileSafely(
       path, kMaxCsvBytes, [](qint64) { return wording(Wording::CsvTooLarge).arg(kMaxCsvBytes); });
   if (!bytes) return bytes.problem().within(head);

@@ -8,6 +8,27 @@ using q5::PortFailure;
 using q5::PortMap;
 using q5::PortState;
 
+namespace {
+
+// A device folder as udev lays it out: nodes, a link of the user's own to one of them, and
+// by-id links leading to them through "..", one of them dangling.
+bool makeByIdFolder(const QString& path) {
+  const QDir dev(path);
+  bool made = dev.mkdir("by-id");
+  for (const char* node : {"ttyUSB0", "ttyUSB1", "ttyUSB2"})
+    made = made && QFile(dev.filePath(node)).open(QIODevice::WriteOnly);
+  const QList<std::pair<const char*, const char*>> links{
+      {"cable", "ttyUSB0"},
+      {"by-id/usb-FTDI_FT232R_A50285BI-if00-port0", "../ttyUSB0"},
+      {"by-id/usb-Prolific_2-if00-port0", "../ttyUSB1"},
+      {"by-id/usb-Prolific_1-if00-port0", "../ttyUSB1"},
+      {"by-id/usb-gone-if00-port0", "../ttyUSB9"}};
+  for (const auto& [link, target] : links) made = made && QFile::link(target, dev.filePath(link));
+  return made;
+}
+
+}  // namespace
+
 class PortSurveyTest : public QObject {
   Q_OBJECT
  private slots:
@@ -144,6 +165,56 @@ class PortSurveyTest : public QObject {
     PortMap map;
     map.setSavedDevice(6, device);
     QVERIFY(q5::unmappedDevices(map, {link}).isEmpty());
+  }
+
+  // A device's stable name is the link of the by-id folder that leads to it (the first by
+  // name), also when the device is given through a link of its own.
+  void stableNamesAreTheLinksLeadingToTheDevice_data() {
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("stableName");
+    QTest::newRow("linked") << "ttyUSB0"
+                            << "usb-FTDI_FT232R_A50285BI-if00-port0";
+    QTest::newRow("two links") << "ttyUSB1"
+                               << "usb-Prolific_1-if00-port0";
+    QTest::newRow("through a link of its own") << "cable"
+                                               << "usb-FTDI_FT232R_A50285BI-if00-port0";
+    QTest::newRow("no link leads to it") << "ttyUSB2"
+                                         << "";
+    QTest::newRow("does not exist, its link dangles") << "ttyUSB9"
+                                                      << "";
+  }
+  void stableNamesAreTheLinksLeadingToTheDevice() {
+    QFETCH(QString, device);
+    QFETCH(QString, stableName);
+    QTemporaryDir dev;
+    QVERIFY(dev.isValid() && makeByIdFolder(dev.path()));
+    const QString expected = stableName.isEmpty() ? QString() : dev.filePath("by-id/" + stableName);
+    QCOMPARE(q5::stableDeviceName(dev.filePath(device), dev.filePath("by-id")), expected);
+  }
+
+  void surveysGiveStableNamesOfPortsAndDevices() {
+    QTemporaryDir dev;
+    QVERIFY(dev.isValid() && makeByIdFolder(dev.path()));
+    PortMap map;
+    map.setRunDevice(3, dev.filePath("ttyUSB0"));
+    MemoryPortFactory ports;
+    ports.addDevice(dev.filePath("ttyUSB0"));
+    const QString byId = dev.filePath("by-id");
+
+    const QList<PortState> states = q5::probeAllPorts(map, ports, "/proc", byId);
+    QCOMPARE(states.at(2).stableName, dev.filePath("by-id/usb-FTDI_FT232R_A50285BI-if00-port0"));
+    QVERIFY(states.at(2).ok);
+    QVERIFY(states.at(0).stableName.isEmpty());
+
+    const QList<PortState> devices =
+        q5::probeDevices({dev.filePath("ttyUSB1"), "/nonexistent/tty"}, ports, "/proc", byId);
+    QCOMPARE(devices.size(), 2);
+    QCOMPARE(devices.at(0).port, 0);
+    QCOMPARE(devices.at(0).stableName, dev.filePath("by-id/usb-Prolific_1-if00-port0"));
+    // The memory factory has no such device, whatever the folder holds.
+    QCOMPARE(devices.at(0).failure, PortFailure::Missing);
+    QCOMPARE(devices.at(1).device, QString("/nonexistent/tty"));
+    QVERIFY(devices.at(1).stableName.isEmpty());
   }
 
   void aChosenDeviceIsKeptForThePort() {
