@@ -173,12 +173,25 @@ Done writeChannelSheetPdf(const ChannelSheetData& sheet, const QString& path) {
   return writePdfOnPaper(sheet, path, QPageSize(channelSheetPaper()));
 }
 
+namespace {
+
+bool printsToPdfFile(const QPrinter& printer) {
+  return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+}
+
+}  // namespace
+
 Done printChannelSheet(const ChannelSheetData& sheet, QPrinter& printer) {
-  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+  if (printsToPdfFile(printer))
     return writePdfOnPaper(sheet, printer.outputFileName(), printer.pageLayout().pageSize());
   if (!paintChannelSheet(sheet, printer))
     return Problem(wording(Wording::SheetNotWritten).arg(printer.printerName()));
   return {};
+}
+
+QString sheetPrintedText(const QPrinter& printer) {
+  if (!printsToPdfFile(printer)) return wording(Wording::SheetPrinted);
+  return wording(Wording::SheetSaved).arg(QDir::toNativeSeparators(printer.outputFileName()));
 }
 
 }  // namespace q5

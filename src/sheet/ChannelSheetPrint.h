@@ -35,5 +35,8 @@ Done writeChannelSheetPdf(const ChannelSheetData& sheet, const QString& path);
 // Prints the sheet as the print dialog set the printer up. Where the dialog chose to print to a
 // PDF file, the file is written as writeChannelSheetPdf writes it, on the paper chosen.
 Done printChannelSheet(const ChannelSheetData& sheet, QPrinter& printer);
+// What the status bar says once printChannelSheet has printed: where the file went, when the
+// dialog printed to a PDF file, else that the sheet went to the printer.
+QString sheetPrintedText(const QPrinter& printer);
 
 }  // namespace q5

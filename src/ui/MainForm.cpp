@@ -555,7 +555,7 @@ void TMainForm::printSheet() {
   const Done printed =
       printChannelSheet(channelSheetOf(session_, QDateTime::currentDateTime()), printer);
   if (!printed) return showFileProblem(printed.problem());
-  StatusText->setText(wording(Wording::SheetPrinted));
+  StatusText->setText(sheetPrintedText(printer));
 }
 
 void TMainForm::exportSheetPdf() {

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -178,6 +179,18 @@ class ChannelSheetPrintTest : public QObject {
              qPrintable(info));
     const QString text = popplerOutput("pdftotext", {"-enc", "UTF-8", pdf, "-"});
     QVERIFY2(text.contains("用户名") && text.contains("长风"), qPrintable(text));
+  }
+
+  // The status bar names the file a print to a PDF file saved, and otherwise the printer.
+  void sayingWhereThePrintWent() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QStringLiteral("/tmp/printed.pdf"));
+    QCOMPARE(sheetPrintedText(printer),
+             "Channel sheet saved as " + QDir::toNativeSeparators("/tmp/printed.pdf"));
+    printer.setOutputFileName(QString());
+    QCOMPARE(sheetPrintedText(printer),
+             QStringLiteral("The channel sheet was sent to the printer."));
   }
 
   // A path that cannot take the sheet is refused with the file named; nothing is written.
