@@ -16,7 +16,7 @@ using namespace q5;
 namespace {
 
 constexpr char kTarget[] = "fuzz_channel_record";
-constexpr int kRecordBytes = memorymap::RecordHexLength / 2;
+constexpr int kRecordBytes = memorymap::RecordSize;
 
 DisplayWords words() {
   DisplayWords w;

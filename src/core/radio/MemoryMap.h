@@ -14,10 +14,9 @@ namespace q5 {
 // write them.
 namespace memorymap {
 
-constexpr int BlockSize = 8;         // bytes per read or write request; the only size used
-constexpr int RecordSize = 16;       // bytes of a two-block record (channel, settings)
-constexpr int BlockHexLength = 16;   // hex characters of one block in a backup file's line
-constexpr int RecordHexLength = 32;  // hex characters of a two-block record (channel, settings)
+constexpr int BlockSize = 8;        // bytes per read or write request; the only size used
+constexpr int RecordSize = 16;      // bytes of a two-block record (channel, settings)
+constexpr int BlockHexLength = 16;  // hex characters of one block in a backup file's line
 
 // Identification blocks.
 constexpr quint16 FactoryDateBlock = 0x4040;    // date block

@@ -9,12 +9,6 @@ int nibbleAt(const QString& hex, int position) {
   return hexDigitValue(hex.at(position));
 }
 
-int byteAt(const QString& hex, int byteIndex) {
-  const int high = nibbleAt(hex, 2 * byteIndex);
-  const int low = nibbleAt(hex, 2 * byteIndex + 1);
-  return high < 0 || low < 0 ? -1 : high * 16 + low;
-}
-
 QString byteText(int value) {
   return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
 }

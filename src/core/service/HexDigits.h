@@ -4,15 +4,13 @@
 
 namespace q5 {
 
-// Hex text where a service reply or frame is still composed and read as text (the duty block,
-// the supply measurement) and where a calibration field shows a byte. A text's nibble 2k is the
-// high half of its byte k.
+// Hex digits of single bytes and nibbles, where a value is shown or read as hex text: a
+// calibration level field, a duty byte a message quotes, and the hex fixtures of the codec tests.
+// A text's nibble 2k is the high half of its byte k.
 namespace hexdigits {
 
 // The nibble at a character position, or -1 when the position is missing or not a hex digit.
 int nibbleAt(const QString& hex, int position);
-// The byte at a byte index, or -1 when either of its characters is missing or not a hex digit.
-int byteAt(const QString& hex, int byteIndex);
 // A value in 0..255 as two upper-case hex digits ("%.2X").
 QString byteText(int value);
 // A value in 0..15 as one upper-case hex digit.
